@@ -1,0 +1,383 @@
+#include "platform/Dao.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace zq::dao {
+
+// ---------------------------------------------------------------------------------------------
+// DaoError
+
+DaoError::DaoError(int number, ErrorKind kind, QString description, QString source, QString sqlState,
+                   int nativeCode)
+    : m_number(number), m_kind(kind), m_description(std::move(description)), m_source(std::move(source)),
+      m_sqlState(std::move(sqlState)), m_native(nativeCode)
+{
+    m_what = QStringLiteral("%1 %2").arg(m_number).arg(m_description).toUtf8();
+}
+
+DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message)
+{
+    const QString lower = message.toLower();
+    auto make = [&](int number, ErrorKind kind) {
+        return DaoError(number, kind, message, QStringLiteral("ODBC"), sqlState, nativeCode);
+    };
+
+    // Lock waits that ran out, deadlocks and serialization failures.
+    static const QStringList lockStates = {QStringLiteral("55P03"), QStringLiteral("40P01"),
+                                           QStringLiteral("40001"), QStringLiteral("HYT00"),
+                                           QStringLiteral("HYT01")};
+    if (lockStates.contains(sqlState))
+        return make(ErrRecordLocked, ErrorKind::Locked);
+    if (sqlState == QLatin1String("23505"))
+        return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
+    if (sqlState == QLatin1String("23503"))
+        return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
+
+    if (engine == Engine::Sqlite) {
+        // The SQLite driver reports its own result codes and texts; extended codes when on.
+        const int primary = nativeCode & 0xff;
+        if (primary == 5 || primary == 6 || lower.contains(QLatin1String("database is locked"))
+            || lower.contains(QLatin1String("database table is locked")))
+            return make(ErrRecordLocked, ErrorKind::Locked);
+        if (lower.contains(QLatin1String("foreign key constraint")))
+            return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
+        if (lower.contains(QLatin1String("unique constraint")) || lower.contains(QLatin1String("is not unique"))
+            || lower.contains(QLatin1String("primary key must be unique")))
+            return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
+    }
+    if (sqlState == QLatin1String("23000")) {
+        if (lower.contains(QLatin1String("foreign key")))
+            return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
+        if (lower.contains(QLatin1String("unique")) || lower.contains(QLatin1String("duplicate")))
+            return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
+    }
+    return make(ErrOdbcCallFailed, ErrorKind::Other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recordset
+
+void Recordset::moveFirst() { m_pos = 0; }
+void Recordset::moveLast() { m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw DaoError(ErrNoCurrentRecord, ErrorKind::NoCurrentRecord, QStringLiteral("No current record."));
+    ++m_pos;
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        throw DaoError(ErrNoCurrentRecord, ErrorKind::NoCurrentRecord, QStringLiteral("No current record."));
+    --m_pos;
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const QVector<QVariant> &Recordset::current() const
+{
+    if (eof() || bof())
+        throw DaoError(ErrNoCurrentRecord, ErrorKind::NoCurrentRecord, QStringLiteral("No current record."));
+    return m_rows[m_pos];
+}
+
+QVariant Recordset::value(int index) const
+{
+    const auto &row = current();
+    if (index < 0 || index >= row.size())
+        throw DaoError(ErrItemNotFound, ErrorKind::ItemNotFound,
+                       QStringLiteral("Item not found in this collection."));
+    return row[index];
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        current();   // no current row is reported before an unknown name
+        throw DaoError(ErrItemNotFound, ErrorKind::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: %1").arg(name));
+    }
+    return value(i);
+}
+
+QString Recordset::text(const QString &name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Recordset::text(int index) const
+{
+    const QVariant v = value(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// Reads the first diagnostic record of an ODBC handle: SQLSTATE, native code and text.
+bool readDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, QString &state, int &native, QString &text)
+{
+    if (!handle)
+        return false;
+    SQLWCHAR sqlState[6] = {0};
+    SQLINTEGER nativeCode = 0;
+    SQLWCHAR message[1024] = {0};
+    SQLSMALLINT length = 0;
+    const SQLRETURN r = SQLGetDiagRecW(handleType, handle, 1, sqlState, &nativeCode, message,
+                                       SQLSMALLINT(sizeof message / sizeof message[0]), &length);
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
+        return false;
+    state = QString::fromUtf16(reinterpret_cast<const char16_t *>(sqlState), 5);
+    native = int(nativeCode);
+    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(message),
+                              qMin<int>(length, int(sizeof message / sizeof message[0]) - 1));
+    return true;
+}
+
+SQLHANDLE handleOf(const QVariant &v)
+{
+    // QODBC hands its handles over as "SQLHANDLE" or plain "void*", depending on the Qt build.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "SQLHANDLE") != 0 && qstrcmp(v.typeName(), "void*") != 0))
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(v.constData());
+}
+
+}   // namespace
+
+std::unique_ptr<Database> Database::open(const QString &connectString)
+{
+    return open(connectString, Options{});
+}
+
+std::unique_ptr<Database> Database::open(const QString &connectString, const Options &options)
+{
+    QString conn = connectString.trimmed();
+    if (conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        conn = conn.mid(5);
+
+    // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours.
+    if (conn.contains(QLatin1String("sqlite"), Qt::CaseInsensitive)
+        && !conn.contains(QLatin1String("timeout="), Qt::CaseInsensitive)) {
+        if (!conn.endsWith(QLatin1Char(';')))
+            conn += QLatin1Char(';');
+        conn += QStringLiteral("Timeout=%1;").arg(options.lockTimeoutMs);
+    }
+
+    std::unique_ptr<Database> db(new Database);
+    db->m_connectionName = QStringLiteral("zq-dao-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), db->m_connectionName);
+    qdb.setDatabaseName(conn);
+    qdb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=0"));
+    if (!qdb.open()) {
+        const QSqlError e = qdb.lastError();
+        const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
+        db->close();
+        throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed, QStringLiteral("ODBC--connection failed. ") + text,
+                       QStringLiteral("DAO.Database"));
+    }
+
+    // Which engine answers: the driver's own name for its DBMS.
+    if (SQLHANDLE hdbc = handleOf(qdb.driver()->handle())) {
+        SQLWCHAR name[128] = {0};
+        SQLSMALLINT len = 0;
+        if (SQLGetInfoW(hdbc, SQL_DBMS_NAME, name, sizeof name, &len) == SQL_SUCCESS)
+            db->m_dbmsName = QString::fromUtf16(reinterpret_cast<const char16_t *>(name), len / 2);
+    }
+    if (db->m_dbmsName.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        db->m_engine = Engine::Sqlite;
+    else if (db->m_dbmsName.contains(QLatin1String("postgres"), Qt::CaseInsensitive))
+        db->m_engine = Engine::Postgres;
+
+    // Session settings of the engines this program ships for.
+    QStringList settings;
+    if (db->m_engine == Engine::Sqlite)
+        settings << QStringLiteral("PRAGMA foreign_keys = ON") << QStringLiteral("PRAGMA journal_mode = WAL");
+    else if (db->m_engine == Engine::Postgres)
+        settings << QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeoutMs);
+    for (const QString &s : settings) {
+        QSqlQuery q(qdb);
+        q.exec(s);
+        while (q.next()) {
+        }
+        q.finish();   // a PRAGMA left open would hold a read lock on the file
+    }
+    return db;
+}
+
+Database::~Database() { close(); }
+
+bool Database::isOpen() const
+{
+    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    {
+        QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+        if (qdb.isOpen()) {
+            if (m_inTransaction)
+                qdb.rollback();
+            qdb.close();
+        }
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+}
+
+DaoError Database::errorFromConnection(const QString &fallback) const
+{
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    QString state, text;
+    int native = 0;
+    if (readDiagnostic(SQL_HANDLE_DBC, handleOf(qdb.driver()->handle()), state, native, text))
+        return classify(state, native, m_engine, text);
+    return classify(QString(), 0, m_engine, fallback);
+}
+
+DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallback) const
+{
+    QString state, text;
+    int native = 0;
+    if (readDiagnostic(SQL_HANDLE_STMT, handleOf(query.result() ? query.result()->handle() : QVariant()), state,
+                       native, text))
+        return classify(state, native, m_engine, text);
+    const QSqlError e = query.lastError();
+    QString message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (message.isEmpty())
+        message = fallback;
+    return classify(QString(), e.nativeErrorCode().toInt(), m_engine, message);
+}
+
+long Database::run(const QString &sql, Recordset *snapshot)
+{
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    if (!qdb.isOpen())
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
+    QSqlQuery q(qdb);
+    q.setForwardOnly(true);
+    // Quantities and money come back as exact texts, never through binary floating point.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        throw errorFromQuery(q, sql);
+    if (!snapshot)
+        return q.numRowsAffected();
+
+    const QSqlRecord rec = q.record();
+    snapshot->m_names.clear();
+    snapshot->m_rows.clear();
+    for (int i = 0; i < rec.count(); ++i)
+        snapshot->m_names << rec.fieldName(i);
+    const int n = rec.count();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        snapshot->m_rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw errorFromQuery(q, sql);
+    snapshot->m_pos = 0;
+    return long(snapshot->m_rows.size());
+}
+
+Recordset Database::openRecordset(const QString &sql)
+{
+    Recordset rs;
+    run(sql, &rs);
+    return rs;
+}
+
+long Database::execute(const QString &sql)
+{
+    if (m_inTransaction)
+        return run(sql, nullptr);
+    beginTrans();
+    try {
+        const long n = run(sql, nullptr);
+        commitTrans();
+        return n;
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void Database::beginTrans()
+{
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    if (m_inTransaction)
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
+    if (!qdb.transaction())
+        throw errorFromConnection(qdb.lastError().text());
+    m_inTransaction = true;
+}
+
+void Database::commitTrans()
+{
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    if (!m_inTransaction)
+        return;
+    const bool ok = qdb.commit();
+    if (!ok) {
+        const DaoError e = errorFromConnection(qdb.lastError().text());
+        qdb.rollback();
+        m_inTransaction = false;
+        throw e;
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    qdb.rollback();
+    m_inTransaction = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_db.commitTrans();
+}
+
+}   // namespace zq::dao

@@ -1,0 +1,170 @@
+#pragma once
+// DAO-style database access over ODBC (Qt's QODBC driver on unixODBC).
+//
+// The program reads through snapshot recordsets (the whole result in memory) and writes
+// through Execute, one statement per transaction unless a Transaction scope is open.
+// Every failure is a DaoError carrying the DAO error number the windows test for.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <exception>
+#include <memory>
+
+class QSqlQuery;
+
+namespace zq::dao {
+
+// DAO error numbers the program reacts to.
+enum ErrorNumber : int {
+    ErrNoCurrentRecord = 3021,   // no current record
+    ErrDuplicateKey = 3022,      // the change would create a duplicate key
+    ErrOdbcCallFailed = 3146,    // ODBC call failed (also: a row refused by related rows)
+    ErrDeleteFailed = 3156,      // delete refused on the server
+    ErrRecordLocked = 3158,      // could not save, record locked by another user
+    ErrItemNotFound = 3265,      // no such field in the recordset
+    ErrCannotOpen = 3151,        // ODBC connection failed
+};
+
+// What actually happened, independent of the DAO number: 3146 covers both a foreign-key
+// refusal and any other driver failure, and only the former means "related rows exist".
+enum class ErrorKind { NoCurrentRecord, DuplicateKey, RelatedRows, Locked, ItemNotFound, ConnectionFailed, Other };
+
+class DaoError : public std::exception
+{
+public:
+    DaoError(int number, ErrorKind kind, QString description, QString source = QStringLiteral("DAO"),
+             QString sqlState = {}, int nativeCode = 0);
+
+    int numero() const { return m_number; }
+    ErrorKind kind() const { return m_kind; }
+    const QString &descricao() const { return m_description; }
+    const QString &origem() const { return m_source; }
+    const QString &sqlState() const { return m_sqlState; }
+    int nativo() const { return m_native; }
+
+    bool isRelatedRows() const { return m_kind == ErrorKind::RelatedRows; }
+    bool isLocked() const { return m_kind == ErrorKind::Locked; }
+    bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
+
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    ErrorKind m_kind;
+    QString m_description;
+    QString m_source;
+    QString m_sqlState;
+    int m_native;
+    QByteArray m_what;
+};
+
+// Engine behind the connection, as reported by the driver.
+enum class Engine { Sqlite, Postgres, Other };
+
+// A snapshot: every row of the result, read when the recordset is opened.
+class Recordset
+{
+public:
+    Recordset() = default;
+
+    bool eof() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int absolutePosition() const { return m_pos; }
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    int fieldCount() const { return int(m_names.size()); }
+    QString fieldName(int i) const { return m_names.value(i); }
+    int fieldIndex(const QString &name) const;   // -1 when absent (case-insensitive)
+
+    // The value of the current row. NULL stays a null QVariant, distinct from "".
+    // No current row: DaoError 3021. Unknown field: DaoError 3265.
+    QVariant value(const QString &name) const;
+    QVariant value(int index) const;
+    bool isNull(const QString &name) const { return value(name).isNull(); }
+    // The value as text: NULL gives "", texts keep their padding as the server returns it.
+    QString text(const QString &name) const;
+    QString text(int index) const;
+
+private:
+    friend class Database;
+    QStringList m_names;
+    QVector<QVector<QVariant>> m_rows;
+    int m_pos = 0;
+    const QVector<QVariant> &current() const;
+};
+
+class Database
+{
+public:
+    struct Options {
+        int lockTimeoutMs = 10000;   // how long a write waits for another station's lock
+    };
+
+    // Opens the connect string as DAO did; a leading "ODBC;" is dropped. Login time-out 0.
+    static std::unique_ptr<Database> open(const QString &connectString);
+    static std::unique_ptr<Database> open(const QString &connectString, const Options &options);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Engine engine() const { return m_engine; }
+    const QString &dbmsName() const { return m_dbmsName; }
+    bool isOpen() const;
+    void close();
+
+    // Snapshot read with SQL pass-through.
+    Recordset openRecordset(const QString &sql);
+
+    // One statement. Outside a transaction it runs in its own (begin, execute, commit;
+    // rollback on error); inside a Transaction scope it joins it. Returns the rows affected.
+    long execute(const QString &sql);
+
+    // Workspace transactions. Nesting is not supported: DAO workspaces did not nest either.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // The Qt connection name (for the rare caller that needs the raw driver).
+    const QString &connectionName() const { return m_connectionName; }
+
+private:
+    Database() = default;
+    long run(const QString &sql, Recordset *snapshot);
+    DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback) const;
+    DaoError errorFromConnection(const QString &fallback) const;
+
+    QString m_connectionName;
+    Engine m_engine = Engine::Other;
+    QString m_dbmsName;
+    bool m_inTransaction = false;
+};
+
+// Holds several statements together: begins at construction, rolls back at destruction
+// unless commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// Classifies an ODBC diagnostic into the DAO number and kind (exposed for the tests).
+DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message);
+
+}   // namespace zq::dao

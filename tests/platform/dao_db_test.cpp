@@ -1,0 +1,181 @@
+#include "TestDb.h"
+
+#include "platform/Dao.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace zq;
+using namespace zq::dao;
+
+namespace {
+
+class DaoTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        tdb->runSql(*db, QStringLiteral(
+            "CREATE TABLE T_PAI (ID CHAR(5) NOT NULL PRIMARY KEY, NOME VARCHAR(40), QTD NUMERIC(18,3));\n"
+            "CREATE TABLE T_FILHO (ID CHAR(5) NOT NULL PRIMARY KEY, PAI CHAR(5) NOT NULL REFERENCES T_PAI (ID));\n"));
+    }
+};
+
+TEST_F(DaoTest, SnapshotNavigationNullsAndPadding)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('A', 'Ação', 12.500)");
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('B', NULL, 0)");
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('C', '', 1234567.125)");
+
+    Recordset rs = db->openRecordset("SELECT ID, NOME as Nome, QTD FROM T_PAI ORDER BY ID");
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text("id"), db->engine() == Engine::Postgres ? QString("A    ") : QString("A"));
+    EXPECT_EQ(rs.text("NOME"), QString::fromUtf8("Ação"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.isNull("nome"));
+    EXPECT_EQ(rs.text("nome"), QString());
+    rs.moveNext();
+    EXPECT_FALSE(rs.isNull("nome"));
+    EXPECT_EQ(rs.text("nome"), QString(""));
+    EXPECT_EQ(rs.value("QTD").toString().toDouble(), 1234567.125);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    try {
+        rs.value("ID");
+        FAIL() << "expected no current record";
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), ErrNoCurrentRecord);
+    }
+    rs.moveLast();
+    EXPECT_EQ(rs.text("ID").trimmed(), QString("C"));
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("ID").trimmed(), QString("A"));
+    try {
+        rs.value("NAO_EXISTE");
+        FAIL() << "expected item not found";
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), ErrItemNotFound);
+    }
+}
+
+TEST_F(DaoTest, EmptyReadIsExplicitNoRow)
+{
+    Recordset rs = db->openRecordset("SELECT ID FROM T_PAI");
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.isEmpty());
+    EXPECT_EQ(rs.recordCount(), 0);
+    try {
+        rs.text("ID");
+        FAIL();
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), 3021);
+        EXPECT_EQ(e.kind(), ErrorKind::NoCurrentRecord);
+    }
+}
+
+TEST_F(DaoTest, ExecuteReturnsAffectedRows)
+{
+    EXPECT_EQ(db->execute("INSERT INTO T_PAI (ID) VALUES ('A')"), 1);
+    EXPECT_EQ(db->execute("INSERT INTO T_PAI (ID) VALUES ('B')"), 1);
+    EXPECT_EQ(db->execute("UPDATE T_PAI SET NOME = 'x'"), 2);
+    EXPECT_EQ(db->execute("DELETE FROM T_PAI WHERE ID = 'Z'"), 0);
+}
+
+TEST_F(DaoTest, FailingStatementInScopeLeavesNothingBehind)
+{
+    try {
+        Transaction t(*db);
+        db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+        db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+        t.commit();
+        FAIL() << "expected duplicate key";
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), ErrDuplicateKey);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 0);
+
+    {
+        Transaction t(*db);
+        db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+        db->execute("INSERT INTO T_PAI (ID) VALUES ('B')");
+        t.commit();
+    }
+    EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 2);
+
+    {
+        Transaction t(*db);   // not committed: rolled back
+        db->execute("DELETE FROM T_PAI");
+    }
+    EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 2);
+}
+
+TEST_F(DaoTest, ErrorClassesOnTheEngine)
+{
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+    db->execute("INSERT INTO T_FILHO (ID, PAI) VALUES ('1', 'A')");
+
+    auto errorOf = [&](const char *sql) -> DaoError {
+        try {
+            db->execute(sql);
+        } catch (const DaoError &e) {
+            return e;
+        }
+        return DaoError(0, ErrorKind::Other, "no error");
+    };
+
+    const DaoError dup = errorOf("INSERT INTO T_PAI (ID) VALUES ('A')");
+    EXPECT_EQ(dup.numero(), 3022) << dup.descricao().toStdString();
+    EXPECT_EQ(dup.kind(), ErrorKind::DuplicateKey);
+
+    const DaoError fk = errorOf("DELETE FROM T_PAI WHERE ID = 'A'");
+    EXPECT_EQ(fk.numero(), 3146) << fk.descricao().toStdString();
+    EXPECT_TRUE(fk.isRelatedRows());
+
+    const DaoError other = errorOf("INSERT INTO NAO_EXISTE (X) VALUES (1)");
+    EXPECT_EQ(other.numero(), 3146);
+    EXPECT_FALSE(other.isRelatedRows());
+    EXPECT_FALSE(other.descricao().isEmpty());
+    EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 1);
+}
+
+TEST_F(DaoTest, LockBetweenTwoConnectionsGives3158)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
+    auto other = tdb->open(Database::Options{300});
+
+    db->beginTrans();
+    db->execute("UPDATE T_PAI SET NOME = 'dois' WHERE ID = 'A'");
+    try {
+        other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'");
+        FAIL() << "expected a lock error";
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), ErrRecordLocked) << e.descricao().toStdString();
+        EXPECT_TRUE(e.isLocked());
+    }
+    EXPECT_FALSE(other->inTransaction());
+    db->commitTrans();
+    EXPECT_EQ(other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'"), 1);
+    EXPECT_EQ(db->openRecordset("SELECT NOME FROM T_PAI").text("NOME"), QString("tres"));
+}
+
+TEST_F(DaoTest, ConnectStringWithOdbcPrefixOpens)
+{
+    auto again = Database::open("ODBC;" + tdb->connectString());
+    EXPECT_TRUE(again->isOpen());
+    EXPECT_NE(again->engine(), Engine::Other);
+}
+
+TEST(DaoOpen, BadConnectStringRaisesConnectionError)
+{
+    try {
+        Database::open("DRIVER={Nao Existe};Database=x;");
+        FAIL();
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ConnectionFailed);
+    }
+}
+
+}   // namespace
