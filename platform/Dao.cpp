@@ -18,10 +18,9 @@ namespace zq::dao {
 
 DaoError::DaoError(int number, ErrorKind kind, QString description, QString source, QString sqlState,
                    int nativeCode)
-    : m_number(number), m_kind(kind), m_description(std::move(description)), m_source(std::move(source)),
+    : ErroExecucao(number, std::move(description), std::move(source)), m_kind(kind),
       m_sqlState(std::move(sqlState)), m_native(nativeCode)
 {
-    m_what = QStringLiteral("%1 %2").arg(m_number).arg(m_description).toUtf8();
 }
 
 DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message)

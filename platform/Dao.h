@@ -5,6 +5,8 @@
 // through Execute, one statement per transaction unless a Transaction scope is open.
 // Every failure is a DaoError carrying the DAO error number the windows test for.
 
+#include "platform/Erro.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,16 +33,13 @@ enum ErrorNumber : int {
 // refusal and any other driver failure, and only the former means "related rows exist".
 enum class ErrorKind { NoCurrentRecord, DuplicateKey, RelatedRows, Locked, ItemNotFound, ConnectionFailed, Other };
 
-class DaoError : public std::exception
+class DaoError : public ErroExecucao
 {
 public:
     DaoError(int number, ErrorKind kind, QString description, QString source = QStringLiteral("DAO"),
              QString sqlState = {}, int nativeCode = 0);
 
-    int numero() const { return m_number; }
     ErrorKind kind() const { return m_kind; }
-    const QString &descricao() const { return m_description; }
-    const QString &origem() const { return m_source; }
     const QString &sqlState() const { return m_sqlState; }
     int nativo() const { return m_native; }
 
@@ -48,16 +47,10 @@ public:
     bool isLocked() const { return m_kind == ErrorKind::Locked; }
     bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
 
-    const char *what() const noexcept override { return m_what.constData(); }
-
 private:
-    int m_number;
     ErrorKind m_kind;
-    QString m_description;
-    QString m_source;
     QString m_sqlState;
     int m_native;
-    QByteArray m_what;
 };
 
 // Engine behind the connection, as reported by the driver.

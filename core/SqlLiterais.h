@@ -1,0 +1,72 @@
+#pragma once
+// SQL literals per server kind, the server clock, the apostrophe guard and the fill rules.
+// Every value that enters SQL text goes through these builders; no window quotes a value by hand.
+// Each function reads the login context's ServidorDados unless a kind is passed explicitly.
+
+#include <QDateTime>
+#include <QString>
+
+namespace zq {
+
+namespace servidor {
+inline const QString ORACLE = QStringLiteral("ORACLE");
+inline const QString SYBASEANY = QStringLiteral("SYBASEANY");
+inline const QString SYBASESRV = QStringLiteral("SYBASESRV");
+inline const QString SQLSERVER = QStringLiteral("SQLSERVER");
+inline const QString SQLBASE = QStringLiteral("SQLBASE");
+inline const QString ACCESS = QStringLiteral("ACCESS");
+inline const QString SQLITE = QStringLiteral("SQLITE");
+inline const QString POSTGRESQL = QStringLiteral("POSTGRESQL");
+}   // namespace servidor
+
+// Date literal of a "DDMMYYYY" text. Throws std::invalid_argument for an invalid date.
+QString DataSQL(const QString &dataTexto);
+QString DataSQL(const QString &dataTexto, const QString &servidor);
+// Date-time literal of a "DDMMYYYYHHMMSS" text.
+QString DataHoraSQL(const QString &dataHoraTexto);
+QString DataHoraSQL(const QString &dataHoraTexto, const QString &servidor);
+// Date-time literal of a 17-character text with milliseconds.
+QString DataHoraMilSQL(const QString &texto);
+QString DataHoraMilSQL(const QString &texto, const QString &servidor);
+// Literals of QDate/QDateTime values (built through the texts above).
+QString DataSQL(const QDate &data);
+QString DataHoraSQL(const QDateTime &dataHora);
+
+// Server expressions for the current date and time.
+QString DataAtualSQL();
+QString DataAtualSQL(const QString &servidor);
+QString HoraAtualSQL();
+QString HoraAtualSQL(const QString &servidor);
+
+// The server's clock, read from the 'PDRA' / 'PARAM-SIS' row; the client's clock, silently,
+// when it cannot be read.
+QDateTime DataHoraServidor();
+// Three characters read from the server ("001" on any failure).
+QString ObtemMilesimos();
+
+// Inline fragments.
+QString ConcatenaSQL();                    // "||", or "+" on SQLSERVER and SYBASESRV
+QString ConcatenaSQL(const QString &servidor);
+QString SubstringSQL();                    // "SUBSTR(" or "SUBSTRING("
+QString SubstringSQL(const QString &servidor);
+// A date-time column read as text "YYYYMMDD" (tamanho 8) or "YYYYMM" (tamanho 6).
+QString DataComoTextoSQL(const QString &coluna, int tamanho = 8);
+QString DataComoTextoSQL(const QString &coluna, int tamanho, const QString &servidor);
+
+// Apostrophe guard: every apostrophe becomes a blank, in place; returns the result too.
+QString TiraAspas(QString &texto);
+QString TiraAspas(const QString &texto);   // for temporaries
+// Each occurrence of 'procurado' blanked at its first character, in place.
+QString TrocaPorBranco(QString &texto, const QString &procurado);
+
+// Fill rules. Text codes: guarded, blank-padded and cut to the width.
+QString PreencheTexto(const QString &valor, int largura);
+// Numeric codes: guarded, zero-filled in front and cut to the last 'largura' characters.
+QString PreencheNumero(const QString &valor, int largura);
+// The same, between apostrophes, ready for the statement.
+QString TextoSQL(const QString &valor, int largura);
+QString NumeroCodigoSQL(const QString &valor, int largura);
+// Free text of any length, guarded and quoted, not padded.
+QString LivreSQL(const QString &valor);
+
+}   // namespace zq

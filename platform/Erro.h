@@ -1,0 +1,41 @@
+#pragma once
+// A run-time error as the program reports it: a number, a description and a source.
+// Database errors (dao::DaoError) are run-time errors with DAO's numbers; a few others carry
+// the numbers the program's handlers test for (13 type mismatch, 7 out of room, 52-76 files).
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace zq {
+
+enum NumeroErro : int {
+    ErroSemMemoria = 7,          // a grid ran out of room while filling
+    ErroDivisaoPorZero = 11,
+    ErroTipoIncompativel = 13,   // a text that is not a number or a date
+    ErroEstouro = 6,             // a value wider than its column
+    ErroImpressaoCancelada = 32755,
+};
+
+class ErroExecucao : public std::exception
+{
+public:
+    ErroExecucao(int numero, QString descricao, QString origem = QStringLiteral("ZQ"))
+        : m_numero(numero), m_descricao(std::move(descricao)), m_origem(std::move(origem))
+    {
+        m_what = QStringLiteral("%1 %2").arg(m_numero).arg(m_descricao).toUtf8();
+    }
+
+    int numero() const { return m_numero; }
+    const QString &descricao() const { return m_descricao; }
+    const QString &origem() const { return m_origem; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_numero;
+    QString m_descricao;
+    QString m_origem;
+    QByteArray m_what;
+};
+
+}   // namespace zq
