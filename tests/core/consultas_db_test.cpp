@@ -80,6 +80,19 @@ protected:
                + contexto + QStringLiteral(" \r");
     }
 
+    // Exactly one box of that kind and text was shown (none when the text is empty); clears the record.
+    void confereCaixa(TipoCaixa tipo, const QString &texto)
+    {
+        if (texto.isEmpty()) {
+            EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+        } else {
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].tipo, tipo);
+            EXPECT_EQ(msgs.shown[0].texto, texto);
+        }
+        msgs.clear();
+    }
+
     test::ScriptedMessages msgs;
     int fechamentos = 0;
     RotinaFechaPrincipal anterior;
@@ -181,25 +194,12 @@ TEST_P(ConsultaCasoTest, AchaNaoAchaEFalha)
     if (*c.preparaSemLinha)
         executa(QString::fromUtf8(c.preparaSemLinha));
     EXPECT_EQ(c.semLinha(), c.esperaSemLinha);
-    if (c.caixaSemLinha.isEmpty()) {
-        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    } else {
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
-        EXPECT_EQ(msgs.shown[0].texto, c.caixaSemLinha);
-    }
-    msgs.clear();
+    confereCaixa(TipoCaixa::Simples, c.caixaSemLinha);
     EXPECT_EQ(fechamentos, 0);
 
     sessao().banco().close();
     EXPECT_EQ(c.achado(), c.esperaFalha);
-    if (c.contexto.isEmpty()) {
-        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    } else {
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-        EXPECT_EQ(msgs.shown[0].texto, caixaConexaoFechada(c.contexto));
-    }
+    confereCaixa(TipoCaixa::ErroPadrao, c.contexto.isEmpty() ? QString() : caixaConexaoFechada(c.contexto));
     EXPECT_EQ(fechamentos, c.fecha ? 1 : 0);
 }
 
