@@ -2,6 +2,7 @@
 #include "TestDb.h"
 
 #include "core/Consultas.h"
+#include "core/Documentos.h"
 #include "core/Sessao.h"
 
 #include <functional>
@@ -432,6 +433,30 @@ TEST_F(ConsultasDemoTest, DadosDeDemonstracao)
     EXPECT_EQ(AplicacaoEncerrada("AJU-INVENT2023"), QStringLiteral("20231231"));
     EXPECT_TRUE(ExisteAplicacao("SAI-EXPEDICAO", "", "01", " AND AAPDT_PERMITE_SAI = 'S' "));
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// Every demo partner and address carries documents that the registers accept.
+TEST_F(ConsultasDemoTest, DocumentosDosParceirosSaoValidos)
+{
+    const dao::Recordset empresas = sessao().banco().openRecordset(QStringLiteral(
+        "SELECT AEMPR_TIPO AS TIPO, AEMPR_CODIGO AS CODIGO, AEMPR_CGC_CPF AS IND, AEMPR_CGC AS CGC, AEMPR_CPF AS CPF, "
+        "       AEMPR_INSC_EST AS IE, AEMPR_ESTADO AS UF FROM SUPAEMPR "
+        "UNION ALL "
+        "SELECT AENDR_TIPO_EMPR, AENDR_CODIGO, AENDR_CGC_CPF, AENDR_CGC, AENDR_CPF, AENDR_INSC_EST, AENDR_ESTADO "
+        "  FROM SUPAENDR"));
+    ASSERT_GE(empresas.recordCount(), 10);
+    dao::Recordset rs = empresas;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        SCOPED_TRACE((rs.text("TIPO") + rs.text("CODIGO")).toStdString());
+        if (rs.text("IND") == QLatin1String("F")) {
+            EXPECT_TRUE(ValidaCPF(rs.text("CPF")));
+            EXPECT_EQ(rs.text("CGC"), QString(15, QLatin1Char('0')));
+        } else {
+            EXPECT_TRUE(ValidaCNPJ(rs.text("CGC")));
+            EXPECT_EQ(rs.text("CPF"), QString(11, QLatin1Char('0')));
+        }
+        EXPECT_EQ(ConsisteInscricao(rs.text("IE").trimmed(), rs.text("UF")), 0);
+    }
 }
 
 }   // namespace
