@@ -51,18 +51,18 @@ QString NomeArquivoConexao(const QString &colunas)
     return nome;
 }
 
-Programa::Programa()
-{
-    defineFimPrograma([this]() { fimPorErro(); });
-}
+Programa::Programa() = default;
 
 Programa::~Programa()
 {
-    defineFimPrograma({});
     if (m_cursorOcupado)
         QApplication::restoreOverrideCursor();
     delete m_janela;
-    sessao().limpa();
+    if (m_trava) {
+        // This object was the run: its end and its context go with it.
+        defineFimPrograma({});
+        sessao().limpa();
+    }
 }
 
 bool Programa::travaCopiaUnica(const QString &pasta)
@@ -74,6 +74,7 @@ bool Programa::travaCopiaUnica(const QString &pasta)
     if (!trava->tryLock(0))
         return false;
     m_trava = std::move(trava);
+    defineFimPrograma([this]() { fimPorErro(); });
     return true;
 }
 

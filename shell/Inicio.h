@@ -43,8 +43,10 @@ QString NomeArquivoConexao(const QString &colunas);
 class Programa
 {
 public:
-    Programa();    // installs the end of the run for the fatal path
-    ~Programa();   // releases the lock and empties the login context
+    Programa();
+    // Once it holds the single-copy lock it is the run: it installs the end of the run for
+    // the fatal path, and its destruction releases the lock and empties the login context.
+    ~Programa();
     Programa(const Programa &) = delete;
     Programa &operator=(const Programa &) = delete;
 
