@@ -7,13 +7,14 @@ INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME, NOMEABREV, CEP)
 VALUES ('01', '01      ', 'MATRIZ SAO PAULO', 'MATRIZ', '01310100');
 
 -- DEMO sees every function; RESTRITO only the queries it was granted.
--- The passwords are set by the login's own scrambler (AMATR_SENHA left empty here).
+-- Passwords DEMO1234 and REST1234, scrambled under the default key; renewed on the day the demo
+-- database is made, so that they stay valid for three months.
 INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA,
                       AMATR_EMPRESA_C, AMATR_EMPRESA_F, AMATR_EMPRESA_R, AMATR_EMPRESA_T, AMATR_EMPRESA_O)
-VALUES ('DEMO           ', 'USUARIO DE DEMONSTRACAO', NULL, NULL, 'S', 'S', 'S', 'S', 'S', 'S');
+VALUES ('DEMO           ', 'USUARIO DE DEMONSTRACAO', 'TS485MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', 'S', 'S', 'S', 'S', 'S');
 INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA,
                       AMATR_EMPRESA_C, AMATR_EMPRESA_F, AMATR_EMPRESA_R, AMATR_EMPRESA_T, AMATR_EMPRESA_O)
-VALUES ('RESTRITO       ', 'USUARIO COM ACESSO RESTRITO', NULL, NULL, 'S', 'S', 'N', 'N', 'S', 'N');
+VALUES ('RESTRITO       ', 'USUARIO COM ACESSO RESTRITO', '8S0C5MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', 'S', 'N', 'N', 'S', 'N');
 
 INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA, DATAATUAL, MATRATUAL)
 VALUES ('01', 'DEMO           ', '2024-01-02 08:00:00', 'DEMO           ');
