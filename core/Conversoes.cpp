@@ -86,6 +86,14 @@ const QString kAcentuados = QStringLiteral("ãáâàäéêèëíîìïõóôòö
 const QString kSemAcento = QStringLiteral("aaaaaeeeeiiiiooooouuuuncAAAAAEEEEIIIIOOOOOUUUUNC     ");
 const QString kSimbolos = QStringLiteral("!@#$%&*\\|?{}[]£¢§ªº°");
 
+// The const twin of an in-place procedure: works on a copy.
+template <QString (*Procedimento)(QString &)>
+QString naCopia(const QString &texto)
+{
+    QString copia = texto;
+    return Procedimento(copia);
+}
+
 // Reads a two-digit year by the century rule.
 QString seculo(const QString &yy) { return (yy < QLatin1String("90") ? QStringLiteral("20") : QStringLiteral("19")) + yy; }
 
@@ -155,11 +163,7 @@ QString AjustaSeculo(QString &data)
     return data;
 }
 
-QString AjustaSeculo(const QString &data)
-{
-    QString t = data;
-    return AjustaSeculo(t);
-}
+QString AjustaSeculo(const QString &data) { return naCopia<AjustaSeculo>(data); }
 
 QString AjustaSeculoMesAno(QString &texto)
 {
@@ -170,11 +174,7 @@ QString AjustaSeculoMesAno(QString &texto)
     return texto;
 }
 
-QString AjustaSeculoMesAno(const QString &texto)
-{
-    QString t = texto;
-    return AjustaSeculoMesAno(t);
-}
+QString AjustaSeculoMesAno(const QString &texto) { return naCopia<AjustaSeculoMesAno>(texto); }
 
 QString NomeMes(const QDate &data)
 {
@@ -212,11 +212,7 @@ QString TiraControles(QString &texto)
     return texto;
 }
 
-QString TiraControles(const QString &texto)
-{
-    QString t = texto;
-    return TiraControles(t);
-}
+QString TiraControles(const QString &texto) { return naCopia<TiraControles>(texto); }
 
 QString TiraEComercial(QString &texto)
 {
@@ -224,11 +220,7 @@ QString TiraEComercial(QString &texto)
     return texto;
 }
 
-QString TiraEComercial(const QString &texto)
-{
-    QString t = texto;
-    return TiraEComercial(t);
-}
+QString TiraEComercial(const QString &texto) { return naCopia<TiraEComercial>(texto); }
 
 QString TiraAcentos(QString &texto)
 {
@@ -236,11 +228,7 @@ QString TiraAcentos(QString &texto)
     return texto;
 }
 
-QString TiraAcentos(const QString &texto)
-{
-    QString t = texto;
-    return TiraAcentos(t);
-}
+QString TiraAcentos(const QString &texto) { return naCopia<TiraAcentos>(texto); }
 
 QString TiraAcentosSimbolos(QString &texto)
 {
@@ -249,11 +237,7 @@ QString TiraAcentosSimbolos(QString &texto)
     return texto;
 }
 
-QString TiraAcentosSimbolos(const QString &texto)
-{
-    QString t = texto;
-    return TiraAcentosSimbolos(t);
-}
+QString TiraAcentosSimbolos(const QString &texto) { return naCopia<TiraAcentosSimbolos>(texto); }
 
 QString DobraBarras(QString &caminho)
 {
@@ -261,11 +245,7 @@ QString DobraBarras(QString &caminho)
     return caminho;
 }
 
-QString DobraBarras(const QString &caminho)
-{
-    QString t = caminho;
-    return DobraBarras(t);
-}
+QString DobraBarras(const QString &caminho) { return naCopia<DobraBarras>(caminho); }
 
 QString SimplificaBarras(QString &caminho)
 {
@@ -273,11 +253,7 @@ QString SimplificaBarras(QString &caminho)
     return caminho;
 }
 
-QString SimplificaBarras(const QString &caminho)
-{
-    QString t = caminho;
-    return SimplificaBarras(t);
-}
+QString SimplificaBarras(const QString &caminho) { return naCopia<SimplificaBarras>(caminho); }
 
 int PosicaoTexto(const QString &procurado, const QString &texto)
 {

@@ -4,7 +4,6 @@
 # Arguments go to each benchmark (e.g. scripts/bench.sh 5000 for fewer rows).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/bootstrap.sh"
 "$root/scripts/build.sh" Release
 build="${ZQ_BUILD_DIR:-$root/build}"
 
