@@ -40,6 +40,8 @@ const LiteraisDoServidor kServidores[] = {
      "CURRENT_DATE", "LOCALTIMESTAMP", "||", "SUBSTR(", "TO_CHAR(T.D, 'YYYYMMDD')"},
 };
 
+void PrintTo(const LiteraisDoServidor &c, std::ostream *os) { *os << c.servidor; }
+
 class LiteraisPorServidor : public ::testing::TestWithParam<LiteraisDoServidor>
 {
 protected:
