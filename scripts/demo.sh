@@ -31,18 +31,11 @@ mv "$demo/zq.db.tmp" "$demo/zq.db"
 echo "demo: database $demo/zq.db"
 
 # ---- The connection file demo/ZQDEMO.INI ---------------------------------------------------
-# Written in the program's own format by build/bin/zqconexao: the file name, the server kind,
-# the connect string and the database's decimal separator.
+# Written in the program's own format by build/bin/zqconexao (the connect string goes through
+# standard input, never on a command line).
 rm -f "$demo/ZQDEMO.INI"
-if [ -x "$build/bin/zqconexao" ]; then
-  if "$build/bin/zqconexao" "$demo/ZQDEMO.INI" SQLITE "DRIVER=SQLite3;Database=$demo/zq.db;" .; then
-    echo "demo: connection file $demo/ZQDEMO.INI"
-  else
-    echo "demo: zqconexao failed: no connection file written" >&2
-  fi
-else
-  echo "demo: $build/bin/zqconexao is not built yet: no connection file written (demo/ZQDEMO.INI)"
-fi
+ZQ_BUILD_DIR="$build" "$root/scripts/demo-conexao.sh" "$demo/zq.db" "$demo"
+echo "demo: connection file $demo/ZQDEMO.INI"
 
 if [ "$prepare_only" -eq 1 ]; then
   echo "demo: prepared (--prepare-only); start it with scripts/demo.sh"
