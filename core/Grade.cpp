@@ -11,8 +11,13 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace zq {
 
@@ -98,7 +103,42 @@ Qt::Alignment alinhamentoQt(int codigo, const QString &texto)
     return h | v;
 }
 
+// The advances of the characters of the font last measured. A fill measures every cell, so the
+// Latin-1 characters' advances are looked up in a table instead of shaping each text; kerning
+// only narrows such texts, so the sum is never short of what the text takes on screen.
+struct Medida {
+    QFont fonte;
+    std::optional<QFontMetricsF> metrica;
+    std::array<qreal, 256> avanco{};
+};
+
+const QFontMetricsF &metricaDe(Medida &m, const QFont &fonte)
+{
+    if (!m.metrica || !(m.fonte == fonte)) {
+        m.fonte = fonte;
+        m.metrica.emplace(fonte);
+        for (int c = 0; c < 256; ++c)
+            m.avanco[size_t(c)] = m.metrica->horizontalAdvance(QChar(c));
+    }
+    return *m.metrica;
+}
+
 }   // namespace
+
+int LarguraCelula(const QFont &fonte, const QString &texto)
+{
+    static Medida m;
+    const QFontMetricsF &fm = metricaDe(m, fonte);
+    qreal px = 2 * m.avanco[' '];
+    for (QChar ch : texto) {
+        if (ch.unicode() > 255) {
+            px = fm.horizontalAdvance(u' ' + texto + u' ');
+            break;
+        }
+        px += m.avanco[ch.unicode()];
+    }
+    return int(std::ceil(px - 1e-6)) * TwipsPorPixel;
+}
 
 // ------------------------------------------------------------------------------------------
 // The cells. The view sees only the rows and columns below and right of the fixed ones, as
@@ -482,7 +522,6 @@ void Grade::setRows(int linhas)
     if (linhas < int(v.size())) {
         v.resize(size_t(linhas));
     } else {
-        v.reserve(size_t(linhas));
         while (int(v.size()) < linhas)
             v.emplace_back(size_t(m_modelo->colunas));
     }
@@ -571,7 +610,6 @@ void Grade::setFormatString(const QString &formato)
         setCols(int(partes.size()));
     if (rows() < 1)
         setRows(1);
-    const QFontMetrics fm(font());
     for (int c = 0; c < partes.size(); ++c) {
         QString t = partes[c];
         if (t.startsWith(u'<')) {
@@ -585,7 +623,7 @@ void Grade::setFormatString(const QString &formato)
             t.remove(0, 1);
         }
         setTextMatrix(0, c, t);
-        setColWidth(c, fm.horizontalAdvance(u' ' + t + u' ') * TwipsPorPixel);
+        setColWidth(c, LarguraCelula(font(), t));
     }
 }
 

@@ -15,6 +15,7 @@
 // text left). A cell without an alignment of its own takes its column's (9 unless set).
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QTableView>
 
@@ -28,6 +29,10 @@ class CantoGrade;
 
 // Twips per screen pixel (the program's screens: 96 dots per inch).
 constexpr int TwipsPorPixel = 15;
+
+// The width in twips that a cell text needs in a font: the text with one blank before and one
+// after, as the sum of its characters' advances rounded up to whole pixels.
+int LarguraCelula(const QFont &fonte, const QString &texto);
 
 // Sort orders, numbered as the windows name them.
 enum OrdemGrade : int {

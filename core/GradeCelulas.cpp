@@ -5,24 +5,20 @@
 #include "platform/Erro.h"
 
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
 
 namespace zq {
 
 namespace {
 
-// A fill calls the procedures once per cell, so the last window's grids and font measure are
-// kept instead of being looked up each time.
+// A fill calls the procedures once per cell, so the last window's grids are kept instead of
+// being looked up each time.
 struct Lembranca {
     QPointer<QWidget> janela;
     QPointer<Grade> grades[2];
-    QFont fonte;
-    std::optional<QFontMetrics> medida;
 };
 
 Lembranca &lembranca()
@@ -31,24 +27,9 @@ Lembranca &lembranca()
     return l;
 }
 
-const QFontMetrics &medidaDe(const QFont &fonte)
-{
-    Lembranca &l = lembranca();
-    if (!l.medida || !(l.fonte == fonte)) {
-        l.fonte = fonte;
-        l.medida.emplace(fonte);
-    }
-    return *l.medida;
-}
-
-int largura(const QFontMetrics &fm, const QString &texto)
-{
-    return fm.horizontalAdvance(u' ' + texto + u' ') * TwipsPorPixel;
-}
-
 void ajusta(Grade &g, const QFont &fonte, int linha, int coluna, int alinhamento, const QString &texto)
 {
-    const int necessaria = largura(medidaDe(fonte), texto);
+    const int necessaria = LarguraCelula(fonte, texto);
     if (g.colWidth(coluna) < necessaria)
         g.setColWidth(coluna, necessaria);
     g.setCol(coluna);
@@ -88,11 +69,6 @@ Grade &GradeDaJanela(QWidget &pForm, int pGrade)
                                QStringLiteral("Controle não encontrado: %1").arg(nome));
     }
     return *l.grades[i];
-}
-
-int LarguraCelula(const QFont &pFonte, const QString &pTexto)
-{
-    return largura(medidaDe(pFonte), pTexto);
 }
 
 void ZeraColunas(int pColunas) { zera(GradeDaJanela(JanelaAtiva(), 1), pColunas); }

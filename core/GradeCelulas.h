@@ -29,9 +29,6 @@ QWidget &JanelaAtiva();
 // ErroExecucao(ErroControleInexistente) when the window has no such grid.
 Grade &GradeDaJanela(QWidget &pForm, int pGrade);
 
-// The width in twips that a cell text needs: the text with one blank before and one after.
-int LarguraCelula(const QFont &pFonte, const QString &pTexto);
-
 // Column widths 0 to pColunas - 1 become 0 (hidden until a cell widens them).
 void ZeraColunas(int pColunas);                                // grdconsulta of the active window
 void ZeraColunasT(int pColunas);                               // grdconsultaT of the active window
@@ -39,7 +36,7 @@ void ZeraColunasForm(int pGrade, QWidget &pForm, int pColunas);
 
 // Before writing a cell: its column widens to the text (it never shrinks), the cell becomes the
 // grid's current cell and takes the alignment code. The caller then writes the text (setText).
-// The text is measured with the window's font.
+// The text is measured with the window's font (LarguraCelula).
 void AjustaCelulaAtiva(int pGrade, int pLinha, int pColuna, int pAlinhamento, const QString &pTexto);
 void AjustaCelula(int pLinha, int pColuna, int pAlinhamento, const QString &pTexto);   // grdconsulta
 void AjustaCelulaForm(int pGrade, QWidget &pForm, int pLinha, int pColuna, int pAlinhamento,

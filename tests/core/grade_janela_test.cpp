@@ -10,10 +10,13 @@
 #include "ScriptedMessages.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace zq;
 
@@ -177,8 +180,11 @@ TEST_F(JanelaConsulta, OneCharacterWidensAHiddenColumnToThreeCharacters)
     Grade &g = grade();
     ASSERT_EQ(g.colWidth(3), 0);
     AjustaCelula(1, 3, 1, QStringLiteral("X"));
-    const QFontMetrics fm(janela.font());
-    EXPECT_EQ(g.colWidth(3), fm.horizontalAdvance(QStringLiteral(" X ")) * TwipsPorPixel);
+    // Blank, character, blank, measured with the window's font.
+    const QFontMetricsF fm(janela.font());
+    const int tres = int(std::ceil(fm.horizontalAdvance(QStringLiteral(" X ")) - 1e-6)) * TwipsPorPixel;
+    EXPECT_EQ(g.colWidth(3), LarguraCelula(janela.font(), QStringLiteral("X")));
+    EXPECT_NEAR(g.colWidth(3), tres, TwipsPorPixel);
     EXPECT_EQ(g.row(), 1);
     EXPECT_EQ(g.col(), 3);
     EXPECT_EQ(g.cellAlignment(), 1);

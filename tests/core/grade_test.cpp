@@ -413,6 +413,38 @@ TEST(Grade, MouseClicksMoveTheCurrentCellAndReportDataRows)
     EXPECT_EQ(cliques.count(), antes);
 }
 
+TEST(Grade, TheViewFollowsChangesMadeBetweenEventLoopRuns)
+{
+    Grade g;
+    g.resize(400, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto confere = [&](const char *quando) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.model()->rowCount(), g.rows() - g.fixedRows()) << quando;
+        EXPECT_EQ(g.model()->columnCount(), g.cols() - g.fixedCols()) << quando;
+        EXPECT_FALSE(g.grab().isNull()) << quando;
+    };
+    g.setCols(5);
+    g.setRows(1);
+    for (int i = 0; i < 40; ++i)
+        g.addItem(QStringLiteral("%1\tb\tc\td\te").arg(i));
+    confere("after adding rows");
+    g.setFixedRows(3);
+    g.setFixedCols(2);
+    confere("after fixing rows and columns");
+    g.setRows(10);
+    confere("after shrinking");
+    g.setCols(3);
+    g.setColWidth(2, 0);
+    confere("after dropping and hiding columns");
+    g.setRows(3);
+    confere("with no data row");
+    g.setRows(0);
+    g.setCols(0);
+    confere("empty");
+}
+
 TEST(Grade, HiddenColumnsAreNotShown)
 {
     Grade g;
