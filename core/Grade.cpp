@@ -266,6 +266,10 @@ public:
         p->save();
         pintaCelula(p, opcao.rect, m->celula(i), alinCol < 0 ? 9 : alinCol, opcao.palette,
                     opcao.font, false, opcao.state & QStyle::State_Selected);
+        if (opcao.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(opcao.palette.color(QPalette::Text), 1, Qt::DotLine));
+            p->drawRect(opcao.rect.adjusted(0, 0, -1, -1));
+        }
         p->restore();
     }
 
@@ -1075,37 +1079,35 @@ void Grade::updateGeometries()
     }
 }
 
+// Events that read what the view shows: pending changes are published first.
+static bool precisaDaVistaEmDia(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::Show:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Grade::event(QEvent *e)
 {
-    if (m_agendado) {
-        switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::KeyPress:
-        case QEvent::FocusIn:
-        case QEvent::Resize:
-            publica();
-            break;
-        default:
-            break;
-        }
-    }
+    if (m_agendado && precisaDaVistaEmDia(e->type()))
+        publica();
     return QTableView::event(e);
 }
 
 bool Grade::viewportEvent(QEvent *e)
 {
-    if (m_agendado) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Wheel:
-            publica();
-            break;
-        default:
-            break;
-        }
-    }
+    if (m_agendado && precisaDaVistaEmDia(e->type()))
+        publica();
     return QTableView::viewportEvent(e);
 }
 

@@ -286,3 +286,37 @@ TEST_F(JanelaConsulta, AWindowWithoutTheGridRaisesControlNotFound)
     }
     EXPECT_EQ(numero, ErroControleInexistente);
 }
+
+TEST(GradeDeJanela, ProceduresFindTheSecondGridByNumberAndMeasureWithTheWindowsFont)
+{
+    QWidget janela;
+    auto *grdconsulta = new Grade(&janela);
+    grdconsulta->setObjectName(QStringLiteral("grdconsulta"));
+    auto *grdconsultaT = new Grade(&janela);
+    grdconsultaT->setObjectName(QStringLiteral("grdconsultaT"));
+    QFont grande = janela.font();
+    grande.setPointSize(grande.pointSize() * 3);
+    janela.setFont(grande);
+    sessao().TelaAtiva = &janela;
+
+    grdconsultaT->setCols(3);
+    ZeraColunasT(2);
+    EXPECT_EQ(grdconsultaT->colWidth(0), 0);
+    EXPECT_EQ(grdconsultaT->colWidth(1), 0);
+    EXPECT_EQ(grdconsultaT->colWidth(2), Grade::LarguraPadrao);
+    EXPECT_EQ(grdconsulta->colWidth(0), Grade::LarguraPadrao);
+
+    AjustaCelulaAtiva(2, 1, 1, 4, QStringLiteral("Quantidade"));
+    EXPECT_EQ(grdconsultaT->colWidth(1), LarguraCelula(grande, QStringLiteral("Quantidade")));
+    EXPECT_EQ(grdconsultaT->row(), 1);
+    EXPECT_EQ(grdconsultaT->col(), 1);
+    EXPECT_EQ(grdconsultaT->cellAlignment(1, 1), 4);
+
+    // The form variant works on the window it is given, active or not.
+    sessao().TelaAtiva = nullptr;
+    ZeraColunasForm(1, janela, 2);
+    AjustaCelulaForm(1, janela, 0, 0, 1, QStringLiteral("Código"));
+    EXPECT_EQ(grdconsulta->colWidth(0), LarguraCelula(grande, QStringLiteral("Código")));
+    EXPECT_GT(grdconsulta->colWidth(0), LarguraCelula(QFont(), QStringLiteral("Código")));
+    EXPECT_EQ(grdconsulta->colWidth(1), 0);
+}
