@@ -3,6 +3,7 @@
 #include "platform/Erro.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -10,8 +11,6 @@
 #include <QPair>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
@@ -52,7 +51,8 @@ void confereAlinhamento(int a)
 }
 
 // The value of a number written by the program or typed by a user: "1234", "-12.5",
-// "1.234,56" (decimal comma, thousands point), "1.234.567". ok is false for any other text.
+// "1.234,56" (decimal comma, thousands point), "1.234.567"; a single point without a comma is
+// a decimal point ("9.5"). ok is false for any other text.
 double valorNumerico(QStringView t, bool *ok)
 {
     t = t.trimmed();
