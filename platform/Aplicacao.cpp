@@ -1,5 +1,8 @@
 #include "platform/Aplicacao.h"
 
+#include "platform/Erro.h"
+#include "platform/ListasArquivos.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,15 +37,11 @@ QString localizaArquivo(const QString &pasta, const QString &nome)
 
 QStringList arquivosConexao(const QString &pasta)
 {
-    QDir dir(pasta);
-    dir.setFilter(QDir::Files | QDir::Readable);
-    QStringList out;
-    for (const QString &f : dir.entryList())
-        if (f.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
-            out << f;
-    std::sort(out.begin(), out.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return out;
+    try {
+        return ArquivosDaPasta(pasta, QStringLiteral("*.ini"));
+    } catch (const ErroExecucao &) {
+        return {};
+    }
 }
 
 QString pastaExecucaoUsuario()
