@@ -146,12 +146,13 @@ bool RemontaTela(QWidget *janela, QSize tela)
         return true;
     if (!(tela.isValid() ? CalculaEscala(tela) : CalculaEscala()))
         return false;
-    const double fx = fatoresEscala().FatorEscalaX;
-    const double fy = fatoresEscala().FatorEscalaY;
+    // Single-precision arithmetic, as the factors are held.
+    const float fx = fatoresEscala().FatorEscalaX;
+    const float fy = fatoresEscala().FatorEscalaY;
 
     // The window itself; a fixed size stays fixed, and the MDI frame around it follows.
     const QSize antes = janela->size();
-    const QSize depois(int(std::lround(antes.width() * fx)), int(std::lround(antes.height() * fy)));
+    const QSize depois(int(std::lround(float(antes.width()) * fx)), int(std::lround(float(antes.height()) * fy)));
     auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
     const QSize margem = moldura ? moldura->size() - antes : QSize();
     if (janela->minimumSize() == janela->maximumSize())
@@ -162,17 +163,17 @@ bool RemontaTela(QWidget *janela, QSize tela)
         moldura->resize(depois + margem);
 
     GuardaGeometria(janela);
-    const double fonte = (fx + fy) / 2.0;
+    const float fonte = (fx + fy) / 2.0f;
     for (QWidget *w : controles(janela)) {
         const QStringList t = w->property(Etiqueta).toString().split(QLatin1Char('|'));
         if (t.size() != 5)
             continue;
-        double v[5];
+        float v[5];
         for (int i = 0; i < 5; ++i)
-            v[i] = leNumero(t.at(i));
+            v[i] = float(leNumero(t.at(i)));
         const Tipo k = tipo(w);
         if (geometriaLivre(w)) {
-            auto r = [](double x) { return int(std::lround(x)); };
+            auto r = [](float x) { return int(std::lround(x)); };
             switch (k) {
             case Tipo::Linha: {
                 const int x1 = r(v[0] * fx), x2 = r(v[1] * fx), y1 = r(v[2] * fy), y2 = r(v[3] * fy);

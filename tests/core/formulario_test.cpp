@@ -295,7 +295,7 @@ void mostraSeletor(const std::function<void(QDialog &)> &escolhe)
     auto *lista = new QLineEdit(&d);
     lista->setObjectName(QStringLiteral("grdconsulta"));
     QTimer::singleShot(0, &d, [&] {
-        QTest::qWaitFor([&] { return QApplication::focusWidget() == lista; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == lista; }));
         escolhe(d);
     });
     d.exec();
@@ -385,8 +385,7 @@ TEST_F(FormKit, ActivationRecordsTheActiveWindowAndClosingUnticksTheMenuEntry)
     janela->defineEntradaMenu(&entrada, QStringLiteral("19"));
     QPointer<QMdiSubWindow> moldura = janela->moldura();
     QTest::mouseClick(ui().cmdFim, Qt::LeftButton);
-    QTest::qWaitFor([&] { return moldura.isNull(); });
-    EXPECT_TRUE(moldura.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moldura.isNull(); }));
     EXPECT_FALSE(entrada.isChecked());
 }
 
