@@ -1,5 +1,6 @@
 #include "core/Escala.h"
 
+#include "core/Foco.h"
 #include "core/Sessao.h"
 
 #include <QComboBox>
@@ -45,8 +46,7 @@ void coleta(QWidget *pai, QList<QWidget *> &out)
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow() || qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w))
             continue;
-        const QString nome = w->objectName();
-        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
+        if (!EhControle(w))
             continue;
         out.append(w);
         coleta(w, out);

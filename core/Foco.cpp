@@ -36,12 +36,6 @@ void entra(QWidget *controle, const QString &dica, bool dicaSempre, Selecao sele
     }
 }
 
-bool ehControleDe(const QWidget *w, const QWidget *janela)
-{
-    const QString n = w->objectName();
-    return w != janela && !n.isEmpty() && !n.startsWith(QLatin1String("qt_")) && janela->isAncestorOf(w);
-}
-
 QWidget *janelaDe(QWidget *controle)
 {
     if (Formulario *f = Formulario::de(controle))
@@ -55,6 +49,12 @@ void EntraFoco(QWidget *controle, const QString &dica) { entra(controle, dica, t
 void EntraFocoSimples(QWidget *controle, const QString &dica) { entra(controle, dica, false, Selecao::SoTexto, false); }
 void EntraFocoMascara(QWidget *controle, const QString &dica) { entra(controle, dica, false, Selecao::Mascara, false); }
 void SaiFoco(QWidget *controle) { PintaTexto(controle, CorNormal); }
+
+bool EhControle(const QWidget *w)
+{
+    const QString n = w->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
+}
 
 QLabel *LinhaDica(QWidget *controle)
 {
@@ -75,7 +75,7 @@ int IndiceTabulacao(QWidget *controle)
     QWidget *janela = janelaDe(controle);
     int i = 0;
     for (QWidget *x = janela->nextInFocusChain(); x && x != janela && x != controle; x = x->nextInFocusChain())
-        if (ehControleDe(x, janela) && (x->focusPolicy() & Qt::TabFocus))
+        if (janela->isAncestorOf(x) && EhControle(x) && (x->focusPolicy() & Qt::TabFocus))
             ++i;
     return i;
 }

@@ -31,6 +31,10 @@ QLabel *LinhaDica(QWidget *controle);
 // Writes a text into that hint line.
 void MostraDica(QWidget *controle, const QString &texto);
 
+// A control of a window's design: a widget with a name of its own (Qt names the inner parts of
+// composite widgets "qt_..." or not at all).
+bool EhControle(const QWidget *w);
+
 // The control's place in its window's tab order, counted from 0. A "TabIndex" property set in
 // the form's design wins; otherwise the focusable controls before it in the focus chain.
 int IndiceTabulacao(QWidget *controle);

@@ -49,6 +49,8 @@ Escolha escolha;
 void entregaEnter(const QPointer<QWidget> &janela)
 {
     QWidget *alvo = QApplication::focusWidget();
+    if (alvo && !alvo->isVisible())
+        alvo = nullptr;   // the focus was left behind in the dialog that just closed
     if (janela && !(alvo && (alvo == janela || janela->isAncestorOf(alvo))))
         alvo = janela->focusWidget() ? janela->focusWidget() : janela.data();
     if (!alvo)
@@ -62,11 +64,31 @@ void agendaEnter(const QPointer<QWidget> &janela)
     QMetaObject::invokeMethod(qApp, [janela] { entregaEnter(janela); }, Qt::QueuedConnection);
 }
 
-bool ehNomeDeControle(const QWidget *w)
+// Holds an Enter requested while a modal dialog is open until that dialog has closed.
+class EnterAposFechar : public QObject
 {
-    const QString n = w->objectName();
-    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
-}
+public:
+    static constexpr const char *Marca = "zqEnterAposFechar";
+
+    explicit EnterAposFechar(QWidget *modal) : QObject(modal)
+    {
+        modal->setProperty(Marca, true);
+        modal->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && o == parent()) {
+            o->removeEventFilter(this);
+            o->setProperty(Marca, false);
+            // The window under the dialog gets the focus back; the Enter goes to its control.
+            QWidget *dono = static_cast<QWidget *>(o)->parentWidget();
+            agendaEnter(dono ? dono->window() : nullptr);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 }   // namespace
 
@@ -113,6 +135,11 @@ void EnviaTecla()
 {
     if (escolha.aberta) {
         escolha.enter = true;
+        return;
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (!modal->property(EnterAposFechar::Marca).toBool())
+            new EnterAposFechar(modal);
         return;
     }
     agendaEnter({});
@@ -432,7 +459,7 @@ Formulario *Formulario::de(QWidget *w)
 
 bool Formulario::ehControle(const QWidget *w) const
 {
-    return w && w != m_janela && m_janela->isAncestorOf(w) && ehNomeDeControle(w)
+    return w && w != m_janela && m_janela->isAncestorOf(w) && EhControle(w)
            && de(const_cast<QWidget *>(w)) == this;
 }
 
@@ -441,7 +468,7 @@ bool Formulario::ehControle(const QWidget *w) const
 static QWidget *controleDe(const Formulario *f, QWidget *w)
 {
     for (QWidget *p = w; p && p != f->janela(); p = p->parentWidget())
-        if (ehNomeDeControle(p))
+        if (EhControle(p))
             return p;
     return nullptr;
 }

@@ -64,10 +64,10 @@ enum class EstiloFoco {
 // registered before it changes or gets the focus, or only when that field gets the focus.
 enum class RegraRotulos { FocoOuMudanca, SoFoco };
 
-// Delivers one Enter key press to the control that has the focus. Called by a picker while it is
-// open, the Enter waits until the picker has closed and the F2 handler that opened it has
-// returned; several calls during one pick give one Enter. Otherwise it is delivered as soon as
-// the event loop runs.
+// Delivers one Enter key press to the control that has the focus, in the program itself. Called
+// by a picker that F2 opened, the Enter waits until the picker has closed and the F2 handler has
+// returned; called while another modal dialog is open, until that dialog has closed; otherwise
+// it is delivered as soon as the event loop runs. Several calls meanwhile give one Enter.
 void EnviaTecla();
 
 // Writes a text into a control as a pick does: a masked field takes the digits, a text box and a

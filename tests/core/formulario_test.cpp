@@ -255,6 +255,29 @@ TEST_F(FormKit, FocusLookHintAndSelection)
     EXPECT_EQ(ui().txtCódigo->selectedText(), QStringLiteral("12   "));
 }
 
+TEST_F(FormKit, TheSimplerFocusLooksWriteOnlyAHintThatIsNotBlank)
+{
+    janela->dica(QStringLiteral("antes"));
+    ui().txtDescrição->setText(QStringLiteral("Caixa  "));
+    EntraFocoSimples(ui().txtDescrição, QStringLiteral("   "));
+    EXPECT_EQ(janela->linhaDica()->text(), QStringLiteral("antes"));
+    EXPECT_EQ(corTexto(ui().txtDescrição), CorFoco);
+    EXPECT_EQ(ui().txtDescrição->selectedText(), QStringLiteral("Caixa  "));   // nothing trimmed
+
+    ui().txtData->defineValor(QStringLiteral("0102"));
+    ui().txtData->deselect();
+    EntraFocoSimples(ui().txtData, QString());
+    EXPECT_FALSE(ui().txtData->hasSelectedText());
+    EntraFocoMascara(ui().txtData, QStringLiteral("Data"));
+    EXPECT_EQ(ui().txtData->selectedText(), QStringLiteral("01/02/    "));
+    EXPECT_EQ(janela->linhaDica()->text(), QStringLiteral("Data"));
+
+    EntraFoco(ui().txtQuantidade, QString());   // an empty hint empties the line
+    EXPECT_EQ(janela->linhaDica()->text(), QString());
+    SaiFoco(ui().txtQuantidade);
+    EXPECT_EQ(corTexto(ui().txtQuantidade), CorNormal);
+}
+
 TEST_F(FormKit, LeavingAButtonEmptiesTheHintLine)
 {
     foca(ui().cmdFim);
@@ -288,9 +311,9 @@ TEST_F(FormKit, KeyLabelTurnsRedAndBackOnChangeOrFocus)
 // Pickers and the Enter after a pick
 
 // Opens a real modal dialog as a picker does; 'escolhe' runs once the dialog has the focus.
-void mostraSeletor(const std::function<void(QDialog &)> &escolhe)
+void mostraSeletor(const std::function<void(QDialog &)> &escolhe, QWidget *dono = nullptr)
 {
-    QDialog d;
+    QDialog d(dono);
     d.setObjectName(QStringLiteral("frmGridAll"));
     auto *lista = new QLineEdit(&d);
     lista->setObjectName(QStringLiteral("grdconsulta"));
@@ -336,6 +359,7 @@ TEST_F(FormKit, ACancelledPickWritesNothingAndSendsNoEnter)
     ui().txtCódigo->setText(QStringLiteral("3"));
     janela->picker = [] { mostraSeletor([](QDialog &d) { d.reject(); }); };
     foca(ui().txtCódigo);
+    const int entradas = janela->entradasCodigo;
     QTest::keyClick(ui().txtCódigo, Qt::Key_F2);
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == ui().txtCódigo; }));
@@ -343,6 +367,11 @@ TEST_F(FormKit, ACancelledPickWritesNothingAndSendsNoEnter)
 
     EXPECT_EQ(ui().txtCódigo->text(), QStringLiteral("3"));
     EXPECT_TRUE(janela->modosCodigo.isEmpty());
+    EXPECT_EQ(janela->entradasCodigo, entradas);   // the focus came back: no new entry
+
+    foca(ui().txtDescrição);   // a real return to the field is a new entry
+    foca(ui().txtCódigo);
+    EXPECT_EQ(janela->entradasCodigo, entradas + 1);
 }
 
 TEST_F(FormKit, F2CopiesAGridAndIsSwallowedEverywhere)
@@ -369,6 +398,38 @@ TEST_F(FormKit, EnviaTeclaOutsideAPickReachesTheFocusedFieldOnce)
     EXPECT_EQ(janela->modosCodigo, QList<ModoValidacao>{ModoValidacao::Interativo});
     QCoreApplication::processEvents();
     EXPECT_EQ(janela->modosCodigo.size(), 1);
+}
+
+TEST_F(FormKit, EnviaTeclaFromAnOpenDialogWaitsUntilItHasClosed)
+{
+    digita(ui().txtCódigo, QStringLiteral("12"));
+    int durante = -1;
+    mostraSeletor([&](QDialog &d) {
+        EnviaTecla();
+        EnviaTecla();
+        QCoreApplication::processEvents();
+        durante = janela->modosCodigo.size();
+        d.accept();
+    }, area.get());
+    EXPECT_EQ(durante, 0);
+    area->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela->modosCodigo.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela->modosCodigo, QList<ModoValidacao>{ModoValidacao::Interativo});
+}
+
+TEST(Ampulheta, ThePointerComesBackWhateverWayTheOperationEnds)
+{
+    try {
+        Ampulheta a;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        a.restaura();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        a.retoma();
+        throw std::runtime_error("falha");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
