@@ -157,19 +157,6 @@ void EscreveTexto(QWidget *controle, const QString &texto)
         l->setText(texto);
 }
 
-QString LeTexto(const QWidget *controle)
-{
-    if (auto *m = qobject_cast<const CampoMascara *>(controle))
-        return m->valor();
-    if (auto *e = qobject_cast<const QLineEdit *>(controle))
-        return e->text();
-    if (auto *c = qobject_cast<const QComboBox *>(controle))
-        return c->currentText();
-    if (auto *l = qobject_cast<const QLabel *>(controle))
-        return l->text();
-    return {};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Registration
 
@@ -349,6 +336,18 @@ bool Formulario::falha(const QString &mensagem, QWidget *foco, TipoCaixa tipo)
         colocaFoco(foco);
     }
     return false;
+}
+
+void Formulario::emModo(ModoValidacao modo, const std::function<void()> &f)
+{
+    const ModoValidacao antes = m_estado.modo;
+    m_estado.modo = modo;
+    struct Volta {
+        Estado &e;
+        ModoValidacao m;
+        ~Volta() { e.modo = m; }
+    } volta{m_estado, antes};
+    f();
 }
 
 void Formulario::vaiPara(QWidget *destino)

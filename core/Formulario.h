@@ -73,8 +73,6 @@ void EnviaTecla();
 // Writes a text into a control as a pick does: a masked field takes the digits, a text box and a
 // combo box their text, a label its caption.
 void EscreveTexto(QWidget *controle, const QString &texto);
-// Reads a control's text the same way.
-QString LeTexto(const QWidget *controle);
 
 struct RegistroCampo;
 
@@ -143,6 +141,9 @@ public:
     bool invalido(QWidget *campo) const;
     // The mode of the check or replay that is running; Interativo outside one.
     ModoValidacao modo() const { return m_estado.modo; }
+    // Runs 'f' with modo() reporting 'modo', as "&Limpar" does while it resets option buttons and
+    // check boxes, whose click handlers then do nothing.
+    void emModo(ModoValidacao modo, const std::function<void()> &f);
 
     // --- key labels
     void regraRotulos(RegraRotulos regra) { m_regraRotulos = regra; }

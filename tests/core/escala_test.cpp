@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScreen>
 #include <QTableWidget>
@@ -151,3 +153,25 @@ TEST(Escala, ADialogFitsItselfOnItsFirstActivation)
 }
 
 }   // namespace
+
+TEST(Escala, AnMdiChildFitsItselfAndItsFrameFollows)
+{
+    sessao().AjusteResolucao = QStringLiteral("S");
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto *janela = new JanelaFilha;
+    janela->setObjectName(QStringLiteral("frmGridConFun"));
+    janela->resize(600, 400);
+    janela->remontaNaAtivacao();
+    QMdiSubWindow *moldura = janela->mostraEm(&area);
+    const QSize margem = moldura->size() - janela->size();
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.activeSubWindow() == moldura; }));
+
+    QSize esperado(600, 400);
+    if (CalculaEscala(QGuiApplication::primaryScreen()->geometry().size()))
+        esperado = QSize(qRound(600 * fatoresEscala().FatorEscalaX), qRound(400 * fatoresEscala().FatorEscalaY));
+    EXPECT_EQ(janela->size(), esperado);
+    EXPECT_EQ(moldura->size(), esperado + margem);
+}

@@ -418,6 +418,18 @@ TEST_F(FormKit, EnviaTeclaFromAnOpenDialogWaitsUntilItHasClosed)
     EXPECT_EQ(janela->modosCodigo, QList<ModoValidacao>{ModoValidacao::Interativo});
 }
 
+TEST_F(FormKit, AModeHeldByTheProgramIsSeenByItsHandlers)
+{
+    QList<ModoValidacao> vistos;
+    janela->emModo(ModoValidacao::Silencioso, [&] {
+        vistos << janela->modo();
+        janela->valida(ui().txtCódigo, ModoValidacao::Interativo);   // a check inside keeps its own mode
+        vistos << janela->modo();
+    });
+    vistos << janela->modo();
+    EXPECT_EQ(vistos, (QList<ModoValidacao>{ModoValidacao::Silencioso, ModoValidacao::Silencioso, ModoValidacao::Interativo}));
+}
+
 TEST(Ampulheta, ThePointerComesBackWhateverWayTheOperationEnds)
 {
     try {
