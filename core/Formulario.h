@@ -4,8 +4,8 @@
 //
 // - Keys are seen by the window before its controls: F1 opens the help document of the window's
 //   function code; F2 (and F3 where a window registers pickers for it) opens the picker registered
-//   for the focused control's name, compared in upper case, or copies the selection of a grid; the
-//   key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
+//   for the focused control's name, compared in upper case, or copies the selection of a grid (a
+//   control whose class offers an invokable `CopiaGrade()`); the key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
 //   one key.
 // - Enter in a registered field is swallowed and runs that field's check. A failure shows its
 //   message (a warning box without title), puts the focus back and marks the field invalid; a

@@ -4,7 +4,17 @@
 // `Dialogo` for the modal dialogs (pickers, date picker, about box, password change ...).
 // A window is one class plus a Designer form whose top widget is a QWidget (JanelaFilha) or a
 // QDialog (Dialogo) named like the form ("frmTabZQFun"); the class calls ui.setupUi(this) and
-// then registers its fields.
+// then registers its fields:
+//
+//     campo(ui.txtCódigo).checa([this](ModoValidacao m) { return checaCodigo(m); })
+//                        .rotulo(ui.lblCódigo)
+//                        .aoEntrar([this] { DesabilitaManutencao(this); preencheGrade(); })
+//                        .seletor([this] { abreListaFuncoes(); });
+//     campo(ui.txtDescrição).proximo({ui.txtNome});
+//     connect(ui.cmdIncluir, &QPushButton::clicked, this, [this] { if (consisteCampos()) inclui(); });
+//
+// A check fails with `return falha("mensagem");` and reads its mode to move no focus and show no
+// record in the quiet replays. Hints are the controls' status tips in the form.
 
 #include "core/Formulario.h"
 
