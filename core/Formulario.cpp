@@ -45,9 +45,11 @@ struct Escolha {
     bool enter = false;
 };
 Escolha escolha;
+bool enterAgendado = false;
 
 void entregaEnter(const QPointer<QWidget> &janela)
 {
+    enterAgendado = false;
     QWidget *alvo = QApplication::focusWidget();
     if (alvo && !alvo->isVisible())
         alvo = nullptr;   // the focus was left behind in the dialog that just closed
@@ -61,6 +63,9 @@ void entregaEnter(const QPointer<QWidget> &janela)
 
 void agendaEnter(const QPointer<QWidget> &janela)
 {
+    if (enterAgendado)
+        return;
+    enterAgendado = true;
     QMetaObject::invokeMethod(qApp, [janela] { entregaEnter(janela); }, Qt::QueuedConnection);
 }
 

@@ -393,6 +393,7 @@ TEST_F(FormKit, EnviaTeclaOutsideAPickReachesTheFocusedFieldOnce)
 {
     digita(ui().txtCódigo, QStringLiteral("12"));
     EnviaTecla();
+    EnviaTecla();
     EXPECT_TRUE(janela->modosCodigo.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(janela->modosCodigo, QList<ModoValidacao>{ModoValidacao::Interativo});
