@@ -1,7 +1,7 @@
 #include "core/Ajuda.h"
 
-#include "core/MostraErro.h"
-#include "core/Pasta.h"
+#include "core/Erros.h"
+#include "platform/Aplicacao.h"
 #include "platform/Processos.h"
 
 #include <QDir>
@@ -9,34 +9,19 @@
 
 namespace zq {
 
-namespace {
-
-// The entry of 'pasta' whose name equals 'nome' ignoring case; empty when there is none.
-QString entrada(const QDir &pasta, const QString &nome, QDir::Filters filtro)
-{
-    const QStringList nomes = pasta.entryList(filtro | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &n : nomes)
-        if (n.compare(nome, Qt::CaseInsensitive) == 0)
-            return pasta.filePath(n);
-    return {};
-}
-
-}   // namespace
-
 QString DocumentoAjuda(const QString &codigo)
 {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
         return {};
-    const QString help = entrada(QDir(PastaPrograma()), QStringLiteral("HELP"), QDir::Dirs | QDir::NoDotAndDotDot);
-    if (help.isEmpty())
+    const QString help = localizaArquivo(pastaPrograma(), QStringLiteral("HELP"));
+    if (help.isEmpty() || !QFileInfo(help).isDir())
         return {};
-    const QDir pasta(help);
-    if (pasta.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+    if (QDir(help).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
         return {};
     for (const char *ext : {".DOC", ".TXT", ".PDF", ".CHM"}) {
-        const QString doc = entrada(pasta, c + QLatin1String(ext), QDir::Files);
-        if (!doc.isEmpty())
+        const QString doc = localizaArquivo(help, c + QLatin1String(ext));
+        if (!doc.isEmpty() && QFileInfo(doc).isFile())
             return doc;
     }
     return {};

@@ -32,7 +32,7 @@ QWidget *ControleObrigatorio(QWidget *janela, const QString &nome)
 {
     if (auto *w = janela->findChild<QWidget *>(nome))
         return w;
-    throw ErroExecucao(ErroControleNaoEncontrado, QStringLiteral("Controle '%1' não encontrado").arg(nome),
+    throw ErroExecucao(ErroControleInexistente, QStringLiteral("Controle '%1' não encontrado").arg(nome),
                        janela->objectName());
 }
 

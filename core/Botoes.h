@@ -1,14 +1,13 @@
 #pragma once
 // Button sets: whole groups of a window's buttons switched on or off by name. A window that
-// lacks one of the buttons raises the control-not-found error (730) to its own handling.
+// lacks one of the buttons raises the control-not-found error (ErroControleInexistente) to its
+// own handling.
 
 #include <QString>
 
 class QWidget;
 
 namespace zq {
-
-inline constexpr int ErroControleNaoEncontrado = 730;
 
 // "cmdIncluir", "cmdAlterar", "cmdExcluir" off.
 void DesabilitaManutencao(QWidget *janela);
@@ -21,7 +20,7 @@ void HabilitaConsulta(QWidget *janela, const QString &flag = {});
 // The same buttons off.
 void DesabilitaConsulta(QWidget *janela, const QString &flag = {});
 
-// The window's control of that name; throws ErroExecucao 730 when there is none.
+// The window's control of that name; throws ErroExecucao(ErroControleInexistente) when there is none.
 QWidget *ControleObrigatorio(QWidget *janela, const QString &nome);
 
 }   // namespace zq

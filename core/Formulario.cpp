@@ -4,6 +4,8 @@
 #include "core/CampoMascara.h"
 #include "core/Escala.h"
 #include "core/Foco.h"
+#include "core/Grade.h"
+#include "core/GradeCelulas.h"
 #include "core/Sessao.h"
 
 #include <QAbstractButton>
@@ -550,9 +552,9 @@ void Formulario::abreSeletor(QWidget *controle, int tecla)
     const QString nome = controle ? controle->objectName().toUpper() : QString();
     const auto it = m_seletores.constFind({tecla, nome});
     if (it == m_seletores.constEnd()) {
-        // A grid copies its selected block (the grid offers CopiaGrade).
-        if (tecla == Qt::Key_F2 && controle && controle->metaObject()->indexOfMethod("CopiaGrade()") >= 0)
-            QMetaObject::invokeMethod(controle, "CopiaGrade", Qt::DirectConnection);
+        // A grid copies its selected block.
+        if (auto *grade = qobject_cast<Grade *>(controle); grade && tecla == Qt::Key_F2)
+            CopiaGrade(*grade);
         return;
     }
     const auto abre = it.value();
@@ -632,11 +634,20 @@ void Formulario::previaFoco(QWidget *w, QFocusEvent *e)
         SaiFoco(c);
 }
 
+void Formulario::devolveTelaAtiva()
+{
+    if (sessao().TelaAtiva == m_janela)
+        sessao().TelaAtiva = m_telaAnterior;
+}
+
 void Formulario::ativacao()
 {
     if (m_registraAtivacao) {
         sessao().NomeTelaAtiva = nome();
         sessao().TituloTelaAtiva = m_janela->windowTitle();
+        if (sessao().TelaAtiva != m_janela)
+            m_telaAnterior = sessao().TelaAtiva;
+        sessao().TelaAtiva = m_janela;
     }
     if (m_remonta && !m_remontada)
         m_remontada = RemontaTela(m_janela);

@@ -4,8 +4,8 @@
 //
 // - Keys are seen by the window before its controls: F1 opens the help document of the window's
 //   function code; F2 (and F3 where a window registers pickers for it) opens the picker registered
-//   for the focused control's name, compared in upper case, or copies the selection of a grid (a
-//   control whose class offers an invokable `CopiaGrade()`); the key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
+//   for the focused control's name, compared in upper case, or copies the selected block of a grid
+//   (CopiaGrade); the key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
 //   one key.
 // - Enter in a registered field is swallowed and runs that field's check. A failure shows its
 //   message (a warning box without title), puts the focus back and marks the field invalid; a
@@ -169,7 +169,7 @@ public:
     QAction *entradaMenu() const { return m_entrada; }
     QString codigoFuncao() const { return m_codigoFuncao; }
     // Whether the window's activation records it as the active window (NomeTelaAtiva,
-    // TituloTelaAtiva).
+    // TituloTelaAtiva, and TelaAtiva whose grids the grid procedures fill).
     void registraAtivacao(bool sim) { m_registraAtivacao = sim; }
     // The window fits itself to the screen on activation (RemontaTela) until that is done.
     void remontaNaAtivacao(bool sim = true) { m_remonta = sim; }
@@ -193,6 +193,9 @@ protected:
 
     // Called by the window classes on every activation.
     void ativacao();
+    // A dialog that closes gives the grid procedures' active window back to the window that was
+    // active before it (the names it recorded stay).
+    void devolveTelaAtiva();
     // Window code that runs after the kit's own activation steps.
     virtual void ativada() {}
 
@@ -226,6 +229,7 @@ private:
     RegraRotulos m_regraRotulos = RegraRotulos::FocoOuMudanca;
     QPointer<QWidget> m_focoAtual;
     QPointer<QAction> m_entrada;
+    QPointer<QWidget> m_telaAnterior;
     QString m_codigoFuncao;
     bool m_fechaComEsc = false;
     bool m_registraAtivacao = true;

@@ -1,5 +1,6 @@
 #include "core/Janela.h"
 
+#include "core/Grade.h"
 #include "core/Sessao.h"
 #include "core/SqlLiterais.h"
 
@@ -14,7 +15,7 @@
 
 namespace zq {
 
-int Pixels(double twips) { return int(std::lround(twips / TwipsPorPixel)); }
+int Pixels(double twips) { return int(std::lround(twips / double(TwipsPorPixel))); }
 
 QString TextoDataHora(const QDateTime &dataHora)
 {
@@ -196,6 +197,8 @@ bool Dialogo::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
         ativacao();
+    else if (e->type() == QEvent::Hide)
+        devolveTelaAtiva();
     return QDialog::event(e);
 }
 

@@ -28,8 +28,7 @@ class QMdiSubWindow;
 
 namespace zq {
 
-// Twips of the layouts: 15 twips make one pixel on the reference screen.
-inline constexpr double TwipsPorPixel = 15.0;
+// Twips of the layouts in pixels (TwipsPorPixel, 15 to one pixel on the reference screen).
 int Pixels(double twips);
 
 // How a window's caption names the company: the short name, or the first 15 characters of the

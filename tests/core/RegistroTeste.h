@@ -4,7 +4,6 @@
 
 #include "core/Botoes.h"
 #include "core/Janela.h"
-#include "tests/core/GradeTeste.h"
 #include "ui_frmTabZQTeste.h"
 
 #include <QDate>

@@ -4,9 +4,12 @@
 #include "ScriptedMessages.h"
 
 #include "core/Foco.h"
+#include "core/Grade.h"
 #include "core/Sessao.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -376,15 +379,31 @@ TEST_F(FormKit, ACancelledPickWritesNothingAndSendsNoEnter)
 
 TEST_F(FormKit, F2CopiesAGridAndIsSwallowedEverywhere)
 {
-    ContaTeclas naGrade(ui().grdconsulta);
+    Grade &g = *ui().grdconsulta;
+    g.setRows(3);
+    g.setCols(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            g.setColWidth(c, 900);
+            g.setTextMatrix(r, c, QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r));
+        }
+    g.setColWidth(1, 0);   // a hidden column is left out
+    g.setRow(1);
+    g.setCol(2);
+    g.setRowSel(2);
+    g.setColSel(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+    ContaTeclas naGrade(&g);
     ContaTeclas naQuantidade(ui().txtQuantidade);
-    foca(ui().grdconsulta);
-    QTest::keyClick(ui().grdconsulta, Qt::Key_F2);
-    EXPECT_EQ(ui().grdconsulta->copias, 1);
 
+    foca(&g);
+    QTest::keyClick(&g, Qt::Key_F2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a1\tc1\t\ra2\tc2\t\r"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
     foca(ui().txtQuantidade);   // no picker for this field
     QTest::keyClick(ui().txtQuantidade, Qt::Key_F2);
-    EXPECT_EQ(ui().grdconsulta->copias, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("antes"));
     EXPECT_TRUE(naGrade.teclas.isEmpty());
     EXPECT_TRUE(naQuantidade.teclas.isEmpty());
 }
@@ -452,6 +471,7 @@ TEST_F(FormKit, ActivationRecordsTheActiveWindowAndClosingUnticksTheMenuEntry)
 {
     EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmTabZQTeste"));
     EXPECT_EQ(sessao().TituloTelaAtiva, QStringLiteral("Cadastro de Teste"));
+    EXPECT_EQ(sessao().TelaAtiva, janela);
 
     QAction entrada(QStringLiteral("1.9-. Teste"));
     entrada.setCheckable(true);

@@ -186,12 +186,15 @@ TEST(Dialogos, EscClosesOnlyTheDialogsThatAskForIt)
 TEST(Dialogos, ActivationIsRecordedOnlyWhenTheDialogAsks)
 {
     sessao().limpa();
+    QWidget chamador;
     sessao().NomeTelaAtiva = QStringLiteral("frmTabZQFun");
+    sessao().TelaAtiva = &chamador;
     {
         DialogoCep lista;
         lista.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
         EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmTabZQFun"));
+        EXPECT_EQ(sessao().TelaAtiva, &chamador);
     }
     DialogoCep cep;
     cep.registraAtivacao(true);
@@ -199,6 +202,10 @@ TEST(Dialogos, ActivationIsRecordedOnlyWhenTheDialogAsks)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&cep));
     EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
     EXPECT_EQ(sessao().TituloTelaAtiva, QStringLiteral("Consulta CEP"));
+    EXPECT_EQ(sessao().TelaAtiva, &cep);
+    cep.hide();   // the names stay; the grids' active window is the one before again
+    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
+    EXPECT_EQ(sessao().TelaAtiva, &chamador);
 }
 
 TEST(Dialogos, WindowKeysComeBeforeTheControls)
@@ -251,7 +258,7 @@ TEST(ConjuntosDeBotoes, SwitchTheirButtonsByName)
         DesabilitaConsulta(&janela);
         ADD_FAILURE() << "no error";
     } catch (const ErroExecucao &e) {
-        EXPECT_EQ(e.numero(), ErroControleNaoEncontrado);
+        EXPECT_EQ(e.numero(), ErroControleInexistente);
         EXPECT_TRUE(e.descricao().contains(QStringLiteral("cmdGeraArq")));
     }
     EXPECT_TRUE(b[QStringLiteral("cmdConsultar")]->isEnabled());
