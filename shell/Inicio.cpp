@@ -8,6 +8,7 @@
 #include "platform/Aplicacao.h"
 #include "shell/CargaSessao.h"
 #include "shell/JanelaPrincipalMinima.h"
+#include "shell/MDIMainLog.h"
 #include "shell/frmSplash.h"
 
 #include "zq_version.h"
@@ -58,6 +59,7 @@ Programa::~Programa()
     if (m_cursorOcupado)
         QApplication::restoreOverrideCursor();
     delete m_janela;
+    delete m_login;
     if (m_trava) {
         // This object was the run: its end and its context go with it.
         defineFimPrograma({});
@@ -94,6 +96,8 @@ void Programa::fimPorErro()
     termina(1);
     if (m_janela)
         m_janela->close();
+    if (m_login)
+        m_login->hide();
     QCoreApplication::exit(1);
 }
 
@@ -134,7 +138,7 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     cedeAoSistema();
 
     if (s.StringConexao.isEmpty())
-        return inicioSozinho();
+        return inicioSozinho(p.pastaPrograma, !linha.trimmed().isEmpty());
 
     try {
         s.BancoDados = dao::Database::open(s.StringConexao);
@@ -166,19 +170,42 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     return FimInicio::JanelaPrincipal;
 }
 
-FimInicio Programa::inicioSozinho()
+FimInicio Programa::inicioSozinho(const QString &pasta, bool comLinhaComando)
 {
     frmSplash splash;
     splash.mostra();
     cedeAoSistema();
+
+    auto *login = new MDIMainLog(pasta, comLinhaComando);
+    m_login = login;
+    // The login's load closes the splash and gives the normal pointer back.
+    splash.close();
     if (m_cursorOcupado) {
         QApplication::restoreOverrideCursor();
         m_cursorOcupado = false;
     }
-    // The login window takes over here once it exists; its load closes the splash.
-    splash.close();
-    Informa(QStringLiteral("A identificação de usuário ainda não está disponível nesta versão."));
-    return termina(0);
+    QObject::connect(login, &MDIMainLog::identificado, login, [this] { mostraPrincipal(); });
+    QObject::connect(login, &MDIMainLog::encerrado, login, [this](int codigo) {
+        termina(codigo);
+        QCoreApplication::exit(codigo);
+    });
+    login->show();
+    if (!login->carrega() || m_encerrado)
+        return termina(m_codigo);
+    return FimInicio::Identificacao;
+}
+
+void Programa::mostraPrincipal()
+{
+    if (!m_janela) {
+        auto *janela = new JanelaPrincipalMinima;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        m_janela = janela;
+    }
+    m_janela->show();
+    m_janela->activateWindow();
+    if (m_login)
+        m_login->hide();
 }
 
 int executa(int argc, char **argv)

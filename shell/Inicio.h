@@ -3,6 +3,8 @@
 // connection file, the company, the calling module and the user) goes straight to the main
 // window; a start alone shows the splash and the login. A second copy is refused.
 
+#include "shell/MDIMainLog.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,7 @@ struct ParametrosInicio {
 
 enum class FimInicio {
     JanelaPrincipal,   // the main window is shown: the program lives on in the event loop
+    Identificacao,     // the login window is shown: the program lives on in the event loop
     Encerrado,         // the program ends (refused, failed, or nothing left to show)
 };
 
@@ -55,15 +58,18 @@ public:
     bool encerrado() const { return m_encerrado; }
     int codigoSaida() const { return m_codigo; }
     QMainWindow *janelaPrincipal() const { return m_janela; }
+    MDIMainLog *janelaLogin() const { return m_login; }
 
 private:
     bool travaCopiaUnica(const QString &pasta);
-    FimInicio inicioSozinho();
+    FimInicio inicioSozinho(const QString &pasta, bool comLinhaComando);
+    void mostraPrincipal();
     FimInicio termina(int codigo);
     void fimPorErro();
 
     std::unique_ptr<QLockFile> m_trava;
     QPointer<QMainWindow> m_janela;
+    QPointer<MDIMainLog> m_login;
     bool m_encerrado = false;
     bool m_cursorOcupado = false;
     int m_codigo = 0;

@@ -6,6 +6,7 @@
 #include "core/Sessao.h"
 #include "shell/CargaSessao.h"
 #include "shell/Inicio.h"
+#include "platform/ListasArquivos.h"
 
 #include "zq_version.h"
 
@@ -244,13 +245,28 @@ TEST_F(InicioTest, FileWithoutLinesIsInvalidAndLeadsToTheLogin)
     QFile vazio(QDir(pasta.path()).filePath(QStringLiteral("VAZIO.INI")));
     ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
     vazio.close();
-    EXPECT_EQ(inicia(linhaComando("VAZIO.INI", "01", "ZYMK", "DEMO")), FimInicio::Encerrado);
-    ASSERT_GE(msgs.shown.size(), 1);
+    EXPECT_EQ(inicia(linhaComando("VAZIO.INI", "01", "ZYMK", "DEMO")), FimInicio::Identificacao);
+    ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Arquivo inválido"));
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
     EXPECT_FALSE(sessao().BancoDados) << "no connect string: no database";
     EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("01")) << "the login keeps what the command line gave";
     EXPECT_EQ(travas(), travasIniciais);
+
+    // The login lists both files; a file picked there is not read on this path.
+    MDIMainLog *login = programa().janelaLogin();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    auto *lista = login->findChild<ListaArquivos *>(QStringLiteral("flConexao"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->arquivos(), (QStringList{"VAZIO.INI", "ZQ.INI"}));
+    msgs.clear();
+    ASSERT_TRUE(lista->seleciona(QStringLiteral("ZQ.INI")));
+    login->abreArquivo();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Arquivo inválido")});
+    EXPECT_FALSE(sessao().BancoDados);
+    EXPECT_TRUE(lista->isEnabled()) << "only \"&Sair\" leads on";
+    EXPECT_FALSE(login->findChild<QWidget *>(QStringLiteral("txtNome"))->isEnabled());
 }
 
 TEST_F(InicioTest, SecondCopyIsRefusedAndACrashedRunDoesNotBlock)
@@ -306,13 +322,17 @@ TEST_F(InicioTest, SecondCopyIsRefusedAndACrashedRunDoesNotBlock)
     EXPECT_EQ(inicia(linha), FimInicio::JanelaPrincipal) << msgs.texts().join('|').toStdString();
 }
 
-TEST_F(InicioTest, StartAloneShowsTheSplashAndStopsAtTheLogin)
+TEST_F(InicioTest, StartAloneShowsTheLoginWhichOpensTheOnlyFile)
 {
-    EXPECT_EQ(inicia(QStringList{}), FimInicio::Encerrado);
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
-    EXPECT_FALSE(sessao().BancoDados);
-    EXPECT_EQ(travas(), travasIniciais);
+    EXPECT_EQ(inicia(QStringList{}), FimInicio::Identificacao);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    MDIMainLog *login = programa().janelaLogin();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(programa().janelaPrincipal(), nullptr);
+    ASSERT_TRUE(sessao().BancoDados);
+    EXPECT_EQ(sessao().ArquivoConexao, QStringLiteral("ZQ.INI"));
+    EXPECT_EQ(travas(), travasIniciais) << "nothing is released before a login";
 }
 
 TEST_F(InicioTest, FatalErrorAfterTheStartRollsBackAndLeavesNoLock)
