@@ -133,8 +133,14 @@ void ListaPastas::definePasta(const QString &caminho)
 
 void ListaPastas::abreItem(QListWidgetItem *item)
 {
-    if (item)
-        definePasta(item->data(PapelCaminho).toString());
+    if (!item)
+        return;
+    const QString caminho = item->data(PapelCaminho).toString();
+    try {
+        definePasta(caminho);
+    } catch (const ErroExecucao &e) {
+        emit pastaInacessivel(caminho, e);
+    }
 }
 
 void ListaPastas::keyPressEvent(QKeyEvent *e)

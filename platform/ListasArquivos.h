@@ -3,6 +3,8 @@
 // stand in for drive letters), the folders of a path and the files of a folder that match a
 // pattern. Names are matched and sorted without regard to case, as on Windows.
 
+#include "platform/Erro.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QString>
@@ -33,7 +35,8 @@ signals:
 };
 
 // The folders of a path: the path's folders from the root down, the open one last of them, and
-// below it its subfolders. A double click (or Enter) on an entry opens that folder.
+// below it its subfolders. A double click (or Enter) on an entry opens that folder; a folder
+// that cannot be read is reported by pastaInacessivel and the list stays as it was.
 class ListaPastas : public QListWidget
 {
     Q_OBJECT
@@ -48,6 +51,7 @@ public:
 
 signals:
     void pastaMudou(const QString &caminho);
+    void pastaInacessivel(const QString &caminho, const zq::ErroExecucao &erro);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -95,7 +95,10 @@ void MDIMainLog::centraliza()
 bool MDIMainLog::atualizaLista()
 {
     try {
-        ui->flConexao->definePasta(m_pasta);
+        if (ui->flConexao->pasta().isEmpty())
+            ui->flConexao->definePasta(m_pasta);
+        else
+            ui->flConexao->atualiza();
     } catch (const ErroExecucao &) {
         ui->flConexao->clear();   // a folder that cannot be read offers no file
     }
@@ -211,8 +214,8 @@ bool MDIMainLog::eventFilter(QObject *o, QEvent *e)
                 || k->key() == Qt::Key_Enter)
                 return false;
             // Any other key shows the entry after the selected one: the company comes from the list.
-            if (ui->cboEmpresa->count() > 0)
-                ui->cboEmpresa->setCurrentIndex((ui->cboEmpresa->currentIndex() + 1) % ui->cboEmpresa->count());
+            if (ui->cboEmpresa->currentIndex() + 1 < ui->cboEmpresa->count())
+                ui->cboEmpresa->setCurrentIndex(ui->cboEmpresa->currentIndex() + 1);
             return true;
         }
     }

@@ -19,6 +19,10 @@ frmConfiguracao::frmConfiguracao(const QString &pasta, QWidget *parent)
 
     connect(ui->DriveLocal, &ListaVolumes::volumeMudou, this, [this](const QString &raiz) { mudaVolume(raiz); });
     connect(ui->DirLocal, &ListaPastas::pastaMudou, this, [this](const QString &caminho) { mudaPasta(caminho); });
+    connect(ui->DirLocal, &ListaPastas::pastaInacessivel, this, [this](const QString &caminho, const ErroExecucao &e) {
+        MostraErro(e, ContextoDispositivo + caminho);
+        ui->DirLocal->setFocus(Qt::OtherFocusReason);
+    });
     connect(ui->FileLocal, &QListWidget::itemDoubleClicked, this, [this] { carregaArquivo(); });
 
     ui->DriveLocal->defineVolume(pasta);

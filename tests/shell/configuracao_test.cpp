@@ -1,0 +1,230 @@
+// The connection-file editor driven as a user drives it, and the login list's letter keys.
+
+#include "ScriptedMessages.h"
+
+#include "core/ArquivoConexao.h"
+#include "core/Erros.h"
+#include "platform/ListasArquivos.h"
+#include "shell/ConfiguracaoConexao.h"
+#include "shell/MDIMainLog.h"
+#include "shell/frmConfiguracao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zq;
+
+namespace {
+
+TEST(IndiceArquivoPorTecla, LetterSelectsTheFirstNameFromThatLetterOn)
+{
+    const QStringList arquivos{"A.INI", "b.ini", "c.Ini", "Dados.ini", "x.ini"};
+    struct Caso {
+        char tecla;
+        int indice;
+    };
+    const Caso casos[] = {
+        {'c', 2}, {'C', 2}, {'a', 0}, {'B', 1},
+        {'E', 4},    // nothing from E: the next letters are tried, X answers
+        {'y', 4},    // nothing from y to z: the last name
+        {'Y', 4},
+        {'[', 0},    // the signs between Z and a go on to a, b ...
+        {'z', 4},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(IndiceArquivoPorTecla(arquivos, c.tecla), c.indice) << c.tecla;
+    EXPECT_EQ(IndiceArquivoPorTecla({"1.ini", "2.ini"}, 'c'), 1) << "no file from C to Z: the last one";
+    EXPECT_EQ(IndiceArquivoPorTecla({}, 'c'), -1);
+}
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        QDir(pasta.path()).mkdir(QStringLiteral("outra"));
+        ValoresConexao v;
+        v.servidor = QStringLiteral("SQLITE");
+        v.conexao = QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;");
+        v.separador = QStringLiteral(",");
+        v.rotinas = QStringLiteral("ROTINA1");
+        GravaArquivoConexao(arquivo(), v);
+        GravaArquivoConexao(QDir(pasta.path()).filePath(QStringLiteral("outra/SEGUNDO.ini")), v);
+        QFile nota(QDir(pasta.path()).filePath(QStringLiteral("nota.txt")));
+        ASSERT_TRUE(nota.open(QIODevice::WriteOnly));
+
+        editor = std::make_unique<frmConfiguracao>(pasta.path());
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    }
+
+    QString arquivo() const { return QDir(pasta.path()).filePath(QStringLiteral("ZQ.INI")); }
+
+    template <class T> T *ctl(const char *nome)
+    {
+        T *w = editor->findChild<T *>(QString::fromUtf8(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    QLineEdit *caixa(const char *nome) { return ctl<QLineEdit>(nome); }
+
+    void foca(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
+    }
+
+    void carrega(const QString &nome)
+    {
+        auto *lista = ctl<ListaArquivos>("FileLocal");
+        ASSERT_TRUE(lista->seleciona(nome));
+        emit lista->itemDoubleClicked(lista->currentItem());
+    }
+
+    QTemporaryDir pasta;
+    test::ScriptedMessages msgs;
+    std::unique_ptr<frmConfiguracao> editor;
+};
+
+TEST_F(EditorTest, LoadsAFileShowsItsValuesAndWritesThemBack)
+{
+    EXPECT_EQ(editor->objectName(), QStringLiteral("frmConfiguração"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Configurações"));
+    EXPECT_TRUE(editor->isModal());
+    auto *altera = ctl<QPushButton>("cmdAltera");
+    EXPECT_FALSE(altera->isEnabled()) << "nothing loaded yet";
+    EXPECT_EQ(ctl<ListaPastas>("DirLocal")->pasta(), QDir(pasta.path()).absolutePath());
+    EXPECT_EQ(ctl<ListaArquivos>("FileLocal")->arquivos(), QStringList{"ZQ.INI"});
+    EXPECT_EQ(ctl<ListaVolumes>("DriveLocal")->volume(), ListaVolumes::raiz(pasta.path()));
+
+    carrega(QStringLiteral("ZQ.INI"));
+    EXPECT_EQ(editor->arquivoAtual(), arquivo());
+    EXPECT_EQ(caixa("txtServidor")->text(), QStringLiteral("SQLITE"));
+    EXPECT_EQ(caixa("txtConexão")->text(), QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;"));
+    EXPECT_EQ(caixa("txtIndicativo")->text(), QStringLiteral(","));
+    EXPECT_EQ(caixa("txtRotEsp")->text(), QStringLiteral("ROTINA1"));
+    EXPECT_TRUE(altera->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), altera);
+
+    // The connect string, with its password, shows only on demand.
+    QLineEdit *conexao = caixa("txtConexão");
+    EXPECT_EQ(conexao->echoMode(), QLineEdit::Password);
+    ctl<QToolButton>("cmdVerConexão")->click();
+    EXPECT_EQ(conexao->echoMode(), QLineEdit::Normal);
+    ctl<QToolButton>("cmdVerConexão")->click();
+    EXPECT_EQ(conexao->echoMode(), QLineEdit::Password);
+
+    // Enter moves on only from a box that holds something.
+    QLineEdit *servidor = caixa("txtServidor");
+    foca(servidor);
+    servidor->clear();
+    QTest::keyClick(servidor, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), servidor);
+    QTest::keyClicks(servidor, QStringLiteral("POSTGRESQL"));
+    QTest::keyClick(servidor, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), conexao);
+    QTest::keyClick(conexao, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), caixa("txtIndicativo"));
+    QTest::keyClick(caixa("txtIndicativo"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), caixa("txtRotEsp"));
+    caixa("txtRotEsp")->clear();
+    QTest::keyClick(caixa("txtRotEsp"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), altera);
+
+    altera->click();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(altera->isEnabled()) << "a new load comes before the next write";
+    EXPECT_EQ(QApplication::focusWidget(), ctl<QPushButton>("cmdFim"));
+    const ValoresConexao lido = LeValoresConexao(arquivo());
+    EXPECT_EQ(lido.servidor.value_or("?"), QStringLiteral("POSTGRESQL"));
+    EXPECT_EQ(lido.conexao.value_or("?"), QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;"));
+    EXPECT_EQ(lido.separador.value_or("?"), QStringLiteral(","));
+    EXPECT_EQ(lido.rotinas.value_or("?"), QString()) << "an empty routine reads back empty";
+    EXPECT_EQ(QFile(arquivo()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::Permissions()) << "owner-only";
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("segredo")) << "values are stored scrambled";
+}
+
+TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
+{
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    carrega(QStringLiteral("ZQ.INI"));
+    auto *altera = ctl<QPushButton>("cmdAltera");
+
+    struct Caso {
+        const char *caixa;
+        const QString &mensagem;
+    };
+    const Caso casos[] = {
+        {"txtServidor", TextoInformeServidor},
+        {"txtConexão", TextoInformeConexao},
+        {"txtIndicativo", TextoInformeSeparador},
+    };
+    for (const Caso &c : casos) {
+        msgs.clear();
+        const QString guardado = caixa(c.caixa)->text();
+        caixa(c.caixa)->setText(QStringLiteral("  "));
+        altera->click();
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem}) << c.caixa;
+        EXPECT_EQ(QApplication::focusWidget(), caixa(c.caixa)) << c.caixa;
+        EXPECT_TRUE(altera->isEnabled());
+        caixa(c.caixa)->setText(guardado);
+    }
+
+    // A value the file cannot hold: the error box, the old file untouched, another try possible.
+    msgs.clear();
+    caixa("txtRotEsp")->setText(QStringLiteral("ROTINA\u6F22"));
+    altera->click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(altera->isEnabled());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}
+
+TEST_F(EditorTest, FolderListLeadsTheFileList)
+{
+    auto *pastas = ctl<ListaPastas>("DirLocal");
+    QListWidgetItem *outra = nullptr;
+    for (int i = 0; i < pastas->count(); ++i)
+        if (pastas->item(i)->text().trimmed() == QStringLiteral("outra"))
+            outra = pastas->item(i);
+    ASSERT_NE(outra, nullptr);
+    emit pastas->itemDoubleClicked(outra);
+    EXPECT_EQ(ctl<ListaArquivos>("FileLocal")->arquivos(), QStringList{"SEGUNDO.ini"});
+    carrega(QStringLiteral("SEGUNDO.ini"));
+    EXPECT_EQ(editor->arquivoAtual(), QDir(pasta.path()).filePath(QStringLiteral("outra/SEGUNDO.ini")));
+
+    // A folder that went away: the box names it and the file list stays empty.
+    const QString sumida = QDir(pasta.path()).filePath(QStringLiteral("sumida"));
+    QDir().mkpath(sumida);
+    pastas->definePasta(pasta.path());
+    QDir(sumida).removeRecursively();
+    msgs.clear();
+    QListWidgetItem *item = nullptr;
+    for (int i = 0; i < pastas->count(); ++i)
+        if (pastas->item(i)->text().trimmed() == QStringLiteral("sumida"))
+            item = pastas->item(i);
+    ASSERT_NE(item, nullptr);
+    emit pastas->itemDoubleClicked(item);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("Dispositivo não esta pronto: ") + sumida));
+    EXPECT_EQ(pastas->pasta(), QDir(pasta.path()).absolutePath());
+    EXPECT_EQ(QApplication::focusWidget(), pastas);
+}
+
+}   // namespace
