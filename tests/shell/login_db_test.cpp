@@ -1,0 +1,480 @@
+// The login window driven as a user drives it: the connection list, the Enter chain, the full
+// check, the attempt count, the password change and the hand-over to the main window.
+
+#include "ScriptedMessages.h"
+#include "TestDb.h"
+
+#include "core/ArquivoConexao.h"
+#include "core/Foco.h"
+#include "core/Sessao.h"
+#include "core/SqlLiterais.h"
+#include "platform/ListasArquivos.h"
+#include "shell/CargaSessao.h"
+#include "shell/Identificacao.h"
+#include "shell/Inicio.h"
+#include "shell/MDIMainLog.h"
+#include "shell/TrocaSenha.h"
+#include "shell/frmAltSen.h"
+#include "shell/frmConfiguracao.h"
+
+#include "zq_version.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace zq;
+
+namespace {
+
+const QString Produto = QString::fromUtf8(ZQ_PRODUCT_NAME);
+
+QString hoje() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+class LoginTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sessao().limpa();
+        tdb->runSql(*db, QStringLiteral(
+            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
+            "VALUES ('01', 'ARMAZENS REUNIDOS LTDA', 'ARMAZEM', 'O', '00001');\n"
+            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
+            "VALUES ('02', 'FILIAL NORTE', 'NORTE', 'O', '00002');\n"
+            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('01', '01      ', 'MATRIZ');\n"
+            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('02', '01      ', 'NORTE');\n"
+            // ABC12345 under the default key
+            "INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA) "
+            "VALUES ('DEMO           ', 'DEMO', 'QPTJ6NNG', '%1', 'S');\n"
+            "INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA) "
+            "VALUES ('EXPIRA         ', 'EXPIRA', 'QPTJ6NNG', '00000000', 'S');\n"
+            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('01', 'DEMO           ');\n"
+            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('02', 'DEMO           ');\n"
+            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('01', 'EXPIRA         ');\n"
+            "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+            "VALUES ('ENGAITCD', 'ITEM-1', 'DEMO           ', 'ZYMZQTL');\n")
+                             .arg(hoje()));
+    }
+
+    void TearDown() override
+    {
+        programas.clear();
+        sessao().limpa();
+        DbTest::TearDown();
+    }
+
+    void escreveConexao(const QString &nome, const QString &conexao)
+    {
+        ValoresConexao v;
+        v.servidor = tdb->serverKind();
+        v.conexao = conexao;
+        v.separador = QStringLiteral(".");
+        GravaArquivoConexao(QDir(pasta.path()).filePath(nome), v);
+    }
+
+    FimInicio iniciaSozinho()
+    {
+        programas.push_back(std::make_unique<Programa>());
+        return programas.back()->Main({{}, pasta.path(), pastaTrava.path()});
+    }
+    Programa &programa() { return *programas.back(); }
+
+    // Starts alone with the one connection file of the test database and waits for the login.
+    MDIMainLog *abreLogin()
+    {
+        escreveConexao(QStringLiteral("ZQ.INI"), tdb->connectString());
+        EXPECT_EQ(iniciaSozinho(), FimInicio::Identificacao) << msgs.texts().join('|').toStdString();
+        MDIMainLog *login = programa().janelaLogin();
+        EXPECT_NE(login, nullptr);
+        login->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
+        return login;
+    }
+
+    template <class T = QWidget> T *ctl(QWidget *janela, const char *nome)
+    {
+        T *w = janela->findChild<T *>(QString::fromUtf8(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    void foca(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
+    }
+
+    void digita(QLineEdit *campo, const QString &texto)
+    {
+        foca(campo);
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+    }
+
+    // User code, Enter, password, Enter, Enter in the company box (on the first company, or on the
+    // one 'seguintes' key presses further down the list).
+    void identifica(MDIMainLog *login, const QString &nome, const QString &senha, int seguintes = 0)
+    {
+        auto *txtNome = ctl<QLineEdit>(login, "txtNome");
+        digita(txtNome, nome);
+        QTest::keyClick(txtNome, Qt::Key_Return);
+        auto *txtSenha = ctl<QLineEdit>(login, "txtSenha");
+        ASSERT_EQ(QApplication::focusWidget(), txtSenha);
+        digita(txtSenha, senha);
+        QTest::keyClick(txtSenha, Qt::Key_Return);
+        auto *cbo = ctl<QComboBox>(login, "cboEmpresa");
+        if (QApplication::focusWidget() != cbo)
+            foca(cbo);
+        for (int i = 0; i < seguintes; ++i)
+            QTest::keyClick(cbo, Qt::Key_X);
+        QTest::keyClick(cbo, Qt::Key_Return);
+    }
+
+    QStringList travas()
+    {
+        QStringList out;
+        dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT ALOCK_MATRICULA FROM GRLALOCK"));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text("ALOCK_MATRICULA").trimmed();
+        return out;
+    }
+
+    QTemporaryDir pasta;
+    QTemporaryDir pastaTrava;
+    test::ScriptedMessages msgs;
+    std::vector<std::unique_ptr<Programa>> programas;
+};
+
+TEST_F(LoginTest, NoConnectionFileEndsTheRun)
+{
+    EXPECT_EQ(iniciaSozinho(), FimInicio::Encerrado);
+    EXPECT_TRUE(programa().encerrado());
+    EXPECT_NE(programa().codigoSaida(), 0);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Não existem opções de Conexão. Contacte o Suporte do Aplicativo"));
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Critico);
+    EXPECT_FALSE(programa().janelaLogin() && programa().janelaLogin()->isVisible());
+}
+
+TEST_F(LoginTest, SeveralFilesAreListedAndTheChosenOneOpens)
+{
+    escreveConexao(QStringLiteral("b.ini"), tdb->connectString());
+    escreveConexao(QStringLiteral("A.INI"), QStringLiteral("ZYMZQ"));
+    escreveConexao(QStringLiteral("c.Ini"), tdb->connectString());
+    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
+    MDIMainLog *login = programa().janelaLogin();
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    EXPECT_EQ(login->objectName(), QStringLiteral("MDIMainLog"));
+    EXPECT_EQ(login->windowTitle(), Produto + QStringLiteral(" - Versão ") + TextoVersao());
+
+    auto *lista = ctl<ListaArquivos>(login, "flConexao");
+    EXPECT_EQ(lista->arquivos(), (QStringList{"A.INI", "b.ini", "c.Ini"}));
+    EXPECT_FALSE(sessao().BancoDados) << "nothing opens before a choice";
+    EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
+
+    foca(lista);
+    QTest::keyClick(lista, Qt::Key_C);
+    EXPECT_EQ(lista->arquivo(), QStringLiteral("c.Ini"));
+    QTest::keyClick(lista, Qt::Key_B, Qt::ShiftModifier);
+    EXPECT_EQ(lista->arquivo(), QStringLiteral("b.ini"));
+    QTest::keyClick(lista, Qt::Key_Z);
+    EXPECT_EQ(lista->arquivo(), QStringLiteral("c.Ini")) << "nothing from Z: the last file";
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    QTest::keyClick(lista, Qt::Key_Return);
+    ASSERT_TRUE(sessao().BancoDados) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(sessao().ArquivoConexao, QStringLiteral("c.Ini"));
+    EXPECT_FALSE(lista->isEnabled());
+    for (const char *campo : {"txtNome", "txtSenha", "cmdAlterarSenha", "cboEmpresa"})
+        EXPECT_TRUE(ctl(login, campo)->isEnabled()) << campo;
+    EXPECT_FALSE(ctl<QAction>(login, "mnuConfigurar")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), ctl(login, "txtNome"));
+    EXPECT_EQ(ctl(login, "lblConexao")->palette().color(QPalette::WindowText), CorChaveAceita);
+}
+
+TEST_F(LoginTest, PlaceholderFileEnablesOnlyTheEditor)
+{
+    escreveConexao(QStringLiteral("NOVO.INI"), QStringLiteral(" ZYMZQ "));
+    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
+    MDIMainLog *login = programa().janelaLogin();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(sessao().BancoDados);
+    EXPECT_TRUE(ctl<QAction>(login, "mnuConfigurar")->isEnabled());
+    EXPECT_TRUE(ctl<QAction>(login, "mnuSair")->isEnabled());
+    for (const char *campo : {"flConexao", "txtNome", "txtSenha", "cmdAlterarSenha", "cboEmpresa"})
+        EXPECT_FALSE(ctl(login, campo)->isEnabled()) << campo;
+
+    // "&Configurar" shows the editor modally over the login.
+    QString aberto;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&aberto, &vigia] {
+        if (auto *d = qobject_cast<frmConfiguracao *>(QApplication::activeModalWidget())) {
+            aberto = d->objectName() + QLatin1Char('|') + d->parentWidget()->objectName();
+            vigia.stop();
+            d->fecha();
+        }
+    });
+    vigia.start();
+    ctl<QAction>(login, "mnuConfigurar")->trigger();
+    EXPECT_EQ(aberto, QStringLiteral("frmConfiguração|MDIMainLog"));
+}
+
+TEST_F(LoginTest, FileWithoutConnectStringIsRefusedAndTheListStaysOpen)
+{
+    ValoresConexao v;
+    v.servidor = tdb->serverKind();
+    GravaArquivoConexao(QDir(pasta.path()).filePath(QStringLiteral("SEM.INI")), v);
+    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Arquivo inválido")});
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
+    MDIMainLog *login = programa().janelaLogin();
+    EXPECT_TRUE(ctl(login, "flConexao")->isEnabled());
+    EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
+
+    // Focus on the list again does not open the only file again.
+    msgs.clear();
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    foca(ctl(login, "flConexao"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // "&Sair" ends the run.
+    ctl<QAction>(login, "mnuSair")->trigger();
+    EXPECT_TRUE(programa().encerrado());
+    EXPECT_EQ(programa().codigoSaida(), 0);
+    EXPECT_FALSE(login->isVisible());
+}
+
+TEST_F(LoginTest, TypedLoginReachesTheMainWindow)
+{
+    MDIMainLog *login = abreLogin();
+    auto *txtNome = ctl<QLineEdit>(login, "txtNome");
+    auto *txtSenha = ctl<QLineEdit>(login, "txtSenha");
+    auto *cbo = ctl<QComboBox>(login, "cboEmpresa");
+    EXPECT_EQ(txtSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(txtNome->maxLength(), 15);
+    EXPECT_EQ(txtSenha->maxLength(), 8);
+
+    digita(txtNome, QStringLiteral("DEMO"));
+    QTest::keyClick(txtNome, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), txtSenha);
+    EXPECT_EQ(ctl(login, "lblNome")->palette().color(QPalette::WindowText), CorChaveAceita);
+    EXPECT_EQ(ctl<QLabel>(login, "lblComentário")->text(), QStringLiteral("Informe a sua senha (até 8 caracteres)"));
+
+    digita(txtSenha, QStringLiteral("abc12345"));
+    QTest::keyClick(txtSenha, Qt::Key_Return);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(txtSenha->text(), QStringLiteral("ABC12345"));
+    ASSERT_EQ(cbo->count(), 2);
+    EXPECT_EQ(cbo->itemText(0), QStringLiteral("01"));
+    EXPECT_EQ(cbo->itemText(1), QStringLiteral("02"));
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("01"));
+    EXPECT_EQ(QApplication::focusWidget(), cbo);
+    EXPECT_EQ(login->windowTitle(), Produto + QLatin1Char(' ') + TextoVersao());
+    EXPECT_EQ(sessao().ModuloChamador, QStringLiteral("ChamadaModulo"));
+
+    // Keys pick the next company of the list; the company is only chosen from it.
+    QTest::keyClick(cbo, Qt::Key_7);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("02"));
+    QTest::keyClick(cbo, Qt::Key_7);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("02"));
+    EXPECT_EQ(cbo->count(), 2);
+
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_NE(programa().janelaPrincipal(), nullptr);
+    EXPECT_TRUE(programa().janelaPrincipal()->isVisible());
+    EXPECT_FALSE(login->isVisible()) << "the login hides while the main window runs";
+    EXPECT_EQ(ctl<QLabel>(login, "lblNomeEmpresa")->text().trimmed(), QStringLiteral("FILIAL NORTE"));
+    EXPECT_EQ(sessao().MatriculaUsuario.trimmed(), QStringLiteral("DEMO"));
+    EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("02"));
+    EXPECT_EQ(sessao().NomeAbrevEmpresaLogada, QStringLiteral("NORTE"));
+    EXPECT_TRUE(travas().isEmpty()) << "the user's stale locks are gone";
+    EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT NUMERO FROM DOCNUMERO WHERE CODIGOEMP = '02'")).eof());
+    EXPECT_FALSE(programa().encerrado());
+}
+
+TEST_F(LoginTest, ThirdFailedCheckEndsTheRunWithTheBox)
+{
+    MDIMainLog *login = abreLogin();
+    for (int i = 0; i < 2; ++i) {
+        identifica(login, QStringLiteral("DEMO"), QStringLiteral("ERRADA%1").arg(i));
+        EXPECT_FALSE(programa().encerrado());
+        EXPECT_TRUE(ctl<QLineEdit>(login, "txtNome")->text().isEmpty());
+        EXPECT_TRUE(ctl<QLineEdit>(login, "txtSenha")->text().isEmpty());
+        EXPECT_EQ(ctl<QComboBox>(login, "cboEmpresa")->count(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), ctl(login, "txtNome"));
+    }
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("ERRADA3"));
+    EXPECT_EQ(msgs.texts(), (QStringList{TextoSenhaInvalida, TextoSenhaInvalida, TextoSenhaInvalida,
+                                         QStringLiteral("Usuário não autorizado, número de tentativas excedido.")}));
+    EXPECT_EQ(msgs.shown.last().titulo, QStringLiteral("Sinto muito!!!"));
+    EXPECT_EQ(msgs.shown.last().tipo, TipoCaixa::Critico);
+    EXPECT_TRUE(programa().encerrado());
+    EXPECT_NE(programa().codigoSaida(), 0);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(programa().janelaPrincipal(), nullptr);
+    EXPECT_EQ(travas(), QStringList{QStringLiteral("DEMO")}) << "nothing is released without a login";
+}
+
+TEST_F(LoginTest, ExpiredPasswordIsChangedInTheDialogAndTheLoginGoesOn)
+{
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("EXPIRA"), QStringLiteral("ABC12345"));
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSenhaExpirou});
+    EXPECT_EQ(ctl<QLineEdit>(login, "txtNome")->text().trimmed(), QStringLiteral("EXPIRA")) << "the user code stays";
+
+    // The password goes into "Senha Atual" of the change.
+    auto *txtSenha = ctl<QLineEdit>(login, "txtSenha");
+    digita(txtSenha, QStringLiteral("abc12345"));
+    auto *alterar = ctl<QPushButton>(login, "cmdAlterarSenha");
+    alterar->click();
+    frmAltSen *troca = login->trocaSenha();
+    ASSERT_NE(troca, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(troca));
+    EXPECT_EQ(troca->objectName(), QStringLiteral("frmAltSen"));
+    EXPECT_EQ(troca->windowTitle(), QStringLiteral("Alterar Senha"));
+    EXPECT_FALSE(troca->isModal());
+    EXPECT_FALSE(alterar->isEnabled());
+    EXPECT_FALSE(txtSenha->isEnabled()) << "the login takes no input meanwhile";
+
+    auto *anterior = ctl<QLineEdit>(troca, "txtSenhaAnterior");
+    auto *nova = ctl<QLineEdit>(troca, "txtSenhaAtual");
+    auto *confirma = ctl<QPushButton>(troca, "cmdConfirma");
+    EXPECT_EQ(anterior->text(), QStringLiteral("ABC12345"));
+    EXPECT_FALSE(nova->isEnabled());
+    EXPECT_FALSE(confirma->isEnabled());
+
+    foca(anterior);
+    QTest::keyClick(anterior, Qt::Key_Return);
+    ASSERT_TRUE(nova->isEnabled()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), nova);
+
+    // A rule broken: its message, "&Confirma" stays off.
+    msgs.clear();
+    QTest::keyClicks(nova, QStringLiteral("abcdefgh"));
+    QTest::keyClick(nova, Qt::Key_Return);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSenhaSemDigito});
+    EXPECT_FALSE(confirma->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), nova);
+
+    // The eye shows the new password.
+    EXPECT_EQ(nova->echoMode(), QLineEdit::Password);
+    ctl<QToolButton>(troca, "cmdVerSN")->click();
+    EXPECT_EQ(nova->echoMode(), QLineEdit::Normal);
+
+    msgs.clear();
+    digita(nova, QStringLiteral("nova2025"));
+    QTest::keyClick(nova, Qt::Key_Return);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_TRUE(confirma->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), confirma);
+    QPointer<frmAltSen> vigia(troca);
+    confirma->click();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&vigia] { return !vigia || !vigia->isVisible(); }));
+
+    dao::Recordset rs = db->openRecordset(
+        QStringLiteral("SELECT AMATR_SENHA, AMATR_RENOVA FROM GRLAMATR WHERE AMATR_MATRICULA = 'EXPIRA         '"));
+    EXPECT_EQ(rs.text("AMATR_SENHA"), QStringLiteral("43CT6ULG"));
+    EXPECT_EQ(rs.text("AMATR_RENOVA"), DataHoraServidor().date().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_TRUE(alterar->isEnabled());
+    EXPECT_TRUE(txtSenha->isEnabled());
+    EXPECT_EQ(txtSenha->text(), QStringLiteral("NOVA2025")) << "\"&Fim\" hands the new password to the login";
+
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    foca(txtSenha);
+    QTest::keyClick(txtSenha, Qt::Key_Return);
+    auto *cbo = ctl<QComboBox>(login, "cboEmpresa");
+    ASSERT_EQ(QApplication::focusWidget(), cbo) << msgs.texts().join('|').toStdString();
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_NE(programa().janelaPrincipal(), nullptr);
+    EXPECT_TRUE(programa().janelaPrincipal()->isVisible());
+    EXPECT_EQ(sessao().MatriculaUsuario.trimmed(), QStringLiteral("EXPIRA"));
+}
+
+TEST_F(LoginTest, WrongCurrentPasswordCountsAsAFailedAttempt)
+{
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("NINGUEM"), QStringLiteral("ABC12345"));
+    identifica(login, QStringLiteral(""), QStringLiteral("ABC12345"));
+    EXPECT_EQ(login->identificacao().falhas(), 2) << msgs.texts().join('|').toStdString();
+
+    digita(ctl<QLineEdit>(login, "txtNome"), QStringLiteral("DEMO"));
+    digita(ctl<QLineEdit>(login, "txtSenha"), QStringLiteral("ZZZ99999"));
+    ctl<QPushButton>(login, "cmdAlterarSenha")->click();
+    frmAltSen *troca = login->trocaSenha();
+    ASSERT_NE(troca, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(troca));
+    msgs.clear();
+    auto *anterior = ctl<QLineEdit>(troca, "txtSenhaAnterior");
+    foca(anterior);
+    QTest::keyClick(anterior, Qt::Key_Return);
+    EXPECT_EQ(msgs.texts(), (QStringList{TextoSenhaAtualNaoConfere, TextoTentativasExcedidas}));
+    EXPECT_TRUE(programa().encerrado());
+    EXPECT_NE(programa().codigoSaida(), 0);
+    EXPECT_FALSE(login->isVisible());
+}
+
+TEST_F(LoginTest, FimWithoutAChangeHandsBackWhatTheNewPasswordBoxHolds)
+{
+    MDIMainLog *login = abreLogin();
+    digita(ctl<QLineEdit>(login, "txtNome"), QStringLiteral("DEMO"));
+    digita(ctl<QLineEdit>(login, "txtSenha"), QStringLiteral("ABC12345"));
+    ctl<QPushButton>(login, "cmdAlterarSenha")->click();
+    frmAltSen *troca = login->trocaSenha();
+    ASSERT_NE(troca, nullptr);
+    ctl<QPushButton>(troca, "cmdFim")->click();
+    EXPECT_EQ(ctl<QLineEdit>(login, "txtSenha")->text(), QString());
+    EXPECT_TRUE(ctl(login, "cmdAlterarSenha")->isEnabled());
+    EXPECT_FALSE(db->openRecordset(QStringLiteral(
+        "SELECT AMATR_SENHA FROM GRLAMATR WHERE AMATR_MATRICULA = 'DEMO           ' AND AMATR_SENHA = 'QPTJ6NNG'")).eof());
+}
+
+class DemoLoginJanelaTest : public LoginTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        sessao().limpa();
+        tdb->loadDemo(*db);
+    }
+};
+
+// The demo's user and password, as the README names them.
+TEST_F(DemoLoginJanelaTest, DemoUserReachesTheMainWindowAndThreeWrongPasswordsEndTheRun)
+{
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("DEMO1234"));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_NE(programa().janelaPrincipal(), nullptr);
+    EXPECT_TRUE(programa().janelaPrincipal()->isVisible());
+    EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("01"));
+    programas.clear();
+    sessao().limpa();
+
+    login = abreLogin();
+    for (int i = 0; i < 3; ++i)
+        identifica(login, QStringLiteral("DEMO"), QStringLiteral("DEMO9999"));
+    EXPECT_EQ(msgs.texts().last(), QStringLiteral("Usuário não autorizado, número de tentativas excedido."));
+    EXPECT_EQ(msgs.shown.last().titulo, QStringLiteral("Sinto muito!!!"));
+    EXPECT_TRUE(programa().encerrado());
+}
+
+}   // namespace
