@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QMainWindow>
+#include <QThread>
 
 namespace zq {
 
@@ -25,6 +26,14 @@ namespace {
 const QString NomeTrava = QStringLiteral("zqlog.lock");
 
 void cedeAoSistema() { QCoreApplication::processEvents(); }
+
+// Leaves the event loop when one runs. Asked outside one, Qt would make every later local loop
+// (a modal dialog's) return at once.
+void saiDoLaco(int codigo)
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(codigo);
+}
 
 }   // namespace
 
@@ -98,7 +107,7 @@ void Programa::fimPorErro()
         m_janela->close();
     if (m_login)
         m_login->hide();
-    QCoreApplication::exit(1);
+    saiDoLaco(1);
 }
 
 FimInicio Programa::Main(const ParametrosInicio &p)
@@ -187,7 +196,7 @@ FimInicio Programa::inicioSozinho(const QString &pasta, bool comLinhaComando)
     QObject::connect(login, &MDIMainLog::identificado, login, [this] { mostraPrincipal(); });
     QObject::connect(login, &MDIMainLog::encerrado, login, [this](int codigo) {
         termina(codigo);
-        QCoreApplication::exit(codigo);
+        saiDoLaco(codigo);
     });
     login->show();
     if (!login->carrega() || m_encerrado)

@@ -17,6 +17,7 @@ frmAltSen::frmAltSen(QWidget *parent, const QString &matricula, const QString &s
     setModal(false);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
                    & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint | Qt::WindowSystemMenuHint));
+    setFixedSize(size());
     remontaNaAtivacao(true);
     ui->txtSenhaAnterior->setText(senhaAtual);
 

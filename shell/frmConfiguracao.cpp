@@ -15,6 +15,7 @@ frmConfiguracao::frmConfiguracao(const QString &pasta, QWidget *parent)
 {
     ui->setupUi(this);
     setModal(true);
+    setFixedSize(size());
     ui->FileLocal->definePadrao(QStringLiteral("*.ini"));
 
     connect(ui->DriveLocal, &ListaVolumes::volumeMudou, this, [this](const QString &raiz) { mudaVolume(raiz); });

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 
 #include "core/ArquivoConexao.h"
+#include "core/Escala.h"
 #include "core/Foco.h"
 #include "core/Sessao.h"
 #include "core/SqlLiterais.h"
@@ -439,6 +440,18 @@ TEST_F(LoginTest, FimWithoutAChangeHandsBackWhatTheNewPasswordBoxHolds)
     ctl<QPushButton>(login, "cmdAlterarSenha")->click();
     frmAltSen *troca = login->trocaSenha();
     ASSERT_NE(troca, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(troca));
+
+    // The first activation fits the dialog to the screen; later ones leave it alone.
+    const QSize desenho(400, 260);
+    const QSize esperado = CalculaEscala() ? QSize(int(std::lround(desenho.width() * fatoresEscala().FatorEscalaX)),
+                                                   int(std::lround(desenho.height() * fatoresEscala().FatorEscalaY)))
+                                           : desenho;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return troca->size() == esperado; })) << troca->width() << "x" << troca->height();
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(troca, &ativa);
+    EXPECT_EQ(troca->size(), esperado);
+
     ctl<QPushButton>(troca, "cmdFim")->click();
     EXPECT_EQ(ctl<QLineEdit>(login, "txtSenha")->text(), QString());
     EXPECT_TRUE(ctl(login, "cmdAlterarSenha")->isEnabled());
