@@ -49,7 +49,11 @@ TelaOptImp::TelaOptImp(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     defineOrientacao(inicial);
 }
 
-TelaOptImp::~TelaOptImp() = default;
+TelaOptImp::~TelaOptImp()
+{
+    if (registrada == this)
+        registrada = nullptr;
+}
 
 void TelaOptImp::carregaImpressoras()
 {

@@ -30,7 +30,8 @@ public:
 
 // The print dialog in use: the registered one, else one of its own.
 DialogoImpressao &telaOptImp();
-// Registers the dialog printing windows use (not owned); nullptr goes back to the own one.
+// Registers the dialog printing windows use (not owned; a TelaOptImp unregisters itself when it
+// is destroyed); nullptr goes back to the own one.
 void registraTelaOptImp(DialogoImpressao *dialogo);
 
 namespace Ui {
