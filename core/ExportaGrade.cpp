@@ -1,8 +1,9 @@
 #include "core/ExportaGrade.h"
 
 #include "core/Colunas.h"
+#include "core/Conversoes.h"
+#include "platform/Cp1252.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace zq {
@@ -11,53 +12,18 @@ namespace {
 
 constexpr int AlinhamentoDireita = 6;   // 6 to 9: right (9 general counts as right)
 
-// Plain letters for the accented ones, blanks for the loose marks.
-// TODO(unify): the conversions' TiraAcentos replaces this once it is in the tree.
-QString semAcentos(QString texto)
-{
-    static const struct {
-        const char16_t *de;
-        char16_t para;
-    } tabela[] = {
-        {u"ãáâàä", u'a'}, {u"éêèë", u'e'}, {u"íîìï", u'i'}, {u"õóôòö", u'o'}, {u"úûùü", u'u'},
-        {u"ñ", u'n'},     {u"ç", u'c'},    {u"ÃÁÂÀÄ", u'A'}, {u"ÉÊÈË", u'E'}, {u"ÍÎÌÏ", u'I'},
-        {u"ÕÓÔÒÖ", u'O'}, {u"ÚÛÙÜ", u'U'}, {u"Ñ", u'N'},     {u"Ç", u'C'},    {u"~´^`¨", u' '},
-    };
-    for (QChar &c : texto)
-        for (const auto &t : tabela)
-            if (std::u16string_view(t.de).find(c.unicode()) != std::u16string_view::npos) {
-                c = QChar(t.para);
-                break;
-            }
-    return texto;
-}
-
-// The text in the ANSI code page of Windows (1252); a character it cannot hold becomes "?".
-// TODO(unify): the platform's cp1252 codec replaces this once it is in the tree.
+// The text in the ANSI code page; a character the code page cannot hold becomes "?", as Windows
+// writes it.
 QByteArray paraAnsi(const QString &texto)
 {
-    static const char16_t altos[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-    };
-    QByteArray out;
-    out.reserve(texto.size());
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (altos[i] == u && u != 0) {
-                b = char(0x80 + i);
-                break;
-            }
-        out.append(b);
-    }
-    return out;
+    bool ok = false;
+    QByteArray bytes = paraCp1252(texto, &ok);
+    if (ok)
+        return bytes;
+    bytes.clear();
+    for (QChar c : texto)
+        bytes += cabeEmCp1252(QString(c)) ? paraCp1252(QString(c)) : QByteArray("?");
+    return bytes;
 }
 
 // A delimited cell that holds the delimiter, a quote or a line break goes between quotes, its
@@ -109,7 +75,7 @@ QStringList LinhasExportacao(const GradeExportavel &grade, const OpcoesExportaca
                 continue;
             QString texto = grade.texto(r, c);
             if (opcoes.semAcentos)
-                texto = semAcentos(texto);
+                TiraAcentos(texto);
             const ClasseCelula classe = ClasseDaCelula(grade, r, c);
             const QString branco = classe == ClasseCelula::EsquerdaComBranco ? QStringLiteral(" ") : QString();
             if (delimitado) {
