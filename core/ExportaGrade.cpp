@@ -2,6 +2,7 @@
 
 #include "core/Colunas.h"
 #include "core/Conversoes.h"
+#include "core/Grade.h"
 #include "platform/Cp1252.h"
 
 #include <QSaveFile>
@@ -42,6 +43,12 @@ QString campoDelimitado(const QString &campo, const QString &delimitador)
 }
 
 }   // namespace
+
+int LeituraGrade::linhas() const { return m_grade.rows(); }
+int LeituraGrade::colunas() const { return m_grade.cols(); }
+QString LeituraGrade::texto(int linha, int coluna) const { return m_grade.textMatrix(linha, coluna); }
+int LeituraGrade::alinhamento(int linha, int coluna) const { return m_grade.cellAlignment(linha, coluna); }
+int LeituraGrade::largura(int coluna) const { return m_grade.colWidth(coluna); }
 
 ClasseCelula ClasseDaCelula(const GradeExportavel &grade, int linha, int coluna)
 {

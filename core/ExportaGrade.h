@@ -9,6 +9,8 @@
 
 namespace zq {
 
+class Grade;
+
 // What the export reads of a grid.
 class GradeExportavel
 {
@@ -21,6 +23,21 @@ public:
     virtual int alinhamento(int linha, int coluna) const = 0;
     // Twips; 0 hides the column.
     virtual int largura(int coluna) const = 0;
+};
+
+// A result grid as the export reads it.
+class LeituraGrade : public GradeExportavel
+{
+public:
+    explicit LeituraGrade(const Grade &grade) : m_grade(grade) {}
+    int linhas() const override;
+    int colunas() const override;
+    QString texto(int linha, int coluna) const override;
+    int alinhamento(int linha, int coluna) const override;
+    int largura(int coluna) const override;
+
+private:
+    const Grade &m_grade;
 };
 
 struct OpcoesExportacao {

@@ -2,6 +2,7 @@
 // and the file as written.
 
 #include "core/ExportaGrade.h"
+#include "core/Grade.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,4 +206,33 @@ TEST(ExportaGrade, AFailedWriteLeavesTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("antigo\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(ExportaGrade, ReadsAResultGridAsItWasFilled)
+{
+    Grade g;
+    g.setRows(3);
+    g.setCols(3);
+    const struct {
+        int l, c, a;
+        const char *t;
+    } celulas[] = {
+        {0, 0, 1, "Item"}, {0, 1, 1, "Chave"}, {0, 2, 4, "Saldo"},
+        {1, 0, 1, "A1"},   {1, 1, 1, "k1"},    {1, 2, 7, "10,000"},
+        {2, 0, 1, "B2"},   {2, 1, 1, "k2"},    {2, 2, 7, "2,500"},
+    };
+    for (const auto &c : celulas) {
+        g.setTextMatrix(c.l, c.c, QString::fromUtf8(c.t));
+        g.setCellAlignment(c.l, c.c, c.a);
+    }
+    g.setColWidth(0, 600);
+    g.setColWidth(1, 0);   // a sort key: hidden
+    g.setColWidth(2, 900);
+    OpcoesExportacao op;
+    EXPECT_EQ(LinhasExportacao(LeituraGrade(g), op, QStringLiteral("a.txt")),
+              (QStringList{QStringLiteral("Item      ") + QStringLiteral(" Saldo        "),
+                           QStringLiteral("A1        ") + QStringLiteral("       10,000"),
+                           QStringLiteral("B2        ") + QStringLiteral("        2,500")}));
+    op.delimitador = QStringLiteral("\t");
+    EXPECT_EQ(LinhasExportacao(LeituraGrade(g), op, QStringLiteral("a.csv")).first(), QStringLiteral("sep=\t"));
 }
