@@ -1,6 +1,7 @@
 #include "core/Relatorio.h"
 
 #include "core/Colunas.h"
+#include "core/Decimal.h"
 #include "core/Mensagens.h"
 #include "core/Sessao.h"
 #include "core/TelaOptImp.h"
@@ -8,21 +9,8 @@
 #include "zq_version.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace zq {
-
-namespace {
-
-// "#,###": thousands with a point, as the regional settings of the program write them.
-QString FormataMilhar(int numero)
-{
-    if (numero == 0)
-        return {};
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(numero);
-}
-
-}   // namespace
 
 bool ConfiguraImpressora(int pOrientacao)
 {
@@ -44,7 +32,10 @@ bool ConfiguraImpressora(int pOrientacao)
             : QStringLiteral("A impressora esta configurada para imprimir no modo paisagem.\n\r"
                              "No entanto é possível imprimir este relatorio no modo retrato.\n\r"
                              "Deseja prosseguir?");
-    return Pergunta(texto);
+    if (Pergunta(texto))
+        return true;
+    imp.defineDestinoDocumento(nullptr);   // nothing printed: no preview waits for the next job
+    return false;
 }
 
 void EncerraImpressao()
@@ -152,7 +143,7 @@ void Relatorio::cabecalhoPadrao(const QString &legendaMenu, const QString &titul
     regua();
     imprime(1, PrefixoRelatorio(legendaMenu) + sessao().NomeEmpresaLogada);
     imprime(modelo.colunaPagina, modelo.rotuloPagina);
-    imprimeDireita(modelo.colunaNumero, 5, FormataMilhar(pagina()));
+    imprimeDireita(modelo.colunaNumero, 5, Decimal(pagina()).formata(QStringLiteral("#,###")));
     fimLinha();
     imprime(1, titulo);
     imprime(modelo.colunaData, modelo.rotuloData);

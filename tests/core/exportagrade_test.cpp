@@ -1,6 +1,8 @@
 // The export of a result grid: the cell rules, both layouts, the "sep=" line, accents, quoting
 // and the file as written.
 
+#include "Impressao.h"
+
 #include "core/ExportaGrade.h"
 #include "core/Grade.h"
 

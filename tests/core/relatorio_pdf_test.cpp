@@ -2,6 +2,7 @@
 
 #include "core/Relatorio.h"
 #include "core/Sessao.h"
+#include "Impressao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/Relatorio.h"
 #include "core/Sessao.h"
+#include "Impressao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 
@@ -327,6 +328,12 @@ TEST_F(RelatorioTest, APreviewServesOneJobOnly)
     ASSERT_TRUE(imprimeRelatorio(1));
     EXPECT_EQ(previa.previa->documentos.size(), 1);
     EXPECT_TRUE(previa.recorder->documentos.isEmpty());
+
+    // A preview asked for and then refused at the orientation question waits for nothing either.
+    previa.orientation = OrientacaoRetrato;
+    msgs.answers = {Resposta::Nao};
+    Relatorio recusado;
+    EXPECT_FALSE(recusado.abre(OrientacaoPaisagem));
 
     Relatorio direto;
     direto.prepara();
