@@ -151,7 +151,13 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
     QPrintPreviewDialog dialogo(&impressora, QApplication::activeWindow());
     dialogo.setWindowTitle(QStringLiteral("Visualização da impressão"));
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
-                     [&documento](QPrinter *alvo) { DesenhaDocumento(*alvo, documento); });
+                     [&documento](QPrinter *alvo) {
+                         try {
+                             DesenhaDocumento(*alvo, documento);
+                         } catch (const ErroExecucao &) {
+                             // the preview stays empty; nothing may leave through the event loop
+                         }
+                     });
     dialogo.exec();
 }
 
