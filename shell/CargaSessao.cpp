@@ -28,6 +28,25 @@ bool UsuarioAtivo(const QString &matricula)
     return guardada == matricula.leftJustified(15, QLatin1Char(' ')) && rs.text("AMATR_STS_ATIVA") == QLatin1String("S");
 }
 
+dao::Recordset LeAcessoEmpresa(const QString &empresa, const QString &matricula)
+{
+    return sessao().banco().openRecordset(
+        QStringLiteral("SELECT PERMISSAOZ.CODIGOEMP AS CODIGO, VIEWEMPUNIDS.NOME, VIEWEMPUNIDS.NOMEABREV, "
+                       "VIEWEMPUNIDS.TIPOEMPRESA, VIEWEMPUNIDS.CODIGOEMPRESA "
+                       "FROM PERMISSAOZ, VIEWEMPUNIDS WHERE PERMISSAOZ.CODIGOEMP = VIEWEMPUNIDS.EMPRESA "
+                       "AND PERMISSAOZ.CODIGOEMP = ")
+        + TextoSQL(empresa, 2) + QStringLiteral(" AND PERMISSAOZ.MATRICULA = ") + TextoSQL(matricula, 15));
+}
+
+void AplicaEmpresa(const dao::Recordset &acesso)
+{
+    Sessao &s = sessao();
+    s.NomeEmpresaLogada = acesso.text("NOME");
+    s.NomeAbrevEmpresaLogada = acesso.text("NOMEABREV").trimmed();
+    s.TipoEmpresaPropria = acesso.text("TIPOEMPRESA");
+    s.CodigoEmpresaPropria = acesso.text("CODIGOEMPRESA");
+}
+
 void CarregaParametrosSessao()
 {
     Sessao &s = sessao();
@@ -64,21 +83,12 @@ bool CarregaSessao()
             Informa(TextoVerifiqueParametros);
             return false;
         }
-        dao::Recordset rs = s.banco().openRecordset(
-            QStringLiteral("SELECT PERMISSAOZ.CODIGOEMP AS CODIGO, VIEWEMPUNIDS.NOME, VIEWEMPUNIDS.NOMEABREV, "
-                           "VIEWEMPUNIDS.TIPOEMPRESA, VIEWEMPUNIDS.CODIGOEMPRESA "
-                           "FROM PERMISSAOZ, VIEWEMPUNIDS WHERE PERMISSAOZ.CODIGOEMP = VIEWEMPUNIDS.EMPRESA "
-                           "AND PERMISSAOZ.CODIGOEMP = ")
-            + TextoSQL(s.EmpresaLogada, 2) + QStringLiteral(" AND PERMISSAOZ.MATRICULA = ")
-            + TextoSQL(s.MatriculaUsuario, 15));
+        const dao::Recordset rs = LeAcessoEmpresa(s.EmpresaLogada, s.MatriculaUsuario);
         if (rs.eof()) {
             Informa(TextoVerifiqueParametros);
             return false;
         }
-        s.NomeEmpresaLogada = rs.text("NOME");
-        s.NomeAbrevEmpresaLogada = rs.text("NOMEABREV").trimmed();
-        s.TipoEmpresaPropria = rs.text("TIPOEMPRESA");
-        s.CodigoEmpresaPropria = rs.text("CODIGOEMPRESA");
+        AplicaEmpresa(rs);
         CarregaParametrosSessao();
         return true;
     } catch (const std::exception &e) {

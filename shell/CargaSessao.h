@@ -2,6 +2,8 @@
 // What both start paths do once the user is identified: the context load, the version stamp
 // in DOCNUMERO and (in core) the release of the user's stale item locks.
 
+#include "platform/Dao.h"
+
 #include <QString>
 
 namespace zq {
@@ -16,6 +18,15 @@ QString TextoVersao();   // of this build
 // True when GRLAMATR holds the user, active (AMATR_STS_ATIVA 'S'), with exactly this code,
 // case included, as the login accepts it. Throws dao::DaoError.
 bool UsuarioAtivo(const QString &matricula);
+
+// The company access of a user: PERMISSAOZ joined with VIEWEMPUNIDS for the company and the
+// user, with the columns CODIGO, NOME, NOMEABREV, TIPOEMPRESA and CODIGOEMPRESA; a company with
+// several units gives several rows. Throws dao::DaoError.
+dao::Recordset LeAcessoEmpresa(const QString &empresa, const QString &matricula);
+
+// The company's part of the login context (name, short name trimmed, own type and code) from the
+// current row of that read.
+void AplicaEmpresa(const dao::Recordset &acesso);
 
 // Context load of a start by another module, for EmpresaLogada and MatriculaUsuario.
 // False when the program must end: a user who is not active in GRLAMATR, or no company access,

@@ -140,21 +140,12 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
             return falha(TextoSenhaExpirou, campos, false, true, true);
 
         campos.empresa = PreencheNumero(campos.empresa, 2);
-        dao::Recordset empresa = db.openRecordset(
-            QStringLiteral("SELECT PERMISSAOZ.CODIGOEMP AS CODIGO, VIEWEMPUNIDS.NOME, VIEWEMPUNIDS.NOMEABREV, "
-                           "VIEWEMPUNIDS.TIPOEMPRESA, VIEWEMPUNIDS.CODIGOEMPRESA "
-                           "FROM PERMISSAOZ, VIEWEMPUNIDS WHERE PERMISSAOZ.CODIGOEMP = VIEWEMPUNIDS.EMPRESA "
-                           "AND PERMISSAOZ.CODIGOEMP = ")
-            + TextoSQL(campos.empresa, 2) + QStringLiteral(" AND PERMISSAOZ.MATRICULA = ")
-            + TextoSQL(campos.nome, 15));
+        const dao::Recordset empresa = LeAcessoEmpresa(campos.empresa, campos.nome);
         if (empresa.eof() || empresa.text("CODIGO") != campos.empresa)
             return falha(TextoEmpresaNaoCadastrada, campos, true, true, true);
 
         s.EmpresaLogada = empresa.text("CODIGO");
-        s.NomeEmpresaLogada = empresa.text("NOME");
-        s.NomeAbrevEmpresaLogada = empresa.text("NOMEABREV").trimmed();
-        s.TipoEmpresaPropria = empresa.text("TIPOEMPRESA");
-        s.CodigoEmpresaPropria = empresa.text("CODIGOEMPRESA");
+        AplicaEmpresa(empresa);
         s.MatriculaUsuario = usuario.text("AMATR_MATRICULA");
         if (nomeEmpresa)
             *nomeEmpresa = s.NomeEmpresaLogada;

@@ -1,5 +1,6 @@
 // The form kit driven as a user drives a window: typing, Enter, F-keys, clicks, pickers.
 
+#include "Digitacao.h"
 #include "RegistroTeste.h"
 #include "ScriptedMessages.h"
 
@@ -21,6 +22,8 @@
 using namespace zq;
 using zq::test::frmTabZQTeste;
 using zq::test::ScriptedMessages;
+using zq::test::digita;
+using zq::test::foca;
 
 namespace {
 
@@ -57,21 +60,6 @@ protected:
     void TearDown() override { area.reset(); }
 
     Ui::frmTabZQTeste &ui() { return janela->ui; }
-
-    // Gives a control the focus as a click or a Tab would, and waits until it has it.
-    void foca(QWidget *w)
-    {
-        w->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
-    }
-
-    void digita(QLineEdit *campo, const QString &texto)
-    {
-        foca(campo);
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
-    }
 
     void enter(QWidget *w = nullptr) { QTest::keyClick(w ? w : QApplication::focusWidget(), Qt::Key_Return); }
 

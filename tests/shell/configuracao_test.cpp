@@ -1,5 +1,6 @@
 // The connection-file editor driven as a user drives it, and the login list's letter keys.
 
+#include "Digitacao.h"
 #include "ScriptedMessages.h"
 
 #include "core/ArquivoConexao.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 using namespace zq;
+using zq::test::digita;
+using zq::test::foca;
 
 namespace {
 
@@ -75,12 +78,6 @@ protected:
         return w;
     }
     QLineEdit *caixa(const char *nome) { return ctl<QLineEdit>(nome); }
-
-    void foca(QWidget *w)
-    {
-        w->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
-    }
 
     void carrega(const QString &nome)
     {

@@ -1,3 +1,4 @@
+#include "AcessoTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -27,11 +28,7 @@ TEST_F(DemoTest, DemoUserStartsOnTheCommandLinePath)
 {
     tdb->loadDemo(*db);
     QTemporaryDir pasta, trava;
-    ValoresConexao v;
-    v.servidor = tdb->serverKind();
-    v.conexao = tdb->connectString();
-    v.separador = QStringLiteral(".");
-    GravaArquivoConexao(QDir(pasta.path()).filePath(QStringLiteral("ZQDEMO.INI")), v);
+    test::escreveConexao(*tdb, pasta.path(), QStringLiteral("ZQDEMO.INI"), tdb->connectString());
     test::ScriptedMessages msgs;
 
     for (const char *usuario : {"DEMO", "RESTRITO"}) {

@@ -1,3 +1,4 @@
+#include "AcessoTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -23,13 +24,7 @@ protected:
     {
         DbTest::SetUp();
         sessao().limpa();
-        tdb->runSql(*db, QStringLiteral(
-            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
-            "VALUES ('01', 'ARMAZENS REUNIDOS LTDA', '  ARMAZEM  ', 'O', '00001');\n"
-            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
-            "VALUES ('02', 'FILIAL NORTE', 'NORTE', 'O', '00002');\n"
-            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('01', '01      ', 'MATRIZ');\n"
-            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('02', '01      ', 'NORTE');\n"));
+        test::insereEmpresas(*tdb, *db);
         // code, scrambled password (or NULL), renewal (or NULL), active flag, companies
         usuario("DEMO", "'QPTJ6NNG'", "'20240115'", "S", {"01", "02"});          // ABC12345
         usuario("CURTA", "'QPT'", "'20240115'", "S", {"01"});                    // ABC
@@ -54,34 +49,15 @@ protected:
 
     void usuario(const char *codigo, const char *senha, const char *renova, const char *ativo, QStringList empresas)
     {
-        const QString m = QString::fromLatin1(codigo).leftJustified(15, QLatin1Char(' '));
-        tdb->runSql(*db, QStringLiteral("INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, "
-                                        "AMATR_STS_ATIVA) VALUES ('%1', '%2', %3, %4, '%5');")
-                             .arg(m, QString::fromLatin1(codigo), QString::fromLatin1(senha), QString::fromLatin1(renova),
-                                  QString::fromLatin1(ativo)));
-        for (const QString &e : empresas)
-            tdb->runSql(*db, QStringLiteral("INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('%1', '%2');").arg(e, m));
+        test::insereUsuario(*tdb, *db, codigo, senha, renova, ativo, empresas);
     }
 
     Identificacao identificacao(QDate hoje = Hoje) { return Identificacao([hoje] { return hoje; }); }
 
-    QStringList travas()
-    {
-        QStringList out;
-        dao::Recordset rs = db->openRecordset(
-            QStringLiteral("SELECT ALOCK_MATRICULA, ALOCK_PROGRAMA FROM GRLALOCK ORDER BY ALOCK_MATRICULA, ALOCK_PROGRAMA"));
-        for (; !rs.eof(); rs.moveNext())
-            out << rs.text("ALOCK_MATRICULA").trimmed() + QLatin1Char('/') + rs.text("ALOCK_PROGRAMA").trimmed();
-        return out;
-    }
-
+    QStringList travas() { return test::travas(*db); }
     void trava(const char *usuario, const char *item, const char *programa)
     {
-        tdb->runSql(*db, QStringLiteral("INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, "
-                                        "ALOCK_PROGRAMA) VALUES ('ENGAITCD', '%1', '%2', '%3');")
-                             .arg(QString::fromLatin1(item).leftJustified(80, QLatin1Char(' ')),
-                                  QString::fromLatin1(usuario).leftJustified(15, QLatin1Char(' ')),
-                                  QString::fromLatin1(programa).leftJustified(40, QLatin1Char(' '))));
+        test::insereTrava(*tdb, *db, usuario, item, programa);
     }
 
     test::ScriptedMessages msgs;

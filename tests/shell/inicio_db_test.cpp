@@ -1,3 +1,4 @@
+#include "AcessoTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -68,20 +69,12 @@ protected:
 
     void trava(const char *usuario, const char *item, const char *programa)
     {
-        tdb->runSql(*db, QStringLiteral("INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, "
-                                        "ALOCK_PROGRAMA) VALUES ('ENGAITCD', '%1', '%2', '%3');")
-                             .arg(QString::fromLatin1(item).leftJustified(80, QLatin1Char(' ')),
-                                  QString::fromLatin1(usuario).leftJustified(15, QLatin1Char(' ')),
-                                  QString::fromLatin1(programa).leftJustified(40, QLatin1Char(' '))));
+        test::insereTrava(*tdb, *db, usuario, item, programa);
     }
 
     void escreveConexao(const QString &nome, const QString &conexao)
     {
-        ValoresConexao v;
-        v.servidor = tdb->serverKind();
-        v.conexao = conexao;
-        v.separador = QStringLiteral(".");
-        GravaArquivoConexao(QDir(pasta.path()).filePath(nome), v);
+        test::escreveConexao(*tdb, pasta.path(), nome, conexao);
     }
 
     FimInicio inicia(const QStringList &argumentos)
@@ -92,16 +85,7 @@ protected:
     FimInicio inicia(const QString &linha) { return inicia(QStringList{linha}); }
     Programa &programa() { return *programas.back(); }
 
-    // "user/program" of every lock, in order.
-    QStringList travas()
-    {
-        QStringList out;
-        dao::Recordset rs = db->openRecordset(QStringLiteral(
-            "SELECT ALOCK_MATRICULA, ALOCK_PROGRAMA FROM GRLALOCK ORDER BY ALOCK_MATRICULA, ALOCK_PROGRAMA"));
-        for (; !rs.eof(); rs.moveNext())
-            out << rs.text("ALOCK_MATRICULA").trimmed() + QLatin1Char('/') + rs.text("ALOCK_PROGRAMA").trimmed();
-        return out;
-    }
+    QStringList travas() { return test::travas(*db); }
 
     // "company|code|number" of every DOCNUMERO row, as stored.
     QStringList versoes()

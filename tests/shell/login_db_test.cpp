@@ -1,6 +1,8 @@
 // The login window driven as a user drives it: the connection list, the Enter chain, the full
 // check, the attempt count, the password change and the hand-over to the main window.
 
+#include "Digitacao.h"
+#include "AcessoTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -33,6 +35,8 @@
 #include <QToolButton>
 
 using namespace zq;
+using zq::test::digita;
+using zq::test::foca;
 
 namespace {
 
@@ -47,24 +51,12 @@ protected:
     {
         DbTest::SetUp();
         sessao().limpa();
-        tdb->runSql(*db, QStringLiteral(
-            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
-            "VALUES ('01', 'ARMAZENS REUNIDOS LTDA', 'ARMAZEM', 'O', '00001');\n"
-            "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
-            "VALUES ('02', 'FILIAL NORTE', 'NORTE', 'O', '00002');\n"
-            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('01', '01      ', 'MATRIZ');\n"
-            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('02', '01      ', 'NORTE');\n"
-            // ABC12345 under the default key
-            "INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA) "
-            "VALUES ('DEMO           ', 'DEMO', 'QPTJ6NNG', '%1', 'S');\n"
-            "INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA) "
-            "VALUES ('EXPIRA         ', 'EXPIRA', 'QPTJ6NNG', '00000000', 'S');\n"
-            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('01', 'DEMO           ');\n"
-            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('02', 'DEMO           ');\n"
-            "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('01', 'EXPIRA         ');\n"
-            "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
-            "VALUES ('ENGAITCD', 'ITEM-1', 'DEMO           ', 'ZYMZQTL');\n")
-                             .arg(hoje()));
+        test::insereEmpresas(*tdb, *db);
+        // ABC12345 under the default key
+        test::insereUsuario(*tdb, *db, "DEMO", "'QPTJ6NNG'", qPrintable(QLatin1Char('\'') + hoje() + QLatin1Char('\'')), "S",
+                            {"01", "02"});
+        test::insereUsuario(*tdb, *db, "EXPIRA", "'QPTJ6NNG'", "'00000000'", "S", {"01"});
+        test::insereTrava(*tdb, *db, "DEMO", "ITEM-1", "ZYMZQTL");
     }
 
     void TearDown() override
@@ -76,11 +68,7 @@ protected:
 
     void escreveConexao(const QString &nome, const QString &conexao)
     {
-        ValoresConexao v;
-        v.servidor = tdb->serverKind();
-        v.conexao = conexao;
-        v.separador = QStringLiteral(".");
-        GravaArquivoConexao(QDir(pasta.path()).filePath(nome), v);
+        test::escreveConexao(*tdb, pasta.path(), nome, conexao);
     }
 
     FimInicio iniciaSozinho()
@@ -109,20 +97,6 @@ protected:
         return w;
     }
 
-    void foca(QWidget *w)
-    {
-        w->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
-    }
-
-    void digita(QLineEdit *campo, const QString &texto)
-    {
-        foca(campo);
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
-    }
-
     // User code, Enter, password, Enter, Enter in the company box (on the first company, or on the
     // one 'seguintes' key presses further down the list).
     void identifica(MDIMainLog *login, const QString &nome, const QString &senha, int seguintes = 0)
@@ -142,14 +116,7 @@ protected:
         QTest::keyClick(cbo, Qt::Key_Return);
     }
 
-    QStringList travas()
-    {
-        QStringList out;
-        dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT ALOCK_MATRICULA FROM GRLALOCK"));
-        for (; !rs.eof(); rs.moveNext())
-            out << rs.text("ALOCK_MATRICULA").trimmed();
-        return out;
-    }
+    QStringList travas() { return test::travas(*db); }
 
     QTemporaryDir pasta;
     QTemporaryDir pastaTrava;
@@ -328,7 +295,7 @@ TEST_F(LoginTest, ThirdFailedCheckEndsTheRunWithTheBox)
     EXPECT_NE(programa().codigoSaida(), 0);
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(programa().janelaPrincipal(), nullptr);
-    EXPECT_EQ(travas(), QStringList{QStringLiteral("DEMO")}) << "nothing is released without a login";
+    EXPECT_EQ(travas(), QStringList{QStringLiteral("DEMO/ZYMZQTL")}) << "nothing is released without a login";
 }
 
 TEST_F(LoginTest, ExpiredPasswordIsChangedInTheDialogAndTheLoginGoesOn)
