@@ -8,8 +8,24 @@ function(zq_add_library folder)
        ${CMAKE_SOURCE_DIR}/${folder}/*.ui
        ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
   set(target zq_${folder})
-  add_library(${target} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Designer forms are compiled as explicit build steps (not through AUTOUIC, whose cache
+  # misses a form added after the build folder was configured); the ui_*.h headers land in
+  # one folder per library, visible to the library and to whatever links it.
+  file(GLOB_RECURSE uis CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.ui)
+  set(ui_dir ${CMAKE_BINARY_DIR}/ui/${folder})
+  set(ui_headers)
+  foreach(ui ${uis})
+    get_filename_component(base ${ui} NAME_WE)
+    set(header ${ui_dir}/ui_${base}.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ui_dir}
+      COMMAND Qt6::uic -o ${header} ${ui}
+      DEPENDS ${ui} Qt6::uic
+      COMMENT "uic ${base}.ui" VERBATIM)
+    list(APPEND ui_headers ${header})
+  endforeach()
+  add_library(${target} STATIC ${srcs} ${ui_headers} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${ui_dir})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/${folder})
+  set_target_properties(${target} PROPERTIES AUTOUIC OFF)
 endfunction()
