@@ -102,7 +102,7 @@ void NoProximoDialogo(std::function<void(T &)> passo)
         QPointer<T> d;
         const bool aberto = QTest::qWaitFor([&] {
             d = qobject_cast<T *>(QApplication::activeModalWidget());
-            return d && d->isVisible();
+            return d && d->isVisible() && QApplication::activeWindow() == d;
         });
         if (!aberto) {
             ADD_FAILURE() << "the dialog did not open";
