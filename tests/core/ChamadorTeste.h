@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -114,6 +115,34 @@ void NoProximoDialogo(std::function<void(T &)> passo)
             d->reject();
         }
     });
+}
+
+// Shows the calling window in an MDI area of its own and gives the focus to 'campo'. The area owns
+// the window.
+inline std::unique_ptr<QMdiArea> MostraChamador(frmConZQChamador *janela, QWidget *campo)
+{
+    auto area = std::make_unique<QMdiArea>();
+    area->resize(900, 600);
+    janela->mostraEm(area.get());
+    area->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    campo->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([campo] { return QApplication::focusWidget() == campo; }));
+    return area;
+}
+
+// F2 on 'campo' as the user presses it; 'passo' runs in the dialog of type T that opens. Then
+// the calling window is active again, as the window system makes it, and what was queued after
+// the dialog closed has been delivered.
+template <class T>
+void PressionaF2(QMdiArea &area, QWidget *campo, std::function<void(T &)> passo)
+{
+    NoProximoDialogo<T>(std::move(passo));
+    QTest::keyClick(campo, Qt::Key_F2);
+    area.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&area] { return QApplication::activeWindow() == &area; }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 }   // namespace zq::test

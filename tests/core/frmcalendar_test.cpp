@@ -93,14 +93,8 @@ protected:
     {
         sessao().limpa();
         DefineHojeCalendario([] { return kHoje; });
-        area = std::make_unique<QMdiArea>();
-        area->resize(700, 500);
         janela = new frmConZQChamador;
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        janela->txtData->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == janela->txtData; }));
+        area = test::MostraChamador(janela, janela->txtData);
     }
 
     void TearDown() override
@@ -109,17 +103,11 @@ protected:
         DefineHojeCalendario({});
     }
 
-    // F2 on the date field holding 'digitos'; 'passo' runs in the open calendar. Afterwards the
-    // calling window has the focus back and what was queued has been delivered.
+    // F2 on the date field holding 'digitos'; 'passo' runs in the open calendar.
     void abreCom(const QString &digitos, const std::function<void(frmCalendar &)> &passo)
     {
         janela->txtData->defineValor(digitos);
-        NoProximoDialogo<frmCalendar>([&](frmCalendar &c) { passo(c); });
-        QTest::keyClick(janela->txtData, Qt::Key_F2);
-        area->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == area.get(); }));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        test::PressionaF2<frmCalendar>(*area, janela->txtData, passo);
     }
 
     static void tecla(frmCalendar &c, int t) { QTest::keyClick(c.ui.picMonth, Qt::Key(t)); }

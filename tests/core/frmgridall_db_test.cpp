@@ -17,7 +17,6 @@
 
 using namespace zq;
 using zq::test::frmConZQChamador;
-using zq::test::NoProximoDialogo;
 
 namespace {
 
@@ -47,15 +46,9 @@ protected:
         sessao().BancoDados = std::move(db);
         defineFimPrograma([this] { ++fins; });
 
-        area = std::make_unique<QMdiArea>();
-        area->resize(900, 600);
         janela = new frmConZQChamador;
         janela->sql = kUnidades;
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        janela->txtUnidade->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == janela->txtUnidade; }));
+        area = test::MostraChamador(janela, janela->txtUnidade);
     }
 
     void TearDown() override
@@ -67,19 +60,13 @@ protected:
     }
 
     // F2 on the code field; 'passo' runs in the open list once it has been filled (or its fill
-    // has failed); then the calling window gets the focus back, as the window system gives it.
+    // has failed).
     void escolheCom(const std::function<void(frmGridAll &)> &passo)
     {
-        NoProximoDialogo<frmGridAll>([&](frmGridAll &lista) {
+        test::PressionaF2<frmGridAll>(*area, janela->txtUnidade, [&](frmGridAll &lista) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !lista.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
             passo(lista);
         });
-        QTest::keyClick(janela->txtUnidade, Qt::Key_F2);
-        area->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == area.get(); }));
-        // Whatever is queued after the close is delivered now; nothing more comes later.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
     }
 
     static QWidget *celula(frmGridAll &lista, int linha, int coluna, QPoint *p)
