@@ -36,7 +36,7 @@ public:
     QDate dataCalendario() const { return ui.picMonth->data(); }
     bool aceito() const { return m_aceito; }
 
-    Ui::frmCalendar ui;
+    ::Ui::frmCalendar ui;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -34,7 +34,7 @@ public:
     // Whether the last close was a pick.
     bool escolheu() const { return m_escolheu; }
 
-    Ui::frmGridAll ui;
+    ::Ui::frmGridAll ui;
 
 private:
     void PreencheGrade();
