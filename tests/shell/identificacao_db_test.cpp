@@ -146,6 +146,12 @@ TEST_F(IdentificacaoTest, EveryRefusalOfTheCheck)
         {"DEMO", "ABC12345", "03", TextoEmpresaNaoCadastrada, false},
         {"SOFILIAL", "ABC12345", "01", TextoEmpresaNaoCadastrada, false},
         {"FANTASMA", "ABC12345", "03", TextoEmpresaNaoCadastrada, false},
+        // Several faults at once: the first step that fails speaks.
+        {"", "", "", TextoNomeEmBranco, true},
+        {"NINGUEM", "ABC12345", "00", TextoEmpresaInvalida, false},
+        {"INATIVO", "ERRADA12", "03", TextoUsuarioNaoCadastrado, false},
+        {"EXPIRA", "ERRADA12", "01", TextoSenhaInvalida, false},
+        {"EXPIRA", "ABC12345", "02", TextoSenhaExpirou, true},
     };
     for (const Caso &c : casos) {
         Identificacao id = identificacao();
