@@ -1,0 +1,93 @@
+#pragma once
+// The small facts that many windows read from the shared database: partner and unit names,
+// the base unit, the own company's state, user names, the chart of accounts, status codes,
+// code tables, applications, the next service number, an order's delivery address and the
+// user's right to keep partners of a type.
+//
+// Each look-up reads through the login context's open database with one snapshot, takes the
+// first row and answers a fixed value when nothing is found. Every caller value passes the
+// apostrophe guard before it enters the statement. A failure shows the standard error box with
+// a context text naming what was being read (a few look-ups stay silent); the look-ups whose
+// failure leaves the run unable to go on then ask for the main window to close.
+
+#include <QString>
+
+#include <functional>
+
+namespace zq {
+
+// Short (AEMPR_NOME_ABREV) or, with option "R", legal name (AEMPR_RAZAO_SOCIAL) of a partner,
+// trimmed. Option "AC" looks the partner up by the beginning of its CNPJ instead of its code.
+// Empty when there is none or on any failure, without a message.
+QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao);
+
+// Whether the company has the unit.
+bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade);
+
+// Unit of the suite's base application (8 characters); empty, after a message, when the
+// parameter row is missing.
+QString ObtemUnidadeBase();
+// The same unit; 8 blanks when the parameter row is missing. A failure ends the run.
+QString ObtemUnidadePadrao();
+
+// Name (or, with option "A", short name) of a unit; 50 (or 20) blanks when there is none.
+QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const QString &pOpcao);
+
+// State (UF) of the logged company's own partner row; 2 blanks when there is none. A failure
+// ends the run.
+QString ObtemUFEmpresa();
+
+// Name of a user; 80 blanks when there is none.
+QString ObtemNomeUsuario(const QString &pMatricula);
+
+// Current chart of accounts of the logged company (3 characters); 3 blanks when there is none.
+// A failure ends the run.
+QString ObtemPlanoAtual();
+
+// Description of a ledger account; 50 blanks when there is none.
+QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QString &pConta);
+
+// Whether a partner status means inactive. A failure ends the run.
+bool StatusInativo(const QString &pStatus);
+
+// Description (option "N") or short description of a code-table entry: table "STEM" reads the
+// status codes, any other table the general code tables. One blank when there is none.
+QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QString &pOpcao);
+
+// Closing date ("YYYYMMDD") of a closed application, or "FALSE".
+QString AplicacaoEncerrada(const QString &pAplicacao);
+
+// Description (option "N", 80 blanks when none) or short description (20 blanks) of an
+// application.
+QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao);
+
+// Whether the application exists (with the caller's extra condition on GRLAAPLC) and has a row
+// for the company (with the caller's extra condition on GRLAAPDT). The extra conditions are SQL
+// written by the calling code, beginning with " AND" or empty; any value inside them must come
+// from the literal builders.
+bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
+                     const QString &pFiltroDetalhe);
+
+// A depositor's service number as 10 digits: mode "EFE" the highest existing one ("0000000000"
+// when none), mode "ATU" the next free one. Empty after a failure.
+// The number is read outside any transaction, so two stations asking at once get the same
+// number: whoever inserts a service numbers it inside the insert's transaction and tries the
+// next number on a duplicate key.
+QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, const QString &pTipoDepositante,
+                             const QString &pDepositante, const QString &pTipo);
+
+// Fills the login context's EnderecoEntrega with the partner's alternative address pEndereco,
+// or with its main address when pEndereco is "00" or that address does not exist. True when an
+// address was found; the fields stay empty otherwise.
+bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco);
+
+// Whether the user may keep partners of the type letter (C, F for depositors, R, T, O).
+// Any other letter is not permitted.
+bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo);
+
+// What closes the main window after a look-up's error box when the run cannot go on. The shell
+// installs it with the main window; without one nothing closes. Returns the previous routine.
+using RotinaFechaPrincipal = std::function<void()>;
+RotinaFechaPrincipal defineFechaPrincipalConsultas(RotinaFechaPrincipal rotina);
+
+}   // namespace zq

@@ -1,0 +1,44 @@
+#include "core/Encerramento.h"
+
+#include "core/Sessao.h"
+#include "core/SqlLiterais.h"
+
+namespace zq {
+
+namespace {
+std::function<void()> &fimInstalado()
+{
+    static std::function<void()> fim;
+    return fim;
+}
+}   // namespace
+
+void LiberaBloqueios()
+{
+    Sessao &s = sessao();
+    s.banco().execute(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_MATRICULA = ") + TextoSQL(s.MatriculaUsuario, 15)
+                      + QStringLiteral(" AND ALOCK_PROGRAMA LIKE 'ZYMZQ%'"));
+}
+
+void defineFimPrograma(std::function<void()> fim) { fimInstalado() = std::move(fim); }
+
+void EncerraPorErro()
+{
+    Sessao &s = sessao();
+    if (s.BancoDados && s.BancoDados->isOpen()) {
+        try {
+            s.BancoDados->rollback();
+        } catch (...) {
+        }
+        if (!s.MatriculaUsuario.trimmed().isEmpty()) {
+            try {
+                LiberaBloqueios();
+            } catch (...) {
+            }
+        }
+    }
+    if (fimInstalado())
+        fimInstalado()();
+}
+
+}   // namespace zq

@@ -1,0 +1,73 @@
+#pragma once
+// The standard error box and the reaction of a procedure to its run-time errors.
+//
+//   try { ... } catch (const std::exception &e) {
+//       if (TrataErro(e, {.excluirAssociados = QStringLiteral("...")}) == Reacao::Fatal)
+//           return;
+//   }
+//
+// 3021 is passed over, 3158 and a delete refused by related rows are warned about, the grid's
+// 7 and the print dialog's 32755 where the caller says so; anything else shows MostraErro and
+// ends the program (EncerraPorErro).
+
+#include "platform/Erro.h"
+
+#include <QString>
+#include <exception>
+
+namespace zq {
+
+inline const QString TextoRegistroBloqueado = QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
+
+inline constexpr int ErroAutomacaoDesconectada = -2147417848;   // the printer object went away
+
+// The lines of the standard error box, each ended by a carriage return; a fifth line only
+// when the context text is not blank.
+QString TextoErro(int numero, const QString &descricao, const QString &origem, const QString &contexto = {});
+QString TextoErro(const ErroExecucao &erro, const QString &contexto = {});
+
+// Shows the standard error box (OK only, no icon, the application's title) and returns its text.
+// Closes nothing: the caller decides what comes next.
+QString MostraErro(const ErroExecucao &erro, const QString &contexto = {});
+// Any exception: a run-time error as it is; anything else as error 51 (internal error).
+QString MostraErro(const std::exception &erro, const QString &contexto = {});
+
+// The window's texts and choices for its error trap.
+struct TratamentoErro {
+    // The window's "não pode ser excluído, há registros associados" text; empty when the
+    // procedure deletes nothing (a refusal by related rows is then unexpected).
+    QString excluirAssociados;
+    // The locked-record warning; the order-notes window ends it with ".".
+    QString registroBloqueado = TextoRegistroBloqueado;
+    // The text of a grid that ran out of room (error 7); empty when the procedure fills none.
+    QString excedeCapacidade;
+    // Print procedures: a cancelled print dialog ends quietly, a disconnected printer is passed over.
+    bool impressao = false;
+    // The context text of the error box.
+    QString contexto;
+    // False for the pick lists, pickers and viewers: the box is shown and the program goes on.
+    bool encerra = true;
+};
+
+enum class Reacao {
+    Ignorado,    // passed over: the procedure goes on with its next statement
+    Avisado,     // a warning was shown; what failed was not done; the procedure goes on
+    Cancelado,   // the procedure ends quietly
+    Fatal,       // the error box was shown and the program is ending: return at once
+};
+
+Reacao TrataErro(const std::exception &erro, const TratamentoErro &t = {});
+
+enum class StatusGravacao {
+    Gravado,     // the statement was committed
+    Recusado,    // refused (locked row, related rows): rolled back, the warning shown
+    Fatal,       // unexpected error: the error box was shown and the program is ending
+};
+
+// One write in a transaction of its own: begin, execute, commit; rolled back on any failure
+// (inside a transaction the caller opened, the whole of it is rolled back),
+// which goes through TrataErro. The caller must stop its dependent writes and its success
+// message unless the status is Gravado.
+[[nodiscard]] StatusGravacao Grava(const QString &sql, const TratamentoErro &t = {});
+
+}   // namespace zq

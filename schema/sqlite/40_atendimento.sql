@@ -1,0 +1,18 @@
+-- Services: picking batches of one depositor's open orders in one unit. Numbers are counted
+-- per company, unit and depositor; the state follows the dates.
+CREATE TABLE ATENDIMENTO (
+  EMPRESA            CHAR(2)   NOT NULL,
+  UNIDADE            CHAR(8)   NOT NULL,
+  ATENDIMENTO        CHAR(10)  NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)   NOT NULL,
+  DEPOSITANTE        CHAR(5)   NOT NULL,
+  MATR_EMISSAO       CHAR(15),
+  DATA_EMISSAO       TIMESTAMP,
+  MATR_IMPRESSAO     CHAR(15),
+  DATA_IMPRESSAO     TIMESTAMP,
+  MATR_CONFIRMACAO   CHAR(15),
+  DATA_CONFIRMACAO   TIMESTAMP,
+  MATR_ENCERRAMENTO  CHAR(15),
+  DATA_ENCERRAMENTO  TIMESTAMP,
+  PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE)
+);

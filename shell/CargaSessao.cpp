@@ -1,0 +1,111 @@
+#include "shell/CargaSessao.h"
+
+#include "core/Erros.h"
+#include "core/Mensagens.h"
+#include "core/Sessao.h"
+#include "core/SqlLiterais.h"
+
+#include "zq_version.h"
+
+namespace zq {
+
+QString TextoVersao(int maior, int menor, int revisao)
+{
+    return QStringLiteral("%1.%2 Rev. %3").arg(maior).arg(menor).arg(revisao);
+}
+
+QString TextoVersao() { return TextoVersao(ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_REVISION); }
+
+bool UsuarioAtivo(const QString &matricula)
+{
+    dao::Recordset rs = sessao().banco().openRecordset(
+        QStringLiteral("SELECT AMATR_MATRICULA, AMATR_STS_ATIVA FROM GRLAMATR WHERE AMATR_MATRICULA = ")
+        + TextoSQL(matricula, 15));
+    if (rs.eof())
+        return false;
+    // A server that compares without regard to case finds "demo" for "DEMO": the login does not.
+    const QString guardada = rs.text("AMATR_MATRICULA").leftJustified(15, QLatin1Char(' '));
+    return guardada == matricula.leftJustified(15, QLatin1Char(' ')) && rs.text("AMATR_STS_ATIVA") == QLatin1String("S");
+}
+
+void CarregaParametrosSessao()
+{
+    Sessao &s = sessao();
+    dao::Database &db = s.banco();
+    const QString empresa = TextoSQL(s.EmpresaLogada, 2);
+    const QString matricula = TextoSQL(s.MatriculaUsuario, 15);
+
+    dao::Recordset imp = db.openRecordset(QStringLiteral("SELECT LOCALANEXO FROM PARAMZQIMP"));
+    if (imp.eof()) {
+        s.DiretorioAnexos.clear();
+    } else {
+        QString pasta = imp.text("LOCALANEXO");
+        pasta.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));   // left to right: four become two
+        s.DiretorioAnexos = pasta.trimmed();
+    }
+
+    dao::Recordset aut = db.openRecordset(QStringLiteral("SELECT MATRICULA FROM AUTORIZAMATRZ WHERE CODIGOEMP = ")
+                                          + empresa + QStringLiteral(" AND MATRICULA = ") + matricula);
+    s.UsuarioRestrito = !aut.eof();
+
+    dao::Recordset amb =
+        db.openRecordset(QStringLiteral("SELECT AMBTELAS FROM PARAMZQAMB WHERE USUARIO = ") + matricula);
+    s.OrganizaTelas = amb.eof() ? QStringLiteral("S") : amb.text("AMBTELAS");
+
+    s.AjusteResolucao = QStringLiteral("S");
+}
+
+bool CarregaSessao()
+{
+    Sessao &s = sessao();
+    try {
+        // The calling module logged the user in; the user must still be one the login accepts.
+        if (!UsuarioAtivo(s.MatriculaUsuario)) {
+            Informa(TextoVerifiqueParametros);
+            return false;
+        }
+        dao::Recordset rs = s.banco().openRecordset(
+            QStringLiteral("SELECT PERMISSAOZ.CODIGOEMP AS CODIGO, VIEWEMPUNIDS.NOME, VIEWEMPUNIDS.NOMEABREV, "
+                           "VIEWEMPUNIDS.TIPOEMPRESA, VIEWEMPUNIDS.CODIGOEMPRESA "
+                           "FROM PERMISSAOZ, VIEWEMPUNIDS WHERE PERMISSAOZ.CODIGOEMP = VIEWEMPUNIDS.EMPRESA "
+                           "AND PERMISSAOZ.CODIGOEMP = ")
+            + TextoSQL(s.EmpresaLogada, 2) + QStringLiteral(" AND PERMISSAOZ.MATRICULA = ")
+            + TextoSQL(s.MatriculaUsuario, 15));
+        if (rs.eof()) {
+            Informa(TextoVerifiqueParametros);
+            return false;
+        }
+        s.NomeEmpresaLogada = rs.text("NOME");
+        s.NomeAbrevEmpresaLogada = rs.text("NOMEABREV").trimmed();
+        s.TipoEmpresaPropria = rs.text("TIPOEMPRESA");
+        s.CodigoEmpresaPropria = rs.text("CODIGOEMPRESA");
+        CarregaParametrosSessao();
+        return true;
+    } catch (const std::exception &e) {
+        // Nothing was written yet: the box, and the start ends.
+        MostraErro(e, ContextoCargaSessao);
+        return false;
+    }
+}
+
+void RegistraVersao(const QString &codigoAplicacao)
+{
+    Sessao &s = sessao();
+    try {
+        dao::Database &db = s.banco();
+        const QString empresa = TextoSQL(s.EmpresaLogada, 2);
+        const QString codigo = TextoSQL(codigoAplicacao.trimmed(), 10);
+        const QString numero = TextoSQL(TextoVersao(), 10);
+        const QString condicao = QStringLiteral(" WHERE CODIGOEMP = ") + empresa + QStringLiteral(" AND CODIGO = ") + codigo;
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT NUMERO FROM DOCNUMERO") + condicao);
+        if (!rs.eof())
+            db.execute(QStringLiteral("UPDATE DOCNUMERO SET NUMERO = ") + numero + condicao);
+        else
+            db.execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES (") + empresa
+                       + QStringLiteral(", ") + codigo + QStringLiteral(", ") + numero + QLatin1Char(')'));
+    } catch (...) {
+        // The stamp is informative: the start goes on without it.
+    }
+}
+
+}   // namespace zq

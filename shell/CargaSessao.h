@@ -1,0 +1,34 @@
+#pragma once
+// What both start paths do once the user is identified: the context load, the version stamp
+// in DOCNUMERO and (in core) the release of the user's stale item locks.
+
+#include <QString>
+
+namespace zq {
+
+inline const QString TextoVerifiqueParametros = QStringLiteral("Verifique parâmetros de conexão e permissão de acesso.");
+inline const QString ContextoCargaSessao = QStringLiteral("Erro verificando permissão de acesso/parâmetros de ambiente");
+
+// The version text: major, ".", minor, " Rev. ", revision ("1.6 Rev. 4").
+QString TextoVersao(int maior, int menor, int revisao);
+QString TextoVersao();   // of this build
+
+// True when GRLAMATR holds the user, active (AMATR_STS_ATIVA 'S'), with exactly this code,
+// case included, as the login accepts it. Throws dao::DaoError.
+bool UsuarioAtivo(const QString &matricula);
+
+// Context load of a start by another module, for EmpresaLogada and MatriculaUsuario.
+// False when the program must end: a user who is not active in GRLAMATR, or no company access,
+// gives "Verifique parâmetros de conexão e permissão de acesso."; a database error gives the
+// error box with its context text.
+bool CarregaSessao();
+
+// The part of the context load that the login repeats after its own checks: the print
+// folder, the grants flag, the window arrangement and AjusteResolucao. Throws dao::DaoError.
+void CarregaParametrosSessao();
+
+// The version stamp of the application in DOCNUMERO for EmpresaLogada; every failure is
+// passed over (a failed write is rolled back).
+void RegistraVersao(const QString &codigoAplicacao);
+
+}   // namespace zq

@@ -1,0 +1,197 @@
+#include "shell/Inicio.h"
+
+#include "core/ArquivoConexao.h"
+#include "core/Encerramento.h"
+#include "core/Erros.h"
+#include "core/Mensagens.h"
+#include "core/Sessao.h"
+#include "platform/Aplicacao.h"
+#include "shell/CargaSessao.h"
+#include "shell/JanelaPrincipalMinima.h"
+#include "shell/frmSplash.h"
+
+#include "zq_version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMainWindow>
+
+namespace zq {
+
+namespace {
+
+const QString NomeTrava = QStringLiteral("zqlog.lock");
+
+void cedeAoSistema() { QCoreApplication::processEvents(); }
+
+}   // namespace
+
+LinhaComando LeLinhaComando(const QString &linha)
+{
+    LinhaComando l;
+    l.arquivo = linha.left(20);
+    l.empresa = linha.mid(20, 2);
+    l.modulo = linha.mid(22, 8);
+    l.usuario = (linha.mid(30, 15) + QString(15, QLatin1Char(' '))).left(15);
+    return l;
+}
+
+QString NomeArquivoConexao(const QString &colunas)
+{
+    QString nome = colunas;
+    while (nome.endsWith(QLatin1Char(' ')))
+        nome.chop(1);
+    if (nome.trimmed().isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
+        || nome.contains(QLatin1String("..")))
+        return {};
+    for (const QChar c : nome)
+        if (c.unicode() < 0x20)
+            return {};
+    return nome;
+}
+
+Programa::Programa() = default;
+
+Programa::~Programa()
+{
+    if (m_cursorOcupado)
+        QApplication::restoreOverrideCursor();
+    delete m_janela;
+    if (m_trava) {
+        // This object was the run: its end and its context go with it.
+        defineFimPrograma({});
+        sessao().limpa();
+    }
+}
+
+bool Programa::travaCopiaUnica(const QString &pasta)
+{
+    const QString folder = pasta.isEmpty() ? pastaExecucaoUsuario() : pasta;
+    auto trava = std::make_unique<QLockFile>(QDir(folder).filePath(NomeTrava));
+    // Never stale by age; a lock whose process is gone (a crashed run) is taken over.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0))
+        return false;
+    m_trava = std::move(trava);
+    defineFimPrograma([this]() { fimPorErro(); });
+    return true;
+}
+
+FimInicio Programa::termina(int codigo)
+{
+    m_encerrado = true;
+    m_codigo = codigo;
+    if (m_cursorOcupado) {
+        QApplication::restoreOverrideCursor();
+        m_cursorOcupado = false;
+    }
+    return FimInicio::Encerrado;
+}
+
+void Programa::fimPorErro()
+{
+    termina(1);
+    if (m_janela)
+        m_janela->close();
+    QCoreApplication::exit(1);
+}
+
+FimInicio Programa::Main(const ParametrosInicio &p)
+{
+    Sessao &s = sessao();
+    const QString linha = p.argumentos.join(QLatin1Char(' '));
+
+    if (!linha.trimmed().isEmpty()) {
+        // Started by another module.
+        const LinhaComando l = LeLinhaComando(linha);
+        s.MatriculaUsuario = l.usuario;
+        s.EmpresaLogada = l.empresa;
+        s.ArquivoConexao = l.arquivo;
+        s.ModuloChamador = l.modulo;
+
+        // The file must be a plain name of the program's folder.
+        const QString nome = NomeArquivoConexao(l.arquivo);
+        const QString caminho = nome.isEmpty() ? QString() : localizaArquivo(p.pastaPrograma, nome);
+        if (caminho.isEmpty()) {
+            Informa(TextoVerifiqueParametros);
+            return termina(1);
+        }
+        try {
+            LeArquivoConexao(caminho);   // a file without lines: "Arquivo inválido", then the login
+        } catch (const ErroExecucao &) {
+            Informa(TextoVerifiqueParametros);
+            return termina(1);
+        }
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_cursorOcupado = true;
+    }
+
+    if (!travaCopiaUnica(p.pastaTrava)) {
+        mensagens().mostra({TipoCaixa::Exclamacao, tituloAplicacao() + TextoSegundaCopia, {}});
+        return termina(1);
+    }
+    cedeAoSistema();
+
+    if (s.StringConexao.isEmpty())
+        return inicioSozinho();
+
+    try {
+        s.BancoDados = dao::Database::open(s.StringConexao);
+    } catch (const ErroExecucao &e) {
+        MostraErro(e);
+        return termina(1);
+    }
+    cedeAoSistema();
+
+    if (!CarregaSessao())
+        return termina(1);
+    RegistraVersao(QStringLiteral(ZQ_APPLICATION_CODE));
+    try {
+        LiberaBloqueios();
+    } catch (const std::exception &e) {
+        if (TrataErro(e) == Reacao::Fatal)
+            return termina(1);
+    }
+    cedeAoSistema();
+
+    auto *janela = new JanelaPrincipalMinima;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    m_janela = janela;
+    janela->show();
+    if (m_cursorOcupado) {
+        QApplication::restoreOverrideCursor();
+        m_cursorOcupado = false;
+    }
+    return FimInicio::JanelaPrincipal;
+}
+
+FimInicio Programa::inicioSozinho()
+{
+    frmSplash splash;
+    splash.mostra();
+    cedeAoSistema();
+    if (m_cursorOcupado) {
+        QApplication::restoreOverrideCursor();
+        m_cursorOcupado = false;
+    }
+    // The login window takes over here once it exists; its load closes the splash.
+    splash.close();
+    Informa(QStringLiteral("A identificação de usuário ainda não está disponível nesta versão."));
+    return termina(0);
+}
+
+int executa(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    Programa programa;
+    if (programa.Main({argumentos, pastaPrograma(), pastaExecucaoUsuario()}) == FimInicio::Encerrado)
+        return programa.codigoSaida();
+    const int r = app.exec();
+    return programa.encerrado() ? programa.codigoSaida() : r;
+}
+
+}   // namespace zq

@@ -1,0 +1,75 @@
+#pragma once
+// The start procedure: a start by another module (a 45-character command line naming the
+// connection file, the company, the calling module and the user) goes straight to the main
+// window; a start alone shows the splash and the login. A second copy is refused.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QLockFile;
+
+namespace zq {
+
+inline const QString TextoSegundaCopia = QStringLiteral(" já esta sendo executado em outra janela.");
+
+struct ParametrosInicio {
+    QStringList argumentos;   // the program's arguments, joined by one blank into the command line
+    QString pastaPrograma;    // where the connection files lie
+    QString pastaTrava;       // the per-user folder of the single-copy lock
+};
+
+enum class FimInicio {
+    JanelaPrincipal,   // the main window is shown: the program lives on in the event loop
+    Encerrado,         // the program ends (refused, failed, or nothing left to show)
+};
+
+// The fields of the command line by column.
+struct LinhaComando {
+    QString arquivo;    // 1-20, as given
+    QString empresa;    // 21-22
+    QString modulo;     // 23-30
+    QString usuario;    // 31-45, blank-padded and cut to 15
+};
+LinhaComando LeLinhaComando(const QString &linha);
+
+// A connection file name from the command line: its trailing blanks dropped; empty when it is
+// not a plain name of the program's folder (empty, a folder part, "..").
+QString NomeArquivoConexao(const QString &colunas);
+
+// One run of the program: holds the single-copy lock and the main window.
+class Programa
+{
+public:
+    Programa();
+    // Once it holds the single-copy lock it is the run: it installs the end of the run for
+    // the fatal path, and its destruction releases the lock and empties the login context.
+    ~Programa();
+    Programa(const Programa &) = delete;
+    Programa &operator=(const Programa &) = delete;
+
+    FimInicio Main(const ParametrosInicio &p);
+
+    bool encerrado() const { return m_encerrado; }
+    int codigoSaida() const { return m_codigo; }
+    QMainWindow *janelaPrincipal() const { return m_janela; }
+
+private:
+    bool travaCopiaUnica(const QString &pasta);
+    FimInicio inicioSozinho();
+    FimInicio termina(int codigo);
+    void fimPorErro();
+
+    std::unique_ptr<QLockFile> m_trava;
+    QPointer<QMainWindow> m_janela;
+    bool m_encerrado = false;
+    bool m_cursorOcupado = false;
+    int m_codigo = 0;
+};
+
+// The program's entry: the application object, the start, the event loop.
+int executa(int argc, char **argv);
+
+}   // namespace zq

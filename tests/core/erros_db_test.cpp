@@ -1,0 +1,116 @@
+#include "ScriptedMessages.h"
+#include "TestDb.h"
+
+#include "core/Encerramento.h"
+#include "core/Erros.h"
+#include "core/Sessao.h"
+
+using namespace zq;
+
+namespace {
+
+const QString Associados = QStringLiteral("Empresa não pode ser excluída, há registros associados");
+
+class GravaTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sessao().limpa();
+        tdb->runSql(*db, QStringLiteral(
+            "INSERT INTO EMPRESA (CODIGO, NOME) VALUES ('01', 'UM');\n"
+            "INSERT INTO EMPRESA (CODIGO, NOME) VALUES ('02', 'DOIS');\n"
+            "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('01', '01      ', 'MATRIZ');\n"));
+        sessao().BancoDados = tdb->open(dao::Database::Options{300});
+        sessao().ServidorDados = tdb->serverKind();
+        defineFimPrograma([this]() { ++fins; });
+    }
+    void TearDown() override
+    {
+        defineFimPrograma({});
+        sessao().limpa();
+        DbTest::TearDown();
+    }
+
+    QString nome(const char *codigo)
+    {
+        dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT NOME FROM EMPRESA WHERE CODIGO = '%1'").arg(QLatin1String(codigo)));
+        return rs.eof() ? QStringLiteral("<nenhuma>") : rs.text("NOME").trimmed();
+    }
+
+    test::ScriptedMessages msgs;
+    int fins = 0;
+};
+
+TEST_F(GravaTest, CommittedWrite)
+{
+    EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'NOVO' WHERE CODIGO = '02'")), StatusGravacao::Gravado);
+    EXPECT_EQ(nome("02"), QStringLiteral("NOVO"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_FALSE(sessao().banco().inTransaction());
+}
+
+TEST_F(GravaTest, DeleteRefusedByRelatedRowsWarnsAndKeepsTheRow)
+{
+    TratamentoErro t;
+    t.excluirAssociados = Associados;
+    EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].texto, Associados);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
+    EXPECT_EQ(nome("01"), QStringLiteral("UM"));
+    EXPECT_EQ(fins, 0);
+    EXPECT_FALSE(sessao().banco().inTransaction());
+    // The program goes on: the next write works.
+    EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '02'"), t), StatusGravacao::Gravado);
+}
+
+TEST_F(GravaTest, LockedRowIsRefusedAndTheCallerSeesIt)
+{
+    db->beginTrans();
+    db->execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'OUTRA ESTACAO' WHERE CODIGO = '02'"));
+    EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'ESTA' WHERE CODIGO = '02'")), StatusGravacao::Recusado);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"));
+    EXPECT_EQ(fins, 0);
+    EXPECT_FALSE(sessao().banco().inTransaction());
+    db->commitTrans();
+    EXPECT_EQ(nome("02"), QStringLiteral("OUTRA ESTACAO"));
+}
+
+TEST_F(GravaTest, RefusalInsideHeldStatementsRollsBackTheWhole)
+{
+    dao::Database &banco = sessao().banco();
+    banco.beginTrans();
+    banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
+    TratamentoErro t;
+    t.excluirAssociados = Associados;
+    EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
+    EXPECT_FALSE(banco.inTransaction());
+    EXPECT_EQ(nome("02"), QStringLiteral("DOIS")) << "no part of the held statements stays";
+}
+
+TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)
+{
+    sessao().MatriculaUsuario = QStringLiteral("DEMO           ");
+    tdb->runSql(*db, QStringLiteral(
+        "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+        "VALUES ('ENGAITCD', 'A', 'DEMO           ', 'ZYMZQBAX');\n"
+        "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+        "VALUES ('ENGAITCD', 'B', 'DEMO           ', 'ZYMKOUTRO');\n"
+        "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+        "VALUES ('ENGAITCD', 'C', 'OUTRO          ', 'ZYMZQBAX');\n"));
+    EXPECT_EQ(Grava(QStringLiteral("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1")), StatusGravacao::Fatal);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  3146\r")));
+    EXPECT_EQ(fins, 1);
+    dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK ORDER BY ALOCK_CHAVE_ARQ"));
+    QStringList chaves;
+    for (; !rs.eof(); rs.moveNext())
+        chaves << rs.text(0).trimmed();
+    EXPECT_EQ(chaves, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+}
+
+}   // namespace
