@@ -7,7 +7,7 @@
 #include "core/Sessao.h"
 #include "platform/Aplicacao.h"
 #include "shell/CargaSessao.h"
-#include "shell/JanelaPrincipalMinima.h"
+#include "shell/mdiMain.h"
 #include "shell/frmSplash.h"
 
 #include "zq_version.h"
@@ -155,7 +155,7 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     }
     cedeAoSistema();
 
-    auto *janela = new JanelaPrincipalMinima;
+    auto *janela = new mdiMain;
     janela->setAttribute(Qt::WA_DeleteOnClose);
     m_janela = janela;
     janela->show();

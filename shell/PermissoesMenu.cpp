@@ -17,7 +17,7 @@ QSet<QString> FuncoesConcedidas()
     return out;
 }
 
-bool FuncaoPermitida(bool usuarioRestrito, const QSet<QString> &concedidas, int codigo)
+bool HabilitaFuncao(bool usuarioRestrito, const QSet<QString> &concedidas, int codigo)
 {
     return !usuarioRestrito || concedidas.contains(QString::number(codigo));
 }
@@ -32,7 +32,7 @@ QSet<QString> EntradasPermitidas(bool usuarioRestrito, const QSet<QString> &conc
         const EntradaMenu *pai = EntradaMenuPorNome(e.pai);
         if (pai && EntradaControlada(*pai) && !mostradas.contains(pai->nome))
             continue;
-        if (FuncaoPermitida(usuarioRestrito, concedidas, e.codigo))
+        if (HabilitaFuncao(usuarioRestrito, concedidas, e.codigo))
             mostradas.insert(e.nome);
     }
     return mostradas;

@@ -16,7 +16,7 @@ inline const QString ContextoPermissaoFuncoes = QStringLiteral("Erro verificando
 QSet<QString> FuncoesConcedidas();
 
 // One entry's gate: visible and enabled when the user is not restricted or the code is granted.
-bool FuncaoPermitida(bool usuarioRestrito, const QSet<QString> &concedidas, int codigo);
+bool HabilitaFuncao(bool usuarioRestrito, const QSet<QString> &concedidas, int codigo);
 
 // The gated entries that end up shown, walking the menu in order: an entry below a group that
 // stayed hidden is skipped and stays hidden too. Entries outside the gated groups are not listed.

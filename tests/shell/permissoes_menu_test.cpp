@@ -57,7 +57,7 @@ TEST(PermissoesMenu, WalkOfTheMenuByGrants)
 
 TEST(PermissoesMenu, OneEntrysGate)
 {
-    EXPECT_TRUE(FuncaoPermitida(false, {}, 111));
-    EXPECT_TRUE(FuncaoPermitida(true, codigos({"111"}), 111));
-    EXPECT_FALSE(FuncaoPermitida(true, codigos({"11"}), 111));
+    EXPECT_TRUE(HabilitaFuncao(false, {}, 111));
+    EXPECT_TRUE(HabilitaFuncao(true, codigos({"111"}), 111));
+    EXPECT_FALSE(HabilitaFuncao(true, codigos({"11"}), 111));
 }
