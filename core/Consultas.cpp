@@ -1,5 +1,7 @@
 #include "core/Consultas.h"
 
+#include "core/Encerramento.h"
+#include "core/Erros.h"
 #include "core/Mensagens.h"
 #include "core/Sessao.h"
 #include "core/SqlLiterais.h"
@@ -12,33 +14,13 @@ namespace zq {
 
 namespace {
 
-RotinaFechaPrincipal &fechaPrincipal()
-{
-    static RotinaFechaPrincipal rotina;
-    return rotina;
-}
-
-// The one place where a look-up reports a failure: the standard error box with the error, the
-// active window and the context text; then, when the run cannot go on, the main window closes.
+// The one place where a look-up reports a failure: the standard error box with the context
+// text; then, when the run cannot go on, the program's fatal path.
 void reportaFalha(const std::exception &erro, const QString &contexto, bool fechaJanelaPrincipal)
 {
-    int numero = 0;
-    QString descricao = QString::fromUtf8(erro.what());
-    QString origem = QStringLiteral("ZQ");
-    if (const auto *e = dynamic_cast<const ErroExecucao *>(&erro)) {
-        numero = e->numero();
-        descricao = e->descricao();
-        origem = e->origem();
-    }
-    QString texto = QStringLiteral("Error #  ") + QString::number(numero) + QLatin1Char('\r');
-    texto += QStringLiteral("    ") + descricao + QLatin1Char('\r');
-    texto += QStringLiteral("    (Origem : ") + origem + QStringLiteral(")\r");
-    texto += QStringLiteral("  (Programa : ") + sessao().NomeTelaAtiva + QStringLiteral(")\r");
-    if (!contexto.trimmed().isEmpty())
-        texto += QStringLiteral("  ") + contexto + QStringLiteral(" \r");
-    mensagens().mostra({TipoCaixa::ErroPadrao, texto, {}});
-    if (fechaJanelaPrincipal && fechaPrincipal())
-        fechaPrincipal()();
+    MostraErro(erro, contexto);
+    if (fechaJanelaPrincipal)
+        EncerraPorErro();
 }
 
 // No current record is passed over: the look-up answers as if nothing had been found.
@@ -96,13 +78,6 @@ std::optional<QString> leUnidadeDoAplicativo(dao::Database &db)
 }
 
 }   // namespace
-
-RotinaFechaPrincipal defineFechaPrincipalConsultas(RotinaFechaPrincipal rotina)
-{
-    RotinaFechaPrincipal anterior = std::move(fechaPrincipal());
-    fechaPrincipal() = std::move(rotina);
-    return anterior;
-}
 
 QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao)
 {

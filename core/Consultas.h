@@ -85,9 +85,5 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
 // Any other letter is not permitted.
 bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo);
 
-// What closes the main window after a look-up's error box when the run cannot go on. The shell
-// installs it with the main window; without one nothing closes. Returns the previous routine.
-using RotinaFechaPrincipal = std::function<void()>;
-RotinaFechaPrincipal defineFechaPrincipalConsultas(RotinaFechaPrincipal rotina);
 
 }   // namespace zq

@@ -5,7 +5,9 @@
 
 #include "platform/Dao.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 namespace zq {
@@ -33,6 +35,7 @@ struct Sessao {
     QString DiretorioAnexos;          // attachments and print files
     QString NomeTelaAtiva;            // window last activated
     QString TituloTelaAtiva;
+    QPointer<QWidget> TelaAtiva;      // the window last activated (its grids are filled by name)
     QString TituloConsulta;           // title of the next pick list or history viewer
     QString SQLConsulta;              // its SELECT (columns Codigo and Nome)
     EnderecoEntregaT EnderecoEntrega;

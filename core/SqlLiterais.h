@@ -19,7 +19,7 @@ inline const QString SQLITE = QStringLiteral("SQLITE");
 inline const QString POSTGRESQL = QStringLiteral("POSTGRESQL");
 }   // namespace servidor
 
-// Date literal of a "DDMMYYYY" text. Throws std::invalid_argument for an invalid date.
+// Date literal of a "DDMMYYYY" text. A text that is no valid date raises ErroExecucao 13.
 QString DataSQL(const QString &dataTexto);
 QString DataSQL(const QString &dataTexto, const QString &servidor);
 // Date-time literal of a "DDMMYYYYHHMMSS" text.

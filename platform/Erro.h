@@ -13,6 +13,8 @@ enum NumeroErro : int {
     ErroSemMemoria = 7,          // a grid ran out of room while filling
     ErroDivisaoPorZero = 11,
     ErroTipoIncompativel = 13,   // a text that is not a number or a date
+    ErroIndiceInvalido = 381,    // a grid row or column outside the grid
+    ErroControleInexistente = 730,   // a window without the control a procedure looks for
     ErroEstouro = 6,             // a value wider than its column
     ErroImpressaoCancelada = 32755,
 };

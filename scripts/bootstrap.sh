@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils
   xdg-utils
+  tigervnc-standalone-server
 )
 
 missing=()

@@ -1,7 +1,7 @@
 -- The demo company and its unit (the unit of the clock row), the demo users, their company
 -- access, grants and screen parameter, and one stale item lock left by a run that broke off.
 INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA, CEP)
-VALUES ('01', 'ARMAZENS GERAIS DEMONSTRACAO LTDA', 'ARMAZEM DEMO', 'C', '00001', '01310100');
+VALUES ('01', 'ARMAZENS GERAIS DEMONSTRACAO LTDA', 'ARMAZEM DEMO', 'O', '00001', '01310100');
 
 INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME, NOMEABREV, CEP)
 VALUES ('01', '01      ', 'MATRIZ SAO PAULO', 'MATRIZ', '01310100');

@@ -2,6 +2,7 @@
 #include "TestDb.h"
 
 #include "core/Consultas.h"
+#include "core/Encerramento.h"
 #include "core/Documentos.h"
 #include "core/Sessao.h"
 
@@ -61,12 +62,12 @@ protected:
         s.TipoEmpresaPropria = QStringLiteral("O");
         s.CodigoEmpresaPropria = QStringLiteral("00001");
         s.BancoDados = std::move(db);
-        anterior = defineFechaPrincipalConsultas([this] { ++fechamentos; });
+        defineFimPrograma([this] { ++fechamentos; });
     }
 
     void TearDown() override
     {
-        defineFechaPrincipalConsultas(anterior);
+        defineFimPrograma({});
         sessao().limpa();
         DbTest::TearDown();
     }
@@ -96,7 +97,6 @@ protected:
 
     test::ScriptedMessages msgs;
     int fechamentos = 0;
-    RotinaFechaPrincipal anterior;
 };
 
 // One look-up: the value for a key that exists, for one that does not, and after a failure.
@@ -381,15 +381,6 @@ TEST_F(ConsultasTest, ObtemUnidadeBaseSemParametroAvisaUmaVez)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
     EXPECT_TRUE(msgs.shown[0].titulo.isEmpty());
-}
-
-TEST_F(ConsultasTest, SemRotinaDeFechamentoNadaFecha)
-{
-    defineFechaPrincipalConsultas({});
-    sessao().banco().close();
-    EXPECT_EQ(ObtemPlanoAtual(), brancos(3));
-    EXPECT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(fechamentos, 0);
 }
 
 }   // namespace

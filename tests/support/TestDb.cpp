@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -21,23 +22,42 @@ QString pgBase()
     return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;UID=%3;").arg(host, port, user);
 }
 
-// Runs one administrative statement (CREATE/DROP DATABASE) outside any transaction.
-void pgAdmin(const QString &sql)
+// A connection to the cluster's maintenance database for CREATE/DROP DATABASE, which run
+// outside any transaction.
+class PgAdmin
 {
-    const QString name = QStringLiteral("zq-test-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+public:
+    PgAdmin() : m_name(QStringLiteral("zq-test-admin-") + QUuid::createUuid().toString(QUuid::Id128))
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
         admin.setDatabaseName(pgBase() + QStringLiteral("DATABASE=postgres;"));
         if (!admin.open())
             throw std::runtime_error(("PostgreSQL is not reachable (run the tests through scripts/test.sh): "
                                       + admin.lastError().text()).toStdString());
-        QSqlQuery q(admin);
+    }
+    ~PgAdmin()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
         if (!q.exec(sql))
             throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
-        admin.close();
     }
-    QSqlDatabase::removeDatabase(name);
-}
+    bool exists(const QString &database)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(database));
+        return q.next();
+    }
+
+private:
+    QString m_name;
+};
+
+void pgAdmin(const QString &sql) { PgAdmin().exec(sql); }
 
 QStringList sqlFiles(const QString &folder)
 {
@@ -46,6 +66,45 @@ QStringList sqlFiles(const QString &folder)
     for (const QString &f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         out << dir.filePath(f);
     return out;
+}
+
+// The schema loaded once into a template database named after the DDL's content; every test
+// database is a copy of it. A half-built template is never used: it is built under another name
+// and renamed when complete, all under an advisory lock shared by the test processes.
+QString pgTemplate(const TestDatabase &tdb)
+{
+    static QString ready;
+    if (!ready.isEmpty())
+        return ready;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &f : sqlFiles(QStringLiteral("postgresql"))) {
+        QFile file(f);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(f.toUtf8());
+        hash.addData(file.readAll());
+    }
+    const QString name = QStringLiteral("zqtpl_") + QString::fromLatin1(hash.result().toHex().left(16));
+    PgAdmin admin;
+    admin.exec(QStringLiteral("SELECT pg_advisory_lock(726701)"));
+    try {
+        if (!admin.exists(name)) {
+            const QString building = name + QStringLiteral("_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                           .arg(building));
+            {
+                auto db = dao::Database::open(pgBase() + QStringLiteral("DATABASE=%1;").arg(building));
+                for (const QString &f : sqlFiles(QStringLiteral("postgresql")))
+                    tdb.runScript(*db, f);
+            }
+            admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
+    } catch (...) {
+        admin.exec(QStringLiteral("SELECT pg_advisory_unlock(726701)"));
+        throw;
+    }
+    admin.exec(QStringLiteral("SELECT pg_advisory_unlock(726701)"));
+    ready = name;
+    return ready;
 }
 
 }   // namespace
@@ -88,20 +147,19 @@ TestDatabase::TestDatabase() : m_engine(currentEngine())
 {
     if (m_engine == TestEngine::Sqlite) {
         m_connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_dir.filePath(QStringLiteral("zq.db")));
-    } else {
-        static QAtomicInt counter;
-        m_pgName = QStringLiteral("zqt_%1_%2_%3")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(counter.fetchAndAddRelaxed(1))
-                       .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-        pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                    .arg(m_pgName));
-        m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
+        auto db = open();
+        for (const QString &f : sqlFiles(QStringLiteral("sqlite")))
+            runScript(*db, f);
+        return;
     }
-    auto db = open();
-    const QString folder = m_engine == TestEngine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
-    for (const QString &f : sqlFiles(folder))
-        runScript(*db, f);
+    static QAtomicInt counter;
+    m_pgName = QStringLiteral("zqt_%1_%2_%3")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(counter.fetchAndAddRelaxed(1))
+                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString tpl = pgTemplate(*this);
+    pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, tpl));
+    m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
 }
 
 TestDatabase::~TestDatabase()

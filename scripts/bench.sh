@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds (Release), starts a throwaway PostgreSQL 15 cluster on 127.0.0.1 and runs every
+# benchmark in bench/ on SQLite and PostgreSQL. The cluster is removed on every exit path.
+# Arguments go to each benchmark (e.g. scripts/bench.sh 5000 for fewer rows).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/build.sh" Release
+build="${ZQ_BUILD_DIR:-$root/build}"
+
+source "$root/scripts/pg-cluster.sh"
+zq_pg_start
+
+for src in "$root"/bench/*.cpp; do
+  name="$(basename "$src" .cpp)"
+  echo "== $name"
+  "$build/bin/$name" "$@"
+  echo
+done

@@ -1,0 +1,48 @@
+# Sourced by the scripts that need a throwaway PostgreSQL 15 cluster (tests, benchmarks).
+#
+#   source "$root/scripts/pg-cluster.sh"
+#   zq_pg_start        # initdb + start on 127.0.0.1, a free port; exports ZQ_PG_HOST/PORT/USER
+#
+# The cluster lives in a temporary folder and is stopped and removed when the calling script
+# exits, on every exit path (normal end, error under set -e, Ctrl-C, kill).
+
+ZQ_PG_BIN=/usr/lib/postgresql/15/bin
+ZQ_PG_DIR=""
+
+# PostgreSQL refuses to run as root: under root the server runs as the postgres user.
+zq_pg_run() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+
+zq_pg_stop() {
+  if [ -n "$ZQ_PG_DIR" ]; then
+    zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$ZQ_PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$ZQ_PG_DIR"
+    ZQ_PG_DIR=""
+  fi
+}
+
+zq_pg_free_port() {
+  local p
+  p="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null)" \
+    && { echo "$p"; return; }
+  for p in $(seq 55432 55532); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
+  done
+  echo 55432
+}
+
+zq_pg_start() {
+  ZQ_PG_DIR="$(mktemp -d /tmp/zq-pg.XXXXXX)"
+  trap zq_pg_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  if [ "$(id -u)" -eq 0 ]; then chown postgres "$ZQ_PG_DIR"; fi
+
+  local port
+  port="$(zq_pg_free_port)"
+  zq_pg_run "$ZQ_PG_BIN/initdb" -D "$ZQ_PG_DIR/data" -U postgres --auth=trust --locale=C --encoding=UTF8 >/dev/null
+  zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$ZQ_PG_DIR/data" -l "$ZQ_PG_DIR/log" -w \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$ZQ_PG_DIR -c max_connections=200 -c fsync=off" \
+    start >/dev/null
+
+  export ZQ_PG_HOST=127.0.0.1 ZQ_PG_PORT="$port" ZQ_PG_USER=postgres
+}
