@@ -336,9 +336,9 @@ void mdiMain::Ativacao()
         EncerraPorErro();
         return;
     }
-    m_registrada = true;
     try {
         RegistraConexao(ip);
+        m_registrada = true;
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)
             return;

@@ -1,6 +1,7 @@
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
 
+#include "core/Encerramento.h"
 #include "core/Menu.h"
 #include "platform/Estacao.h"
 #include "shell/FabricaJanelas.h"
@@ -466,4 +467,74 @@ TEST_F(MdiMainTest, DemoUsersSeeTheirMenus)
     mostra();
     EXPECT_EQ(controladasMostradas(), QSet<QString>({"mnuConZQ", "mnuConZQEst"}));
     EXPECT_EQ(registro(), QStringList({"RESTRITO|ZYM/ZQ|10.0.0.5"}));
+}
+
+namespace {
+
+// The fatal path ends the run by closing the main window, as the start installs it.
+class MdiMainFalhaTest : public MdiMainTest
+{
+protected:
+    void SetUp() override
+    {
+        MdiMainTest::SetUp();
+        defineFimPrograma([this]() {
+            ++fins;
+            if (janela)
+                janela->close();
+        });
+    }
+    void TearDown() override
+    {
+        defineFimPrograma({});
+        MdiMainTest::TearDown();
+    }
+    int fins = 0;
+};
+
+}   // namespace
+
+TEST_F(MdiMainFalhaTest, RegisterThatCannotBeWrittenEndsTheProgram)
+{
+    banco().execute("DROP TABLE InfoConex");
+    janela = std::make_unique<mdiMain>();
+    janela->show();
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_EQ(msgs.shown[0].texto.count(QLatin1Char('\r')), 4) << "no context line";
+    EXPECT_EQ(fins, 1);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(MdiMainFalhaTest, GrantsThatCannotBeReadCloseTheActiveWindow)
+{
+    sessao().UsuarioRestrito = true;
+    concede("DEMO", {"1", "11", "111"});
+    mostra();
+    janela->abreJanela(QStringLiteral("mnuTabZQFun"));
+    banco().execute("DROP TABLE AUTORIZAMATRZ");
+
+    // The next real activation: the active child closes, the main window stays.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].texto.endsWith(QStringLiteral("  Erro verificando permissão de acesso para funções \r")))
+        << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(fechadas, 1);
+    EXPECT_EQ(fins, 0);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_FALSE(mostrada(QStringLiteral("mnuTabZQ")));
+
+    // Without a child the main window itself closes, which ends the program.
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    janela->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(fins, 1);
+    EXPECT_FALSE(janela->isVisible());
 }
