@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/Sessao.h"
 #include "platform/Aplicacao.h"
+#include "platform/Termino.h"
 #include "shell/CargaSessao.h"
 #include "shell/mdiMain.h"
 #include "shell/frmSplash.h"
@@ -188,6 +189,13 @@ int executa(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
     Programa programa;
+    // The system's request to end goes through the main window's closing, as "&Sair" does.
+    aoPedidoDeTermino([&programa]() {
+        if (QMainWindow *janela = programa.janelaPrincipal())
+            janela->close();
+        else
+            QCoreApplication::quit();
+    });
     if (programa.Main({argumentos, pastaPrograma(), pastaExecucaoUsuario()}) == FimInicio::Encerrado)
         return programa.codigoSaida();
     const int r = app.exec();
