@@ -157,7 +157,8 @@ void mdiMain::montaMenu()
             connect(a, &QAction::triggered, this, [this, nome]() { aciona(nome); });
         }
         a->setObjectName(e.nome);
-        a->setWhatsThis(e.temCodigo() ? QString::number(e.codigo) : QString());
+        if (e.temCodigo())
+            a->setProperty(PropriedadeCodigoFuncao, e.codigo);   // the entry's help-context number
         m_acoes.insert(e.nome, a);
     }
     connect(m_menus.value(QStringLiteral("mnuJan")), &QMenu::aboutToShow, this, &mdiMain::listaJanelas);

@@ -28,6 +28,8 @@ inline const QString ContextoAtivacao =
 inline const QString ContextoCalculadora = QStringLiteral("Erro na Instalação do Aplicativo");
 // The program that answers to the calculator entry.
 inline const QString ProgramaCalculadora = QStringLiteral("gnome-calculator");
+// The property of a menu entry's action that holds its function code (its help-context number).
+inline constexpr char PropriedadeCodigoFuncao[] = "codigoFuncao";
 // The general help document.
 inline const QString CodigoAjudaGeral = QStringLiteral("ZymZQ");
 

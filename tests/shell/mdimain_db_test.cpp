@@ -155,7 +155,7 @@ TEST_F(MdiMainTest, MenuTreeAsTheRegistryListsIt)
         }
         EXPECT_EQ(a->text(), e.legenda) << e.nome.toStdString();
         EXPECT_EQ(a->isCheckable(), e.tipo == TipoEntradaMenu::Janela) << e.nome.toStdString();
-        EXPECT_EQ(a->whatsThis(), e.temCodigo() ? QString::number(e.codigo) : QString());
+        EXPECT_EQ(a->property(PropriedadeCodigoFuncao).toInt(), e.codigo) << e.nome.toStdString();
         EXPECT_EQ(janela->submenu(e.nome) != nullptr, e.tipo == TipoEntradaMenu::Grupo);
         // Each entry sits in its group's submenu, in menu order.
         if (!e.pai.isEmpty()) {
