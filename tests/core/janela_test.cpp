@@ -1,0 +1,267 @@
+// The window bases: child windows and their hand-back, dialogs and their keys, captions.
+
+#include "ScriptedMessages.h"
+
+#include "core/Botoes.h"
+#include "core/Janela.h"
+#include "core/Sessao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zq;
+
+namespace {
+
+// A parent window as the service window is: a hidden PChave, "&Limpar", and a refresh that
+// must run once per return.
+class Pai : public JanelaFilha
+{
+public:
+    Pai()
+    {
+        setObjectName(QStringLiteral("frmMovZQSep"));
+        resize(400, 300);
+        campo = new QLineEdit(this);
+        campo->setObjectName(QStringLiteral("txtUnidade"));
+        pchave = new QLineEdit(this);
+        pchave->setObjectName(QStringLiteral("PChave"));
+        pchave->hide();
+        limpar = new QPushButton(QStringLiteral("&Limpar"), this);
+        limpar->setObjectName(QStringLiteral("cmdLimpar"));
+        limpar->move(0, 40);
+    }
+
+    QLineEdit *campo;
+    QLineEdit *pchave;
+    QPushButton *limpar;
+    QStringList retornos;
+
+protected:
+    void retornoFilha(const QString &palavra) override { retornos.append(palavra); }
+};
+
+class Janelas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sessao().limpa();
+        area.resize(1000, 700);
+        pai = new Pai;
+        pai->defineEntradaMenu(&entrada, QStringLiteral("25"));
+        pai->mostraEm(&area)->move(40, 30);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    }
+
+    JanelaFilha *novaFilha()
+    {
+        auto *f = new JanelaFilha;
+        f->setObjectName(QStringLiteral("frmMovZQSepDet"));
+        f->resize(300, 200);
+        return f;
+    }
+
+    QMdiArea area;
+    QAction entrada{QStringLiteral("2.5-. Atendimento")};
+    Pai *pai = nullptr;
+};
+
+TEST_F(Janelas, AChildHandsControlBackThroughPChave)
+{
+    JanelaFilha *filha = novaFilha();
+    filha->definePalavraRetorno(QStringLiteral("VoltarVer"));
+    pai->abreFilha(filha, Devolucao::PChave);
+
+    EXPECT_FALSE(pai->isEnabled());
+    EXPECT_FALSE(entrada.isEnabled());
+    // 200 twips right and 300 below the parent's corner.
+    EXPECT_EQ(filha->moldura()->pos(), pai->moldura()->pos() + QPoint(13, 20));
+
+    QPointer<QMdiSubWindow> moldura = filha->moldura();
+    filha->fecha();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moldura.isNull(); }));
+
+    EXPECT_TRUE(pai->isEnabled());
+    EXPECT_TRUE(entrada.isEnabled());
+    EXPECT_EQ(pai->retornos, QStringList{QStringLiteral("VoltarVer")});   // one refresh
+    EXPECT_TRUE(pai->pchave->text().isEmpty());
+    EXPECT_EQ(area.activeSubWindow(), pai->moldura());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pai->limpar; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pai->retornos.size(), 1);
+}
+
+TEST_F(Janelas, TheSimplerChildOnlyDisablesAndEnablesItsParent)
+{
+    JanelaFilha *filha = novaFilha();
+    pai->abreFilha(filha, Devolucao::Simples);
+    EXPECT_FALSE(pai->isEnabled());
+    EXPECT_TRUE(entrada.isEnabled());
+    EXPECT_EQ(filha->moldura()->pos(), pai->moldura()->pos() + QPoint(13, 20));
+
+    QPointer<QMdiSubWindow> moldura = filha->moldura();
+    filha->close();   // closed by itself, not through its frame
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moldura.isNull(); }));
+    EXPECT_TRUE(pai->isEnabled());
+    EXPECT_TRUE(pai->retornos.isEmpty());
+}
+
+TEST_F(Janelas, CaptionOfTheFamilies)
+{
+    sessao().MatriculaUsuario = QStringLiteral("JOAO           ");
+    sessao().NomeAbrevEmpresaLogada = QStringLiteral("ZQ LOG");
+    sessao().NomeEmpresaLogada = QStringLiteral("  ZQ Logística Armazéns Gerais");
+    const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d:\\d\\d)?$"));
+
+    pai->defineLegenda(QStringLiteral("Encerramento de Atendimento"), EmpresaNaLegenda::Abreviada);
+    const QString abreviada = QStringLiteral("Encerramento de Atendimento - JOAO (ZQ LOG) - ");
+    ASSERT_TRUE(pai->windowTitle().startsWith(abreviada));
+    EXPECT_TRUE(data.match(pai->windowTitle().mid(abreviada.size())).hasMatch());
+
+    const QString nome15 = Legenda(QStringLiteral("Consulta"), EmpresaNaLegenda::Nome15);
+    EXPECT_TRUE(nome15.startsWith(QStringLiteral("Consulta - JOAO (ZQ Logística Ar) - ")));
+
+    EXPECT_EQ(TextoDataHora(QDateTime(QDate(2024, 2, 1), QTime(0, 0))), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(TextoDataHora(QDateTime(QDate(2024, 2, 1), QTime(9, 5, 7))), QStringLiteral("01/02/2024 09:05:07"));
+    EXPECT_EQ(Pixels(200), 13);
+    EXPECT_EQ(Pixels(300), 20);
+}
+
+TEST_F(Janelas, F3OnlyWhereTheWindowAsksForIt)
+{
+    int abertos = 0;
+    pai->campo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pai->campo; }));
+    QTest::keyClick(pai->campo, Qt::Key_F3);
+    EXPECT_EQ(abertos, 0);
+
+    pai->seletor({QStringLiteral("TXTUNIDADE")}, [&] { ++abertos; }, Qt::Key_F3);
+    QTest::keyClick(pai->campo, Qt::Key_F3);
+    QTest::keyClick(pai->campo, Qt::Key_F2);   // F3's picker is not F2's
+    EXPECT_EQ(abertos, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class DialogoCep : public Dialogo
+{
+public:
+    DialogoCep()
+    {
+        setObjectName(QStringLiteral("frmBuscaCEP"));
+        setWindowTitle(QStringLiteral("Consulta CEP"));
+        campo = new QLineEdit(this);
+        campo->setObjectName(QStringLiteral("txtCEP"));
+    }
+    QLineEdit *campo;
+};
+
+TEST(Dialogos, EscClosesOnlyTheDialogsThatAskForIt)
+{
+    DialogoCep semEsc;
+    semEsc.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&semEsc));
+    QTest::keyClick(semEsc.campo, Qt::Key_Escape);
+    EXPECT_TRUE(semEsc.isVisible());
+    semEsc.hide();
+
+    DialogoCep comEsc;
+    comEsc.fechaComEsc();
+    comEsc.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&comEsc));
+    QTest::keyClick(comEsc.campo, Qt::Key_Escape);
+    EXPECT_FALSE(comEsc.isVisible());
+    EXPECT_EQ(comEsc.result(), QDialog::Rejected);
+}
+
+TEST(Dialogos, ActivationIsRecordedOnlyWhenTheDialogAsks)
+{
+    sessao().limpa();
+    QWidget chamador;
+    sessao().NomeTelaAtiva = QStringLiteral("frmTabZQFun");
+    sessao().TelaAtiva = &chamador;
+    {
+        DialogoCep lista;
+        lista.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+        EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmTabZQFun"));
+        EXPECT_EQ(sessao().TelaAtiva, &chamador);
+    }
+    DialogoCep cep;
+    cep.registraAtivacao(true);
+    cep.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cep));
+    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
+    EXPECT_EQ(sessao().TituloTelaAtiva, QStringLiteral("Consulta CEP"));
+    EXPECT_EQ(sessao().TelaAtiva, &cep);
+    cep.hide();   // the names stay; the grids' active window is the one before again
+    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
+    EXPECT_EQ(sessao().TelaAtiva, &chamador);
+}
+
+TEST(Dialogos, WindowKeysComeBeforeTheControls)
+{
+    DialogoCep c;
+    int escs = 0;
+    c.tecla(Qt::Key_Escape, [&] { ++escs; });
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    QTest::keyClick(c.campo, Qt::Key_Escape);
+    EXPECT_EQ(escs, 1);
+    EXPECT_TRUE(c.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ConjuntosDeBotoes, SwitchTheirButtonsByName)
+{
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("frmTabZQFun"));
+    QMap<QString, QPushButton *> b;
+    for (const char *n : {"cmdIncluir", "cmdAlterar", "cmdExcluir", "cmdLimpar", "cmdFim", "cmdAnterior", "cmdPróximo",
+                          "cmdConsultar", "cmdImprimir"}) {
+        b[QString::fromUtf8(n)] = new QPushButton(&janela);
+        b[QString::fromUtf8(n)]->setObjectName(QString::fromUtf8(n));
+    }
+    auto ligados = [&] {
+        QStringList out;
+        for (auto it = b.cbegin(); it != b.cend(); ++it)
+            if (it.value()->isEnabled())
+                out << it.key();
+        return out;
+    };
+
+    DesabilitaManutencao(&janela);
+    EXPECT_FALSE(ligados().contains(QStringLiteral("cmdIncluir")));
+    EXPECT_FALSE(ligados().contains(QStringLiteral("cmdExcluir")));
+
+    DesabilitaNavegacao(&janela, QStringLiteral("S"));
+    HabilitaNavegacao(&janela, QStringLiteral("N"));   // the arrows stay as they were
+    EXPECT_TRUE(b[QStringLiteral("cmdLimpar")]->isEnabled());
+    EXPECT_TRUE(b[QStringLiteral("cmdFim")]->isEnabled());
+    EXPECT_FALSE(b[QStringLiteral("cmdAnterior")]->isEnabled());
+    EXPECT_FALSE(b[QStringLiteral("cmdPróximo")]->isEnabled());
+    HabilitaNavegacao(&janela, QStringLiteral("S"));
+    EXPECT_TRUE(b[QStringLiteral("cmdPróximo")]->isEnabled());
+
+    // A window without "&Gera Arq." cannot take the query set.
+    try {
+        DesabilitaConsulta(&janela);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroExecucao &e) {
+        EXPECT_EQ(e.numero(), ErroControleInexistente);
+        EXPECT_TRUE(e.descricao().contains(QStringLiteral("cmdGeraArq")));
+    }
+    EXPECT_TRUE(b[QStringLiteral("cmdConsultar")]->isEnabled());
+}
+
+}   // namespace
