@@ -2,12 +2,15 @@
 
 #include "ui_mdiMain.h"
 
+#include "core/Ajuda.h"
 #include "core/Encerramento.h"
 #include "core/Erros.h"
+#include "core/Janela.h"
 #include "core/Menu.h"
 #include "core/Sessao.h"
 #include "platform/Aplicacao.h"
 #include "platform/Localidade.h"
+#include "platform/Processos.h"
 #include "shell/FabricaJanelas.h"
 #include "shell/PermissoesMenu.h"
 #include "shell/RegistroConexao.h"
@@ -22,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QWindow>
@@ -30,16 +32,6 @@
 namespace zq {
 
 namespace {
-
-// The hourglass for the length of a scope.
-class Ampulheta
-{
-public:
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
 
 // "1.0 Rev.0": major, ".", minor, " Rev." and the revision, without a blank after "Rev.".
 QString versaoLegenda()
@@ -50,63 +42,6 @@ QString versaoLegenda()
 QString produto() { return QString::fromUtf8(ZQ_PRODUCT_NAME); }
 
 constexpr int ErroArquivoNaoEncontrado = 53;
-
-bool iniciaPrograma(const QString &programa, const QStringList &argumentos, const QString &pasta = {})
-{
-    QProcess p;
-    p.setProgram(programa);
-    p.setArguments(argumentos);
-    if (!pasta.isEmpty())
-        p.setWorkingDirectory(pasta);
-    return p.startDetached();
-}
-
-// The frame of a child window. It closes with its window (a window that closes itself leaves no
-// empty frame behind) and reports its closing, so the entry is unticked at once.
-class JanelaFilha : public QMdiSubWindow
-{
-public:
-    explicit JanelaFilha(std::function<void()> aoFechar) : m_aoFechar(std::move(aoFechar))
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        QMdiSubWindow::closeEvent(event);
-        if (event->isAccepted() && m_aoFechar) {
-            const auto aoFechar = std::move(m_aoFechar);
-            m_aoFechar = nullptr;
-            aoFechar();
-        }
-    }
-
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        const bool r = QMdiSubWindow::eventFilter(objeto, evento);
-        if (objeto == widget() && evento->type() == QEvent::Close) {
-            QMetaObject::invokeMethod(
-                this,
-                [this]() {
-                    QWidget *janela = widget();
-                    if (!isVisible() || (janela && janela->isVisible()))
-                        return;   // the closing was refused, or the frame is closing already
-                    // The window has closed itself: the frame goes without closing it again.
-                    if (janela) {
-                        setWidget(nullptr);
-                        janela->setParent(this);
-                    }
-                    close();
-                },
-                Qt::QueuedConnection);
-        }
-        return r;
-    }
-
-private:
-    std::function<void()> m_aoFechar;
-};
 
 }   // namespace
 
@@ -170,6 +105,8 @@ void mdiMain::aciona(const QString &nome)
         calculadora();
     else if (nome == QLatin1String("mnuJanCas"))
         cascata();
+    else if (nome == QLatin1String("mnuAjudaAjuda"))
+        MostraAjuda(CodigoAjudaGeral);
     else if (nome == QLatin1String("mnuVolta"))
         volta();
     else if (nome == QLatin1String("mnuSai"))
@@ -186,33 +123,31 @@ QWidget *mdiMain::abreJanela(const QString &nomeEntrada)
         return nullptr;
 
     QMdiSubWindow *sub = m_abertas.value(nomeEntrada);
+    if (sub && !sub->isVisible())
+        sub = nullptr;   // closed, on its way out
     if (!sub) {
         const FabricaJanela fabrica = fabricaJanela(e->formulario);
-        QWidget *janela = fabrica ? fabrica() : nullptr;
-        if (!janela) {
+        std::unique_ptr<QWidget> janela(fabrica ? fabrica() : nullptr);
+        if (auto *dialogo = qobject_cast<QDialog *>(janela.get()); dialogo && e->tipo == TipoEntradaMenu::Dialogo) {
+            dialogo->setParent(this, dialogo->windowFlags() | Qt::Dialog);
+            dialogo->exec();
+            return nullptr;
+        }
+        auto *filha = qobject_cast<JanelaFilha *>(janela.get());
+        if (!filha || e->tipo != TipoEntradaMenu::Janela) {
             a->setChecked(false);
             return nullptr;
         }
-        if (e->tipo == TipoEntradaMenu::Dialogo) {
-            std::unique_ptr<QWidget> dono(janela);
-            janela->setParent(this, janela->windowFlags() | Qt::Dialog);
-            if (auto *d = qobject_cast<QDialog *>(janela))
-                d->exec();
-            return nullptr;
-        }
-        sub = new JanelaFilha([this, nomeEntrada]() { desmarca(nomeEntrada); });
-        sub->setWidget(janela);
-        area()->addSubWindow(sub);
+        janela.release();
+        // The window unticks its entry when it closes and opens its F1 help by the entry's code.
+        filha->defineEntradaMenu(a, e->temCodigo() ? QString::number(e->codigo) : QString());
+        sub = filha->mostraEm(area());
         m_abertas.insert(nomeEntrada, sub);
     }
 
     a->setChecked(true);
-    const bool nova = !sub->isVisible();
-    const QSize tamanho = sub->widget()->size();
     sub->widget()->show();
     sub->show();
-    if (nova)   // the window keeps its own size inside the frame
-        sub->resize(tamanho.grownBy(sub->contentsMargins()));
     area()->setActiveSubWindow(sub);
     if (sessao().OrganizaTelas == QLatin1String("S"))
         cascata();
@@ -235,13 +170,6 @@ void mdiMain::cascata()
         sub->move(deslocamento, deslocamento);
         ++passo;
     }
-}
-
-void mdiMain::desmarca(const QString &nome)
-{
-    m_abertas.remove(nome);
-    if (QAction *a = acao(nome))
-        a->setChecked(false);
 }
 
 void mdiMain::listaJanelas()
@@ -363,7 +291,7 @@ void mdiMain::Ativacao()
     // 5, 6 and 8. The gating, under the hourglass.
     {
         Ampulheta ampulheta;
-        habilitaMenu();
+        habilitaMenu(ampulheta);
     }
     if (m_encerrada)
         return;
@@ -373,7 +301,7 @@ void mdiMain::Ativacao()
     emit ativada();
 }
 
-void mdiMain::habilitaMenu()
+void mdiMain::habilitaMenu(Ampulheta &ampulheta)
 {
     for (const EntradaMenu &e : EntradasMenu()) {
         if (EntradaControlada(e)) {
@@ -392,6 +320,7 @@ void mdiMain::habilitaMenu()
         try {
             concedidas = FuncoesConcedidas();
         } catch (const std::exception &e) {
+            ampulheta.restaura();
             TratamentoErro t;
             t.contexto = ContextoPermissaoFuncoes;
             t.encerra = false;
@@ -414,7 +343,7 @@ void mdiMain::habilitaMenu()
 
 void mdiMain::calculadora()
 {
-    if (!iniciaPrograma(ProgramaCalculadora, {}))
+    if (!processos().inicia(ProgramaCalculadora, {}))
         MostraErro(ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("File not found")), ContextoCalculadora);
 }
 
@@ -445,7 +374,7 @@ void mdiMain::volta()
         const QString programa = localizaArquivo(pasta, ProgramaRetorno);
         if (programa.isEmpty())
             MostraErro(ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("File not found")), ContextoProgramaRetorno);
-        else if (!iniciaPrograma(programa, {m_parametroRetorno}, pasta))
+        else if (!processos().inicia(programa, {m_parametroRetorno}, pasta))
             MostraErro(ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("File not found: ") + programa));
         m_parametroRetorno.clear();
         close();

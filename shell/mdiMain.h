@@ -23,6 +23,8 @@ class mdiMain;
 
 namespace zq {
 
+class Ampulheta;
+
 inline const QString ContextoAtivacao =
     QStringLiteral("Parâmetros não cadastrados corretamente, verifique e corrija antes de prosseguir.");
 inline const QString ContextoCalculadora = QStringLiteral("Erro na Instalação do Aplicativo");
@@ -81,10 +83,9 @@ private:
     void aciona(const QString &nome);
     void janelaMudou(QWindow *agora);
     bool propria(QWindow *w) const;   // a dialog, popup or box of the main window
-    void habilitaMenu();
+    void habilitaMenu(Ampulheta &ampulheta);
     void listaJanelas();
     void cascata();
-    void desmarca(const QString &nome);
     void calculadora();
     void volta();
     bool fechaFilhas();

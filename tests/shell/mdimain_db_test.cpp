@@ -1,7 +1,9 @@
 #include "ScriptedMessages.h"
+#include "ScriptedStarter.h"
 #include "SessaoTeste.h"
 
 #include "core/Encerramento.h"
+#include "core/Janela.h"
 #include "core/Menu.h"
 #include "platform/Estacao.h"
 #include "shell/FabricaJanelas.h"
@@ -11,6 +13,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,7 +34,7 @@ namespace {
 quint32 ip(int a, int b, int c, int d) { return qToBigEndian(quint32((a << 24) | (b << 16) | (c << 8) | d)); }
 
 // A child window that counts its closings.
-class JanelaTeste : public QWidget
+class JanelaTeste : public JanelaFilha
 {
 public:
     explicit JanelaTeste(const QString &nome, int *fechadas) : m_fechadas(fechadas)
@@ -43,12 +47,16 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override
     {
-        ++*m_fechadas;
-        QWidget::closeEvent(e);
+        JanelaFilha::closeEvent(e);
+        if (e->isAccepted() && !m_contada) {
+            m_contada = true;
+            ++*m_fechadas;
+        }
     }
 
 private:
     int *m_fechadas;
+    bool m_contada = false;
 };
 
 const QStringList FormulariosTeste = {QStringLiteral("frmTabZQFun"), QStringLiteral("frmTabZQImp"),
@@ -432,25 +440,121 @@ TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndReleasesLocks)
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
-TEST_F(MdiMainTest, VoltaAfterAStartByAnotherModuleWithoutTheCallerInstalled)
+TEST_F(MdiMainTest, VoltaAfterAStartByAnotherModuleHandsBackToTheCaller)
 {
     QTemporaryDir pasta;
+    QFile chamador(QDir(pasta.path()).filePath(QStringLiteral("zymzq.exe")));   // found whatever its case
+    ASSERT_TRUE(chamador.open(QIODevice::WriteOnly));
+    chamador.close();
     qputenv("ZQLOG_HOME", pasta.path().toLocal8Bit());
-    sessao().ModuloChamador = QStringLiteral("ZYMK    ");
+    test::ScriptedStarter inicios;
+    tdb->runSql(banco(), "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+                         "VALUES ('ENGAITCD', 'ITEM-1', 'DEMO           ', 'ZYMZQTL');\n");
+    Sessao &s = sessao();
+    s.ModuloChamador = QStringLiteral("ZYMK    ");
+    s.ArquivoConexao = QStringLiteral("ZQ.INI              ");
+    s.SeparadorDecimal = QStringLiteral(",");
+    const QString conexao = s.StringConexao;
     mostra();
-    EXPECT_EQ(registro(), QStringList({"DEMO|ZYM/ZQ|10.0.0.5"}));
+    janela->abreJanela(QStringLiteral("mnuTabZQFun"));
+    ASSERT_EQ(registro().size(), 1);
+
     acao("mnuVolta")->trigger();
     qunsetenv("ZQLOG_HOME");
 
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  53\r")));
-    EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("  ") + ContextoProgramaRetorno + QStringLiteral(" \r")));
-    // The program ends: the connection is closed, the row gone.
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    ASSERT_EQ(inicios.started.size(), 1);
+    EXPECT_EQ(inicios.started[0].programa, chamador.fileName());
+    ASSERT_EQ(inicios.started[0].argumentos.size(), 1) << "the string is the one argument, no shell in between";
+    const QString r = inicios.started[0].argumentos[0];
+    ASSERT_EQ(r.size(), TamanhoStringRetorno);
+    EXPECT_EQ(r.mid(0, 60), conexao.leftJustified(60, QLatin1Char(' '), true));
+    EXPECT_EQ(r.mid(60, 15), QStringLiteral("ZQ.INI         "));
+    EXPECT_EQ(r.mid(75, 2), QStringLiteral("01"));
+    EXPECT_EQ(r.mid(77, 15), QStringLiteral("DEMO           "));
+    EXPECT_EQ(r.mid(92, 15), tdb->serverKind().leftJustified(15));
+    EXPECT_EQ(r.mid(107, 1), QStringLiteral(","));
+    EXPECT_EQ(r.mid(108, 8), QStringLiteral("ZYMK    "));
+    EXPECT_TRUE(janela->parametroRetorno().isEmpty()) << "held only until the caller has been started";
+
+    // The run ends: child closed, connection closed, row and locks gone.
+    EXPECT_EQ(fechadas, 1);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(sessao().BancoDados);
     auto outra = tdb->open();
     EXPECT_TRUE(outra->openRecordset("SELECT CodigoMatricula FROM InfoConex").eof());
+    EXPECT_TRUE(outra->openRecordset("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK").eof());
+}
+
+TEST_F(MdiMainTest, VoltaWhenTheCallerCannotBeStarted)
+{
+    struct Caso {
+        const char *descricao;
+        bool instalado;
+        bool inicia;
+        QString contexto;
+    };
+    const Caso casos[] = {
+        {"missing", false, true, QStringLiteral("  ") + ContextoProgramaRetorno + QStringLiteral(" \r")},
+        {"refused", true, false, QString()},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir pasta;
+        if (c.instalado) {
+            QFile f(QDir(pasta.path()).filePath(ProgramaRetorno));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("ZQLOG_HOME", pasta.path().toLocal8Bit());
+        test::ScriptedStarter inicios;
+        inicios.succeeds = c.inicia;
+        if (!sessao().BancoDados)
+            sessao().BancoDados = tdb->open();
+        sessao().ModuloChamador = QStringLiteral("ZYMK    ");
+        msgs.clear();
+        mostra();
+        acao("mnuVolta")->trigger();
+        qunsetenv("ZQLOG_HOME");
+
+        ASSERT_EQ(msgs.shown.size(), 1) << c.descricao;
+        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+        EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  53\r")));
+        if (c.contexto.isEmpty())
+            EXPECT_EQ(msgs.shown[0].texto.count(QLatin1Char('\r')), 4) << c.descricao;
+        else
+            EXPECT_TRUE(msgs.shown[0].texto.endsWith(c.contexto)) << c.descricao;
+        EXPECT_EQ(inicios.started.size(), c.instalado ? 1 : 0);
+        // The program ends all the same.
+        EXPECT_FALSE(janela->isVisible()) << c.descricao;
+        EXPECT_FALSE(sessao().BancoDados);
+        EXPECT_TRUE(tdb->open()->openRecordset("SELECT CodigoMatricula FROM InfoConex").eof());
+    }
+}
+
+TEST_F(MdiMainTest, CalculatorAndGeneralHelp)
+{
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkdir(QStringLiteral("HELP"));
+    QFile ajuda(QDir(pasta.path()).filePath(QStringLiteral("HELP/ZymZQ.PDF")));
+    ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+    ajuda.close();
+    qputenv("ZQLOG_HOME", pasta.path().toLocal8Bit());
+    test::ScriptedStarter inicios;
+    mostra();
+
+    acao("mnuCalculadora")->trigger();
+    acao("mnuAjudaAjuda")->trigger();
+    ASSERT_EQ(inicios.started.size(), 2);
+    EXPECT_EQ(inicios.started[0].programa, ProgramaCalculadora);
+    EXPECT_TRUE(inicios.started[0].argumentos.isEmpty());
+    EXPECT_EQ(inicios.started[1].argumentos, QStringList{ajuda.fileName()});
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    inicios.succeeds = false;
+    acao("mnuCalculadora")->trigger();
+    qunsetenv("ZQLOG_HOME");
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].texto.endsWith(QStringLiteral("  Erro na Instalação do Aplicativo \r")));
+    EXPECT_TRUE(janela->isVisible()) << "the program goes on";
 }
 
 TEST_F(MdiMainTest, DemoUsersSeeTheirMenus)
