@@ -1,0 +1,66 @@
+#pragma once
+// The print dialog of the main window: the printer, the number of copies and the orientation,
+// and a preview on request. It offers no printing to a file and no printing of a selection.
+// Printing windows reach it through telaOptImp(); the main window registers the one it owns,
+// tests register a scripted one.
+
+#include "platform/Impressora.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace zq {
+
+class DialogoImpressao
+{
+public:
+    virtual ~DialogoImpressao() = default;
+    // Shows the dialog. False when the user cancelled: nothing is to be printed.
+    virtual bool mostraImpressao() = 0;
+    virtual int copias() const = 0;
+    virtual void defineCopias(int copias) = 0;
+    // 1 portrait, 2 landscape.
+    virtual int orientacao() const = 0;
+    // The back-end of the printer chosen.
+    virtual std::shared_ptr<DestinoImpressao> destino() const = 0;
+    // A preview of that printer's page for this job when the user asked for one, else null.
+    virtual std::shared_ptr<DestinoImpressao> visualizacao() const { return nullptr; }
+};
+
+// The print dialog in use: the registered one, else one of its own.
+DialogoImpressao &telaOptImp();
+// Registers the dialog printing windows use (not owned; a TelaOptImp unregisters itself when it
+// is destroyed); nullptr goes back to the own one.
+void registraTelaOptImp(DialogoImpressao *dialogo);
+
+namespace Ui {
+class TelaOptImp;
+}
+
+class TelaOptImp : public QDialog, public DialogoImpressao
+{
+    Q_OBJECT
+
+public:
+    explicit TelaOptImp(QWidget *parent = nullptr);
+    ~TelaOptImp() override;
+
+    bool mostraImpressao() override;
+    int copias() const override;
+    void defineCopias(int copias) override;
+    int orientacao() const override;
+    void defineOrientacao(int orientacao);
+    std::shared_ptr<DestinoImpressao> destino() const override;
+    std::shared_ptr<DestinoImpressao> visualizacao() const override;
+
+    QString impressoraEscolhida() const;
+
+private:
+    void carregaImpressoras();
+
+    std::unique_ptr<Ui::TelaOptImp> ui;
+    bool m_visualizar = false;
+};
+
+}   // namespace zq

@@ -1,0 +1,372 @@
+#include "platform/Impressora.h"
+
+#include "platform/Erro.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+constexpr int ErroImpressora = 482;   // the printer could not be used
+constexpr double Folga = 1e-9;
+
+QPageLayout::Orientation orientacaoQt(int orientacao)
+{
+    return orientacao == OrientacaoRetrato ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+// Column width, line height and the left edge of the centred columns on a printer.
+struct Medidas {
+    double coluna = 0;
+    double linha = 0;
+    double ascendente = 0;
+    double esquerda = 0;
+    QRectF area;
+};
+
+Medidas mede(QPrinter &impressora, const QFont &fonte, int colunas)
+{
+    QFontMetricsF fm(fonte, &impressora);
+    Medidas m;
+    m.coluna = fm.horizontalAdvance(QLatin1Char('W'));
+    m.linha = fm.lineSpacing();
+    m.ascendente = fm.ascent();
+    m.area = impressora.pageRect(QPrinter::DevicePixel);
+    m.esquerda = (m.area.width() - colunas * m.coluna) / 2.0;
+    return m;
+}
+
+}   // namespace
+
+QFont FonteRelatorio(double pontos)
+{
+    static const QString familia = QFontDatabase::families().contains(QStringLiteral("Courier New"))
+                                       ? QStringLiteral("Courier New")
+                                       : QStringLiteral("Liberation Mono");
+    QFont f(familia);
+    f.setPointSizeF(pontos);
+    f.setBold(false);
+    f.setItalic(false);
+    f.setFixedPitch(true);
+    f.setStyleHint(QFont::Monospace);
+    f.setKerning(false);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paper back-ends
+
+double DestinoPapel::alturaEmLinhas(const QFont &fonte, int orientacao)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    preparaSaida(impressora);
+    if (orientacao == OrientacaoRetrato || orientacao == OrientacaoPaisagem)
+        impressora.setPageOrientation(orientacaoQt(orientacao));
+    const Medidas m = mede(impressora, fonte, 1);
+    return m.linha > 0 ? m.area.height() / m.linha : 0.0;
+}
+
+void DestinoPapel::entrega(const DocumentoImpressao &documento)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    preparaSaida(impressora);
+    DesenhaDocumento(impressora, documento);
+}
+
+void DesenhaDocumento(QPrinter &impressora, const DocumentoImpressao &documento)
+{
+    if (documento.orientacao == OrientacaoRetrato || documento.orientacao == OrientacaoPaisagem)
+        impressora.setPageOrientation(orientacaoQt(documento.orientacao));
+    impressora.setCopyCount(std::max(1, documento.copias));
+
+    QPainter p;
+    if (!p.begin(&impressora))
+        throw ErroExecucao(ErroImpressora, QStringLiteral("Erro de impressora: não foi possível iniciar a impressão"),
+                           QStringLiteral("Impressora"));
+    const Medidas m = mede(impressora, documento.fonte, documento.colunas);
+    p.setFont(documento.fonte);
+    p.setPen(QPen(Qt::black, std::max(1.0, impressora.resolution() / 144.0)));
+    const double direita = m.esquerda + documento.colunas * m.coluna;
+    for (qsizetype i = 0; i < documento.paginas.size(); ++i) {
+        if (i > 0)
+            impressora.newPage();
+        for (const ItemPagina &item : documento.paginas[i].itens) {
+            const double y = item.linha * m.linha;
+            if (item.regua)
+                p.drawLine(QPointF(m.esquerda, y), QPointF(direita, y));
+            else
+                p.drawText(QPointF(m.esquerda, y + m.ascendente), item.texto);
+        }
+    }
+    if (!p.end())
+        throw ErroExecucao(ErroImpressora, QStringLiteral("Erro de impressora: a impressão não foi concluída"),
+                           QStringLiteral("Impressora"));
+}
+
+DestinoImpressora::DestinoImpressora(QString nomeImpressora) : m_nome(std::move(nomeImpressora)) {}
+
+void DestinoImpressora::preparaSaida(QPrinter &impressora) const
+{
+    const QString nome = m_nome.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_nome;
+    if (!nome.isEmpty()) {
+        impressora.setOutputFormat(QPrinter::NativeFormat);
+        impressora.setPrinterName(nome);
+    }
+    if (impressora.outputFormat() != QPrinter::NativeFormat || !impressora.isValid()) {
+        // No printer installed: the page is measured on A4, and nothing can be sent anywhere.
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setPageSize(QPageSize(QPageSize::A4));
+    }
+}
+
+void DestinoImpressora::entrega(const DocumentoImpressao &documento)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    preparaSaida(impressora);
+    // A job for a missing printer fails instead of silently becoming a file.
+    if (impressora.outputFormat() != QPrinter::NativeFormat)
+        throw ErroExecucao(ErroImpressora, QStringLiteral("Nenhuma impressora disponível"),
+                           QStringLiteral("Impressora"));
+    DesenhaDocumento(impressora, documento);
+}
+
+void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    preparaSaida(impressora);
+    if (documento.orientacao == OrientacaoRetrato || documento.orientacao == OrientacaoPaisagem)
+        impressora.setPageOrientation(orientacaoQt(documento.orientacao));
+    impressora.setCopyCount(std::max(1, documento.copias));
+    QPrintPreviewDialog dialogo(&impressora, QApplication::activeWindow());
+    dialogo.setWindowTitle(QStringLiteral("Visualização da impressão"));
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
+                     [&documento](QPrinter *alvo) {
+                         try {
+                             DesenhaDocumento(*alvo, documento);
+                         } catch (const ErroExecucao &) {
+                             // the preview stays empty; nothing may leave through the event loop
+                         }
+                     });
+    dialogo.exec();
+}
+
+DestinoPdf::DestinoPdf(QString caminho) : m_caminho(std::move(caminho)) {}
+
+void DestinoPdf::preparaSaida(QPrinter &impressora) const
+{
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(m_caminho);
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+    impressora.setCreator(QApplication::applicationName());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recorder
+
+GravadorImpressao::GravadorImpressao(double linhasRetrato, double linhasPaisagem)
+    : m_linhasRetrato(linhasRetrato), m_linhasPaisagem(linhasPaisagem)
+{
+}
+
+double GravadorImpressao::alturaEmLinhas(const QFont &, int orientacao)
+{
+    return orientacao == OrientacaoRetrato ? m_linhasRetrato : m_linhasPaisagem;
+}
+
+void GravadorImpressao::entrega(const DocumentoImpressao &documento) { documentos.append(documento); }
+
+void GravadorImpressao::defineLinhas(double linhasRetrato, double linhasPaisagem)
+{
+    m_linhasRetrato = linhasRetrato;
+    m_linhasPaisagem = linhasPaisagem;
+}
+
+QList<QStringList> GravadorImpressao::paginas() const
+{
+    QList<QStringList> out;
+    if (documentos.isEmpty())
+        return out;
+    const DocumentoImpressao &d = documentos.last();
+    for (const PaginaImpressa &pg : d.paginas) {
+        QStringList linhas;
+        for (const ItemPagina &item : pg.itens)
+            linhas << (item.regua ? QString(d.colunas, QLatin1Char('-')) : item.texto);
+        out << linhas;
+    }
+    return out;
+}
+
+QList<ItemPagina> GravadorImpressao::itens(int pagina) const
+{
+    if (documentos.isEmpty() || pagina < 0 || pagina >= documentos.last().paginas.size())
+        return {};
+    return documentos.last().paginas[pagina].itens;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printer object
+
+void Impressora::defineDestino(std::shared_ptr<DestinoImpressao> destino)
+{
+    m_destino = std::move(destino);
+    m_altura = -1.0;
+}
+
+DestinoImpressao &Impressora::destino()
+{
+    if (!m_destino)
+        m_destino = std::make_shared<DestinoImpressora>();
+    return *m_destino;
+}
+
+void Impressora::defineDestinoDocumento(std::shared_ptr<DestinoImpressao> destino)
+{
+    m_destinoDocumento = std::move(destino);
+    m_altura = -1.0;
+}
+
+DestinoImpressao &Impressora::destinoDocumento()
+{
+    return m_destinoDocumento ? *m_destinoDocumento : destino();
+}
+
+void Impressora::defineCopias(int copias) { m_copias = std::max(1, copias); }
+
+void Impressora::defineOrientacao(int orientacao)
+{
+    m_orientacao = orientacao;
+    m_altura = -1.0;
+}
+
+void Impressora::defineFonte(const QFont &fonte)
+{
+    if (fonte == m_fonte)
+        return;
+    m_fonte = fonte;
+    m_altura = -1.0;
+}
+
+void Impressora::defineColunas(int colunas) { m_colunas = std::max(1, colunas); }
+
+double Impressora::alturaEmLinhas()
+{
+    if (m_altura < 0)
+        m_altura = destinoDocumento().alturaEmLinhas(m_fonte, m_orientacao);
+    return m_altura;
+}
+
+int Impressora::linhasPorPagina() { return int(std::floor(alturaEmLinhas() + Folga)); }
+
+void Impressora::defineLinha(double linha)
+{
+    descarregaLinha();
+    m_linha = std::max(0.0, linha);
+}
+
+PaginaImpressa &Impressora::paginaAtual()
+{
+    if (m_paginas.isEmpty())
+        m_paginas.append(PaginaImpressa{});
+    return m_paginas.last();
+}
+
+void Impressora::imprime(int coluna, const QString &texto)
+{
+    coluna = std::max(1, coluna);
+    if (!m_textoPendente) {
+        // A line below the printable height goes to the top of a new page.
+        if (m_linha + 1.0 > alturaEmLinhas() + Folga && !paginaAtual().itens.isEmpty())
+            novaPagina();
+        paginaAtual();
+        m_textoPendente = true;
+    }
+    if (m_texto.size() < coluna - 1)
+        m_texto = m_texto.leftJustified(coluna - 1, QLatin1Char(' '));
+    m_texto.replace(coluna - 1, texto.size(), texto);
+}
+
+void Impressora::descarregaLinha()
+{
+    if (!m_textoPendente)
+        return;
+    QString t = m_texto;
+    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+        t.chop(1);
+    if (!t.isEmpty())
+        paginaAtual().itens.append(ItemPagina{false, m_linha, t});
+    m_texto.clear();
+    m_textoPendente = false;
+}
+
+void Impressora::fimLinha()
+{
+    descarregaLinha();
+    paginaAtual();
+    m_linha += 1.0;
+}
+
+void Impressora::regua()
+{
+    descarregaLinha();
+    paginaAtual().itens.append(ItemPagina{true, m_linha, {}});
+    m_linha += 0.1;
+}
+
+void Impressora::novaPagina()
+{
+    descarregaLinha();
+    paginaAtual();
+    m_paginas.append(PaginaImpressa{});
+    m_linha = 0.0;
+}
+
+void Impressora::encerraDocumento()
+{
+    descarregaLinha();
+    QList<PaginaImpressa> paginas;
+    paginas.swap(m_paginas);
+    m_linha = 0.0;
+    // The next document goes to the printer's own back-end again, whatever happens here.
+    destino();
+    std::shared_ptr<DestinoImpressao> alvo = m_destinoDocumento ? m_destinoDocumento : m_destino;
+    m_destinoDocumento.reset();
+    m_altura = -1.0;
+    while (!paginas.isEmpty() && paginas.last().itens.isEmpty())
+        paginas.removeLast();
+    if (paginas.isEmpty())
+        return;
+    DocumentoImpressao d;
+    d.fonte = m_fonte;
+    d.colunas = m_colunas;
+    d.copias = m_copias;
+    d.orientacao = m_orientacao;
+    d.paginas = std::move(paginas);
+    alvo->entrega(d);
+}
+
+void Impressora::descartaDocumento()
+{
+    m_texto.clear();
+    m_textoPendente = false;
+    m_paginas.clear();
+    m_linha = 0.0;
+}
+
+Impressora &impressora()
+{
+    static Impressora unica;
+    return unica;
+}
+
+}   // namespace zq
