@@ -156,15 +156,26 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     }
     cedeAoSistema();
 
-    auto *janela = new mdiMain;
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    m_janela = janela;
-    janela->show();
+    mostraJanelaPrincipal();
     if (m_cursorOcupado) {
         QApplication::restoreOverrideCursor();
         m_cursorOcupado = false;
     }
     return FimInicio::JanelaPrincipal;
+}
+
+mdiMain *Programa::mostraJanelaPrincipal()
+{
+    auto *janela = qobject_cast<mdiMain *>(m_janela.data());
+    if (!janela) {
+        janela = new mdiMain;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        m_janela = janela;
+        janela->show();
+    } else {
+        janela->mostraAposLogin();
+    }
+    return janela;
 }
 
 FimInicio Programa::inicioSozinho()

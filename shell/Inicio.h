@@ -13,6 +13,8 @@ class QLockFile;
 
 namespace zq {
 
+class mdiMain;
+
 inline const QString TextoSegundaCopia = QStringLiteral(" já esta sendo executado em outra janela.");
 
 struct ParametrosInicio {
@@ -55,6 +57,11 @@ public:
     bool encerrado() const { return m_encerrado; }
     int codigoSaida() const { return m_codigo; }
     QMainWindow *janelaPrincipal() const { return m_janela; }
+
+    // Shows the main window once the user is identified: the first time it is created (its
+    // showing runs the activation steps); after a new login following "&Volta" the same window
+    // is brought back and activated anew for the new context.
+    mdiMain *mostraJanelaPrincipal();
 
 private:
     bool travaCopiaUnica(const QString &pasta);

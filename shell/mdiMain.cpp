@@ -8,6 +8,7 @@
 #include "core/Janela.h"
 #include "core/Menu.h"
 #include "core/Sessao.h"
+#include "core/TelaOptImp.h"
 #include "platform/Aplicacao.h"
 #include "platform/Localidade.h"
 #include "platform/Processos.h"
@@ -45,13 +46,15 @@ constexpr int ErroArquivoNaoEncontrado = 53;
 
 }   // namespace
 
-mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::mdiMain>())
+mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<::Ui::mdiMain>())
 {
     Ampulheta ampulheta;
     ui->setupUi(this);
     RegistraJanelasPrograma();
     setWindowTitle(produto() + QLatin1Char(' ') + versaoLegenda());
     montaMenu();
+    m_telaOptImp = new TelaOptImp(this);
+    m_telaOptImp->setObjectName(QStringLiteral("TelaOptImp"));
     setWindowState(windowState() | Qt::WindowMaximized);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &mdiMain::janelaMudou);
 }
@@ -279,7 +282,9 @@ void mdiMain::Ativacao()
         // 3. Caption.
         setWindowTitle(produto() + QStringLiteral(" - Versão ") + versaoLegenda() + QStringLiteral(" - ")
                        + s.NomeEmpresaLogada);
-        // 4. The print dialog: its options are fixed in its design.
+        // 4. The print dialog: the main window's own is the one printing windows use; printing
+        //    to a file and printing a selection are left out of its design.
+        registraTelaOptImp(m_telaOptImp);
     } catch (const std::exception &e) {
         TratamentoErro t;
         t.contexto = ContextoAtivacao;

@@ -3,7 +3,7 @@
 // an entry opens its form as a child window. On every real activation (the window becomes active
 // coming from outside the program or from the login, not from its own children, dialogs and
 // message boxes) it registers the station, sets the program's locale, its caption and the print
-// dialog, and gates the menu by the user's grants. "&Volta" hands back to the calling module or
+// dialog it owns, and gates the menu by the user's grants. "&Volta" hands back to the calling module or
 // to the login; every closing ends the run through one path.
 
 #include <QHash>
@@ -24,6 +24,7 @@ class mdiMain;
 namespace zq {
 
 class Ampulheta;
+class TelaOptImp;
 
 inline const QString ContextoAtivacao =
     QStringLiteral("Parâmetros não cadastrados corretamente, verifique e corrija antes de prosseguir.");
@@ -44,6 +45,8 @@ public:
     ~mdiMain() override;
 
     QMdiArea *area() const;
+    // The print dialog of the main window, which the printing windows use.
+    TelaOptImp *dialogoImpressao() const { return m_telaOptImp; }
     // The menu entry of that name (a group's entry is its submenu's action); nullptr when none.
     QAction *acao(const QString &nome) const;
     // The submenu of a group entry; nullptr when the name is not a group.
@@ -91,11 +94,12 @@ private:
     bool fechaFilhas();
     void encerra();
 
-    std::unique_ptr<Ui::mdiMain> ui;
+    std::unique_ptr<::Ui::mdiMain> ui;
     QHash<QString, QAction *> m_acoes;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QPointer<QMdiSubWindow>> m_abertas;
     QList<QAction *> m_listaJanelas;
+    TelaOptImp *m_telaOptImp = nullptr;
     QString m_parametroRetorno;
     QPointer<QWindow> m_ultimoFoco;
     bool m_ativa = false;          // the activation steps ran since the last real deactivation

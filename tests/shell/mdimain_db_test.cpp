@@ -5,6 +5,7 @@
 #include "core/Encerramento.h"
 #include "core/Janela.h"
 #include "core/Menu.h"
+#include "core/TelaOptImp.h"
 #include "platform/Estacao.h"
 #include "shell/FabricaJanelas.h"
 #include "shell/RetornoModulo.h"
@@ -195,6 +196,9 @@ TEST_F(MdiMainTest, ActivationRegistersSetsLocaleAndCaptionAndGates)
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), runtime);
     EXPECT_EQ(std::string(std::localeconv()->decimal_point), ".");
     EXPECT_TRUE(acao("mnuVolta")->isEnabled());
+    // The printing windows use the main window's print dialog.
+    ASSERT_NE(janela->dialogoImpressao(), nullptr);
+    EXPECT_EQ(&telaOptImp(), static_cast<DialogoImpressao *>(janela->dialogoImpressao()));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
@@ -518,10 +522,11 @@ TEST_F(MdiMainTest, VoltaWhenTheCallerCannotBeStarted)
         ASSERT_EQ(msgs.shown.size(), 1) << c.descricao;
         EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
         EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  53\r")));
-        if (c.contexto.isEmpty())
+        if (c.contexto.isEmpty()) {
             EXPECT_EQ(msgs.shown[0].texto.count(QLatin1Char('\r')), 4) << c.descricao;
-        else
+        } else {
             EXPECT_TRUE(msgs.shown[0].texto.endsWith(c.contexto)) << c.descricao;
+        }
         EXPECT_EQ(inicios.started.size(), c.instalado ? 1 : 0);
         // The program ends all the same.
         EXPECT_FALSE(janela->isVisible()) << c.descricao;
