@@ -106,6 +106,19 @@ protected:
 
     QAction *acao(const char *nome) { return janela->acao(QString::fromLatin1(nome)); }
 
+    // A real activation: another window of the program had the focus (as the login has), then
+    // the main window gets it back.
+    bool reativa()
+    {
+        outra.show();
+        outra.activateWindow();
+        if (!QTest::qWaitForWindowActive(&outra))
+            return false;
+        janela->activateWindow();
+        QCoreApplication::processEvents();
+        return !janela->isVisible() || QTest::qWaitForWindowActive(janela.get());
+    }
+
     bool mostrada(const QString &nome)
     {
         QAction *a = janela->acao(nome);
@@ -143,6 +156,7 @@ protected:
     test::ScriptedMessages msgs;
     std::unique_ptr<mdiMain> janela;
     std::unique_ptr<QSignalSpy> ativacoes;
+    QWidget outra;
     int fechadas = 0;
     int sobreMostrado = 0;
 };
@@ -283,12 +297,7 @@ TEST_F(MdiMainTest, GrantChangesTakeEffectAtTheNextRealActivationOnly)
     EXPECT_FALSE(mostrada(QStringLiteral("mnuConZQDpf")));
 
     // Another window of the program had the focus (as the login has): a real activation.
-    QWidget outra;
-    outra.show();
-    outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(reativa());
     EXPECT_EQ(ativacoes->count(), 2);
     EXPECT_TRUE(mostrada(QStringLiteral("mnuConZQDpf")));
 }
@@ -624,12 +633,7 @@ TEST_F(MdiMainFalhaTest, GrantsThatCannotBeReadCloseTheActiveWindow)
     banco().execute("DROP TABLE AUTORIZAMATRZ");
 
     // The next real activation: the active child closes, the main window stays.
-    QWidget outra;
-    outra.show();
-    outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(reativa());
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_TRUE(msgs.shown[0].texto.endsWith(QStringLiteral("  Erro verificando permissão de acesso para funções \r")))
         << msgs.texts().join('|').toStdString();
@@ -639,10 +643,7 @@ TEST_F(MdiMainFalhaTest, GrantsThatCannotBeReadCloseTheActiveWindow)
     EXPECT_FALSE(mostrada(QStringLiteral("mnuTabZQ")));
 
     // Without a child the main window itself closes, which ends the program.
-    outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-    janela->activateWindow();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(reativa());
     EXPECT_EQ(msgs.shown.size(), 2);
     EXPECT_EQ(fins, 1);
     EXPECT_FALSE(janela->isVisible());
