@@ -10,8 +10,9 @@ class QWidget;
 
 namespace zq {
 
-// Creates a new window of the form: a child window for the entries that open one, a dialog for
-// those that open a modal dialog ("Sobre"). The main window takes ownership.
+// Creates a new window of the form: a JanelaFilha (core/Janela.h) for the entries that open a
+// child window, a QDialog (Dialogo) for those that open a modal dialog ("Sobre"). The main window
+// takes ownership; a window of the wrong kind is discarded and the entry opens nothing.
 using FabricaJanela = std::function<QWidget *()>;
 
 // Registers (or replaces) the factory of a form; an empty factory removes it.

@@ -372,8 +372,7 @@ void mdiMain::volta()
 {
     Sessao &s = sessao();
     if (IniciadoPorOutroModulo(s)) {
-        fechaFilhas();
-        encerra();   // the register row, the rollback and the locks, while the connection is open
+        encerra();   // children, rollback, locks and the register row, while the connection is open
         SetParam();
         const QString pasta = pastaPrograma();
         const QString programa = localizaArquivo(pasta, ProgramaRetorno);
