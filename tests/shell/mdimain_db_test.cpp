@@ -368,11 +368,19 @@ TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
 }
 
-TEST_F(MdiMainTest, WindowMenuListsTheOpenChildren)
+TEST_F(MdiMainTest, WindowMenuListsTheOpenChildrenAndCascades)
 {
+    sessao().OrganizaTelas = QStringLiteral("N");
     mostra();
-    janela->abreJanela(QStringLiteral("mnuTabZQFun"));
-    janela->abreJanela(QStringLiteral("mnuConZQEst"));
+    QWidget *fun = janela->abreJanela(QStringLiteral("mnuTabZQFun"));
+    QWidget *est = janela->abreJanela(QStringLiteral("mnuConZQEst"));
+    ASSERT_TRUE(fun && est);
+    EXPECT_EQ(fun->parentWidget()->pos(), est->parentWidget()->pos());
+    acao("mnuJanCas")->trigger();
+    EXPECT_EQ(fun->parentWidget()->pos(), QPoint(0, 0));
+    EXPECT_GT(est->parentWidget()->pos().y(), 0) << "the active one in front, one title bar lower";
+    EXPECT_EQ(est->size(), QSize(320, 200));
+
     QMenu *jan = janela->submenu(QStringLiteral("mnuJan"));
     emit jan->aboutToShow();
     QStringList textos;
