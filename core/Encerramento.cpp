@@ -22,7 +22,7 @@ void LiberaBloqueios()
 
 void defineFimPrograma(std::function<void()> fim) { fimInstalado() = std::move(fim); }
 
-void EncerraPorErro()
+void LiberaRecursos()
 {
     Sessao &s = sessao();
     if (s.BancoDados && s.BancoDados->isOpen()) {
@@ -37,6 +37,11 @@ void EncerraPorErro()
             }
         }
     }
+}
+
+void EncerraPorErro()
+{
+    LiberaRecursos();
     if (fimInstalado())
         fimInstalado()();
 }

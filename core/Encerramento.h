@@ -14,8 +14,12 @@ void LiberaBloqueios();
 // What closes the main window and ends the run; the shell installs it. Not owned.
 void defineFimPrograma(std::function<void()> fim);
 
-// Rolls back, releases the locks (failures are passed over: the program is ending anyway) and
-// runs the installed end. Safe to call when no database is open.
+// What every end of the run does with the database: rolls back the open transaction and deletes
+// the user's item locks of this module. Failures are passed over: the program is ending anyway.
+// Safe to call when no database is open.
+void LiberaRecursos();
+
+// Rolls back, releases the locks (LiberaRecursos) and runs the installed end.
 void EncerraPorErro();
 
 }   // namespace zq

@@ -6,6 +6,7 @@
 #include "core/Sessao.h"
 #include "core/SqlLiterais.h"
 #include "shell/CargaSessao.h"
+#include "shell/RetornoModulo.h"
 #include "shell/Senha.h"
 
 #include "zq_version.h"
@@ -86,7 +87,7 @@ FimPasso Identificacao::LeEmpresas(CamposLogin &campos, QStringList &empresas)
         }
         for (; !rs.eof(); rs.moveNext())
             empresas << rs.text("CODIGOEMP");
-        sessao().ModuloChamador = ModuloLoginInterativo;
+        sessao().ModuloChamador = ModuloLogin;
         return FimPasso::Sucesso;
     } catch (const std::exception &e) {
         return TrataErro(e) == Reacao::Fatal ? FimPasso::Encerrar : FimPasso::Falha;

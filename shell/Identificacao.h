@@ -24,7 +24,6 @@ inline const QString TextoSenhaExpirou = QStringLiteral("Senha expirou e deverá
 inline const QString TextoEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada");
 inline const QString TextoSemPermissao = QStringLiteral("Usuário não possui permissão de acesso cadastrada.");
 inline const QString TextoSelecioneConexao = QStringLiteral("É necessario selecionar uma conexão.");
-inline const QString ModuloLoginInterativo = QStringLiteral("ChamadaModulo");
 
 // The three boxes of the login window.
 struct CamposLogin {

@@ -6,9 +6,10 @@
 #include "core/Mensagens.h"
 #include "core/Sessao.h"
 #include "platform/Aplicacao.h"
+#include "platform/Termino.h"
 #include "shell/CargaSessao.h"
-#include "shell/JanelaPrincipalMinima.h"
 #include "shell/MDIMainLog.h"
+#include "shell/mdiMain.h"
 #include "shell/frmSplash.h"
 
 #include "zq_version.h"
@@ -168,15 +169,26 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     }
     cedeAoSistema();
 
-    auto *janela = new JanelaPrincipalMinima;
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    m_janela = janela;
-    janela->show();
+    mostraJanelaPrincipal();
     if (m_cursorOcupado) {
         QApplication::restoreOverrideCursor();
         m_cursorOcupado = false;
     }
     return FimInicio::JanelaPrincipal;
+}
+
+mdiMain *Programa::mostraJanelaPrincipal()
+{
+    auto *janela = qobject_cast<mdiMain *>(m_janela.data());
+    if (!janela) {
+        janela = new mdiMain;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        m_janela = janela;
+        janela->show();
+    } else {
+        janela->mostraAposLogin();
+    }
+    return janela;
 }
 
 FimInicio Programa::inicioSozinho(const QString &pasta, bool comLinhaComando)
@@ -206,13 +218,18 @@ FimInicio Programa::inicioSozinho(const QString &pasta, bool comLinhaComando)
 
 void Programa::mostraPrincipal()
 {
-    if (!m_janela) {
-        auto *janela = new JanelaPrincipalMinima;
-        janela->setAttribute(Qt::WA_DeleteOnClose);
-        m_janela = janela;
+    const bool nova = !m_janela;
+    mdiMain *janela = mostraJanelaPrincipal();
+    if (nova) {
+        // "&Volta" after this login: the login shows itself again, as the user left it.
+        QObject::connect(janela, &mdiMain::mostraLogin, janela, [this] {
+            if (m_login) {
+                m_login->show();
+                m_login->raise();
+                m_login->activateWindow();
+            }
+        });
     }
-    m_janela->show();
-    m_janela->activateWindow();
     if (m_login)
         m_login->hide();
 }
@@ -224,6 +241,13 @@ int executa(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
     Programa programa;
+    // The system's request to end goes through the main window's closing, as "&Sair" does.
+    aoPedidoDeTermino([&programa]() {
+        if (QMainWindow *janela = programa.janelaPrincipal())
+            janela->close();
+        else
+            QCoreApplication::quit();
+    });
     if (programa.Main({argumentos, pastaPrograma(), pastaExecucaoUsuario()}) == FimInicio::Encerrado)
         return programa.codigoSaida();
     const int r = app.exec();

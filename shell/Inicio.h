@@ -15,6 +15,8 @@ class QLockFile;
 
 namespace zq {
 
+class mdiMain;
+
 inline const QString TextoSegundaCopia = QStringLiteral(" já esta sendo executado em outra janela.");
 
 struct ParametrosInicio {
@@ -59,6 +61,11 @@ public:
     int codigoSaida() const { return m_codigo; }
     QMainWindow *janelaPrincipal() const { return m_janela; }
     MDIMainLog *janelaLogin() const { return m_login; }
+
+    // Shows the main window once the user is identified: the first time it is created (its
+    // showing runs the activation steps); after a new login following "&Volta" the same window
+    // is brought back and activated anew for the new context.
+    mdiMain *mostraJanelaPrincipal();
 
 private:
     bool travaCopiaUnica(const QString &pasta);

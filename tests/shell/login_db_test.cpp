@@ -19,6 +19,7 @@
 #include "shell/TrocaSenha.h"
 #include "shell/frmAltSen.h"
 #include "shell/frmConfiguracao.h"
+#include "shell/mdiMain.h"
 
 #include "zq_version.h"
 
@@ -273,6 +274,37 @@ TEST_F(LoginTest, TypedLoginReachesTheMainWindow)
     EXPECT_TRUE(travas().isEmpty()) << "the user's stale locks are gone";
     EXPECT_FALSE(db->openRecordset(QStringLiteral("SELECT NUMERO FROM DOCNUMERO WHERE CODIGOEMP = '02'")).eof());
     EXPECT_FALSE(programa().encerrado());
+}
+
+TEST_F(LoginTest, VoltaShowsTheLoginAgainForANewCheck)
+{
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("ABC12345"));
+    auto *principal = qobject_cast<mdiMain *>(programa().janelaPrincipal());
+    ASSERT_NE(principal, nullptr) << msgs.texts().join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+    EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("01"));
+    QAction *volta = principal->acao(QStringLiteral("mnuVolta"));
+    ASSERT_NE(volta, nullptr);
+    EXPECT_TRUE(volta->isEnabled()) << "an interactive login may go back to the login";
+
+    volta->trigger();
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_FALSE(programa().encerrado());
+    EXPECT_TRUE(sessao().BancoDados && sessao().BancoDados->isOpen()) << "the same connection";
+    EXPECT_EQ(ctl<QLineEdit>(login, "txtNome")->text().trimmed(), QStringLiteral("DEMO")) << "the fields as they were";
+    EXPECT_FALSE(ctl(login, "flConexao")->isEnabled());
+
+    // A new check with the other company replaces the context and brings the main window back.
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("ABC12345"), 1);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(programa().janelaPrincipal(), principal) << "the same main window";
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("02"));
+    EXPECT_EQ(sessao().NomeAbrevEmpresaLogada, QStringLiteral("NORTE"));
 }
 
 TEST_F(LoginTest, ThirdFailedCheckEndsTheRunWithTheBox)
