@@ -26,7 +26,7 @@ ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" Release
 # ---- The demo database: recreated every time, so the demo always starts clean ----------------
 mkdir -p "$demo"
 rm -f "$demo/zq.db" "$demo/zq.db-wal" "$demo/zq.db-shm" "$demo/zq.db.tmp"
-cat "$root"/schema/sqlite/*.sql "$root"/schema/demo/*.sql | sqlite3 -bail "$demo/zq.db.tmp"
+cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | sqlite3 -bail "$demo/zq.db.tmp"
 mv "$demo/zq.db.tmp" "$demo/zq.db"
 echo "demo: database $demo/zq.db"
 

@@ -77,7 +77,7 @@ QString pgTemplate(const TestDatabase &tdb)
     if (!ready.isEmpty())
         return ready;
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString &f : sqlFiles(QStringLiteral("postgresql"))) {
+    for (const QString &f : sqlFiles(QStringLiteral("tables"))) {
         QFile file(f);
         file.open(QIODevice::ReadOnly);
         hash.addData(f.toUtf8());
@@ -93,7 +93,7 @@ QString pgTemplate(const TestDatabase &tdb)
                            .arg(building));
             {
                 auto db = dao::Database::open(pgBase() + QStringLiteral("DATABASE=%1;").arg(building));
-                for (const QString &f : sqlFiles(QStringLiteral("postgresql")))
+                for (const QString &f : sqlFiles(QStringLiteral("tables")))
                     tdb.runScript(*db, f);
             }
             admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
@@ -148,7 +148,7 @@ TestDatabase::TestDatabase() : m_engine(currentEngine())
     if (m_engine == TestEngine::Sqlite) {
         m_connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_dir.filePath(QStringLiteral("zq.db")));
         auto db = open();
-        for (const QString &f : sqlFiles(QStringLiteral("sqlite")))
+        for (const QString &f : sqlFiles(QStringLiteral("tables")))
             runScript(*db, f);
         return;
     }

@@ -20,7 +20,7 @@ TestEngine currentEngine();
 class TestDatabase
 {
 public:
-    TestDatabase();   // creates the database and loads schema/<engine>/*.sql
+    TestDatabase();   // creates the database and loads schema/tables/*.sql
     ~TestDatabase();
 
     TestEngine engine() const { return m_engine; }
