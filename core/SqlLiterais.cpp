@@ -116,7 +116,10 @@ QString DataHoraSQL(const QDateTime &dh) { return DataHoraSQL(dh.toString(QStrin
 
 QString DataAtualSQL() { return DataAtualSQL(kindNow()); }
 
-QString DataAtualSQL(const QString &k)
+namespace {
+
+// The servers that evaluate one clock expression for both the date and the time.
+QString relogioDoServidor(const QString &k)
 {
     if (k == servidor::ORACLE)
         return QStringLiteral("SYSDATE");
@@ -124,6 +127,15 @@ QString DataAtualSQL(const QString &k)
         return QStringLiteral("NOW(*)");
     if (ehServidorBarra(k))
         return QStringLiteral("GETDATE()");
+    return QString();
+}
+
+}   // namespace
+
+QString DataAtualSQL(const QString &k)
+{
+    if (const QString r = relogioDoServidor(k); !r.isEmpty())
+        return r;
     if (k == servidor::SQLBASE)
         return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     if (k == servidor::ACCESS)
@@ -139,12 +151,8 @@ QString HoraAtualSQL() { return HoraAtualSQL(kindNow()); }
 
 QString HoraAtualSQL(const QString &k)
 {
-    if (k == servidor::ORACLE)
-        return QStringLiteral("SYSDATE");
-    if (k == servidor::SYBASEANY)
-        return QStringLiteral("NOW(*)");
-    if (ehServidorBarra(k))
-        return QStringLiteral("GETDATE()");
+    if (const QString r = relogioDoServidor(k); !r.isEmpty())
+        return r;
     if (k == servidor::SQLBASE)
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     if (k == servidor::POSTGRESQL)
