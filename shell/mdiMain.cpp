@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QWindow>
 
@@ -55,6 +56,10 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<::U
     montaMenu();
     m_telaOptImp = new TelaOptImp(this);
     m_telaOptImp->setObjectName(QStringLiteral("TelaOptImp"));
+    // The whole screen also where no window manager honours the maximised state (a bare X or
+    // VNC screen): the maximised geometry is set as the normal one too.
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &mdiMain::janelaMudou);
 }
