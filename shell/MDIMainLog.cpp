@@ -75,6 +75,9 @@ MDIMainLog::~MDIMainLog() = default;
 
 bool MDIMainLog::event(QEvent *e)
 {
+    // Centred when shown as well: a screen without a window manager never activates it.
+    if (e->type() == QEvent::Show)
+        centraliza();
     if (e->type() == QEvent::WindowActivate) {
         setWindowTitle(produto() + QStringLiteral(" - Versão ") + TextoVersao());
         centraliza();
