@@ -12,7 +12,6 @@
 
 #include <QString>
 
-#include <functional>
 
 namespace zq {
 

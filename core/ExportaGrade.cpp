@@ -3,9 +3,9 @@
 #include "core/Colunas.h"
 #include "core/Conversoes.h"
 #include "core/Grade.h"
+#include "platform/Arquivos.h"
 #include "platform/Cp1252.h"
-
-#include <QSaveFile>
+#include "platform/Erro.h"
 
 namespace zq {
 
@@ -104,28 +104,17 @@ QStringList LinhasExportacao(const GradeExportavel &grade, const OpcoesExportaca
 
 bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QString *erro)
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
+    QByteArray bytes;
+    for (const QString &linha : linhas)
+        bytes += paraAnsi(linha) + "\r\n";
+    try {
+        GravaArquivo(caminho, bytes);   // a temporary file renamed over the old one
+        return true;
+    } catch (const ErroExecucao &e) {
         if (erro)
-            *erro = arquivo.errorString();
+            *erro = e.descricao();
         return false;
     }
-    for (const QString &linha : linhas) {
-        QByteArray bytes = paraAnsi(linha);
-        bytes.append("\r\n");
-        if (arquivo.write(bytes) != bytes.size()) {
-            if (erro)
-                *erro = arquivo.errorString();
-            arquivo.cancelWriting();
-            return false;
-        }
-    }
-    if (!arquivo.commit()) {
-        if (erro)
-            *erro = arquivo.errorString();
-        return false;
-    }
-    return true;
 }
 
 }   // namespace zq
