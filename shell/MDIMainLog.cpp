@@ -13,7 +13,6 @@
 #include "shell/frmAltSen.h"
 #include "shell/frmConfiguracao.h"
 
-#include "zq_version.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,12 +21,6 @@
 #include <QScreen>
 
 namespace zq {
-
-namespace {
-
-QString produto() { return QString::fromUtf8(ZQ_PRODUCT_NAME); }
-
-}   // namespace
 
 int IndiceArquivoPorTecla(const QStringList &arquivos, int codigo)
 {
@@ -79,7 +72,7 @@ bool MDIMainLog::event(QEvent *e)
     if (e->type() == QEvent::Show)
         centraliza();
     if (e->type() == QEvent::WindowActivate) {
-        setWindowTitle(produto() + QStringLiteral(" - Versão ") + TextoVersao());
+        setWindowTitle(tituloAplicacao() + QStringLiteral(" - Versão ") + TextoVersao());
         centraliza();
         ativacao();
     }
@@ -275,7 +268,7 @@ void MDIMainLog::enterSenha()
     case FimPasso::Sucesso:
         break;
     }
-    setWindowTitle(produto() + QLatin1Char(' ') + TextoVersao());
+    setWindowTitle(tituloAplicacao() + QLatin1Char(' ') + TextoVersao());
     ui->cboEmpresa->clear();
     empresas.sort();
     ui->cboEmpresa->addItems(empresas);

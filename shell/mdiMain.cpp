@@ -6,6 +6,7 @@
 #include "core/Encerramento.h"
 #include "core/Erros.h"
 #include "core/Janela.h"
+#include "core/Mensagens.h"
 #include "core/Menu.h"
 #include "core/Sessao.h"
 #include "core/TelaOptImp.h"
@@ -41,8 +42,6 @@ QString versaoLegenda()
     return QStringLiteral("%1.%2 Rev.%3").arg(ZQ_VERSION_MAJOR).arg(ZQ_VERSION_MINOR).arg(ZQ_VERSION_REVISION);
 }
 
-QString produto() { return QString::fromUtf8(ZQ_PRODUCT_NAME); }
-
 constexpr int ErroArquivoNaoEncontrado = 53;
 
 }   // namespace
@@ -52,7 +51,7 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<::U
     Ampulheta ampulheta;
     ui->setupUi(this);
     RegistraJanelasPrograma();
-    setWindowTitle(produto() + QLatin1Char(' ') + versaoLegenda());
+    setWindowTitle(tituloAplicacao() + QLatin1Char(' ') + versaoLegenda());
     montaMenu();
     m_telaOptImp = new TelaOptImp(this);
     m_telaOptImp->setObjectName(QStringLiteral("TelaOptImp"));
@@ -285,7 +284,7 @@ void mdiMain::Ativacao()
         // 2. The program's regional settings.
         DefineLocalidadePrograma();
         // 3. Caption.
-        setWindowTitle(produto() + QStringLiteral(" - Versão ") + versaoLegenda() + QStringLiteral(" - ")
+        setWindowTitle(tituloAplicacao() + QStringLiteral(" - Versão ") + versaoLegenda() + QStringLiteral(" - ")
                        + s.NomeEmpresaLogada);
         // 4. The print dialog: the main window's own is the one printing windows use; printing
         //    to a file and printing a selection are left out of its design.
