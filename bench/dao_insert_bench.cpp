@@ -7,9 +7,9 @@
 // SQLite runs in a temporary folder. PostgreSQL runs when ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER
 // name a server (scripts/bench.sh starts one); the benchmark creates and drops its own database.
 
-#include "core/Conversoes.h"
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
 
 #include <QCoreApplication>

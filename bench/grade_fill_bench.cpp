@@ -3,9 +3,10 @@
 //
 //   build/bin/grade_fill_bench [rows] [runs]
 
-#include "core/Grade.h"
-#include "core/GradeCelulas.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/db/Sessao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
         (new QVBoxLayout(&w))->addWidget(g);
         w.resize(800, 600);
         w.show();
-        zq::sessao().TelaAtiva = &w;
+        zq::telas().TelaAtiva = &w;
         g->hide();
         g->setRows(1);
         g->setCols(kColunas);
@@ -148,7 +149,7 @@ int main(int argc, char **argv)
         g->show();
         g->atualiza();
         QCoreApplication::processEvents();
-        zq::sessao().TelaAtiva = nullptr;
+        zq::telas().TelaAtiva = nullptr;
     }});
 
     zq::Grade g;

@@ -1,17 +1,23 @@
-# zq_add_library(<folder> DEPS <targets...>)
-# One static library per source folder; every .cpp/.h/.ui below the folder belongs to it.
+# zq_add_library(<folder> [EXCLUDE <sub-folders...>] DEPS <targets...>)
+# One static library per source folder; every .cpp/.h/.ui below the folder belongs to it, except
+# the sub-folders named in EXCLUDE, which are libraries of their own. The target is zq_<folder>
+# with "/" read as "_" (core/db -> zq_core_db).
 function(zq_add_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/${folder}/*.h
        ${CMAKE_SOURCE_DIR}/${folder}/*.ui
        ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
-  set(target zq_${folder})
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${sub}/")
+  endforeach()
+  string(REPLACE "/" "_" target zq_${folder})
   # Designer forms are compiled as explicit build steps (not through AUTOUIC, whose cache
   # misses a form added after the build folder was configured); the ui_*.h headers land in
   # one folder per library, visible to the library and to whatever links it.
-  file(GLOB_RECURSE uis CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.ui)
+  set(uis ${srcs})
+  list(FILTER uis INCLUDE REGEX "\\.ui$")
   set(ui_dir ${CMAKE_BINARY_DIR}/ui/${folder})
   set(ui_headers)
   foreach(ui ${uis})

@@ -1,9 +1,9 @@
 #include "shell/CargaSessao.h"
 
-#include "core/Erros.h"
-#include "core/Mensagens.h"
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 
 #include "zq_version.h"
 

@@ -1,6 +1,6 @@
 #include "shell/ConfiguracaoConexao.h"
 
-#include "core/Mensagens.h"
+#include "core/forms/Mensagens.h"
 
 namespace zq {
 

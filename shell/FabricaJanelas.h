@@ -10,7 +10,7 @@ class QWidget;
 
 namespace zq {
 
-// Creates a new window of the form: a JanelaFilha (core/Janela.h) for the entries that open a
+// Creates a new window of the form: a JanelaFilha (core/forms/Janela.h) for the entries that open a
 // child window, a QDialog (Dialogo) for those that open a modal dialog ("Sobre"). The main window
 // takes ownership; a window of the wrong kind is discarded and the entry opens nothing.
 using FabricaJanela = std::function<QWidget *()>;

@@ -2,12 +2,12 @@
 
 #include "ui_MDIMainLog.h"
 
-#include "core/ArquivoConexao.h"
-#include "core/Erros.h"
-#include "core/Foco.h"
-#include "core/Janela.h"
-#include "core/Mensagens.h"
-#include "core/Sessao.h"
+#include "shell/ArquivoConexao.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Foco.h"
+#include "core/forms/Janela.h"
+#include "core/forms/Mensagens.h"
+#include "core/db/Sessao.h"
 #include "shell/CargaSessao.h"
 #include "shell/Senha.h"
 #include "shell/frmAltSen.h"

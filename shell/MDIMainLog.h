@@ -6,7 +6,7 @@
 // "&Configurar" opens the connection-file editor for a file not configured yet, "Alterar Senha"
 // the password change, "&Sair" ends the run.
 
-#include "core/Formulario.h"
+#include "core/forms/Formulario.h"
 #include "shell/Identificacao.h"
 #include "shell/frmAltSen.h"
 

@@ -2,7 +2,7 @@
 // Which menu entries the user may see: the grants of AUTORIZAMATRZ for the logged company,
 // read once, and the walk of the menu in order that applies them.
 
-#include "core/Menu.h"
+#include "core/forms/Menu.h"
 
 #include <QSet>
 #include <QString>

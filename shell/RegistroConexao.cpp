@@ -1,7 +1,7 @@
 #include "shell/RegistroConexao.h"
 
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "platform/Estacao.h"
 
 #include "zq_version.h"

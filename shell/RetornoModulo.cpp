@@ -1,6 +1,6 @@
 #include "shell/RetornoModulo.h"
 
-#include "core/Sessao.h"
+#include "core/db/Sessao.h"
 
 namespace zq {
 

@@ -1,7 +1,7 @@
 #include "shell/Senha.h"
 
-#include "core/Mensagens.h"
-#include "core/Sessao.h"
+#include "core/forms/Mensagens.h"
+#include "core/db/Sessao.h"
 
 namespace zq {
 

@@ -1,8 +1,8 @@
 #include "shell/TrocaSenha.h"
 
-#include "core/Mensagens.h"
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/forms/Mensagens.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "shell/Senha.h"
 
 namespace zq {

@@ -3,7 +3,7 @@
 // GRLAMATR, the rules of a new password and the update of the password and its renewal date.
 // Every message is an OK box without title; the warnings carry the exclamation icon.
 
-#include "core/Erros.h"
+#include "core/forms/Erros.h"
 
 #include <QString>
 

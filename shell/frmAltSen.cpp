@@ -2,8 +2,8 @@
 
 #include "ui_frmAltSen.h"
 
-#include "core/Erros.h"
-#include "core/Sessao.h"
+#include "core/forms/Erros.h"
+#include "core/db/Sessao.h"
 #include "shell/TrocaSenha.h"
 
 

@@ -4,7 +4,7 @@
 // stores it scrambled with today's renewal date. Closing hands the new password's box text back
 // to the login window.
 
-#include "core/Janela.h"
+#include "core/forms/Janela.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "ui_frmConfiguracao.h"
 
-#include "core/ArquivoConexao.h"
-#include "core/Erros.h"
+#include "shell/ArquivoConexao.h"
+#include "core/forms/Erros.h"
 #include "shell/ConfiguracaoConexao.h"
 
 #include <QDir>

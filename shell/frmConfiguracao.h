@@ -4,7 +4,7 @@
 // into the boxes; "&Altera" checks them and writes the file anew, every value scrambled. Only a
 // loaded file is written. The connect string shows masked until its button shows it.
 
-#include "core/Janela.h"
+#include "core/forms/Janela.h"
 
 #include <memory>
 

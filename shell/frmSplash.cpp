@@ -2,7 +2,7 @@
 
 #include "ui_frmSplash.h"
 
-#include "core/Mensagens.h"
+#include "core/forms/Mensagens.h"
 #include "zq_version.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the MDI frame of the program. Its menu is built from the menu tree (core/Menu.h);
+// The main window: the MDI frame of the program. Its menu is built from the menu tree (core/forms/Menu.h);
 // an entry opens its form as a child window. On every real activation (the window becomes active
 // coming from outside the program or from the login, not from its own children, dialogs and
 // message boxes) it registers the station, sets the program's locale, its caption and the print

@@ -7,7 +7,7 @@
 // line), so that it never shows in a process list; "ZYMZQ" writes a file that is not
 // configured yet. The file is written owner-only and replaced whole.
 
-#include "core/ArquivoConexao.h"
+#include "shell/ArquivoConexao.h"
 #include "platform/Erro.h"
 
 #include <QCoreApplication>

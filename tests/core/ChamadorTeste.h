@@ -4,10 +4,10 @@
 // what it saw and whether a dialog was still open, so that a test can tell when and how often
 // the Enter after a pick arrived. Also a small driver for the modal dialogs that F2 opens.
 
-#include "core/CampoMascara.h"
-#include "core/Janela.h"
-#include "core/frmCalendar.h"
-#include "core/frmGridAll.h"
+#include "core/forms/CampoMascara.h"
+#include "core/forms/Janela.h"
+#include "core/dialogs/frmCalendar.h"
+#include "core/dialogs/frmGridAll.h"
 
 #include <QApplication>
 #include <QDate>

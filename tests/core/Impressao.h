@@ -1,7 +1,7 @@
 #pragma once
 // Lets GoogleTest show texts and decimals in failure messages.
 
-#include "core/Decimal.h"
+#include "core/db/Decimal.h"
 
 #include <QString>
 #include <ostream>

@@ -2,8 +2,8 @@
 // A small register window built on the kit, as the real registers are: its class holds only its
 // fields' checks, its actions and its picker; focus, Enter, keys and boxes come from the kit.
 
-#include "core/Botoes.h"
-#include "core/Janela.h"
+#include "core/forms/Botoes.h"
+#include "core/forms/Janela.h"
 #include "ui_frmTabZQTeste.h"
 
 #include <QDate>

@@ -3,9 +3,10 @@
 #include "ScriptedMessages.h"
 #include "ScriptedStarter.h"
 
-#include "core/Ajuda.h"
-#include "core/Janela.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Ajuda.h"
+#include "core/forms/Janela.h"
+#include "core/db/Sessao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,7 +94,7 @@ TEST_F(Ajuda, F1OpensTheDocumentOfTheWindowsFunction)
 
 TEST_F(Ajuda, AFailedStartShowsTheStandardErrorBox)
 {
-    sessao().NomeTelaAtiva = QStringLiteral("frmTabZQItem");
+    telas().NomeTelaAtiva = QStringLiteral("frmTabZQItem");
     cria(QStringLiteral("HELP/16.TXT"));
     starter.succeeds = false;
     MostraAjuda(QStringLiteral("16"));

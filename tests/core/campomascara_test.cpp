@@ -1,6 +1,6 @@
 // Masked fields: values read and written as the digits alone.
 
-#include "core/CampoMascara.h"
+#include "core/forms/CampoMascara.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/Colunas.h"
+#include "core/reports/Colunas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/Consultas.h"
-#include "core/Encerramento.h"
-#include "core/Documentos.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/lookups/Consultas.h"
+#include "core/forms/Encerramento.h"
+#include "core/forms/Documentos.h"
+#include "core/db/Sessao.h"
 
 #include <functional>
 
@@ -57,7 +58,7 @@ protected:
         tdb->runSql(*db, QString::fromUtf8(kLinhas));
         Sessao &s = sessao();
         s.ServidorDados = tdb->serverKind();
-        s.NomeTelaAtiva = QStringLiteral("frmTabZQDtc");
+        telas().NomeTelaAtiva = QStringLiteral("frmTabZQDtc");
         s.EmpresaLogada = QStringLiteral("01");
         s.TipoEmpresaPropria = QStringLiteral("O");
         s.CodigoEmpresaPropria = QStringLiteral("00001");

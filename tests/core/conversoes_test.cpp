@@ -1,7 +1,7 @@
 #include "Impressao.h"
 
-#include "core/Conversoes.h"
-#include "core/Sessao.h"
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
 #include "platform/Erro.h"
 
 #include <QDir>

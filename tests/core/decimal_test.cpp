@@ -1,6 +1,6 @@
 #include "Impressao.h"
 
-#include "core/Decimal.h"
+#include "core/db/Decimal.h"
 #include "platform/Erro.h"
 
 #include <gtest/gtest.h>

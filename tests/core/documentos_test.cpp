@@ -1,7 +1,7 @@
 // CPF and CNPJ check digits and display forms, the nine-digit registration check, and the
 // state-registration check with the boxes the registers show.
 
-#include "core/Documentos.h"
+#include "core/forms/Documentos.h"
 #include "ScriptedMessages.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/Encerramento.h"
-#include "core/Erros.h"
-#include "core/Sessao.h"
+#include "core/forms/Encerramento.h"
+#include "core/forms/Erros.h"
+#include "core/db/Sessao.h"
 
 using namespace zq;
 

@@ -1,8 +1,9 @@
 #include "ScriptedMessages.h"
 
-#include "core/Encerramento.h"
-#include "core/Erros.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Encerramento.h"
+#include "core/forms/Erros.h"
+#include "core/db/Sessao.h"
 #include "platform/Dao.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ std::shared_ptr<const ErroExecucao> rt(int numero, const char *descricao)
 
 TEST_F(ErrosTest, StandardBoxHasFourLinesWithoutContext)
 {
-    sessao().NomeTelaAtiva = QStringLiteral("frmTabZQItem");
+    telas().NomeTelaAtiva = QStringLiteral("frmTabZQItem");
     const dao::DaoError e = erroDao(3022, dao::ErrorKind::DuplicateKey);
     const QString texto = MostraErro(e);
     EXPECT_EQ(texto, QStringLiteral("Error #  3022\r    descrição 3022\r    (Origem : ODBC)\r  (Programa : frmTabZQItem)\r"));
@@ -62,7 +63,7 @@ TEST_F(ErrosTest, StandardBoxHasFourLinesWithoutContext)
 
 TEST_F(ErrosTest, ContextTextAddsAFifthLine)
 {
-    sessao().NomeTelaAtiva = QStringLiteral("frmTabZQCep");
+    telas().NomeTelaAtiva = QStringLiteral("frmTabZQCep");
     const ErroExecucao e(13, QStringLiteral("Type mismatch"), QStringLiteral("ZQ"));
     EXPECT_EQ(MostraErro(e, QStringLiteral("Erro obtendo UF da Empresa")),
               QStringLiteral("Error #  13\r    Type mismatch\r    (Origem : ZQ)\r  (Programa : frmTabZQCep)\r"

@@ -1,8 +1,8 @@
 // Rescaling of the few dialogs that fit themselves to the screen.
 
-#include "core/Escala.h"
-#include "core/Janela.h"
-#include "core/Sessao.h"
+#include "core/forms/Escala.h"
+#include "core/forms/Janela.h"
+#include "core/db/Sessao.h"
 
 #include <QComboBox>
 #include <QFrame>

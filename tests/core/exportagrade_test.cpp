@@ -3,8 +3,8 @@
 
 #include "Impressao.h"
 
-#include "core/ExportaGrade.h"
-#include "core/Grade.h"
+#include "core/reports/ExportaGrade.h"
+#include "core/grid/Grade.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,10 @@
 #include "RegistroTeste.h"
 #include "ScriptedMessages.h"
 
-#include "core/Foco.h"
-#include "core/Grade.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Foco.h"
+#include "core/grid/Grade.h"
+#include "core/db/Sessao.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -457,9 +458,9 @@ TEST(Ampulheta, ThePointerComesBackWhateverWayTheOperationEnds)
 
 TEST_F(FormKit, ActivationRecordsTheActiveWindowAndClosingUnticksTheMenuEntry)
 {
-    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmTabZQTeste"));
-    EXPECT_EQ(sessao().TituloTelaAtiva, QStringLiteral("Cadastro de Teste"));
-    EXPECT_EQ(sessao().TelaAtiva, janela);
+    EXPECT_EQ(telas().NomeTelaAtiva, QStringLiteral("frmTabZQTeste"));
+    EXPECT_EQ(telas().TituloTelaAtiva, QStringLiteral("Cadastro de Teste"));
+    EXPECT_EQ(telas().TelaAtiva, janela);
 
     QAction entrada(QStringLiteral("1.9-. Teste"));
     entrada.setCheckable(true);

@@ -4,9 +4,9 @@
 #include "ChamadorTeste.h"
 #include "ScriptedMessages.h"
 
-#include "core/QuadroMes.h"
-#include "core/Sessao.h"
-#include "core/frmCalendar.h"
+#include "core/dialogs/QuadroMes.h"
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmCalendar.h"
 
 #include <QDialog>
 #include <QImage>

@@ -6,10 +6,11 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/Encerramento.h"
-#include "core/GradeCelulas.h"
-#include "core/Sessao.h"
-#include "core/frmGridAll.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Encerramento.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmGridAll.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -117,7 +118,7 @@ TEST_F(ListaEscolha, ShowsTheCallersTitleAndRowsWithCodesAsReadAndBlankForMissin
         EXPECT_EQ(QApplication::focusWidget(), lista.ui.grdconsulta);
         // Two short columns are widened together to 6500 twips.
         EXPECT_EQ(g.colWidth(0) + g.colWidth(1), 6500);
-        EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmConZQChamador"));   // the list records nothing
+        EXPECT_EQ(telas().NomeTelaAtiva, QStringLiteral("frmConZQChamador"));   // the list records nothing
         QTest::keyClick(lista.ui.grdconsulta, Qt::Key_Escape);
     });
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -268,7 +269,7 @@ TEST_F(ListaEscolha, AListOutOfRoomSaysSoAndKeepsTheRowsLoadedUsable)
 
 TEST_F(ListaEscolha, ASelectTheServerRefusesShowsTheErrorBoxAndTheListStaysOpen)
 {
-    sessao().NomeTelaAtiva = QStringLiteral("frmConZQChamador");
+    telas().NomeTelaAtiva = QStringLiteral("frmConZQChamador");
     janela->sql = QStringLiteral("SELECT CODIGO as Codigo, NOME as Nome FROM TABELA_QUE_NAO_EXISTE");
     escolheCom([&](frmGridAll &lista) {
         ASSERT_EQ(msgs.shown.size(), 1);

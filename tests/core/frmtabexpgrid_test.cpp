@@ -4,9 +4,9 @@
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 
-#include "core/Grade.h"
-#include "core/Sessao.h"
-#include "core/frmTabExpGrid.h"
+#include "core/grid/Grade.h"
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmTabExpGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,10 @@
 // AjustaCelulaAtiva, declares how its columns sort and handles a grid out of room, and is then
 // driven with the mouse as a user would.
 
-#include "core/Grade.h"
-#include "core/GradeCelulas.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/db/Sessao.h"
 #include "platform/Erro.h"
 #include "CapacidadeGrade.h"
 #include "ScriptedMessages.h"
@@ -113,11 +114,11 @@ class JanelaConsulta : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sessao().TelaAtiva = &janela;
+        telas().TelaAtiva = &janela;
         janela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     }
-    void TearDown() override { sessao().TelaAtiva = nullptr; }
+    void TearDown() override { telas().TelaAtiva = nullptr; }
 
     Grade &grade() { return *janela.grdconsulta; }
 
@@ -261,7 +262,7 @@ TEST_F(JanelaConsulta, GridOutOfRoomShowsTheTextAndKeepsTheRowsLoaded)
 TEST_F(JanelaConsulta, AWindowWithoutTheGridRaisesControlNotFound)
 {
     QWidget outra;
-    sessao().TelaAtiva = &outra;
+    telas().TelaAtiva = &outra;
     int numero = 0;
     try {
         ZeraColunas(2);
@@ -269,7 +270,7 @@ TEST_F(JanelaConsulta, AWindowWithoutTheGridRaisesControlNotFound)
         numero = e.numero();
     }
     EXPECT_EQ(numero, ErroControleInexistente);
-    sessao().TelaAtiva = nullptr;
+    telas().TelaAtiva = nullptr;
     numero = 0;
     try {
         AjustaCelula(0, 0, 1, QStringLiteral("x"));
@@ -297,7 +298,7 @@ TEST(GradeDeJanela, ProceduresFindTheSecondGridByNumberAndMeasureWithTheWindowsF
     QFont grande = janela.font();
     grande.setPointSize(grande.pointSize() * 3);
     janela.setFont(grande);
-    sessao().TelaAtiva = &janela;
+    telas().TelaAtiva = &janela;
 
     grdconsultaT->setCols(3);
     ZeraColunasT(2);
@@ -313,7 +314,7 @@ TEST(GradeDeJanela, ProceduresFindTheSecondGridByNumberAndMeasureWithTheWindowsF
     EXPECT_EQ(grdconsultaT->cellAlignment(1, 1), 4);
 
     // The form variant works on the window it is given, active or not.
-    sessao().TelaAtiva = nullptr;
+    telas().TelaAtiva = nullptr;
     ZeraColunasForm(1, janela, 2);
     AjustaCelulaForm(1, janela, 0, 0, 1, QStringLiteral("Código"));
     EXPECT_EQ(grdconsulta->colWidth(0), LarguraCelula(grande, QStringLiteral("Código")));

@@ -1,9 +1,9 @@
 // The result grid on its own: shape, cells, capacity, sorting, the selected block and the
 // fixed rows and columns that stay in view.
 
-#include "core/Grade.h"
-#include "core/GradeCelulas.h"
-#include "core/Sessao.h"
+#include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/db/Sessao.h"
 #include "platform/Erro.h"
 #include "CapacidadeGrade.h"
 

@@ -2,9 +2,10 @@
 
 #include "ScriptedMessages.h"
 
-#include "core/Botoes.h"
-#include "core/Janela.h"
-#include "core/Sessao.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Botoes.h"
+#include "core/forms/Janela.h"
+#include "core/db/Sessao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,25 +188,25 @@ TEST(Dialogos, ActivationIsRecordedOnlyWhenTheDialogAsks)
 {
     sessao().limpa();
     QWidget chamador;
-    sessao().NomeTelaAtiva = QStringLiteral("frmTabZQFun");
-    sessao().TelaAtiva = &chamador;
+    telas().NomeTelaAtiva = QStringLiteral("frmTabZQFun");
+    telas().TelaAtiva = &chamador;
     {
         DialogoCep lista;
         lista.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
-        EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmTabZQFun"));
-        EXPECT_EQ(sessao().TelaAtiva, &chamador);
+        EXPECT_EQ(telas().NomeTelaAtiva, QStringLiteral("frmTabZQFun"));
+        EXPECT_EQ(telas().TelaAtiva, &chamador);
     }
     DialogoCep cep;
     cep.registraAtivacao(true);
     cep.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&cep));
-    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
-    EXPECT_EQ(sessao().TituloTelaAtiva, QStringLiteral("Consulta CEP"));
-    EXPECT_EQ(sessao().TelaAtiva, &cep);
+    EXPECT_EQ(telas().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
+    EXPECT_EQ(telas().TituloTelaAtiva, QStringLiteral("Consulta CEP"));
+    EXPECT_EQ(telas().TelaAtiva, &cep);
     cep.hide();   // the names stay; the grids' active window is the one before again
-    EXPECT_EQ(sessao().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
-    EXPECT_EQ(sessao().TelaAtiva, &chamador);
+    EXPECT_EQ(telas().NomeTelaAtiva, QStringLiteral("frmBuscaCEP"));
+    EXPECT_EQ(telas().TelaAtiva, &chamador);
 }
 
 TEST(Dialogos, WindowKeysComeBeforeTheControls)

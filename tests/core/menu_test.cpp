@@ -1,4 +1,4 @@
-#include "core/Menu.h"
+#include "core/forms/Menu.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

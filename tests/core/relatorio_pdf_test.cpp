@@ -1,7 +1,7 @@
 // A stub report printed to a PDF file; its text read back with poppler's pdftotext.
 
-#include "core/Relatorio.h"
-#include "core/Sessao.h"
+#include "core/reports/Relatorio.h"
+#include "core/db/Sessao.h"
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"

@@ -1,8 +1,8 @@
 // The report page frame on the recorder: header, page numbers, page breaks, the orientation
 // question, cancel, copies and the end of a job.
 
-#include "core/Relatorio.h"
-#include "core/Sessao.h"
+#include "core/reports/Relatorio.h"
+#include "core/db/Sessao.h"
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"

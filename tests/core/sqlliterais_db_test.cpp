@@ -1,7 +1,7 @@
 #include "TestDb.h"
 
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 
 #include <QTimeZone>
 

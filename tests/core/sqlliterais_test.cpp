@@ -1,5 +1,5 @@
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "platform/Erro.h"
 #include "Impressao.h"
 

@@ -1,6 +1,6 @@
 // The print dialog, driven as a user would: copies, orientation, print, preview, cancel.
 
-#include "core/TelaOptImp.h"
+#include "core/dialogs/TelaOptImp.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

@@ -4,7 +4,7 @@
 
 #include "TestDb.h"
 
-#include "core/ArquivoConexao.h"
+#include "shell/ArquivoConexao.h"
 
 #include <QDir>
 #include <QStringList>

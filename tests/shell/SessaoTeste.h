@@ -4,7 +4,7 @@
 
 #include "TestDb.h"
 
-#include "core/Sessao.h"
+#include "core/db/Sessao.h"
 
 namespace zq::test {
 

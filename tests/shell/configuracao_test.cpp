@@ -3,8 +3,8 @@
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 
-#include "core/ArquivoConexao.h"
-#include "core/Erros.h"
+#include "shell/ArquivoConexao.h"
+#include "core/forms/Erros.h"
 #include "platform/ListasArquivos.h"
 #include "shell/ConfiguracaoConexao.h"
 #include "shell/MDIMainLog.h"

@@ -2,8 +2,8 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/ArquivoConexao.h"
-#include "core/Sessao.h"
+#include "shell/ArquivoConexao.h"
+#include "core/db/Sessao.h"
 #include "shell/Inicio.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/Sessao.h"
-#include "core/SqlLiterais.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "shell/CargaSessao.h"
 #include "shell/Identificacao.h"
 #include "shell/Senha.h"

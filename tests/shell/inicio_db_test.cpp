@@ -2,9 +2,9 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/ArquivoConexao.h"
-#include "core/Erros.h"
-#include "core/Sessao.h"
+#include "shell/ArquivoConexao.h"
+#include "core/forms/Erros.h"
+#include "core/db/Sessao.h"
 #include "shell/CargaSessao.h"
 #include "shell/Inicio.h"
 #include "platform/ListasArquivos.h"

@@ -1,6 +1,6 @@
 #include "SessaoTeste.h"
 
-#include "core/SqlLiterais.h"
+#include "core/db/SqlLiterais.h"
 #include "platform/Estacao.h"
 #include "shell/RegistroConexao.h"
 

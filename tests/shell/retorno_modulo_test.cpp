@@ -1,4 +1,4 @@
-#include "core/Sessao.h"
+#include "core/db/Sessao.h"
 #include "shell/RetornoModulo.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ScriptedMessages.h"
 
-#include "core/Sessao.h"
+#include "core/db/Sessao.h"
 #include "shell/ConfiguracaoConexao.h"
 #include "shell/Senha.h"
 #include "shell/TrocaSenha.h"

@@ -1,4 +1,4 @@
-#include "core/ArquivoConexao.h"
+#include "shell/ArquivoConexao.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Gives the grids a small capacity for one test and restores the usual one afterwards.
 
-#include "core/Grade.h"
+#include "core/grid/Grade.h"
 
 namespace zq::test {
 

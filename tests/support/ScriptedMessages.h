@@ -2,7 +2,7 @@
 // A message-box double: records every box shown and answers from a queue (Yes/No questions
 // take the next scripted answer; without one they get the box's default).
 
-#include "core/Mensagens.h"
+#include "core/forms/Mensagens.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,0 +1,312 @@
+#include "core/db/Conversoes.h"
+
+#include "core/db/Sessao.h"
+#include "platform/Erro.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zq {
+
+namespace {
+
+// ---- Number texts for SQL -----------------------------------------------------------------
+
+struct Coluna {
+    int largura;       // characters of the text, sign and separator included
+    int decimais;
+    bool comSinal;     // NumeroSQL*: a minus sign makes a negative text
+};
+
+constexpr Coluna k13x2{13, 2, true};
+constexpr Coluna k18x3{18, 3, true};
+constexpr Coluna kQ18x3{18, 3, false};
+constexpr Coluna kQ12x3{12, 3, false};
+constexpr Coluna kQ10x4{10, 4, false};
+constexpr Coluna kQ18x4{18, 4, false};
+constexpr Coluna kQ13x2{13, 2, false};
+constexpr Coluna kQ18x2{18, 2, false};
+
+QChar separadorBanco()
+{
+    return sessao().SeparadorDecimal == QLatin1String(".") ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+[[noreturn]] void naoENumero(const QString &texto)
+{
+    throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + texto);
+}
+
+QString numeroSQL(const Decimal &valor, const Coluna &c)
+{
+    const Decimal v = (!c.comSinal && valor.ehNegativo()) ? Decimal() : valor;
+    const QString texto = v.textoSQL(c.decimais, separadorBanco());
+    if (texto.size() > c.largura)
+        throw ErroExecucao(ErroEstouro, QStringLiteral("Overflow: %1 is wider than %2 characters")
+                                            .arg(v.paraTexto())
+                                            .arg(c.largura));
+    return texto;
+}
+
+QString numeroSQL(const QString &valor, const Coluna &c)
+{
+    const QString t = valor.trimmed();
+    const QString aceitos = c.comSinal ? QStringLiteral("0123456789,.-") : QStringLiteral("0123456789,.");
+    bool soAceitos = !t.isEmpty();
+    for (QChar ch : t)
+        soAceitos = soAceitos && aceitos.contains(ch);
+    if (!soAceitos)
+        return numeroSQL(Decimal(), c);
+    const std::optional<Decimal> d = Decimal::lePorRegra(t);
+    if (!d)
+        naoENumero(valor);
+    return numeroSQL(*d, c);
+}
+
+// ---- Text helpers -------------------------------------------------------------------------
+
+QString semBrancosFinais(QString s)
+{
+    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+        s.chop(1);
+    return s;
+}
+
+// One character for one, by two tables of the same length.
+void troca(QString &texto, const QString &de, const QString &para)
+{
+    for (QChar &c : texto) {
+        const qsizetype i = de.indexOf(c);
+        if (i >= 0)
+            c = para[i];
+    }
+}
+
+const QString kAcentuados = QStringLiteral("ãáâàäéêèëíîìïõóôòöúûùüñçÃÁÂÀÄÉÊÈËÍÎÌÏÕÓÔÒÖÚÛÙÜÑÇ~´^`¨");
+const QString kSemAcento = QStringLiteral("aaaaaeeeeiiiiooooouuuuncAAAAAEEEEIIIIOOOOOUUUUNC     ");
+const QString kSimbolos = QStringLiteral("!@#$%&*\\|?{}[]£¢§ªº°");
+
+// The const twin of an in-place procedure: works on a copy.
+template <QString (*Procedimento)(QString &)>
+QString naCopia(const QString &texto)
+{
+    QString copia = texto;
+    return Procedimento(copia);
+}
+
+// Reads a two-digit year by the century rule.
+QString seculo(const QString &yy) { return (yy < QLatin1String("90") ? QStringLiteral("20") : QStringLiteral("19")) + yy; }
+
+}   // namespace
+
+// ---- Numbers ------------------------------------------------------------------------------
+
+Decimal TextoParaNumero(const QString &valor)
+{
+    QString t;
+    for (QChar c : valor)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            t += c;
+    const qsizetype ponto = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype virgula = t.lastIndexOf(QLatin1Char(','));
+    const bool regional = virgula > ponto;
+    // The longest leading part that is a number.
+    for (qsizetype n = t.size(); n > 0; --n) {
+        const QString parte = t.left(n);
+        const std::optional<Decimal> d = regional ? Decimal::leRegional(parte) : Decimal::lePonto(parte);
+        if (d)
+            return *d;
+    }
+    return Decimal();
+}
+
+Decimal TextoParaNumero(const Decimal &valor) { return valor; }
+
+Decimal TextoParaMoeda(const QString &valor)
+{
+    const std::optional<Decimal> d = Decimal::lePorRegra(valor);
+    if (!d)
+        naoENumero(valor);
+    return d->arredondado(4);
+}
+
+Decimal TextoParaMoeda(const Decimal &valor) { return valor.arredondado(4); }
+
+QString NumeroSQL13x2(const QString &v) { return numeroSQL(v, k13x2); }
+QString NumeroSQL13x2(const Decimal &v) { return numeroSQL(v, k13x2); }
+QString NumeroSQL18x3(const QString &v) { return numeroSQL(v, k18x3); }
+QString NumeroSQL18x3(const Decimal &v) { return numeroSQL(v, k18x3); }
+QString QuantidadeSQL18x3(const QString &v) { return numeroSQL(v, kQ18x3); }
+QString QuantidadeSQL18x3(const Decimal &v) { return numeroSQL(v, kQ18x3); }
+QString QuantidadeSQL12x3(const QString &v) { return numeroSQL(v, kQ12x3); }
+QString QuantidadeSQL12x3(const Decimal &v) { return numeroSQL(v, kQ12x3); }
+QString QuantidadeSQL10x4(const QString &v) { return numeroSQL(v, kQ10x4); }
+QString QuantidadeSQL10x4(const Decimal &v) { return numeroSQL(v, kQ10x4); }
+QString QuantidadeSQL18x4(const QString &v) { return numeroSQL(v, kQ18x4); }
+QString QuantidadeSQL18x4(const Decimal &v) { return numeroSQL(v, kQ18x4); }
+QString QuantidadeSQL13x2(const QString &v) { return numeroSQL(v, kQ13x2); }
+QString QuantidadeSQL13x2(const Decimal &v) { return numeroSQL(v, kQ13x2); }
+QString QuantidadeSQL18x2(const QString &v) { return numeroSQL(v, kQ18x2); }
+QString QuantidadeSQL18x2(const Decimal &v) { return numeroSQL(v, kQ18x2); }
+
+Decimal RestoDivisao(const Decimal &dividendo, const Decimal &divisor)
+{
+    return dividendo - divisor * dividendo.divisaoInteira(divisor);
+}
+
+// ---- Dates --------------------------------------------------------------------------------
+
+QString AjustaSeculo(QString &data)
+{
+    if (data.size() == 6)
+        data = data.left(4) + seculo(data.mid(4, 2));
+    return data;
+}
+
+QString AjustaSeculo(const QString &data) { return naCopia<AjustaSeculo>(data); }
+
+QString AjustaSeculoMesAno(QString &texto)
+{
+    if (texto.size() == 4)
+        texto = texto.left(2) + seculo(texto.mid(2, 2));
+    else if (texto.size() == 2)
+        texto = seculo(texto);
+    return texto;
+}
+
+QString AjustaSeculoMesAno(const QString &texto) { return naCopia<AjustaSeculoMesAno>(texto); }
+
+QString NomeMes(const QDate &data)
+{
+    static const QStringList nomes = {
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return data.isValid() ? nomes[data.month() - 1] : QString();
+}
+
+QDate UltimoDiaMes(const QDate &data)
+{
+    if (!data.isValid())
+        return QDate();
+    return QDate(data.year(), data.month(), data.daysInMonth());
+}
+
+// ---- Texts and folders --------------------------------------------------------------------
+
+QString SoDigitos(const QString &texto)
+{
+    QString out;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    return out;
+}
+
+QString TiraControles(QString &texto)
+{
+    for (QChar &c : texto)
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    return texto;
+}
+
+QString TiraControles(const QString &texto) { return naCopia<TiraControles>(texto); }
+
+QString TiraEComercial(QString &texto)
+{
+    texto.remove(QLatin1Char('&'));
+    return texto;
+}
+
+QString TiraEComercial(const QString &texto) { return naCopia<TiraEComercial>(texto); }
+
+QString TiraAcentos(QString &texto)
+{
+    troca(texto, kAcentuados, kSemAcento);
+    return texto;
+}
+
+QString TiraAcentos(const QString &texto) { return naCopia<TiraAcentos>(texto); }
+
+QString TiraAcentosSimbolos(QString &texto)
+{
+    TiraAcentos(texto);
+    troca(texto, kSimbolos, QString(kSimbolos.size(), QLatin1Char(' ')));
+    return texto;
+}
+
+QString TiraAcentosSimbolos(const QString &texto) { return naCopia<TiraAcentosSimbolos>(texto); }
+
+QString DobraBarras(QString &caminho)
+{
+    caminho.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return caminho;
+}
+
+QString DobraBarras(const QString &caminho) { return naCopia<DobraBarras>(caminho); }
+
+QString SimplificaBarras(QString &caminho)
+{
+    caminho.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return caminho;
+}
+
+QString SimplificaBarras(const QString &caminho) { return naCopia<SimplificaBarras>(caminho); }
+
+int PosicaoTexto(const QString &procurado, const QString &texto)
+{
+    return int(texto.indexOf(procurado, 0, Qt::CaseSensitive)) + 1;
+}
+
+QString ProximoItem(QString &texto, const QString &delimitador, Qt::CaseSensitivity modo)
+{
+    const qsizetype i = delimitador.isEmpty() ? -1 : texto.indexOf(delimitador, 0, modo);
+    if (i < 0)
+        return QString();
+    const QString item = texto.left(i);
+    texto = texto.mid(i + delimitador.size());
+    return item;
+}
+
+QStringList Separa(const QString &texto, const QString &delimitador, int limite, Qt::CaseSensitivity modo)
+{
+    QStringList pecas;
+    if (texto.isEmpty() || limite == 0)
+        return pecas;
+    QString resto = texto;
+    while (limite < 0 || pecas.size() < limite - 1) {
+        const qsizetype i = delimitador.isEmpty() ? -1 : resto.indexOf(delimitador, 0, modo);
+        if (i < 0)
+            break;
+        pecas << resto.left(i);
+        resto = resto.mid(i + delimitador.size());
+    }
+    pecas << resto;
+    return pecas;
+}
+
+bool ExisteCaminho(const QString &caminho)
+{
+    if (caminho.isEmpty())
+        return false;
+    const QFileInfo info(caminho);
+    const QString nome = info.fileName();
+    if (nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?')))
+        return !QDir(info.path()).entryList({nome}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    return info.exists();
+}
+
+bool CaminhoAusente(const QString &caminho)
+{
+    return caminho.isEmpty() || !QFileInfo(caminho).isDir();
+}
+
+QString FormataEndereco(const QString &endereco)
+{
+    return semBrancosFinais(endereco.mid(0, 40)) + QLatin1Char(',') + endereco.mid(40, 5) + QLatin1Char(' ')
+           + semBrancosFinais(endereco.mid(45, 10)) + QStringLiteral(" - ") + endereco.mid(55, 30);
+}
+
+}   // namespace zq

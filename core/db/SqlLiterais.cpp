@@ -1,0 +1,298 @@
+#include "core/db/SqlLiterais.h"
+
+#include "core/db/Sessao.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace zq {
+
+namespace {
+
+const QString &kindNow() { return sessao().ServidorDados; }
+
+bool ehServidorBarra(const QString &k) { return k == servidor::SQLSERVER || k == servidor::SYBASESRV; }
+
+// Reads "DDMMYYYY" (and "HHMMSS" after it when present) as the regional "dd/MM/yyyy" would.
+QDateTime leDataHora(const QString &texto, bool comHora)
+{
+    const QString t = texto.trimmed();
+    bool ok = t.size() >= 8;
+    for (int i = 0; ok && i < (comHora ? 14 : 8); ++i)
+        ok = i < t.size() && t[i].isDigit();
+    QDate d;
+    QTime h(0, 0, 0);
+    if (ok) {
+        d = QDate(t.mid(4, 4).toInt(), t.mid(2, 2).toInt(), t.mid(0, 2).toInt());
+        if (comHora)
+            h = QTime(t.mid(8, 2).toInt(), t.mid(10, 2).toInt(), t.mid(12, 2).toInt());
+    }
+    if (!ok || !d.isValid() || !h.isValid())
+        throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + texto);
+    return QDateTime(d, h);
+}
+
+}   // namespace
+
+QString DataSQL(const QString &dataTexto) { return DataSQL(dataTexto, kindNow()); }
+
+QString DataSQL(const QString &dataTexto, const QString &k)
+{
+    if (k == servidor::ACCESS) {
+        leDataHora(dataTexto, false);   // validated like every other kind, then cut as typed
+        return QLatin1Char('#') + dataTexto.mid(2, 2) + QLatin1Char('/') + dataTexto.mid(0, 2) + QLatin1Char('/')
+               + dataTexto.mid(4, 4) + QLatin1Char('#');
+    }
+    const bool conhecido = k == servidor::ORACLE || k == servidor::SYBASEANY || ehServidorBarra(k)
+                           || k == servidor::SQLBASE || k == servidor::SQLITE || k == servidor::POSTGRESQL;
+    if (!conhecido)
+        return QString();
+    const QDate d = leDataHora(dataTexto, false).date();
+    if (k == servidor::ORACLE)
+        return QStringLiteral("TO_DATE('") + d.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("','DDMMYYYY')");
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral("DATE ('") + d.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("')");
+    if (ehServidorBarra(k))
+        return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
+    if (k == servidor::SQLBASE)
+        return d.toString(QStringLiteral("MM/dd/yyyy"));
+    if (k == servidor::POSTGRESQL)
+        return QStringLiteral("DATE '") + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    // SQLITE keeps dates as ISO text.
+    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString DataHoraSQL(const QString &t) { return DataHoraSQL(t, kindNow()); }
+
+QString DataHoraSQL(const QString &texto, const QString &k)
+{
+    const bool conhecido = k == servidor::ORACLE || k == servidor::SYBASEANY || ehServidorBarra(k)
+                           || k == servidor::SQLBASE || k == servidor::ACCESS || k == servidor::SQLITE
+                           || k == servidor::POSTGRESQL;
+    if (!conhecido)
+        return QString();
+    const QDateTime dh = leDataHora(texto, true);
+    if (k == servidor::ORACLE)
+        return QStringLiteral("TO_DATE('") + dh.toString(QStringLiteral("ddMMyyyy HHmmss"))
+               + QStringLiteral("','DDMMYYYY HH24MISS')");
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral("DATETIME ('") + dh.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QStringLiteral("')");
+    if (ehServidorBarra(k))
+        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char('\'');
+    if (k == servidor::SQLBASE)   // SQLBase's own timestamp string
+        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd-HH.mm.ss")) + QLatin1Char('\'');
+    if (k == servidor::ACCESS)
+        return QLatin1Char('#') + dh.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) + QLatin1Char('#');
+    if (k == servidor::POSTGRESQL)
+        return QStringLiteral("TIMESTAMP '") + dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+    // SQLITE compares dates as text: midnight is written as the bare date, so the lower bound of
+    // a range ("from 00:00:00 of the first day") still takes the rows of a DATE column of that day.
+    if (dh.time() == QTime(0, 0, 0))
+        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+}
+
+QString DataHoraMilSQL(const QString &t) { return DataHoraMilSQL(t, kindNow()); }
+
+QString DataHoraMilSQL(const QString &texto, const QString &k)
+{
+    if (k == servidor::ORACLE || ehServidorBarra(k))
+        return DataHoraSQL(texto.left(14), k);
+    const QString mil = texto.mid(14, 3);
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral("DATETIME ('") + leDataHora(texto, true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+               + QLatin1Char('.') + mil + QStringLiteral("')");
+    if (k == servidor::POSTGRESQL)
+        return QStringLiteral("TIMESTAMP '") + leDataHora(texto, true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+               + QLatin1Char('.') + mil + QLatin1Char('\'');
+    if (k == servidor::SQLITE)
+        return QLatin1Char('\'') + leDataHora(texto, true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+               + QLatin1Char('.') + mil + QLatin1Char('\'');
+    return QString();
+}
+
+QString DataSQL(const QDate &data) { return DataSQL(data.toString(QStringLiteral("ddMMyyyy"))); }
+QString DataHoraSQL(const QDateTime &dh) { return DataHoraSQL(dh.toString(QStringLiteral("ddMMyyyyHHmmss"))); }
+
+QString DataAtualSQL() { return DataAtualSQL(kindNow()); }
+
+namespace {
+
+// The servers that evaluate one clock expression for both the date and the time.
+QString relogioDoServidor(const QString &k)
+{
+    if (k == servidor::ORACLE)
+        return QStringLiteral("SYSDATE");
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral("NOW(*)");
+    if (ehServidorBarra(k))
+        return QStringLiteral("GETDATE()");
+    return QString();
+}
+
+}   // namespace
+
+QString DataAtualSQL(const QString &k)
+{
+    if (const QString r = relogioDoServidor(k); !r.isEmpty())
+        return r;
+    if (k == servidor::SQLBASE)
+        return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    if (k == servidor::ACCESS)
+        return QLatin1Char('#') + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
+    if (k == servidor::POSTGRESQL)
+        return QStringLiteral("CURRENT_DATE");
+    if (k == servidor::SQLITE)
+        return QStringLiteral("date('now','localtime')");
+    return QString();
+}
+
+QString HoraAtualSQL() { return HoraAtualSQL(kindNow()); }
+
+QString HoraAtualSQL(const QString &k)
+{
+    if (const QString r = relogioDoServidor(k); !r.isEmpty())
+        return r;
+    if (k == servidor::SQLBASE)
+        return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    if (k == servidor::POSTGRESQL)
+        return QStringLiteral("LOCALTIMESTAMP");
+    if (k == servidor::SQLITE)
+        return QStringLiteral("datetime('now','localtime')");
+    return QString();
+}
+
+namespace {
+
+QString linhaRelogio(const QString &expressao)
+{
+    return QStringLiteral("SELECT ") + expressao + QStringLiteral("  FROM GRLATABS ")
+           + QStringLiteral(" WHERE ATABS_TABELA = 'PDRA' ") + QStringLiteral("  AND  ATABS_CODIGO_ALFA = 'PARAM-SIS      ' ");
+}
+
+}   // namespace
+
+QDateTime DataHoraServidor()
+{
+    const QString &k = kindNow();
+    QString expr;
+    if (k == servidor::ORACLE)
+        expr = QStringLiteral(" DISTINCT SYSDATE as Agora ");
+    else if (k == servidor::SYBASEANY)
+        expr = QStringLiteral(" DISTINCT NOW(*) as Agora ");
+    else if (ehServidorBarra(k))
+        expr = QStringLiteral(" DISTINCT GETDATE() as Agora ");
+    else if (k == servidor::POSTGRESQL)
+        expr = QStringLiteral(" DISTINCT LOCALTIMESTAMP(0) as Agora ");
+    else if (k == servidor::SQLITE)
+        expr = QStringLiteral(" DISTINCT datetime('now','localtime') as Agora ");
+    if (expr.isEmpty() || !sessao().BancoDados)
+        return QDateTime::currentDateTime();
+    try {
+        const dao::Recordset rs = sessao().BancoDados->openRecordset(linhaRelogio(expr));
+        if (rs.eof())
+            return QDateTime::currentDateTime();
+        const QVariant v = rs.value(QStringLiteral("Agora"));
+        QDateTime dh = v.toDateTime();
+        if (!dh.isValid())
+            dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dh.isValid() ? dh : QDateTime::currentDateTime();
+    } catch (...) {
+        return QDateTime::currentDateTime();
+    }
+}
+
+QString ObtemMilesimos()
+{
+    const QString &k = kindNow();
+    QString expr;
+    if (k == servidor::ORACLE)
+        expr = QStringLiteral(" DISTINCT SUBSTR(ABS(DBMS_RANDOM.RANDOM),3,3) as Agora ");
+    else if (ehServidorBarra(k))
+        expr = QStringLiteral(" DISTINCT datePART(ms,getdate()) as Agora ");
+    else if (k == servidor::SYBASEANY)
+        expr = QStringLiteral(" DISTINCT substr(dateformat(NOW(*), 'ss.SSS'), 4,3) as Agora ");
+    else if (k == servidor::POSTGRESQL)
+        expr = QStringLiteral(" DISTINCT TO_CHAR(CLOCK_TIMESTAMP(), 'MS') as Agora ");
+    else if (k == servidor::SQLITE)
+        expr = QStringLiteral(" DISTINCT substr(strftime('%f','now'),4,3) as Agora ");
+    if (expr.isEmpty() || !sessao().BancoDados)
+        return QStringLiteral("001");
+    try {
+        const dao::Recordset rs = sessao().BancoDados->openRecordset(linhaRelogio(expr));
+        if (rs.eof())
+            return QStringLiteral("001");
+        return rs.text(QStringLiteral("Agora"));
+    } catch (...) {
+        return QStringLiteral("001");
+    }
+}
+
+QString ConcatenaSQL() { return ConcatenaSQL(kindNow()); }
+QString ConcatenaSQL(const QString &k) { return ehServidorBarra(k) ? QStringLiteral("+") : QStringLiteral("||"); }
+QString SubstringSQL() { return SubstringSQL(kindNow()); }
+QString SubstringSQL(const QString &k)
+{
+    return ehServidorBarra(k) ? QStringLiteral("SUBSTRING(") : QStringLiteral("SUBSTR(");
+}
+
+QString DataComoTextoSQL(const QString &coluna, int tamanho) { return DataComoTextoSQL(coluna, tamanho, kindNow()); }
+
+QString DataComoTextoSQL(const QString &coluna, int tamanho, const QString &k)
+{
+    const bool mes = tamanho == 6;
+    if (ehServidorBarra(k))
+        return QStringLiteral("SUBSTRING(CONVERT(CHAR,%1,112),1,%2)").arg(coluna).arg(tamanho);
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral("CAST(DATEFORMAT(%1, '%2') as CHAR)")
+            .arg(coluna, mes ? QStringLiteral("YYYYMM") : QStringLiteral("YYYYMMDD"));
+    if (k == servidor::SQLITE)
+        return QStringLiteral("strftime('%1', %2)").arg(mes ? QStringLiteral("%Y%m") : QStringLiteral("%Y%m%d"), coluna);
+    return QStringLiteral("TO_CHAR(%1, '%2')").arg(coluna, mes ? QStringLiteral("YYYYMM") : QStringLiteral("YYYYMMDD"));
+}
+
+QString TiraAspas(QString &texto)
+{
+    texto.replace(QLatin1Char('\''), QLatin1Char(' '));
+    return texto;
+}
+
+QString TiraAspas(const QString &texto)
+{
+    QString t = texto;
+    return TiraAspas(t);
+}
+
+QString TrocaPorBranco(QString &texto, const QString &procurado)
+{
+    if (procurado.isEmpty())
+        return texto;
+    // Searching on from the blanked position ends even when the sought text begins with a blank.
+    for (qsizetype i = texto.indexOf(procurado); i >= 0; i = texto.indexOf(procurado, i + 1))
+        texto[i] = QLatin1Char(' ');
+    return texto;
+}
+
+QString PreencheTexto(const QString &valor, int largura)
+{
+    return (TiraAspas(valor) + QString(largura, QLatin1Char(' '))).left(largura);
+}
+
+QString PreencheNumero(const QString &valor, int largura)
+{
+    return (QString(largura, QLatin1Char('0')) + TiraAspas(valor)).right(largura);
+}
+
+QString TextoSQL(const QString &valor, int largura)
+{
+    return QLatin1Char('\'') + PreencheTexto(valor, largura) + QLatin1Char('\'');
+}
+
+QString NumeroCodigoSQL(const QString &valor, int largura)
+{
+    return QLatin1Char('\'') + PreencheNumero(valor, largura) + QLatin1Char('\'');
+}
+
+QString LivreSQL(const QString &valor) { return QLatin1Char('\'') + TiraAspas(valor) + QLatin1Char('\''); }
+
+}   // namespace zq

@@ -1,0 +1,11 @@
+#include "core/forms/EstadoTelas.h"
+
+namespace zq {
+
+EstadoTelas &telas()
+{
+    static EstadoTelas t;
+    return t;
+}
+
+}   // namespace zq

@@ -1,0 +1,215 @@
+#include "core/forms/Janela.h"
+
+#include "core/grid/Grade.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cmath>
+
+namespace zq {
+
+int Pixels(double twips) { return int(std::lround(twips / double(TwipsPorPixel))); }
+
+QString TextoDataHora(const QDateTime &dataHora)
+{
+    if (dataHora.time() == QTime(0, 0))
+        return dataHora.toString(QStringLiteral("dd/MM/yyyy"));
+    return dataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString Legenda(const QString &titulo, EmpresaNaLegenda empresa)
+{
+    const Sessao &s = sessao();
+    const QString nomeEmpresa = empresa == EmpresaNaLegenda::Abreviada ? s.NomeAbrevEmpresaLogada.trimmed()
+                                                                        : s.NomeEmpresaLogada.trimmed().left(15);
+    return titulo + QStringLiteral(" - ") + s.MatriculaUsuario.trimmed() + QStringLiteral(" (") + nomeEmpresa
+           + QStringLiteral(") - ") + TextoDataHora(DataHoraServidor());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Ampulheta::Ampulheta() { retoma(); }
+
+Ampulheta::~Ampulheta() { restaura(); }
+
+void Ampulheta::restaura()
+{
+    if (m_ativa) {
+        QApplication::restoreOverrideCursor();
+        m_ativa = false;
+    }
+}
+
+void Ampulheta::retoma()
+{
+    if (!m_ativa) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_ativa = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent), Formulario(this) {}
+
+JanelaFilha::~JanelaFilha() = default;
+
+QMdiSubWindow *JanelaFilha::moldura() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
+
+QMdiSubWindow *JanelaFilha::mostraEm(QMdiArea *area)
+{
+    if (!layout())
+        setFixedSize(size());
+    QMdiSubWindow *sub = area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(sub->sizeHint());
+    sub->show();
+    return sub;
+}
+
+void JanelaFilha::defineLegenda(const QString &titulo, EmpresaNaLegenda empresa)
+{
+    setWindowTitle(Legenda(titulo, empresa));
+}
+
+void JanelaFilha::fecha()
+{
+    if (QMdiSubWindow *m = moldura())
+        m->close();
+    else
+        close();
+}
+
+void JanelaFilha::abreFilha(JanelaFilha *filha, Devolucao devolucao)
+{
+    filha->m_pai = this;
+    filha->m_devolucao = devolucao;
+    setEnabled(false);
+    if (devolucao == Devolucao::PChave && entradaMenu())
+        entradaMenu()->setEnabled(false);
+    QMdiSubWindow *m = moldura();
+    const QPoint canto = (m ? m->pos() : pos()) + QPoint(Pixels(200), Pixels(300));
+    if (m && m->mdiArea()) {
+        filha->mostraEm(m->mdiArea())->move(canto);
+    } else {
+        filha->move(canto);
+        filha->show();
+    }
+}
+
+void JanelaFilha::acompanhaMoldura()
+{
+    QMdiSubWindow *m = moldura();
+    if (!m || m == m_molduraAcompanhada)
+        return;
+    m_molduraAcompanhada = m;
+    m->installEventFilter(this);
+    connect(m, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+        if ((agora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+            ativacao();
+    });
+}
+
+bool JanelaFilha::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        acompanhaMoldura();
+        break;
+    case QEvent::WindowActivate:
+        if (isWindow())
+            ativacao();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool JanelaFilha::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_molduraAcompanhada && e->type() == QEvent::Close)
+        m_molduraFechando = true;
+    return QWidget::eventFilter(o, e);
+}
+
+void JanelaFilha::closeEvent(QCloseEvent *e)
+{
+    QWidget::closeEvent(e);
+    if (!e->isAccepted() || m_fechada)
+        return;
+    m_fechada = true;
+    // Closed by itself rather than through its frame: the frame follows once this event is over.
+    if (QMdiSubWindow *m = moldura(); m && !m_molduraFechando)
+        QMetaObject::invokeMethod(m, &QWidget::close, Qt::QueuedConnection);
+    if (entradaMenu() && entradaMenu()->isCheckable())
+        entradaMenu()->setChecked(false);
+    devolve();
+}
+
+void JanelaFilha::devolve()
+{
+    if (!m_pai)
+        return;
+    JanelaFilha *pai = m_pai;
+    m_pai = nullptr;
+    pai->setEnabled(true);
+    if (m_devolucao == Devolucao::PChave) {
+        if (pai->entradaMenu())
+            pai->entradaMenu()->setEnabled(true);
+        pai->recebe(m_palavraRetorno);
+    } else if (QMdiSubWindow *m = pai->moldura(); m && m->mdiArea()) {
+        m->mdiArea()->setActiveSubWindow(m);
+    }
+}
+
+void JanelaFilha::recebe(const QString &palavra)
+{
+    if (QMdiSubWindow *m = moldura(); m && m->mdiArea())
+        m->mdiArea()->setActiveSubWindow(m);
+    auto *pchave = findChild<QLineEdit *>(QStringLiteral("PChave"));
+    if (pchave)
+        pchave->setText(palavra);
+    if (QWidget *limpar = findChild<QWidget *>(QStringLiteral("cmdLimpar")))
+        limpar->setFocus(Qt::OtherFocusReason);
+    QString lida = palavra;
+    if (pchave) {
+        lida = pchave->text();
+        pchave->clear();
+    }
+    retornoFilha(lida);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Dialogo::Dialogo(QWidget *parent) : QDialog(parent), Formulario(this) { registraAtivacao(false); }
+
+void Dialogo::fecha() { reject(); }
+
+bool Dialogo::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        ativacao();
+    else if (e->type() == QEvent::Hide)
+        devolveTelaAtiva();
+    return QDialog::event(e);
+}
+
+void Dialogo::keyPressEvent(QKeyEvent *e)
+{
+    // Esc closes only the dialogs that ask for it (the kit handles it before this point).
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}   // namespace zq

@@ -1,0 +1,78 @@
+#include "core/forms/Mensagens.h"
+
+#include "zq_version.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zq {
+
+namespace {
+
+class MensagensQt : public Mensagens
+{
+public:
+    Resposta mostra(const Caixa &c) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(c.texto);
+        box.setWindowTitle(c.titulo.isEmpty() ? tituloAplicacao() : c.titulo);
+        switch (c.tipo) {
+        case TipoCaixa::Aviso:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TipoCaixa::Exclamacao:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TipoCaixa::Simples:
+        case TipoCaixa::ErroPadrao:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case TipoCaixa::Critico:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case TipoCaixa::Pergunta:
+        case TipoCaixa::Confirmacao: {
+            box.setIcon(QMessageBox::Warning);
+            if (c.titulo.isEmpty())
+                box.setWindowTitle(c.tipo == TipoCaixa::Pergunta ? QStringLiteral("ATENÇÃO!")
+                                                                   : QStringLiteral("ATENÇÃO!!!"));
+            QPushButton *sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+            QPushButton *nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+            box.setDefaultButton(c.tipo == TipoCaixa::Pergunta ? nao : sim);
+            box.setEscapeButton(nao);
+            box.exec();
+            return box.clickedButton() == sim ? Resposta::Sim : Resposta::Nao;
+        }
+        }
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return Resposta::Ok;
+    }
+};
+
+Mensagens *instalada = nullptr;
+
+}   // namespace
+
+Mensagens &mensagens()
+{
+    static MensagensQt qt;
+    return instalada ? *instalada : qt;
+}
+
+void defineMensagens(Mensagens *m) { instalada = m; }
+
+QString tituloAplicacao() { return QString::fromUtf8(ZQ_PRODUCT_NAME); }
+
+void Aviso(const QString &texto) { mensagens().mostra({TipoCaixa::Aviso, texto, {}}); }
+void Informa(const QString &texto, const QString &titulo) { mensagens().mostra({TipoCaixa::Simples, texto, titulo}); }
+bool Pergunta(const QString &texto) { return mensagens().mostra({TipoCaixa::Pergunta, texto, {}}) == Resposta::Sim; }
+bool Confirma(const QString &texto)
+{
+    return mensagens().mostra({TipoCaixa::Confirmacao, texto, {}}) == Resposta::Sim;
+}
+void Critico(const QString &texto, const QString &titulo) { mensagens().mostra({TipoCaixa::Critico, texto, titulo}); }
+
+}   // namespace zq

@@ -1,0 +1,378 @@
+#include "core/lookups/Consultas.h"
+
+#include "core/forms/Encerramento.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace zq {
+
+namespace {
+
+// The one place where a look-up reports a failure: the standard error box with the context
+// text; then, when the run cannot go on, the program's fatal path.
+void reportaFalha(const std::exception &erro, const QString &contexto, bool fechaJanelaPrincipal)
+{
+    MostraErro(erro, contexto);
+    if (fechaJanelaPrincipal)
+        EncerraPorErro();
+}
+
+// No current record is passed over: the look-up answers as if nothing had been found.
+bool semRegistroCorrente(const std::exception &erro)
+{
+    const auto *e = dynamic_cast<const ErroExecucao *>(&erro);
+    return e && e->numero() == dao::ErrNoCurrentRecord;
+}
+
+// Runs one look-up: 'le' reads and answers; a failure answers 'naFalha' after the error box
+// with 'contexto' (no box when the context is empty); no current record answers 'semLinha'.
+template<typename T, typename Leitura>
+T consulta(Leitura le, const T &semLinha, const T &naFalha, const QString &contexto, bool fatal)
+{
+    try {
+        return le(sessao().banco());
+    } catch (const std::exception &e) {
+        if (semRegistroCorrente(e))
+            return semLinha;
+        if (!contexto.isEmpty())
+            reportaFalha(e, contexto, fatal);
+        return naFalha;
+    }
+}
+
+// A caller's value compared with a code column as it comes, without the fill rules: guarded
+// and quoted. Where it is shorter than the column it is blank-padded to the column's width,
+// which is what the servers' blank-padded comparison of fixed-width columns gives; SQLite
+// compares the stored text as it is, so the padding keeps both engines answering alike.
+QString comoVem(const QString &valor, int largura)
+{
+    QString t = TiraAspas(valor);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    if (t.size() < largura)
+        t += QString(largura - t.size(), QLatin1Char(' '));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString brancos(int n) { return QString(n, QLatin1Char(' ')); }
+
+// A fixed-width text read back to its width (PostgreSQL trims a substring of a CHAR column).
+QString naLargura(const QString &valor, int largura) { return (valor + brancos(largura)).left(largura); }
+
+// Characters 9 to 16 of the parameter row's ATABS_DESC_ABREV; null when the row is missing.
+std::optional<QString> leUnidadeDoAplicativo(dao::Database &db)
+{
+    const dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT ") + SubstringSQL() + QStringLiteral("GRLATABS.ATABS_DESC_ABREV, 9, 8) As UNIDADE ")
+        + QStringLiteral("  FROM GRLATABS ") + QStringLiteral(" WHERE ATABS_TABELA = 'PDRA' ")
+        + QStringLiteral("   AND ATABS_CODIGO_ALFA = 'PARAM-SIS      ' "));
+    if (rs.eof())
+        return std::nullopt;
+    return naLargura(rs.text(QStringLiteral("UNIDADE")), 8);
+}
+
+}   // namespace
+
+QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao)
+{
+    const QString coluna = pOpcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL")
+                                                        : QStringLiteral("AEMPR_NOME_ABREV");
+    QString sql = QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS NOME FROM SUPAEMPR ")
+                  + QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(pTipo, 1);
+    if (pOpcao == QLatin1String("AC"))   // partners whose CNPJ begins with the code
+        sql += QStringLiteral("   AND AEMPR_CGC LIKE ") + LivreSQL(QLatin1Char('0') + pCodigo + QLatin1Char('%'));
+    else
+        sql += QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(pCodigo, 5);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? QString() : rs.text(QStringLiteral("NOME")).trimmed();
+        },
+        QString(), QString(), QString(), false);
+}
+
+bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade)
+{
+    const QString sql = QStringLiteral("SELECT UNIDADE FROM VIEWEMPUNIDS ") + QStringLiteral(" WHERE EMPRESA = ")
+                        + TextoSQL(pEmpresa, 2) + QStringLiteral("   AND UNIDADE = ") + TextoSQL(pUnidade, 8);
+    return consulta<bool>([&](dao::Database &db) { return !db.openRecordset(sql).eof(); }, false, false,
+                          QStringLiteral("Erro na verificação da Empresa/Unidade: ") + pEmpresa + QLatin1Char('/')
+                              + pUnidade,
+                          false);
+}
+
+QString ObtemUnidadeBase()
+{
+    return consulta<QString>(
+        [](dao::Database &db) {
+            const std::optional<QString> unidade = leUnidadeDoAplicativo(db);
+            if (!unidade) {
+                mensagens().mostra(
+                    {TipoCaixa::Simples, QStringLiteral("Verifique parâmetro de Unidade do aplicativo ZYMK"), {}});
+                return QString();
+            }
+            return *unidade;
+        },
+        QString(), QString(), QStringLiteral("Erro obtendo a Unidade do aplicativo ZYMK"), false);
+}
+
+QString ObtemUnidadePadrao()
+{
+    return consulta<QString>([](dao::Database &db) { return leUnidadeDoAplicativo(db).value_or(brancos(8)); },
+                             brancos(8), brancos(8), QStringLiteral("Erro obtendo Unidade padrão do ZymK"), true);
+}
+
+QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const QString &pOpcao)
+{
+    const bool abreviado = pOpcao == QLatin1String("A");
+    const QString vazio = brancos(abreviado ? 20 : 50);
+    const QString sql = QStringLiteral("SELECT ") + (abreviado ? QStringLiteral("NOMEABREV") : QStringLiteral("NOME"))
+                        + QStringLiteral(" AS DESCRICAO FROM UNIDADE ") + QStringLiteral(" WHERE CODIGOEMP = ")
+                        + comoVem(pEmpresa, 2) + QStringLiteral("   AND CODIGO = ") + comoVem(pUnidade, 8);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            if (rs.eof())
+                return vazio;
+            const QString nome = rs.text(QStringLiteral("DESCRICAO"));
+            return nome.trimmed().isEmpty() ? vazio : nome;
+        },
+        vazio, vazio, QString(), false);
+}
+
+QString ObtemUFEmpresa()
+{
+    const Sessao &s = sessao();
+    const QString sql = QStringLiteral("SELECT AEMPR_ESTADO AS ESTADO FROM SUPAEMPR ")
+                        + QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(s.TipoEmpresaPropria, 1)
+                        + QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(s.CodigoEmpresaPropria, 5);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? brancos(2) : naLargura(rs.text(QStringLiteral("ESTADO")), 2);
+        },
+        brancos(2), brancos(2), QStringLiteral("Erro obtendo UF da Empresa"), true);
+}
+
+QString ObtemNomeUsuario(const QString &pMatricula)
+{
+    const QString sql = QStringLiteral("SELECT AMATR_NOME FROM GRLAMATR ") + QStringLiteral(" WHERE AMATR_MATRICULA = ")
+                        + TextoSQL(pMatricula, 15);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? brancos(80) : rs.text(QStringLiteral("AMATR_NOME"));
+        },
+        brancos(80), brancos(80), QStringLiteral("Erro obtendo nome do usuário: ") + pMatricula, false);
+}
+
+QString ObtemPlanoAtual()
+{
+    const QString sql =
+        QStringLiteral("SELECT PLANOATUAL FROM PARAMCONTABIL WHERE CODIGOEMP =  ") + comoVem(sessao().EmpresaLogada, 2);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? brancos(3) : naLargura(rs.text(QStringLiteral("PLANOATUAL")), 3);
+        },
+        brancos(3), brancos(3), QStringLiteral("Erro obtendo plano de contas atual"), true);
+}
+
+QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QString &pConta)
+{
+    const QString sql = QStringLiteral("SELECT DESCRICAO FROM PLANODETALHE ") + QStringLiteral(" WHERE CODIGOEMP = ")
+                        + comoVem(pEmpresa, 2) + QStringLiteral("   AND CODIGOPLANO = ") + comoVem(pPlano, 3)
+                        + QStringLiteral("   AND CODIGOCONTA = ") + TextoSQL(pConta, 10);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? brancos(50) : rs.text(QStringLiteral("DESCRICAO"));
+        },
+        brancos(50), brancos(50),
+        QStringLiteral("Erro obtendo Empresa/Plano/Conta Contábil: ") + pEmpresa + QLatin1Char('/') + pPlano
+            + QLatin1Char('/') + pConta,
+        false);
+}
+
+bool StatusInativo(const QString &pStatus)
+{
+    const QString sql = QStringLiteral("SELECT ASTEM_INATIVO FROM GRLASTEM WHERE ASTEM_CODIGO = ") + comoVem(pStatus, 2);
+    return consulta<bool>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return !rs.eof() && rs.text(QStringLiteral("ASTEM_INATIVO")).trimmed() == QLatin1String("S");
+        },
+        false, false, QStringLiteral("Erro verificando o status da Empresa"), true);
+}
+
+QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QString &pOpcao)
+{
+    const bool nome = pOpcao == QLatin1String("N");
+    QString sql;
+    if (pTabela == QLatin1String("STEM"))
+        sql = QStringLiteral("SELECT ") + (nome ? QStringLiteral("ASTEM_DESCRICAO") : QStringLiteral("ASTEM_ABREVIADA"))
+              + QStringLiteral(" AS NOME FROM GRLASTEM ") + QStringLiteral(" WHERE ASTEM_CODIGO = ") + comoVem(pCodigo, 2);
+    else
+        sql = QStringLiteral("SELECT ") + (nome ? QStringLiteral("ATABS_DESCRICAO") : QStringLiteral("ATABS_DESC_ABREV"))
+              + QStringLiteral(" AS NOME FROM GRLATABS ") + QStringLiteral(" WHERE ATABS_TABELA = ") + comoVem(pTabela, 4)
+              + QStringLiteral("   AND ATABS_CODIGO_ALFA = ") + comoVem(pCodigo, 15);
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? brancos(1) : rs.text(QStringLiteral("NOME"));
+        },
+        brancos(1), QString(), QStringLiteral("Erro obtendo informações para tabela: ") + pTabela, false);
+}
+
+QString AplicacaoEncerrada(const QString &pAplicacao)
+{
+    const QString sql = QStringLiteral("SELECT AAPLC_ENCERRADA AS ENCERRADA, AAPLC_DATA_ENC AS DATA_ENCERRADA FROM GRLAAPLC ")
+                        + QStringLiteral(" WHERE AAPLC_CODIGO = ") + TextoSQL(pAplicacao, 15)
+                        + QStringLiteral("   AND AAPLC_ENCERRADA = 'S' ");
+    const QString falso = QStringLiteral("FALSE");
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? falso : rs.text(QStringLiteral("DATA_ENCERRADA"));
+        },
+        falso, falso, QStringLiteral("Erro verificando o encerramento da Aplicação: ") + pAplicacao, false);
+}
+
+QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao)
+{
+    const bool nome = pOpcao == QLatin1String("N");
+    const QString vazio = brancos(nome ? 80 : 20);
+    const QString sql = QStringLiteral("SELECT ")
+                        + (nome ? QStringLiteral("AAPLC_DESCRICAO") : QStringLiteral("AAPLC_ABREVIADA"))
+                        + QStringLiteral(" AS DescAplicacao FROM GRLAAPLC ") + QStringLiteral(" WHERE AAPLC_CODIGO = ")
+                        + comoVem(pAplicacao, 15) + QStringLiteral(" ORDER BY AAPLC_CODIGO ");
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return rs.eof() ? vazio : rs.text(QStringLiteral("DescAplicacao"));
+        },
+        vazio, vazio, QStringLiteral("Erro obtendo aplicação: ") + pAplicacao, false);
+}
+
+bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
+                     const QString &pFiltroDetalhe)
+{
+    const QString aplicacao = TextoSQL(pAplicacao, 15);
+    return consulta<bool>(
+        [&](dao::Database &db) {
+            if (db.openRecordset(QStringLiteral("SELECT AAPLC_CODIGO FROM GRLAAPLC ")
+                                 + QStringLiteral(" WHERE AAPLC_CODIGO = ") + aplicacao + pFiltroAplicacao)
+                    .eof())
+                return false;
+            return !db.openRecordset(QStringLiteral("SELECT AAPDT_APLICACAO FROM GRLAAPDT ")
+                                     + QStringLiteral(" WHERE AAPDT_EMPRESA = ") + TextoSQL(pEmpresa, 2)
+                                     + QStringLiteral("   AND AAPDT_APLICACAO = ") + aplicacao + pFiltroDetalhe)
+                        .eof();
+        },
+        false, false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao, false);
+}
+
+QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, const QString &pTipoDepositante,
+                             const QString &pDepositante, const QString &pTipo)
+{
+    const bool proximo = pTipo == QLatin1String("ATU");
+    QString sql = QStringLiteral("SELECT DISTINCT ATENDIMENTO FROM ATENDIMENTO ") + QStringLiteral(" WHERE EMPRESA = ")
+                  + comoVem(pEmpresa, 2) + QStringLiteral("   AND UNIDADE = ") + comoVem(pUnidade, 8)
+                  + QStringLiteral("   AND TIPO_DEPOSITANTE = ") + comoVem(pTipoDepositante, 1)
+                  + QStringLiteral("   AND DEPOSITANTE = ") + comoVem(pDepositante, 5);
+    if (proximo || pTipo == QLatin1String("EFE"))
+        sql += QStringLiteral(" ORDER BY ATENDIMENTO DESC ");
+    return consulta<QString>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            qlonglong numero = proximo ? 1 : 0;
+            if (!rs.eof()) {
+                QString maior = rs.text(QStringLiteral("ATENDIMENTO"));
+                while (maior.endsWith(QLatin1Char(' ')))
+                    maior.chop(1);
+                if (maior.size() != 10)
+                    return QString(10, QLatin1Char('0'));
+                bool ok = false;
+                numero = maior.toLongLong(&ok);
+                if (!ok)
+                    throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch"));
+                if (proximo)
+                    ++numero;
+            }
+            return PreencheNumero(QString::number(numero), 10);
+        },
+        QString(), QString(), QStringLiteral("Erro na obtenção do novo número de Atendimento"), false);
+}
+
+bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco)
+{
+    EnderecoEntregaT &end = sessao().EnderecoEntrega;
+    end = EnderecoEntregaT{};
+    const QString chave = QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(pTipoCliente, 1)
+                          + QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(pCliente, 5);
+    auto preenche = [&end](const dao::Recordset &rs) {
+        end.CGC = rs.text(QStringLiteral("CGC")).right(14);
+        end.CPF = rs.text(QStringLiteral("CPF"));
+        end.Rua = rs.text(QStringLiteral("Rua"));
+        end.Numero = rs.text(QStringLiteral("Numero"));
+        end.Complemento = rs.text(QStringLiteral("Complemento"));
+        end.Bairro = rs.text(QStringLiteral("Bairro"));
+        end.Cep = (QStringLiteral("00000000") + rs.text(QStringLiteral("Cep"))).right(8);
+        end.Cidade = rs.text(QStringLiteral("Cidade"));
+        end.UF = rs.text(QStringLiteral("UF"));
+    };
+    return consulta<bool>(
+        [&](dao::Database &db) {
+            if (pEndereco != QLatin1String("00")) {
+                const dao::Recordset rs = db.openRecordset(
+                    QStringLiteral("SELECT AENDR_CGC          As CGC, AENDR_CPF As CPF, AENDR_RUA_AV As Rua, ")
+                    + QStringLiteral("       AENDR_NRO As Numero, AENDR_COMPL As Complemento, ")
+                    + QStringLiteral("       AENDR_BAIRRO_DIST As Bairro, AENDR_CEP As Cep, AENDR_CIDADE As Cidade, ")
+                    + QStringLiteral("       AENDR_ESTADO As UF ") + QStringLiteral("  FROM SUPAEMPR, SUPAENDR ") + chave
+                    + QStringLiteral("   AND AEMPR_TIPO = AENDR_TIPO_EMPR ")
+                    + QStringLiteral("   AND AEMPR_CODIGO = AENDR_CODIGO ")
+                    + QStringLiteral("   AND AENDR_NUM_ENDER = ") + comoVem(pEndereco, 2));
+                if (!rs.eof()) {
+                    preenche(rs);
+                    return true;
+                }
+            }
+            const dao::Recordset rs = db.openRecordset(
+                QStringLiteral("SELECT AEMPR_CGC          As CGC, AEMPR_CPF As CPF, AEMPR_RUA_AV As Rua, ")
+                + QStringLiteral("       AEMPR_NRO As Numero, AEMPR_COMPL As Complemento, ")
+                + QStringLiteral("       AEMPR_BAIRRO_DIST As Bairro, AEMPR_CEP As Cep, AEMPR_CIDADE As Cidade, ")
+                + QStringLiteral("       AEMPR_ESTADO As UF ") + QStringLiteral("  FROM SUPAEMPR ") + chave);
+            if (rs.eof())
+                return false;
+            preenche(rs);
+            return true;
+        },
+        false, false, QStringLiteral("Erro obtendo endereço da empresa: ") + pTipoCliente + QLatin1Char('-') + pCliente,
+        false);
+}
+
+bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo)
+{
+    static const QStringList letras = {QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R"),
+                                       QStringLiteral("T"), QStringLiteral("O")};
+    if (!letras.contains(pTipo))   // no column for the letter: nothing to ask
+        return false;
+    const QString sql = QStringLiteral("SELECT  AMATR_EMPRESA_") + pTipo + QStringLiteral(" AS REG  ")
+                        + QStringLiteral(" FROM GRLAMATR ") + QStringLiteral(" WHERE AMATR_MATRICULA = ")
+                        + TextoSQL(pMatricula, 15);
+    return consulta<bool>(
+        [&](dao::Database &db) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            return !rs.eof() && rs.text(QStringLiteral("REG")).trimmed() == QLatin1String("1");
+        },
+        false, false, QStringLiteral("Erro na verificação de permissão ao Tipo de Empresa da matrícula do usuário"),
+        false);
+}
+
+}   // namespace zq
