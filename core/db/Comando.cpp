@@ -1,0 +1,288 @@
+#include "core/db/Comando.h"
+
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "platform/Erro.h"
+
+namespace zq {
+
+namespace {
+
+QString aspas(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
+
+QString textoOp(Op op)
+{
+    switch (op) {
+    case Op::Igual: return QStringLiteral(" = ");
+    case Op::Diferente: return QStringLiteral(" <> ");
+    case Op::Menor: return QStringLiteral(" < ");
+    case Op::MenorIgual: return QStringLiteral(" <= ");
+    case Op::Maior: return QStringLiteral(" > ");
+    case Op::MaiorIgual: return QStringLiteral(" >= ");
+    }
+    return QStringLiteral(" = ");
+}
+
+// A number's text with "." for a NUMERIC(largura, decimais) column; a whole part wider than the
+// column raises ErroExecucao 6.
+QString textoNumero(const Decimal &valor, int largura, int decimais)
+{
+    const QString t = valor.textoSQL(decimais, QLatin1Char('.'));
+    QString inteiros = t.section(QLatin1Char('.'), 0, 0);
+    if (inteiros.startsWith(QLatin1Char('-')))
+        inteiros.remove(0, 1);
+    if (inteiros.size() > std::max(1, largura - decimais))
+        throw ErroExecucao(ErroEstouro, QStringLiteral("Estouro: %1 não cabe em %2,%3").arg(t).arg(largura).arg(decimais));
+    return t;
+}
+
+}   // namespace
+
+Valor Valor::Nulo()
+{
+    Valor v([](const QString &) { return QStringLiteral("NULL"); });
+    v.m_nulo = true;
+    return v;
+}
+
+Valor Texto(const QString &valor, int largura)
+{
+    const QString t = PreencheTexto(valor, largura);
+    return Valor([t](const QString &) { return aspas(t); });
+}
+
+Valor TextoLivre(const QString &valor, int largura)
+{
+    QString t = TiraAspas(valor);
+    if (largura > 0)
+        t = t.left(largura);
+    return Valor([t](const QString &) { return aspas(t); });
+}
+
+Valor Codigo(const QString &valor, int largura)
+{
+    const QString t = PreencheNumero(valor, largura);
+    return Valor([t](const QString &) { return aspas(t); });
+}
+
+Valor Numero(const Decimal &valor, int largura, int decimais)
+{
+    const QString t = textoNumero(valor, largura, decimais);
+    return Valor([t](const QString &) { return t; });
+}
+
+Valor Numero(const QString &valor, int largura, int decimais)
+{
+    std::optional<Decimal> d = Decimal::leRegional(valor);
+    if (!d)
+        d = Decimal::lePorRegra(valor);
+    if (!d)
+        throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Tipo incompatível: ") + valor);
+    return Numero(*d, largura, decimais);
+}
+
+Valor Inteiro(long long valor)
+{
+    const QString t = QString::number(valor);
+    return Valor([t](const QString &) { return t; });
+}
+
+Valor Data(const QDate &data)
+{
+    if (!data.isValid())
+        return Valor::Nulo();
+    const QString t = data.toString(QStringLiteral("ddMMyyyy"));
+    return Valor([t](const QString &k) { return DataSQL(t, k); });
+}
+
+Valor DataHora(const QDateTime &dataHora)
+{
+    if (!dataHora.isValid())
+        return Valor::Nulo();
+    const QString t = dataHora.toString(QStringLiteral("ddMMyyyyHHmmss"));
+    return Valor([t](const QString &k) { return DataHoraSQL(t, k); });
+}
+
+Valor DataAtual() { return Valor([](const QString &k) { return DataAtualSQL(k); }); }
+Valor DataHoraAtual() { return Valor([](const QString &k) { return HoraAtualSQL(k); }); }
+
+Valor Expressao(const QString &sqlDoDesenvolvedor)
+{
+    return Valor([sqlDoDesenvolvedor](const QString &) { return sqlDoDesenvolvedor; });
+}
+
+QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo)
+{
+    return LikeLiteralSQL(textoLiteral, prefixo, sessao().ServidorDados);
+}
+
+QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString &k)
+{
+    const QString guardado = TiraAspas(textoLiteral);
+    QString esc;
+    const bool access = k == servidor::ACCESS;
+    for (const QChar c : guardado) {
+        if (access) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[')
+                || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+                esc += QLatin1Char('[') + QString(c) + QLatin1Char(']');
+            else
+                esc += c;
+        } else {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+                esc += QLatin1Char('!');
+            esc += c;
+        }
+    }
+    const QString padrao = (prefixo ? QString() : QStringLiteral("%")) + esc + QStringLiteral("%");
+    if (access)
+        return QStringLiteral("LIKE ") + aspas(padrao);
+    return QStringLiteral("LIKE ") + aspas(padrao) + QStringLiteral(" ESCAPE '!'");
+}
+
+Condicoes &Condicoes::onde(const QString &coluna, const Valor &valor)
+{
+    if (valor.nulo())
+        return ondeNulo(coluna);
+    return onde(coluna, Op::Igual, valor);
+}
+
+Condicoes &Condicoes::onde(const QString &coluna, Op op, const Valor &valor)
+{
+    if (valor.nulo() && (op == Op::Igual || op == Op::Diferente)) {
+        return op == Op::Igual ? ondeNulo(coluna) : ondeNaoNulo(coluna);
+    }
+    m_partes.push_back([coluna, op, valor](const QString &k) { return coluna + textoOp(op) + valor.sql(k); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeLiteral(const QString &coluna, const Prefixo &p)
+{
+    const QString v = p.valor;
+    m_partes.push_back([coluna, v](const QString &k) { return coluna + QLatin1Char(' ') + LikeLiteralSQL(v, true, k); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeLiteral(const QString &coluna, const Contem &c)
+{
+    const QString v = c.valor;
+    m_partes.push_back([coluna, v](const QString &k) { return coluna + QLatin1Char(' ') + LikeLiteralSQL(v, false, k); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondePadrao(const QString &coluna, const Padrao &p)
+{
+    const QString v = LivreSQL(p.valor);
+    m_partes.push_back([coluna, v](const QString &) { return coluna + QStringLiteral(" LIKE ") + v; });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeEm(const QString &coluna, const std::vector<Valor> &valores)
+{
+    m_partes.push_back([coluna, valores](const QString &k) {
+        if (valores.empty())
+            return QStringLiteral("1 = 0");   // IN () is no valid SQL; an empty list matches nothing
+        QStringList t;
+        for (const Valor &v : valores)
+            t << v.sql(k);
+        return coluna + QStringLiteral(" IN (") + t.join(QStringLiteral(", ")) + QLatin1Char(')');
+    });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeNulo(const QString &coluna)
+{
+    m_partes.push_back([coluna](const QString &) { return coluna + QStringLiteral(" IS NULL"); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeNaoNulo(const QString &coluna)
+{
+    m_partes.push_back([coluna](const QString &) { return coluna + QStringLiteral(" IS NOT NULL"); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeExpressao(const QString &sqlDoDesenvolvedor)
+{
+    m_partes.push_back([sqlDoDesenvolvedor](const QString &) { return QLatin1Char('(') + sqlDoDesenvolvedor + QLatin1Char(')'); });
+    return *this;
+}
+
+Condicoes &Condicoes::e(const Condicoes &outras)
+{
+    m_partes.insert(m_partes.end(), outras.m_partes.begin(), outras.m_partes.end());
+    return *this;
+}
+
+QString Condicoes::sql() const { return sql(sessao().ServidorDados); }
+
+QString Condicoes::sql(const QString &k) const
+{
+    QStringList t;
+    for (const auto &p : m_partes)
+        t << p(k);
+    return t.join(QStringLiteral(" AND "));
+}
+
+Comando Comando::insercao(const QString &tabela) { return Comando(Tipo::Insercao, tabela); }
+Comando Comando::alteracao(const QString &tabela) { return Comando(Tipo::Alteracao, tabela); }
+Comando Comando::exclusao(const QString &tabela) { return Comando(Tipo::Exclusao, tabela); }
+Comando Comando::selecao(const QString &colunas, const QString &origem) { return Comando(Tipo::Selecao, origem, colunas); }
+
+Comando &Comando::valor(const QString &coluna, const Valor &v)
+{
+    m_nomes << coluna;
+    m_valores.push_back(v);
+    return *this;
+}
+
+Comando &Comando::onde(const Condicoes &c)
+{
+    m_cond.e(c);
+    return *this;
+}
+
+Comando &Comando::resto(const QString &sqlDoDesenvolvedor)
+{
+    m_resto = sqlDoDesenvolvedor;
+    return *this;
+}
+
+QString Comando::sql() const { return sql(sessao().ServidorDados); }
+
+QString Comando::sql(const QString &k) const
+{
+    QString s;
+    switch (m_tipo) {
+    case Tipo::Insercao: {
+        QStringList vs;
+        for (const Valor &v : m_valores)
+            vs << v.sql(k);
+        s = QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") + m_nomes.join(QStringLiteral(", "))
+            + QStringLiteral(") VALUES (") + vs.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return s;
+    }
+    case Tipo::Alteracao: {
+        QStringList sets;
+        for (int i = 0; i < m_nomes.size(); ++i)
+            sets << m_nomes[i] + QStringLiteral(" = ") + m_valores[size_t(i)].sql(k);
+        s = QStringLiteral("UPDATE ") + m_tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        break;
+    }
+    case Tipo::Exclusao:
+        s = QStringLiteral("DELETE FROM ") + m_tabela;
+        break;
+    case Tipo::Selecao:
+        s = QStringLiteral("SELECT ") + m_colunas + QStringLiteral(" FROM ") + m_tabela;
+        break;
+    }
+    const QString w = m_cond.sql(k);
+    if (!w.isEmpty())
+        s += QStringLiteral(" WHERE ") + w;
+    if (!m_resto.isEmpty())
+        s += QLatin1Char(' ') + m_resto;
+    return s;
+}
+
+}   // namespace zq

@@ -1,0 +1,164 @@
+#pragma once
+// The statement builder: the one way the program writes INSERT, UPDATE and DELETE statements and
+// the key conditions of a SELECT. A value never enters SQL as raw text: it is a `Valor` of a
+// column type (text of a width, numeric code, number W x D, date, date-time, NULL), rendered by
+// the literal builders for the server kind of the login context or for a kind given explicitly.
+//
+//     const QString sql = Comando::insercao(QStringLiteral("ENGAITCD"))
+//         .valor(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+//         .valor(QStringLiteral("AITCD_CODIGO"), Texto(ui.txtCódigo->text(), 15))
+//         .valor(QStringLiteral("AITCD_PESO"), Numero(peso, 13, 3))
+//         .valor(QStringLiteral("AITCD_DATA"), DataHoraAtual())
+//         .sql();
+//
+//     const QString sel = Comando::selecao(QStringLiteral("CODIGO, NOME"), QStringLiteral("CEP"))
+//         .onde(QStringLiteral("CODIGO"), Texto(cep, 8))
+//         .ondeLiteral(QStringLiteral("NOME"), Prefixo(nome))     // typed '%' matches itself
+//         .resto(QStringLiteral("ORDER BY CODIGO"))
+//         .sql();
+//
+// Joins, grouping and ordering stay SQL text written by the developer (`selecao`'s columns and
+// source, `resto`); any value inside them goes through the literal builders as well.
+//
+// Numbers are always written with "." as the decimal mark, whatever the connection file's
+// SeparadorDecimal says: an unquoted "," would split a VALUES list or a SET clause on every
+// server. SeparadorDecimal only tells how numbers read back as text are to be understood.
+
+#include "core/db/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace zq {
+
+// One value of a column, rendered for a server kind.
+class Valor
+{
+public:
+    using Render = std::function<QString(const QString &servidor)>;
+    explicit Valor(Render r) : m_render(std::move(r)) {}
+    QString sql(const QString &servidor) const { return m_render(servidor); }
+    // Whether the value is NULL (conditions then use IS NULL / IS NOT NULL).
+    bool nulo() const { return m_nulo; }
+    static Valor Nulo();
+
+private:
+    Render m_render;
+    bool m_nulo = false;
+};
+
+// Text of a fixed-width column: apostrophes blanked, blank-padded and cut to the width.
+Valor Texto(const QString &valor, int largura);
+// Text of a variable-width column: apostrophes blanked, cut to the width, not padded
+// (largura 0: not cut either).
+Valor TextoLivre(const QString &valor, int largura = 0);
+// Numeric code kept as text: apostrophes blanked, zero-filled in front and cut to the width.
+Valor Codigo(const QString &valor, int largura);
+// Number of a NUMERIC(largura, decimais) column: rounded to the decimals, "." as the mark. A value
+// whose whole part does not fit raises ErroExecucao 6.
+Valor Numero(const Decimal &valor, int largura, int decimais);
+// The same from a text as typed: "1.234,5" (Brazilian) or by the number rule (one separator is
+// the decimal mark). A text that is no number raises ErroExecucao 13.
+Valor Numero(const QString &valor, int largura, int decimais);
+Valor Inteiro(long long valor);
+// Date and date-time literals of the server kind; an invalid date gives NULL.
+Valor Data(const QDate &data);
+Valor DataHora(const QDateTime &dataHora);
+// The server's current date and date-time expressions.
+Valor DataAtual();
+Valor DataHoraAtual();
+// A column or an expression written by the developer (e.g. "AESTQ_QTDE - 5", another column).
+// Never build its text from a typed value.
+Valor Expressao(const QString &sqlDoDesenvolvedor);
+
+// Pattern values for LIKE.
+// A literal text that must match itself followed by anything: '%', '_' and the escape character
+// it holds are escaped, so "50%" finds "50%..." and not "500".
+struct Prefixo { QString valor; };
+// A literal text that must occur anywhere.
+struct Contem { QString valor; };
+// A pattern the user typed: its wildcards stay wildcards; apostrophes are still blanked.
+struct Padrao { QString valor; };
+
+enum class Op { Igual, Diferente, Menor, MenorIgual, Maior, MaiorIgual };
+
+// Conditions joined by AND; usable alone to write the WHERE part of a hand-written SELECT.
+class Condicoes
+{
+public:
+    Condicoes &onde(const QString &coluna, const Valor &valor);                 // = (IS NULL for Nulo)
+    Condicoes &onde(const QString &coluna, Op op, const Valor &valor);
+    Condicoes &ondeLiteral(const QString &coluna, const Prefixo &p);
+    Condicoes &ondeLiteral(const QString &coluna, const Contem &c);
+    Condicoes &ondePadrao(const QString &coluna, const Padrao &p);
+    Condicoes &ondeEm(const QString &coluna, const std::vector<Valor> &valores);
+    Condicoes &ondeNulo(const QString &coluna);
+    Condicoes &ondeNaoNulo(const QString &coluna);
+    // A condition written by the developer, e.g. an EXISTS sub-select built from this class.
+    Condicoes &ondeExpressao(const QString &sqlDoDesenvolvedor);
+
+    // The other set's conditions appended.
+    Condicoes &e(const Condicoes &outras);
+
+    bool vazio() const { return m_partes.empty(); }
+    // "A = 'x' AND B > 2" ("" when empty).
+    QString sql() const;
+    QString sql(const QString &servidor) const;
+
+private:
+    std::vector<std::function<QString(const QString &)>> m_partes;
+};
+
+class Comando
+{
+public:
+    static Comando insercao(const QString &tabela);
+    static Comando alteracao(const QString &tabela);
+    static Comando exclusao(const QString &tabela);
+    // SELECT <colunas> FROM <origem>, both developer text (joins included).
+    static Comando selecao(const QString &colunas, const QString &origem);
+
+    // A column's value: the VALUES of an insert, the SET of an update.
+    Comando &valor(const QString &coluna, const Valor &valor);
+
+    Comando &onde(const QString &coluna, const Valor &valor) { m_cond.onde(coluna, valor); return *this; }
+    Comando &onde(const QString &coluna, Op op, const Valor &valor) { m_cond.onde(coluna, op, valor); return *this; }
+    Comando &ondeLiteral(const QString &coluna, const Prefixo &p) { m_cond.ondeLiteral(coluna, p); return *this; }
+    Comando &ondeLiteral(const QString &coluna, const Contem &c) { m_cond.ondeLiteral(coluna, c); return *this; }
+    Comando &ondePadrao(const QString &coluna, const Padrao &p) { m_cond.ondePadrao(coluna, p); return *this; }
+    Comando &ondeEm(const QString &coluna, const std::vector<Valor> &v) { m_cond.ondeEm(coluna, v); return *this; }
+    Comando &ondeNulo(const QString &coluna) { m_cond.ondeNulo(coluna); return *this; }
+    Comando &ondeNaoNulo(const QString &coluna) { m_cond.ondeNaoNulo(coluna); return *this; }
+    Comando &ondeExpressao(const QString &sql) { m_cond.ondeExpressao(sql); return *this; }
+    Comando &onde(const Condicoes &c);
+    // Developer text after the conditions (GROUP BY, ORDER BY ...).
+    Comando &resto(const QString &sqlDoDesenvolvedor);
+
+    // The statement for the login context's server kind, or for the kind given.
+    QString sql() const;
+    QString sql(const QString &servidor) const;
+
+private:
+    enum class Tipo { Insercao, Alteracao, Exclusao, Selecao };
+    Comando(Tipo t, QString tabela, QString colunas = {}) : m_tipo(t), m_tabela(std::move(tabela)), m_colunas(std::move(colunas)) {}
+    Tipo m_tipo;
+    QString m_tabela;
+    QString m_colunas;
+    QStringList m_nomes;
+    std::vector<Valor> m_valores;
+    Condicoes m_cond;
+    QString m_resto;
+};
+
+// The text of a LIKE pattern: literal text with '%', '_' and the escape character escaped, for
+// the server kind (ACCESS escapes by brackets, the others by "!" and an ESCAPE clause).
+// Returns the whole "LIKE '...' [ESCAPE '!']" fragment.
+QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString &servidor);
+QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo);
+
+}   // namespace zq
