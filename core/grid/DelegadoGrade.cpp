@@ -1,0 +1,70 @@
+#include "core/grid/DelegadoGrade.h"
+
+#include "core/grid/Grade.h"
+#include "core/grid/GradeModelo.h"
+
+#include <QPainter>
+
+namespace zq {
+
+namespace grade {
+
+void pintaCelula(QPainter *p, const QRect &r, const Celula *c, int alinhamentoColuna,
+                 const QPalette &pal, const QFont &fonte, bool fixa, bool selecionada)
+{
+    if (fixa)
+        p->fillRect(r, pal.button());
+    else if (selecionada)
+        p->fillRect(r, pal.highlight());
+    if (fixa) {
+        p->setPen(pal.color(QPalette::Dark));
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    if (!c || c->texto.isEmpty())
+        return;
+    QColor cor;
+    if (c->temCor)
+        cor = QColor::fromRgb(c->cor);
+    else if (fixa)
+        cor = pal.color(QPalette::ButtonText);
+    else if (selecionada)
+        cor = pal.color(QPalette::HighlightedText);
+    else
+        cor = pal.color(QPalette::Text);
+    p->setPen(cor);
+    if (c->negrito) {
+        QFont f = fonte;
+        f.setBold(true);
+        p->setFont(f);
+    } else {
+        p->setFont(fonte);
+    }
+    const int codigo = c->alinhamento >= 0 ? c->alinhamento : alinhamentoColuna;
+    p->drawText(r.adjusted(1, 0, -1, 0), int(alinhamentoQt(codigo, c->texto)) | Qt::TextSingleLine,
+                c->texto);
+}
+
+}   // namespace grade
+
+using grade::pintaCelula;
+
+DelegadoGrade::DelegadoGrade(Grade *g) : QStyledItemDelegate(g), m_grade(g) {}
+
+void DelegadoGrade::paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &i) const
+{
+    const GradeModelo *m = m_grade->m_modelo;
+    const int coluna = i.column() + m->pubFixasC;
+    const int alinCol = coluna < int(m_grade->m_alinhamentoColuna.size())
+                            ? m_grade->m_alinhamentoColuna[size_t(coluna)] : -1;
+    p->save();
+    pintaCelula(p, opcao.rect, m->celula(i), alinCol < 0 ? 9 : alinCol, opcao.palette,
+                opcao.font, false, opcao.state & QStyle::State_Selected);
+    if (opcao.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(opcao.palette.color(QPalette::Text), 1, Qt::DotLine));
+        p->drawRect(opcao.rect.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+}
+
+}   // namespace zq
