@@ -11,6 +11,11 @@ namespace {
 
 QString aspas(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
 
+bool ehServidorColchete(const QString &k)
+{
+    return k == servidor::SQLSERVER || k == servidor::SYBASESRV || k == servidor::SYBASEANY;
+}
+
 QString textoOp(Op op)
 {
     switch (op) {
@@ -122,6 +127,9 @@ QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString 
     const QString guardado = TiraAspas(textoLiteral);
     QString esc;
     const bool access = k == servidor::ACCESS;
+    // SQL Server and both Sybase servers also read "[...]" as a set of characters; Oracle
+    // refuses the escape character before anything but '%', '_' and itself.
+    const bool colchete = ehServidorColchete(k);
     for (const QChar c : guardado) {
         if (access) {
             if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[')
@@ -130,7 +138,8 @@ QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString 
             else
                 esc += c;
         } else {
-            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!')
+                || (colchete && c == QLatin1Char('[')))
                 esc += QLatin1Char('!');
             esc += c;
         }
@@ -174,7 +183,11 @@ Condicoes &Condicoes::ondeLiteral(const QString &coluna, const Contem &c)
 Condicoes &Condicoes::ondePadrao(const QString &coluna, const Padrao &p)
 {
     const QString v = LivreSQL(p.valor);
-    m_partes.push_back([coluna, v](const QString &) { return coluna + QStringLiteral(" LIKE ") + v; });
+    // PostgreSQL alone reads a backslash in a pattern as an escape (and refuses one at the end):
+    // without an escape character the typed pattern means the same on every server.
+    m_partes.push_back([coluna, v](const QString &k) {
+        return coluna + QStringLiteral(" LIKE ") + v + (k == servidor::POSTGRESQL ? QStringLiteral(" ESCAPE ''") : QString());
+    });
     return *this;
 }
 

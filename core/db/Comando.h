@@ -82,7 +82,8 @@ Valor Expressao(const QString &sqlDoDesenvolvedor);
 struct Prefixo { QString valor; };
 // A literal text that must occur anywhere.
 struct Contem { QString valor; };
-// A pattern the user typed: its wildcards stay wildcards; apostrophes are still blanked.
+// A pattern the user typed: its wildcards stay wildcards; apostrophes are still blanked. A
+// backslash is plain text on every server (PostgreSQL is told so by "ESCAPE ''").
 struct Padrao { QString valor; };
 
 enum class Op { Igual, Diferente, Menor, MenorIgual, Maior, MaiorIgual };
@@ -156,8 +157,9 @@ private:
 };
 
 // The text of a LIKE pattern: literal text with '%', '_' and the escape character escaped, for
-// the server kind (ACCESS escapes by brackets, the others by "!" and an ESCAPE clause).
-// Returns the whole "LIKE '...' [ESCAPE '!']" fragment.
+// the server kind (ACCESS escapes by brackets, the others by "!" and an ESCAPE clause; SQL
+// Server and the Sybase servers also escape "[", which opens a set of characters there).
+// Apostrophes are blanked as everywhere. Returns the whole "LIKE '...' [ESCAPE '!']" fragment.
 QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString &servidor);
 QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo);
 
