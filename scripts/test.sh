@@ -5,6 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/bootstrap.sh"
+python3 "$root/scripts/sql-check.py"   # no typed value joined into SQL text
 "$root/scripts/build.sh" RelWithDebInfo
 build="${ZQ_BUILD_DIR:-$root/build}"
 
