@@ -2,6 +2,7 @@
 
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -103,16 +104,20 @@ void RegistraVersao(const QString &codigoAplicacao)
     Sessao &s = sessao();
     try {
         dao::Database &db = s.banco();
-        const QString empresa = TextoSQL(s.EmpresaLogada, 2);
-        const QString codigo = TextoSQL(codigoAplicacao.trimmed(), 10);
-        const QString numero = TextoSQL(TextoVersao(), 10);
-        const QString condicao = QStringLiteral(" WHERE CODIGOEMP = ") + empresa + QStringLiteral(" AND CODIGO = ") + codigo;
-        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT NUMERO FROM DOCNUMERO") + condicao);
+        const Valor empresa = Texto(s.EmpresaLogada, 2);
+        const Valor codigo = Texto(codigoAplicacao.trimmed(), 10);
+        const Valor numero = Texto(TextoVersao(), 10);
+        Condicoes chave;
+        chave.onde(QStringLiteral("CODIGOEMP"), empresa).onde(QStringLiteral("CODIGO"), codigo);
+        dao::Recordset rs = db.openRecordset(Comando::selecao(QStringLiteral("NUMERO"), QStringLiteral("DOCNUMERO")).onde(chave).sql());
         if (!rs.eof())
-            db.execute(QStringLiteral("UPDATE DOCNUMERO SET NUMERO = ") + numero + condicao);
+            db.execute(Comando::alteracao(QStringLiteral("DOCNUMERO")).valor(QStringLiteral("NUMERO"), numero).onde(chave).sql());
         else
-            db.execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES (") + empresa
-                       + QStringLiteral(", ") + codigo + QStringLiteral(", ") + numero + QLatin1Char(')'));
+            db.execute(Comando::insercao(QStringLiteral("DOCNUMERO"))
+                           .valor(QStringLiteral("CODIGOEMP"), empresa)
+                           .valor(QStringLiteral("CODIGO"), codigo)
+                           .valor(QStringLiteral("NUMERO"), numero)
+                           .sql());
     } catch (...) {
         // The stamp is informative: the start goes on without it.
     }

@@ -3,6 +3,7 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "shell/CargaSessao.h"
@@ -76,8 +77,10 @@ FimPasso Identificacao::LeEmpresas(CamposLogin &campos, QStringList &empresas)
         return FimPasso::Recusa;
     try {
         dao::Recordset rs = sessao().banco().openRecordset(
-            QStringLiteral("SELECT CODIGOEMP FROM PERMISSAOZ WHERE MATRICULA = ") + TextoSQL(campos.nome, 15)
-            + QStringLiteral(" ORDER BY CODIGOEMP"));
+            Comando::selecao(QStringLiteral("CODIGOEMP"), QStringLiteral("PERMISSAOZ"))
+                .onde(QStringLiteral("MATRICULA"), Texto(campos.nome, 15))
+                .resto(QStringLiteral("ORDER BY CODIGOEMP"))
+                .sql());
         empresas.clear();
         if (rs.eof()) {
             Aviso(TextoSemPermissao);
@@ -120,9 +123,9 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
     try {
         dao::Database &db = s.banco();
         dao::Recordset usuario = db.openRecordset(
-            QStringLiteral("SELECT AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA FROM GRLAMATR "
-                           "WHERE AMATR_MATRICULA = ")
-            + TextoSQL(campos.nome, 15));
+            Comando::selecao(QStringLiteral("AMATR_MATRICULA, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA"), QStringLiteral("GRLAMATR"))
+                .onde(QStringLiteral("AMATR_MATRICULA"), Texto(campos.nome, 15))
+                .sql());
         // The code as stored, to the character: a server that compares without regard to case
         // (or the apostrophe guard) may find a row for another text.
         if (usuario.eof() || preenche(usuario.text("AMATR_MATRICULA"), 15) != campos.nome

@@ -1,5 +1,6 @@
 #include "shell/RegistroConexao.h"
 
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Estacao.h"
@@ -17,10 +18,13 @@ namespace {
 
 const QString Loopback = QStringLiteral("127.0.0.1");
 
-QString chaveRegistro()
+// The station's row: the user and the application.
+Condicoes chaveRegistro()
 {
-    return QStringLiteral(" WHERE CodigoMatricula = ") + TextoSQL(sessao().MatriculaUsuario, 15)
-           + QStringLiteral(" AND Aplicacao = ") + TextoSQL(QStringLiteral(ZQ_APPLICATION_CODE), 15);
+    Condicoes c;
+    c.onde(QStringLiteral("CodigoMatricula"), Texto(sessao().MatriculaUsuario, 15))
+        .onde(QStringLiteral("Aplicacao"), Texto(QStringLiteral(ZQ_APPLICATION_CODE), 15));
+    return c;
 }
 
 }   // namespace
@@ -51,21 +55,24 @@ void RegistraConexao(const QString &enderecoIP)
     dao::Database &db = sessao().banco();
     QDateTime agora = DataHoraServidor();
     agora.setTime(QTime(agora.time().hour(), agora.time().minute(), 0));
-    const QString momento = DataHoraSQL(agora);
-    const QString endereco = TextoSQL(enderecoIP, 15);
+    const QString atualiza = Comando::alteracao(QStringLiteral("InfoConex"))
+                                 .valor(QStringLiteral("Conexao"), Texto(enderecoIP, 15))
+                                 .valor(QStringLiteral("DataAtual"), DataHora(agora))
+                                 .onde(chaveRegistro())
+                                 .sql();
 
-    const QString atualiza = QStringLiteral("UPDATE InfoConex SET Conexao = ") + endereco
-                             + QStringLiteral(", DataAtual = ") + momento + chaveRegistro();
-
-    const dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT CodigoMatricula FROM InfoConex") + chaveRegistro());
+    const dao::Recordset rs =
+        db.openRecordset(Comando::selecao(QStringLiteral("CodigoMatricula"), QStringLiteral("InfoConex")).onde(chaveRegistro()).sql());
     if (!rs.isEmpty()) {
         db.execute(atualiza);
         return;
     }
-    const QString insere = QStringLiteral("INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual) VALUES (")
-                           + TextoSQL(sessao().MatriculaUsuario, 15) + QStringLiteral(", ")
-                           + TextoSQL(QStringLiteral(ZQ_APPLICATION_CODE), 15) + QStringLiteral(", ") + endereco
-                           + QStringLiteral(", ") + momento + QStringLiteral(")");
+    const QString insere = Comando::insercao(QStringLiteral("InfoConex"))
+                               .valor(QStringLiteral("CodigoMatricula"), Texto(sessao().MatriculaUsuario, 15))
+                               .valor(QStringLiteral("Aplicacao"), Texto(QStringLiteral(ZQ_APPLICATION_CODE), 15))
+                               .valor(QStringLiteral("Conexao"), Texto(enderecoIP, 15))
+                               .valor(QStringLiteral("DataAtual"), DataHora(agora))
+                               .sql();
     try {
         db.execute(insere);
     } catch (const dao::DaoError &e) {
@@ -76,6 +83,6 @@ void RegistraConexao(const QString &enderecoIP)
     }
 }
 
-void RemoveConexao() { sessao().banco().execute(QStringLiteral("DELETE FROM InfoConex") + chaveRegistro()); }
+void RemoveConexao() { sessao().banco().execute(Comando::exclusao(QStringLiteral("InfoConex")).onde(chaveRegistro()).sql()); }
 
 }   // namespace zq

@@ -1,6 +1,7 @@
 #include "shell/TrocaSenha.h"
 
 #include "core/forms/Mensagens.h"
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "shell/Senha.h"
@@ -34,8 +35,9 @@ QString NormalizaSenhaDigitada(const QString &texto) { return NormalizaSenha(Tir
 SenhaAtual ConfereSenhaAtual(const QString &matricula, QString &senha)
 {
     senha = NormalizaSenhaDigitada(senha);
-    dao::Recordset rs = sessao().banco().openRecordset(QStringLiteral("SELECT AMATR_SENHA FROM GRLAMATR WHERE AMATR_MATRICULA = ")
-                                                       + TextoSQL(matricula, 15));
+    dao::Recordset rs = sessao().banco().openRecordset(Comando::selecao(QStringLiteral("AMATR_SENHA"), QStringLiteral("GRLAMATR"))
+                                                           .onde(QStringLiteral("AMATR_MATRICULA"), Texto(matricula, 15))
+                                                           .sql());
     if (rs.eof()) {
         Aviso(TextoMatriculaNaoCadastrada);
         return SenhaAtual::NaoCadastrada;
@@ -90,9 +92,11 @@ StatusGravacao GravaNovaSenha(const QString &matricula, const QString &nova)
     const QString renova = DataHoraServidor().date().toString(QStringLiteral("yyyyMMdd"));
     TratamentoErro t;
     t.encerra = false;
-    return Grava(QStringLiteral("UPDATE GRLAMATR SET AMATR_SENHA = ") + TextoSQL(guardada, 8)
-                     + QStringLiteral(", AMATR_RENOVA = ") + TextoSQL(renova, 8)
-                     + QStringLiteral(" WHERE AMATR_MATRICULA = ") + TextoSQL(matricula, 15),
+    return Grava(Comando::alteracao(QStringLiteral("GRLAMATR"))
+                     .valor(QStringLiteral("AMATR_SENHA"), Texto(guardada, 8))
+                     .valor(QStringLiteral("AMATR_RENOVA"), Texto(renova, 8))
+                     .onde(QStringLiteral("AMATR_MATRICULA"), Texto(matricula, 15))
+                     .sql(),
                  t);
 }
 

@@ -3,6 +3,7 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -60,6 +61,13 @@ QString comoVem(const QString &valor, int largura)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+// The same as a value of the statement builder.
+Valor ValorComoVem(const QString &valor, int largura)
+{
+    const QString t = comoVem(valor, largura);
+    return Valor([t](const QString &) { return t; });
+}
+
 QString brancos(int n) { return QString(n, QLatin1Char(' ')); }
 
 // A fixed-width text read back to its width (PostgreSQL trims a substring of a CHAR column).
@@ -83,12 +91,15 @@ QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QSt
 {
     const QString coluna = pOpcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL")
                                                         : QStringLiteral("AEMPR_NOME_ABREV");
-    QString sql = QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS NOME FROM SUPAEMPR ")
-                  + QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(pTipo, 1);
-    if (pOpcao == QLatin1String("AC"))   // partners whose CNPJ begins with the code
-        sql += QStringLiteral("   AND AEMPR_CGC LIKE ") + LivreSQL(QLatin1Char('0') + pCodigo + QLatin1Char('%'));
+    Comando c = Comando::selecao(coluna + QStringLiteral(" AS NOME"), QStringLiteral("SUPAEMPR"))
+                    .onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipo, 1));
+    // Partners whose CNPJ begins with the code: the code is literal text, a typed '%' or '_'
+    // matches itself.
+    if (pOpcao == QLatin1String("AC"))
+        c.ondeLiteral(QStringLiteral("AEMPR_CGC"), Prefixo{QLatin1Char('0') + pCodigo});
     else
-        sql += QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(pCodigo, 5);
+        c.onde(QStringLiteral("AEMPR_CODIGO"), ValorComoVem(pCodigo, 5));
+    const QString sql = c.sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -99,8 +110,10 @@ QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QSt
 
 bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade)
 {
-    const QString sql = QStringLiteral("SELECT UNIDADE FROM VIEWEMPUNIDS ") + QStringLiteral(" WHERE EMPRESA = ")
-                        + TextoSQL(pEmpresa, 2) + QStringLiteral("   AND UNIDADE = ") + TextoSQL(pUnidade, 8);
+    const QString sql = Comando::selecao(QStringLiteral("UNIDADE"), QStringLiteral("VIEWEMPUNIDS"))
+                            .onde(QStringLiteral("EMPRESA"), Texto(pEmpresa, 2))
+                            .onde(QStringLiteral("UNIDADE"), Texto(pUnidade, 8))
+                            .sql();
     return consulta<bool>([&](dao::Database &db) { return !db.openRecordset(sql).eof(); }, false, false,
                           QStringLiteral("Erro na verificação da Empresa/Unidade: ") + pEmpresa + QLatin1Char('/')
                               + pUnidade,
@@ -132,9 +145,12 @@ QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const
 {
     const bool abreviado = pOpcao == QLatin1String("A");
     const QString vazio = brancos(abreviado ? 20 : 50);
-    const QString sql = QStringLiteral("SELECT ") + (abreviado ? QStringLiteral("NOMEABREV") : QStringLiteral("NOME"))
-                        + QStringLiteral(" AS DESCRICAO FROM UNIDADE ") + QStringLiteral(" WHERE CODIGOEMP = ")
-                        + comoVem(pEmpresa, 2) + QStringLiteral("   AND CODIGO = ") + comoVem(pUnidade, 8);
+    const QString sql =
+        Comando::selecao((abreviado ? QStringLiteral("NOMEABREV") : QStringLiteral("NOME")) + QStringLiteral(" AS DESCRICAO"),
+                         QStringLiteral("UNIDADE"))
+            .onde(QStringLiteral("CODIGOEMP"), ValorComoVem(pEmpresa, 2))
+            .onde(QStringLiteral("CODIGO"), ValorComoVem(pUnidade, 8))
+            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -149,9 +165,10 @@ QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const
 QString ObtemUFEmpresa()
 {
     const Sessao &s = sessao();
-    const QString sql = QStringLiteral("SELECT AEMPR_ESTADO AS ESTADO FROM SUPAEMPR ")
-                        + QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(s.TipoEmpresaPropria, 1)
-                        + QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(s.CodigoEmpresaPropria, 5);
+    const QString sql = Comando::selecao(QStringLiteral("AEMPR_ESTADO AS ESTADO"), QStringLiteral("SUPAEMPR"))
+                            .onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(s.TipoEmpresaPropria, 1))
+                            .onde(QStringLiteral("AEMPR_CODIGO"), ValorComoVem(s.CodigoEmpresaPropria, 5))
+                            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -162,8 +179,9 @@ QString ObtemUFEmpresa()
 
 QString ObtemNomeUsuario(const QString &pMatricula)
 {
-    const QString sql = QStringLiteral("SELECT AMATR_NOME FROM GRLAMATR ") + QStringLiteral(" WHERE AMATR_MATRICULA = ")
-                        + TextoSQL(pMatricula, 15);
+    const QString sql = Comando::selecao(QStringLiteral("AMATR_NOME"), QStringLiteral("GRLAMATR"))
+                            .onde(QStringLiteral("AMATR_MATRICULA"), Texto(pMatricula, 15))
+                            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -174,8 +192,9 @@ QString ObtemNomeUsuario(const QString &pMatricula)
 
 QString ObtemPlanoAtual()
 {
-    const QString sql =
-        QStringLiteral("SELECT PLANOATUAL FROM PARAMCONTABIL WHERE CODIGOEMP =  ") + comoVem(sessao().EmpresaLogada, 2);
+    const QString sql = Comando::selecao(QStringLiteral("PLANOATUAL"), QStringLiteral("PARAMCONTABIL"))
+                            .onde(QStringLiteral("CODIGOEMP"), ValorComoVem(sessao().EmpresaLogada, 2))
+                            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -186,9 +205,11 @@ QString ObtemPlanoAtual()
 
 QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QString &pConta)
 {
-    const QString sql = QStringLiteral("SELECT DESCRICAO FROM PLANODETALHE ") + QStringLiteral(" WHERE CODIGOEMP = ")
-                        + comoVem(pEmpresa, 2) + QStringLiteral("   AND CODIGOPLANO = ") + comoVem(pPlano, 3)
-                        + QStringLiteral("   AND CODIGOCONTA = ") + TextoSQL(pConta, 10);
+    const QString sql = Comando::selecao(QStringLiteral("DESCRICAO"), QStringLiteral("PLANODETALHE"))
+                            .onde(QStringLiteral("CODIGOEMP"), ValorComoVem(pEmpresa, 2))
+                            .onde(QStringLiteral("CODIGOPLANO"), ValorComoVem(pPlano, 3))
+                            .onde(QStringLiteral("CODIGOCONTA"), Texto(pConta, 10))
+                            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -202,7 +223,9 @@ QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QSt
 
 bool StatusInativo(const QString &pStatus)
 {
-    const QString sql = QStringLiteral("SELECT ASTEM_INATIVO FROM GRLASTEM WHERE ASTEM_CODIGO = ") + comoVem(pStatus, 2);
+    const QString sql = Comando::selecao(QStringLiteral("ASTEM_INATIVO"), QStringLiteral("GRLASTEM"))
+                            .onde(QStringLiteral("ASTEM_CODIGO"), ValorComoVem(pStatus, 2))
+                            .sql();
     return consulta<bool>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -216,12 +239,18 @@ QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QS
     const bool nome = pOpcao == QLatin1String("N");
     QString sql;
     if (pTabela == QLatin1String("STEM"))
-        sql = QStringLiteral("SELECT ") + (nome ? QStringLiteral("ASTEM_DESCRICAO") : QStringLiteral("ASTEM_ABREVIADA"))
-              + QStringLiteral(" AS NOME FROM GRLASTEM ") + QStringLiteral(" WHERE ASTEM_CODIGO = ") + comoVem(pCodigo, 2);
+        sql = Comando::selecao((nome ? QStringLiteral("ASTEM_DESCRICAO") : QStringLiteral("ASTEM_ABREVIADA"))
+                                   + QStringLiteral(" AS NOME"),
+                               QStringLiteral("GRLASTEM"))
+                  .onde(QStringLiteral("ASTEM_CODIGO"), ValorComoVem(pCodigo, 2))
+                  .sql();
     else
-        sql = QStringLiteral("SELECT ") + (nome ? QStringLiteral("ATABS_DESCRICAO") : QStringLiteral("ATABS_DESC_ABREV"))
-              + QStringLiteral(" AS NOME FROM GRLATABS ") + QStringLiteral(" WHERE ATABS_TABELA = ") + comoVem(pTabela, 4)
-              + QStringLiteral("   AND ATABS_CODIGO_ALFA = ") + comoVem(pCodigo, 15);
+        sql = Comando::selecao((nome ? QStringLiteral("ATABS_DESCRICAO") : QStringLiteral("ATABS_DESC_ABREV"))
+                                   + QStringLiteral(" AS NOME"),
+                               QStringLiteral("GRLATABS"))
+                  .onde(QStringLiteral("ATABS_TABELA"), ValorComoVem(pTabela, 4))
+                  .onde(QStringLiteral("ATABS_CODIGO_ALFA"), ValorComoVem(pCodigo, 15))
+                  .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -232,9 +261,11 @@ QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QS
 
 QString AplicacaoEncerrada(const QString &pAplicacao)
 {
-    const QString sql = QStringLiteral("SELECT AAPLC_ENCERRADA AS ENCERRADA, AAPLC_DATA_ENC AS DATA_ENCERRADA FROM GRLAAPLC ")
-                        + QStringLiteral(" WHERE AAPLC_CODIGO = ") + TextoSQL(pAplicacao, 15)
-                        + QStringLiteral("   AND AAPLC_ENCERRADA = 'S' ");
+    const QString sql = Comando::selecao(QStringLiteral("AAPLC_ENCERRADA AS ENCERRADA, AAPLC_DATA_ENC AS DATA_ENCERRADA"),
+                                         QStringLiteral("GRLAAPLC"))
+                            .onde(QStringLiteral("AAPLC_CODIGO"), Texto(pAplicacao, 15))
+                            .onde(QStringLiteral("AAPLC_ENCERRADA"), Texto(QStringLiteral("S"), 1))
+                            .sql();
     const QString falso = QStringLiteral("FALSE");
     return consulta<QString>(
         [&](dao::Database &db) {
@@ -248,10 +279,12 @@ QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao)
 {
     const bool nome = pOpcao == QLatin1String("N");
     const QString vazio = brancos(nome ? 80 : 20);
-    const QString sql = QStringLiteral("SELECT ")
-                        + (nome ? QStringLiteral("AAPLC_DESCRICAO") : QStringLiteral("AAPLC_ABREVIADA"))
-                        + QStringLiteral(" AS DescAplicacao FROM GRLAAPLC ") + QStringLiteral(" WHERE AAPLC_CODIGO = ")
-                        + comoVem(pAplicacao, 15) + QStringLiteral(" ORDER BY AAPLC_CODIGO ");
+    const QString sql = Comando::selecao((nome ? QStringLiteral("AAPLC_DESCRICAO") : QStringLiteral("AAPLC_ABREVIADA"))
+                                             + QStringLiteral(" AS DescAplicacao"),
+                                         QStringLiteral("GRLAAPLC"))
+                            .onde(QStringLiteral("AAPLC_CODIGO"), ValorComoVem(pAplicacao, 15))
+                            .resto(QStringLiteral("ORDER BY AAPLC_CODIGO"))
+                            .sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -263,17 +296,21 @@ QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao)
 bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
                      const QString &pFiltroDetalhe)
 {
-    const QString aplicacao = TextoSQL(pAplicacao, 15);
+    // The callers' extra conditions follow the key ("AND ..."), SQL of the calling code.
+    const QString aplicacao = Comando::selecao(QStringLiteral("AAPLC_CODIGO"), QStringLiteral("GRLAAPLC"))
+                                  .onde(QStringLiteral("AAPLC_CODIGO"), Texto(pAplicacao, 15))
+                                  .sql()
+                              + pFiltroAplicacao;   // sql-check: safe, caller-built SQL by contract (see the header)
+    const QString detalhe = Comando::selecao(QStringLiteral("AAPDT_APLICACAO"), QStringLiteral("GRLAAPDT"))
+                                .onde(QStringLiteral("AAPDT_EMPRESA"), Texto(pEmpresa, 2))
+                                .onde(QStringLiteral("AAPDT_APLICACAO"), Texto(pAplicacao, 15))
+                                .sql()
+                            + pFiltroDetalhe;   // sql-check: safe, caller-built SQL by contract (see the header)
     return consulta<bool>(
         [&](dao::Database &db) {
-            if (db.openRecordset(QStringLiteral("SELECT AAPLC_CODIGO FROM GRLAAPLC ")
-                                 + QStringLiteral(" WHERE AAPLC_CODIGO = ") + aplicacao + pFiltroAplicacao)
-                    .eof())
+            if (db.openRecordset(aplicacao).eof())
                 return false;
-            return !db.openRecordset(QStringLiteral("SELECT AAPDT_APLICACAO FROM GRLAAPDT ")
-                                     + QStringLiteral(" WHERE AAPDT_EMPRESA = ") + TextoSQL(pEmpresa, 2)
-                                     + QStringLiteral("   AND AAPDT_APLICACAO = ") + aplicacao + pFiltroDetalhe)
-                        .eof();
+            return !db.openRecordset(detalhe).eof();
         },
         false, false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao, false);
 }
@@ -282,12 +319,14 @@ QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, c
                              const QString &pDepositante, const QString &pTipo)
 {
     const bool proximo = pTipo == QLatin1String("ATU");
-    QString sql = QStringLiteral("SELECT DISTINCT ATENDIMENTO FROM ATENDIMENTO ") + QStringLiteral(" WHERE EMPRESA = ")
-                  + comoVem(pEmpresa, 2) + QStringLiteral("   AND UNIDADE = ") + comoVem(pUnidade, 8)
-                  + QStringLiteral("   AND TIPO_DEPOSITANTE = ") + comoVem(pTipoDepositante, 1)
-                  + QStringLiteral("   AND DEPOSITANTE = ") + comoVem(pDepositante, 5);
+    Comando c = Comando::selecao(QStringLiteral("DISTINCT ATENDIMENTO"), QStringLiteral("ATENDIMENTO"))
+                    .onde(QStringLiteral("EMPRESA"), ValorComoVem(pEmpresa, 2))
+                    .onde(QStringLiteral("UNIDADE"), ValorComoVem(pUnidade, 8))
+                    .onde(QStringLiteral("TIPO_DEPOSITANTE"), ValorComoVem(pTipoDepositante, 1))
+                    .onde(QStringLiteral("DEPOSITANTE"), ValorComoVem(pDepositante, 5));
     if (proximo || pTipo == QLatin1String("EFE"))
-        sql += QStringLiteral(" ORDER BY ATENDIMENTO DESC ");
+        c.resto(QStringLiteral("ORDER BY ATENDIMENTO DESC"));
+    const QString sql = c.sql();
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
@@ -314,8 +353,8 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
 {
     EnderecoEntregaT &end = sessao().EnderecoEntrega;
     end = EnderecoEntregaT{};
-    const QString chave = QStringLiteral(" WHERE AEMPR_TIPO = ") + comoVem(pTipoCliente, 1)
-                          + QStringLiteral("   AND AEMPR_CODIGO = ") + comoVem(pCliente, 5);
+    Condicoes empresa;
+    empresa.onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipoCliente, 1)).onde(QStringLiteral("AEMPR_CODIGO"), ValorComoVem(pCliente, 5));
     auto preenche = [&end](const dao::Recordset &rs) {
         end.CGC = rs.text(QStringLiteral("CGC")).right(14);
         end.CPF = rs.text(QStringLiteral("CPF"));
@@ -331,23 +370,29 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
         [&](dao::Database &db) {
             if (pEndereco != QLatin1String("00")) {
                 const dao::Recordset rs = db.openRecordset(
-                    QStringLiteral("SELECT AENDR_CGC          As CGC, AENDR_CPF As CPF, AENDR_RUA_AV As Rua, ")
-                    + QStringLiteral("       AENDR_NRO As Numero, AENDR_COMPL As Complemento, ")
-                    + QStringLiteral("       AENDR_BAIRRO_DIST As Bairro, AENDR_CEP As Cep, AENDR_CIDADE As Cidade, ")
-                    + QStringLiteral("       AENDR_ESTADO As UF ") + QStringLiteral("  FROM SUPAEMPR, SUPAENDR ") + chave
-                    + QStringLiteral("   AND AEMPR_TIPO = AENDR_TIPO_EMPR ")
-                    + QStringLiteral("   AND AEMPR_CODIGO = AENDR_CODIGO ")
-                    + QStringLiteral("   AND AENDR_NUM_ENDER = ") + comoVem(pEndereco, 2));
+                    Comando::selecao(QStringLiteral("AENDR_CGC As CGC, AENDR_CPF As CPF, AENDR_RUA_AV As Rua, "
+                                                    "AENDR_NRO As Numero, AENDR_COMPL As Complemento, "
+                                                    "AENDR_BAIRRO_DIST As Bairro, AENDR_CEP As Cep, AENDR_CIDADE As Cidade, "
+                                                    "AENDR_ESTADO As UF"),
+                                     QStringLiteral("SUPAEMPR, SUPAENDR"))
+                        .onde(empresa)
+                        .onde(QStringLiteral("AEMPR_TIPO"), Expressao(QStringLiteral("AENDR_TIPO_EMPR")))
+                        .onde(QStringLiteral("AEMPR_CODIGO"), Expressao(QStringLiteral("AENDR_CODIGO")))
+                        .onde(QStringLiteral("AENDR_NUM_ENDER"), ValorComoVem(pEndereco, 2))
+                        .sql());
                 if (!rs.eof()) {
                     preenche(rs);
                     return true;
                 }
             }
             const dao::Recordset rs = db.openRecordset(
-                QStringLiteral("SELECT AEMPR_CGC          As CGC, AEMPR_CPF As CPF, AEMPR_RUA_AV As Rua, ")
-                + QStringLiteral("       AEMPR_NRO As Numero, AEMPR_COMPL As Complemento, ")
-                + QStringLiteral("       AEMPR_BAIRRO_DIST As Bairro, AEMPR_CEP As Cep, AEMPR_CIDADE As Cidade, ")
-                + QStringLiteral("       AEMPR_ESTADO As UF ") + QStringLiteral("  FROM SUPAEMPR ") + chave);
+                Comando::selecao(QStringLiteral("AEMPR_CGC As CGC, AEMPR_CPF As CPF, AEMPR_RUA_AV As Rua, "
+                                                "AEMPR_NRO As Numero, AEMPR_COMPL As Complemento, "
+                                                "AEMPR_BAIRRO_DIST As Bairro, AEMPR_CEP As Cep, AEMPR_CIDADE As Cidade, "
+                                                "AEMPR_ESTADO As UF"),
+                                 QStringLiteral("SUPAEMPR"))
+                    .onde(empresa)
+                    .sql());
             if (rs.eof())
                 return false;
             preenche(rs);
@@ -363,9 +408,11 @@ bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo)
                                        QStringLiteral("T"), QStringLiteral("O")};
     if (!letras.contains(pTipo))   // no column for the letter: nothing to ask
         return false;
-    const QString sql = QStringLiteral("SELECT  AMATR_EMPRESA_") + pTipo + QStringLiteral(" AS REG  ")
-                        + QStringLiteral(" FROM GRLAMATR ") + QStringLiteral(" WHERE AMATR_MATRICULA = ")
-                        + TextoSQL(pMatricula, 15);
+    // The column's name takes the letter, one of the five above.
+    const QString sql = Comando::selecao(QStringLiteral("AMATR_EMPRESA_") + pTipo + QStringLiteral(" AS REG"),   // sql-check: safe, pTipo is one of five letters
+                                         QStringLiteral("GRLAMATR"))
+                            .onde(QStringLiteral("AMATR_MATRICULA"), Texto(pMatricula, 15))
+                            .sql();
     return consulta<bool>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);

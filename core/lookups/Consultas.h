@@ -5,8 +5,9 @@
 // user's right to keep partners of a type.
 //
 // Each look-up reads through the login context's open database with one snapshot, takes the
-// first row and answers a fixed value when nothing is found. Every caller value passes the
-// apostrophe guard before it enters the statement. A failure shows the standard error box with
+// first row and answers a fixed value when nothing is found. Every caller value enters the
+// statement through the statement builder (core/db/Comando.h): apostrophes blanked, and a code
+// looked up by its beginning is literal text ('%' and '_' match themselves). A failure shows the standard error box with
 // a context text naming what was being read (a few look-ups stay silent); the look-ups whose
 // failure leaves the run unable to go on then ask for the main window to close.
 
@@ -16,7 +17,8 @@
 namespace zq {
 
 // Short (AEMPR_NOME_ABREV) or, with option "R", legal name (AEMPR_RAZAO_SOCIAL) of a partner,
-// trimmed. Option "AC" looks the partner up by the beginning of its CNPJ instead of its code.
+// trimmed. Option "AC" looks the partner up by the beginning of its CNPJ ("0" and the code, as
+// literal text) instead of its code.
 // Empty when there is none or on any failure, without a message.
 QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao);
 
@@ -67,6 +69,8 @@ QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao);
 bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
                      const QString &pFiltroDetalhe);
 
+// The next service number belongs with the services: it moves to their folder when they come.
+//
 // A depositor's service number as 10 digits: mode "EFE" the highest existing one ("0000000000"
 // when none), mode "ATU" the next free one. Empty after a failure.
 // The number is read outside any transaction, so two stations asking at once get the same

@@ -353,6 +353,11 @@ TEST_F(ConsultasTest, OpcoesDosNomes)
         {[] { return ObtemNomeEmpresa("C", "00001", ""); }, "BOA COMPRA"},
         {[] { return ObtemNomeEmpresa("C", "39027715", "AC"); }, "BOA COMPRA"},   // by the CNPJ's beginning
         {[] { return ObtemNomeEmpresa("C", "99999999", "AC"); }, ""},
+        // The CNPJ's beginning is literal text: a typed wildcard matches only itself.
+        {[] { return ObtemNomeEmpresa("C", "3902771_", "AC"); }, ""},
+        {[] { return ObtemNomeEmpresa("C", "%", "AC"); }, ""},
+        {[] { return ObtemNomeEmpresa("C", "3902%15", "AC"); }, ""},
+        {[] { return ObtemNomeEmpresa("C", "390!", "AC"); }, ""},
         {[] { return ObtemNomeUnidade("01", "01", "A"); }, "BARUERI"},
         {[] { return ObtemNomeUnidade("01", "02", ""); }, brancos(50)},           // a blank name
         {[] { return ObtemNomeUnidade("01", "02", "A"); }, brancos(20)},          // a null name
