@@ -1,5 +1,6 @@
 #include "masterdata/frmTabZQItem.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
