@@ -38,9 +38,9 @@
 #include <functional>
 #include <vector>
 
-namespace dao { class Recordset; }
-
 namespace zq {
+
+namespace dao { class Recordset; }
 
 // What a column's width is fitted to while it fills.
 enum class AjusteColuna {

@@ -15,7 +15,7 @@ frmBuscaCC::frmBuscaCC(QWidget *parent) : DialogoBusca(parent)
     registraAtivacao(true);
     remontaNaAtivacao();
 
-    const auto campo = [](const char *nome, int alinhamento = 1) {
+    const auto lido = [](const char *nome, int alinhamento = 1) {
         return ColunaBusca::campo(QString::fromLatin1(nome), alinhamento);
     };
     const auto sinalizador = [](const char *nome) {
@@ -25,14 +25,14 @@ frmBuscaCC::frmBuscaCC(QWidget *parent) : DialogoBusca(parent)
     m.formato = QStringLiteral("<Conta|<Descrição|^Grau|<Grupo|^Status|<Cod. Reduzido|<Sinal|<Padrão Monet.|"
                                "^Encerramento|^Resultado|<Cta. Resultado|^IR|^Exg. Aplicação|^Exg. C.Contábil|<Cod. Alternativo");
     m.colunas = {
-        campo("CodigoConta"),
-        campo("Descricao"),
-        campo("Grau", 4),
-        campo("Grupo"),
+        lido("CodigoConta"),
+        lido("Descricao"),
+        lido("Grau", 4),
+        lido("Grupo"),
         ColunaBusca::calculada([](const dao::Recordset &rs) {
             return rs.text(QStringLiteral("Inativa")) == QLatin1String("N") ? QStringLiteral("Ativa") : QStringLiteral("Inativa");
         }, 4),
-        campo("CodigoReduzido"),
+        lido("CodigoReduzido"),
         ColunaBusca::calculada([](const dao::Recordset &rs) {
             const QString s = rs.text(QStringLiteral("SINAL"));
             return s == QLatin1String("C") ? QStringLiteral("Credor")
@@ -44,11 +44,11 @@ frmBuscaCC::frmBuscaCC(QWidget *parent) : DialogoBusca(parent)
         }),
         sinalizador("ENCERRAMENTO"),
         sinalizador("RESULTADO"),
-        campo("ContaResultado"),
+        lido("ContaResultado"),
         sinalizador("IRRF"),
         sinalizador("EXAPLC"),
         sinalizador("EXCCUSTO"),
-        campo("CodigoAlterna"),
+        lido("CodigoAlterna"),
     };
     m.colunasFixas = 1;
     m.textoCapacidade = TextoCapacidadeConsulta;

@@ -25,13 +25,13 @@ frmBuscaCDT::frmBuscaCDT(QWidget *parent) : DialogoBusca(parent)
 
     MolduraBusca m;
     m.formato = QStringLiteral("<Tipo|<Código|<Nome Abreviado|<Razão Social|^Status|<Contato|<Telefone|<Celular|<FAX|<CNPJ|<CPF");
-    const auto campo = [](const char *nome) { return ColunaBusca::campo(QString::fromLatin1(nome)); };
+    const auto lido = [](const char *nome) { return ColunaBusca::campo(QString::fromLatin1(nome)); };
     const auto aparado = [](const char *nome) {
         return ColunaBusca::campo(QString::fromLatin1(nome), 1, AjusteColuna::Aparado);
     };
     m.colunas = {
-        campo("AEMPR_TIPO"),
-        campo("AEMPR_CODIGO"),
+        lido("AEMPR_TIPO"),
+        lido("AEMPR_CODIGO"),
         aparado("AEMPR_NOME_ABREV"),
         aparado("AEMPR_RAZAO_SOCIAL"),
         ColunaBusca::campo(QStringLiteral("AEMPR_STATUS"), 4),

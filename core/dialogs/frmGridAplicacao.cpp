@@ -11,7 +11,7 @@ frmGridAplicacao::frmGridAplicacao(QWidget *parent) : DialogoBusca(parent)
 {
     ui.setupUi(this);
 
-    const auto campo = [](const char *nome, int alinhamento = 1) {
+    const auto lido = [](const char *nome, int alinhamento = 1) {
         return ColunaBusca::campo(QString::fromLatin1(nome), alinhamento);
     };
     const auto aparado = [](const char *nome) {
@@ -28,10 +28,10 @@ frmGridAplicacao::frmGridAplicacao(QWidget *parent) : DialogoBusca(parent)
     m.formato = QStringLiteral("<Código|<Descrição|<Centro de Custo|^Cadastro|^Início|^Ult.Atual.|^Encerramento|"
                                "<Matr. Enc.|^Status|^Tipo|<Código|<Razão Social|^Entrada|^Saída");
     m.colunas = {
-        campo("CODIGO"), aparado("DESCRICAO"), aparado("CENTRO"),
+        lido("CODIGO"), aparado("DESCRICAO"), aparado("CENTRO"),
         data("DATA_CAD"), data("DATA_INI"), data("DATA_ATU"), data("DATA_ENC"),
-        aparado("MATR_ENC"), campo("STATUS", 4), campo("TIPO_EMPR", 4), campo("COD_EMPR"), aparado("RAZAO_SOCIAL"),
-        campo("PERMITE_ENT", 4), campo("PERMITE_SAI", 4),
+        aparado("MATR_ENC"), lido("STATUS", 4), lido("TIPO_EMPR", 4), lido("COD_EMPR"), aparado("RAZAO_SOCIAL"),
+        lido("PERMITE_ENT", 4), lido("PERMITE_SAI", 4),
         chave("DATA_CAD"), chave("DATA_INI"), chave("DATA_ATU"), chave("DATA_ENC"),
     };
     m.colunasFixas = 1;

@@ -324,7 +324,7 @@ TEST_F(Buscas, PostalCodesOfSaoPauloCitiesBeginningWithS)
         int soma = 0;
         for (int c = 0; c < 7; ++c)
             soma += b.grade().colWidth(c);
-        EXPECT_EQ(soma, b.larguraGrade() - 400);
+        EXPECT_NEAR(soma, b.larguraGrade() - 400, TwipsPorPixel);   // widths are kept in whole pixels
         duploClique(b, 3, 5);
     });
     EXPECT_EQ((*janela)[QStringLiteral("txtCEP")]->text(), QStringLiteral("11010001"));
