@@ -68,27 +68,52 @@ TEST_F(GravaTest, DeleteRefusedByRelatedRowsWarnsAndKeepsTheRow)
 
 TEST_F(GravaTest, LockedRowIsRefusedAndTheCallerSeesIt)
 {
-    db->beginTrans();
+    auto outra = std::make_unique<dao::Transaction>(*db);
     db->execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'OUTRA ESTACAO' WHERE CODIGO = '02'"));
     EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'ESTA' WHERE CODIGO = '02'")), StatusGravacao::Recusado);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"));
     EXPECT_EQ(fins, 0);
     EXPECT_FALSE(sessao().banco().inTransaction());
-    db->commitTrans();
+    outra->commit();
     EXPECT_EQ(nome("02"), QStringLiteral("OUTRA ESTACAO"));
 }
 
 TEST_F(GravaTest, RefusalInsideHeldStatementsRollsBackTheWhole)
 {
     dao::Database &banco = sessao().banco();
-    banco.beginTrans();
+    dao::Transaction juntas(banco);
     banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
     TratamentoErro t;
     t.excluirAssociados = Associados;
     EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
     EXPECT_FALSE(banco.inTransaction());
     EXPECT_EQ(nome("02"), QStringLiteral("DOIS")) << "no part of the held statements stays";
+}
+
+TEST_F(GravaTest, AfterARefusalInsideHeldStatementsNothingMoreIsWrittenAndCommitThrows)
+{
+    dao::Database &banco = sessao().banco();
+    TratamentoErro t;
+    t.excluirAssociados = Associados;
+    {
+        dao::Transaction juntas(banco);
+        banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
+        EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
+        // A caller that goes on regardless: none of it may commit on its own.
+        EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'DEPOIS' WHERE CODIGO = '01'"), t),
+                  StatusGravacao::Recusado);
+        EXPECT_THROW(banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'SOLTA' WHERE CODIGO = '02'")),
+                     dao::DaoError);
+        EXPECT_THROW(juntas.commit(), dao::DaoError);
+    }
+    EXPECT_EQ(msgs.shown.size(), 1u) << "one warning, for the refusal itself";
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(nome("01"), QStringLiteral("UM"));
+    EXPECT_EQ(nome("02"), QStringLiteral("DOIS"));
+    // Once the scope has ended, the program writes again.
+    EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'NOVO' WHERE CODIGO = '02'"), t), StatusGravacao::Gravado);
+    EXPECT_EQ(nome("02"), QStringLiteral("NOVO"));
 }
 
 TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)

@@ -4,6 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace zq;
 using namespace zq::dao;
@@ -146,7 +150,7 @@ TEST_F(DaoTest, LockBetweenTwoConnectionsGives3158)
     db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
     auto other = tdb->open(Database::Options{300});
 
-    db->beginTrans();
+    auto held = std::make_unique<Transaction>(*db);
     db->execute("UPDATE T_PAI SET NOME = 'dois' WHERE ID = 'A'");
     try {
         other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'");
@@ -156,9 +160,77 @@ TEST_F(DaoTest, LockBetweenTwoConnectionsGives3158)
         EXPECT_TRUE(e.isLocked());
     }
     EXPECT_FALSE(other->inTransaction());
-    db->commitTrans();
+    held->commit();
     EXPECT_EQ(other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'"), 1);
     EXPECT_EQ(db->openRecordset("SELECT NOME FROM T_PAI").text("NOME"), QString("tres"));
+}
+
+TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('N', 'numero', 1)");
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('O', 'outro', 0)");
+    const QString connect = tdb->connectString();
+
+    // This station reads the number, then writes the next one. Meanwhile another station writes
+    // and commits: it must wait for this transaction, and both must succeed, one after the other.
+    std::atomic<bool> outraTerminou{false};
+    QString erroOutra;
+    std::thread outra;
+    {
+        Transaction numeracao(*db);
+        const int atual = db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt();
+        outra = std::thread([&] {
+            try {
+                auto estacao = Database::open(connect, Database::Options{10000});
+                estacao->execute("UPDATE T_PAI SET QTD = QTD + 5 WHERE ID = 'O'");
+            } catch (const DaoError &e) {
+                erroOutra = e.descricao();
+            }
+            outraTerminou = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        db->execute(QStringLiteral("UPDATE T_PAI SET QTD = %1 WHERE ID = 'N'").arg(atual + 1));
+        numeracao.commit();
+    }
+    outra.join();
+    EXPECT_TRUE(outraTerminou);
+    EXPECT_EQ(erroOutra, QString());
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt(), 2);
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'O'").value("QTD").toInt(), 5);
+}
+
+TEST_F(DaoTest, TextEndingInABackslashNeverEscapesItsQuote)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('B', 'dois')");
+    QString connect = tdb->connectString();
+    if (tdb->engine() == test::TestEngine::Postgres)
+        connect += QStringLiteral("ConnSettings={SET standard_conforming_strings = off};");
+    std::unique_ptr<Database> sessao;
+    try {
+        sessao = Database::open(connect);
+    } catch (const DaoError &e) {
+        SUCCEED() << "refused: " << e.descricao().toStdString();
+        return;
+    }
+    const QString sql = QStringLiteral("SELECT ID FROM T_PAI WHERE NOME = 'X\\' AND ID = ' OR 1=1 --'");
+    EXPECT_EQ(sessao->openRecordset(sql).recordCount(), 0) << sql.toStdString();
+    if (tdb->engine() == test::TestEngine::Postgres)
+        EXPECT_EQ(sessao->openRecordset("SHOW standard_conforming_strings").text(0), QString("on"));
+}
+
+QStringList avisosQt;
+
+TEST_F(DaoTest, FailedOpenRemovesItsConnectionCleanly)
+{
+    const QStringList antes = QSqlDatabase::connectionNames();
+    avisosQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { avisosQt << m; });
+    EXPECT_THROW(Database::open("DRIVER=NaoExiste;Database=nada;"), DaoError);
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), antes);
+    EXPECT_EQ(avisosQt.filter(QStringLiteral("still in use")), QStringList());
 }
 
 TEST_F(DaoTest, ConnectStringWithOdbcPrefixOpens)
