@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -203,16 +204,23 @@ TEST_F(DaoTest, TextEndingInABackslashNeverEscapesItsQuote)
 {
     db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
     db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('B', 'dois')");
-    QString connect = tdb->connectString();
-    if (tdb->engine() == test::TestEngine::Postgres)
-        connect += QStringLiteral("ConnSettings={SET standard_conforming_strings = off};");
-    std::unique_ptr<Database> sessao;
-    try {
-        sessao = Database::open(connect);
-    } catch (const DaoError &e) {
-        SUCCEED() << "refused: " << e.descricao().toStdString();
-        return;
+    if (tdb->engine() == test::TestEngine::Postgres) {
+        // Every new session of this database starts with backslash escapes on.
+        const QString nome = db->openRecordset("SELECT current_database()").text(0);
+        db->execute(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(nome));
+        QSqlDatabase cru = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("cru"));
+        cru.setDatabaseName(tdb->connectString());
+        ASSERT_TRUE(cru.open());
+        {
+            QSqlQuery q(cru);
+            ASSERT_TRUE(q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QString("off")) << "the setting is forced off before the open";
+        }
+        cru.close();
+        cru = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("cru"));
     }
+    std::unique_ptr<Database> sessao = Database::open(tdb->connectString());
     const QString sql = QStringLiteral("SELECT ID FROM T_PAI WHERE NOME = 'X\\' AND ID = ' OR 1=1 --'");
     EXPECT_EQ(sessao->openRecordset(sql).recordCount(), 0) << sql.toStdString();
     if (tdb->engine() == test::TestEngine::Postgres)
