@@ -204,6 +204,24 @@ TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
     EXPECT_EQ(f.readAll(), antes);
 }
 
+TEST_F(EditorTest, QuotesBackslashesAndPercentTypedInTheBoxesComeBackAsTyped)
+{
+    carrega(QStringLiteral("ZQ.INI"));
+    const QString servidor = QStringLiteral("ORACLE'\\%");
+    const QString conexao = QStringLiteral("DSN=zq;UID=a'b;PWD=\\x%_\\;");
+    const QString rotinas = QStringLiteral("R'%\\");
+    digita(caixa("txtServidor"), servidor);
+    digita(caixa("txtConexão"), conexao);
+    digita(caixa("txtRotEsp"), rotinas);
+    ctl<QPushButton>("cmdAltera")->click();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    const ValoresConexao lido = LeValoresConexao(arquivo());
+    EXPECT_EQ(lido.servidor.value_or("?"), servidor);
+    EXPECT_EQ(lido.conexao.value_or("?"), conexao);
+    EXPECT_EQ(lido.separador.value_or("?"), QStringLiteral(","));
+    EXPECT_EQ(lido.rotinas.value_or("?"), rotinas);
+}
+
 TEST_F(EditorTest, FolderListLeadsTheFileList)
 {
     auto *pastas = ctl<ListaPastas>("DirLocal");
