@@ -176,8 +176,9 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
     // and commits: it must wait for this transaction, and both must succeed, one after the other.
     std::atomic<bool> outraTerminou{false};
     QString erroOutra;
+    QString erroEsta;
     std::thread outra;
-    {
+    try {
         Transaction numeracao(*db);
         const int atual = db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt();
         outra = std::thread([&] {
@@ -192,9 +193,13 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         db->execute(QStringLiteral("UPDATE T_PAI SET QTD = %1 WHERE ID = 'N'").arg(atual + 1));
         numeracao.commit();
+    } catch (const DaoError &e) {
+        erroEsta = e.descricao();
     }
-    outra.join();
+    if (outra.joinable())
+        outra.join();
     EXPECT_TRUE(outraTerminou);
+    EXPECT_EQ(erroEsta, QString());
     EXPECT_EQ(erroOutra, QString());
     EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt(), 2);
     EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'O'").value("QTD").toInt(), 5);
