@@ -180,7 +180,7 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
     std::thread outra;
     try {
         Transaction numeracao(*db);
-        const int atual = db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt();
+        const int atual = int(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toDouble());
         outra = std::thread([&] {
             try {
                 auto estacao = Database::open(connect, Database::Options{10000});
@@ -201,8 +201,8 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
     EXPECT_TRUE(outraTerminou);
     EXPECT_EQ(erroEsta, QString());
     EXPECT_EQ(erroOutra, QString());
-    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toInt(), 2);
-    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'O'").value("QTD").toInt(), 5);
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toDouble(), 2.0);
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'O'").value("QTD").toDouble(), 5.0);
 }
 
 TEST_F(DaoTest, TextEndingInABackslashNeverEscapesItsQuote)
