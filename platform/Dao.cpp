@@ -193,6 +193,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     if (!qdb.open()) {
         const QSqlError e = qdb.lastError();
         const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
+        qdb = QSqlDatabase();   // no handle may be alive when the connection is removed
         db->close();
         throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed, QStringLiteral("ODBC--connection failed. ") + text,
                        QStringLiteral("DAO.Database"));
@@ -210,18 +211,39 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     else if (db->m_dbmsName.contains(QLatin1String("postgres"), Qt::CaseInsensitive))
         db->m_engine = Engine::Postgres;
 
-    // Session settings of the engines this program ships for.
+    // Session settings of the engines this program ships for. On PostgreSQL a backslash must be
+    // an ordinary character inside a quoted text: the literal builders double nothing but rely on
+    // the apostrophe guard, and with escapes on, a value ending in a backslash would end the
+    // literal somewhere else. A session where the setting does not take is not opened.
     QStringList settings;
     if (db->m_engine == Engine::Sqlite)
         settings << QStringLiteral("PRAGMA foreign_keys = ON") << QStringLiteral("PRAGMA journal_mode = WAL");
     else if (db->m_engine == Engine::Postgres)
-        settings << QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeoutMs);
+        settings << QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeoutMs)
+                 << QStringLiteral("SET standard_conforming_strings = on");
     for (const QString &s : settings) {
         QSqlQuery q(qdb);
         q.exec(s);
         while (q.next()) {
         }
         q.finish();   // a PRAGMA left open would hold a read lock on the file
+    }
+    if (db->m_engine == Engine::Postgres) {
+        QString valor;
+        {
+            QSqlQuery q(qdb);
+            if (q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next())
+                valor = q.value(0).toString().trimmed().toLower();
+        }
+        if (valor != QLatin1String("on")) {
+            qdb = QSqlDatabase();
+            db->close();
+            throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed,
+                           QStringLiteral("ODBC--connection failed. The server does not keep backslashes as plain "
+                                          "characters in texts (standard_conforming_strings = %1).")
+                               .arg(valor.isEmpty() ? QStringLiteral("?") : valor),
+                           QStringLiteral("DAO.Database"));
+        }
     }
     return db;
 }
@@ -241,7 +263,7 @@ void Database::close()
         QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
         if (qdb.isOpen()) {
             if (m_inTransaction)
-                qdb.rollback();
+                rollback();
             qdb.close();
         }
     }
@@ -313,10 +335,18 @@ Recordset Database::openRecordset(const QString &sql)
     return rs;
 }
 
+void Database::throwScopeDead() const
+{
+    throw DaoError(ErrOdbcCallFailed, ErrorKind::Other,
+                   QStringLiteral("The transaction was rolled back; nothing more is written in it."));
+}
+
 long Database::execute(const QString &sql)
 {
     if (m_inTransaction)
         return run(sql, nullptr);
+    if (m_scope)
+        throwScopeDead();
     beginTrans();
     try {
         const long n = run(sql, nullptr);
@@ -328,12 +358,16 @@ long Database::execute(const QString &sql)
     }
 }
 
+// SQLite's transactions are the engine's own statements on a connection left in autocommit:
+// the driver's transaction would begin deferred, taking the write lock only at the first write.
 void Database::beginTrans()
 {
     QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
     if (m_inTransaction)
         throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
-    if (!qdb.transaction())
+    if (m_engine == Engine::Sqlite)
+        run(QStringLiteral("BEGIN IMMEDIATE"), nullptr);
+    else if (!qdb.transaction())
         throw errorFromConnection(qdb.lastError().text());
     m_inTransaction = true;
 }
@@ -343,6 +377,16 @@ void Database::commitTrans()
     QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
     if (!m_inTransaction)
         return;
+    if (m_engine == Engine::Sqlite) {
+        try {
+            run(QStringLiteral("COMMIT"), nullptr);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        m_inTransaction = false;
+        return;
+    }
     const bool ok = qdb.commit();
     if (!ok) {
         const DaoError e = errorFromConnection(qdb.lastError().text());
@@ -357,24 +401,50 @@ void Database::rollback()
 {
     if (!m_inTransaction)
         return;
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
-    qdb.rollback();
     m_inTransaction = false;
+    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    if (m_engine == Engine::Sqlite) {
+        if (qdb.isOpen()) {
+            QSqlQuery q(qdb);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        return;
+    }
+    qdb.rollback();
+}
+
+void Database::rollbackForShutdown()
+{
+    rollback();
+    m_scope = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTrans(); }
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    if (m_db.m_scope)
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
+    m_db.beginTrans();
+    m_db.m_scope = this;
+}
 
 Transaction::~Transaction()
 {
+    if (m_db.m_scope != this)
+        return;   // given up by the fatal path
     if (!m_done)
         m_db.rollback();
+    m_db.m_scope = nullptr;
 }
 
 void Transaction::commit()
 {
+    if (m_done)
+        return;
+    if (m_db.m_scope != this || !m_db.m_inTransaction)
+        m_db.throwScopeDead();
     m_done = true;
     m_db.commitTrans();
 }

@@ -18,6 +18,8 @@ class QSqlQuery;
 
 namespace zq::dao {
 
+class Transaction;
+
 // DAO error numbers the program reacts to.
 enum ErrorNumber : int {
     ErrNoCurrentRecord = 3021,   // no current record
@@ -118,19 +120,34 @@ public:
 
     // One statement. Outside a transaction it runs in its own (begin, execute, commit;
     // rollback on error); inside a Transaction scope it joins it. Returns the rows affected.
+    // Inside a scope whose transaction was rolled back underneath it (a refused write, the
+    // fatal path) it throws and writes nothing: the statement would otherwise commit alone.
     long execute(const QString &sql);
 
-    // Workspace transactions. Nesting is not supported: DAO workspaces did not nest either.
-    void beginTrans();
-    void commitTrans();
+    // Rolls back the open transaction, if any. A Transaction scope still open is then dead:
+    // its execute and commit() throw until the scope ends. Transactions are begun and committed
+    // only through a Transaction scope.
     void rollback();
+    // The fatal path: rolls back and gives up the open Transaction scope, so that the clean-up
+    // statements that follow run in transactions of their own. The scope stays dead.
+    void rollbackForShutdown();
     bool inTransaction() const { return m_inTransaction; }
+    // A Transaction scope is open but its transaction was rolled back underneath it.
+    bool scopeDead() const { return m_scope && !m_inTransaction; }
 
     // The Qt connection name (for the rare caller that needs the raw driver).
     const QString &connectionName() const { return m_connectionName; }
 
 private:
+    friend class Transaction;
     Database() = default;
+    // Workspace transactions. Nesting is not supported: DAO workspaces did not nest either.
+    // On SQLite the transaction takes the write lock as it begins (BEGIN IMMEDIATE): a
+    // transaction that reads and then writes waits for another station's writer up to the lock
+    // time-out, instead of failing at its first write because that station committed meanwhile.
+    void beginTrans();
+    void commitTrans();
+    [[noreturn]] void throwScopeDead() const;
     long run(const QString &sql, Recordset *snapshot);
     DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback) const;
     DaoError errorFromConnection(const QString &fallback) const;
@@ -139,10 +156,12 @@ private:
     Engine m_engine = Engine::Other;
     QString m_dbmsName;
     bool m_inTransaction = false;
+    const Transaction *m_scope = nullptr;   // the open Transaction scope
 };
 
 // Holds several statements together: begins at construction, rolls back at destruction
-// unless commit() was called.
+// unless commit() was called. When the transaction was rolled back underneath the scope (a
+// refused write rolls back the whole), commit() throws: nothing of it was written.
 class Transaction
 {
 public:

@@ -117,8 +117,19 @@ ValoresConexao InterpretaConexao(const QByteArray &conteudo)
     return v;
 }
 
+bool SeparadorAceito(const QString &servidor, const QString &separador)
+{
+    const QString k = servidor.trimmed().toUpper();
+    if (k == QLatin1String("SQLITE") || k == QLatin1String("POSTGRESQL"))
+        return separador.trimmed() != QLatin1String(",");
+    return true;
+}
+
 QByteArray MontaConexao(const ValoresConexao &valores)
 {
+    if (!SeparadorAceito(valores.servidor.value_or(QString()), valores.separador.value_or(QString())))
+        throw ErroExecucao(5, QStringLiteral("Invalid procedure call or argument: %1").arg(chave::SeparadorDecimal),
+                           QStringLiteral("ZQ"));
     const std::pair<const QString &, QString> linhas[] = {
         {chave::ServidorDados, valores.servidor.value_or(QString())},
         {chave::StringConexao, valores.conexao.value_or(QString())},

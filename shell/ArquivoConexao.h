@@ -30,6 +30,12 @@ inline constexpr int ModoDecodifica = 2;
 // length gives the text back.
 QString CodificaConfiguracao(const QString &texto, int tamanho, int modo);
 
+// SQLITE and POSTGRESQL read numbers written into SQL with "." only: their files keep "." as
+// the decimal separator. The other kinds take "." or ",".
+inline const QString TextoSeparadorPonto =
+    QStringLiteral("O separador decimal do SQLITE e do POSTGRESQL é o ponto (\".\").");
+bool SeparadorAceito(const QString &servidor, const QString &separador);
+
 // The values of one file, in clear; a key the file does not hold stays unset.
 struct ValoresConexao {
     std::optional<QString> servidor;     // "Servidor de Dados SQL"
@@ -44,7 +50,8 @@ ValoresConexao InterpretaConexao(const QByteArray &conteudo);
 
 // The bytes of a connection file: the four keys in order, each value scrambled, CR LF after
 // every line. An unset value is written empty. Throws ErroExecucao (5) when a value holds a
-// line break or a character the code page cannot hold.
+// line break or a character the code page cannot hold, or when the separator is one the server
+// kind does not take (SeparadorAceito).
 QByteArray MontaConexao(const ValoresConexao &valores);
 
 // Reads the connection file at 'caminho' into the login context (ServidorDados, StringConexao,

@@ -1,6 +1,7 @@
 #include "shell/ConfiguracaoConexao.h"
 
 #include "core/forms/Mensagens.h"
+#include "shell/ArquivoConexao.h"
 
 namespace zq {
 
@@ -18,6 +19,10 @@ CampoConexao ValidaCampos(const QString &servidor, const QString &conexao, const
                 : campo == CampoConexao::Conexao ? TextoInformeConexao
                                                  : TextoInformeSeparador);
         return campo;
+    }
+    if (!SeparadorAceito(servidor, separador)) {
+        Informa(TextoSeparadorPonto);
+        return CampoConexao::Separador;
     }
     return CampoConexao::Nenhum;
 }

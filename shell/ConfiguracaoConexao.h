@@ -14,6 +14,7 @@ enum class CampoConexao { Nenhum, Servidor, Conexao, Separador };
 
 // The server kind, the connect string and the separator must not be blank; the first that is
 // shows its message (an OK box without icon and title). The specific routine may be empty.
+// SQLITE and POSTGRESQL take "." only (TextoSeparadorPonto, on the separator).
 CampoConexao ValidaCampos(const QString &servidor, const QString &conexao, const QString &separador);
 
 }   // namespace zq

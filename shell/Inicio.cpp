@@ -1,6 +1,7 @@
 #include "shell/Inicio.h"
 
 #include "shell/ArquivoConexao.h"
+#include "core/forms/Guarda.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -236,7 +237,7 @@ void Programa::mostraPrincipal()
 
 int executa(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    AplicacaoGuardada app(argc, argv);
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);

@@ -58,9 +58,9 @@ MDIMainLog::MDIMainLog(const QString &pasta, bool comLinhaComando, QWidget *pare
     campo(ui->txtSenha).aoEnter([this] { enterSenha(); }).aoSair([this] { dica(QString()); });
     campo(ui->cboEmpresa).aoEnter([this] { validaLogin(); });
 
-    connect(ui->flConexao, &QListWidget::itemDoubleClicked, this, [this] { abreArquivo(); });
-    connect(ui->cmdAlterarSenha, &QPushButton::clicked, this, [this] { alteraSenha(); });
-    connect(ui->mnuConfigurar, &QAction::triggered, this, [this] { configura(); });
+    connect(ui->flConexao, &QListWidget::itemDoubleClicked, this, [this] { protege([this] { abreArquivo(); }); });
+    conecta(ui->cmdAlterarSenha, [this] { alteraSenha(); });
+    conecta(ui->mnuConfigurar, [this] { configura(); });
     connect(ui->mnuSair, &QAction::triggered, this, [this] { fecha(); });
 }
 

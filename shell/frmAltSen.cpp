@@ -26,7 +26,7 @@ frmAltSen::frmAltSen(QWidget *parent, const QString &matricula, const QString &s
         .aoEntrar([this] { ui->txtSenhaAtual->setEnabled(false); });
     campo(ui->txtSenhaAtual).checa([this](ModoValidacao m) { return checaNova(m); });
 
-    connect(ui->cmdConfirma, &QPushButton::clicked, this, [this] { confirma(); });
+    conecta(ui->cmdConfirma, [this] { confirma(); });
     connect(ui->cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
     connect(ui->cmdVerSN, &QToolButton::clicked, this, [this] {
         QLineEdit *nova = ui->txtSenhaAtual;

@@ -24,7 +24,7 @@ frmConfiguracao::frmConfiguracao(const QString &pasta, QWidget *parent)
         MostraErro(e, ContextoDispositivo + caminho);
         ui->DirLocal->setFocus(Qt::OtherFocusReason);
     });
-    connect(ui->FileLocal, &QListWidget::itemDoubleClicked, this, [this] { carregaArquivo(); });
+    connect(ui->FileLocal, &QListWidget::itemDoubleClicked, this, [this] { protege([this] { carregaArquivo(); }); });
 
     ui->DriveLocal->defineVolume(pasta);
     try {
@@ -42,7 +42,7 @@ frmConfiguracao::frmConfiguracao(const QString &pasta, QWidget *parent)
             ui->cmdAltera->setFocus(Qt::OtherFocusReason);
     });
 
-    connect(ui->cmdAltera, &QPushButton::clicked, this, [this] { altera(); });
+    conecta(ui->cmdAltera, [this] { altera(); });
     connect(ui->cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
     connect(ui->cmdVerConexão, &QToolButton::clicked, this, [this] {
         QLineEdit *c = ui->txtConexão;

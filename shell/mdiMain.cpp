@@ -5,6 +5,7 @@
 #include "core/forms/Ajuda.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
+#include "core/forms/Guarda.h"
 #include "core/forms/Janela.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Menu.h"
@@ -96,7 +97,7 @@ void mdiMain::montaMenu()
                 barra->addAction(a);
             a->setCheckable(e.tipo == TipoEntradaMenu::Janela);
             const QString nome = e.nome;
-            connect(a, &QAction::triggered, this, [this, nome]() { aciona(nome); });
+            conecta(a, this, [this, nome]() { aciona(nome); });
         }
         a->setObjectName(e.nome);
         if (e.temCodigo())

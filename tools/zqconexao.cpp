@@ -3,7 +3,7 @@
 //   zqconexao ARQUIVO SERVIDOR SEPARADOR < connect-string
 //
 // SERVIDOR is the server kind (SQLITE, POSTGRESQL, ORACLE, ...), SEPARADOR the database's
-// decimal separator ("." or ","). The connect string comes on the standard input (its first
+// decimal separator ("." or ","; SQLITE and POSTGRESQL take "." only). The connect string comes on the standard input (its first
 // line), so that it never shows in a process list; "ZYMZQ" writes a file that is not
 // configured yet. The file is written owner-only and replaced whole.
 
@@ -34,6 +34,10 @@ int main(int argc, char **argv)
     }
     if (separador != QLatin1String(".") && separador != QLatin1String(",")) {
         err << "zqconexao: o separador decimal deve ser \".\" ou \",\"\n";
+        return 2;
+    }
+    if (!zq::SeparadorAceito(servidor, separador)) {
+        err << "zqconexao: " << zq::TextoSeparadorPonto << "\n";
         return 2;
     }
 

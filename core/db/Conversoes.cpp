@@ -1,6 +1,5 @@
 #include "core/db/Conversoes.h"
 
-#include "core/db/Sessao.h"
 #include "platform/Erro.h"
 
 #include <QDir>
@@ -27,11 +26,6 @@ constexpr Coluna kQ18x4{18, 4, false};
 constexpr Coluna kQ13x2{13, 2, false};
 constexpr Coluna kQ18x2{18, 2, false};
 
-QChar separadorBanco()
-{
-    return sessao().SeparadorDecimal == QLatin1String(".") ? QLatin1Char('.') : QLatin1Char(',');
-}
-
 [[noreturn]] void naoENumero(const QString &texto)
 {
     throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + texto);
@@ -40,7 +34,9 @@ QChar separadorBanco()
 QString numeroSQL(const Decimal &valor, const Coluna &c)
 {
     const Decimal v = (!c.comSinal && valor.ehNegativo()) ? Decimal() : valor;
-    const QString texto = v.textoSQL(c.decimais, separadorBanco());
+    // Always ".": the text goes unquoted into the statement, where "," would split a VALUES
+    // list or a SET clause on every server.
+    const QString texto = v.textoSQL(c.decimais, QLatin1Char('.'));
     if (texto.size() > c.largura)
         throw ErroExecucao(ErroEstouro, QStringLiteral("Overflow: %1 is wider than %2 characters")
                                             .arg(v.paraTexto())

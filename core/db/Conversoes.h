@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between the screen and the database: numbers read from text, numbers written
-// into SQL as fixed texts with the database's decimal separator (sessao().SeparadorDecimal),
+// into SQL as fixed texts with "." as the decimal mark,
 // two-digit years, month names and last days, and the small text and folder procedures the
 // windows share.
 //
@@ -29,7 +29,10 @@ Decimal TextoParaMoeda(const QString &valor);
 Decimal TextoParaMoeda(const Decimal &valor);
 
 // Number texts for SQL: the value rounded to the column's decimals (halves away from zero),
-// no grouping, the database's decimal separator, no blanks ("1234.500" or "1234,500").
+// no grouping, no blanks, and "." as the decimal mark whatever sessao().SeparadorDecimal says
+// ("1234.500"): the text goes unquoted into the statement, where a "," would split a VALUES
+// list or a SET clause on every server. SeparadorDecimal only tells how numbers read back as
+// text are to be understood.
 //
 // From text: an empty text, or one holding a character other than digits, "." and "," (and "-"
 // for the signed NumeroSQL*), gives the zero text ("0.000"); so does any negative value for the

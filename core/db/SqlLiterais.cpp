@@ -38,11 +38,9 @@ QString DataSQL(const QString &dataTexto) { return DataSQL(dataTexto, kindNow())
 
 QString DataSQL(const QString &dataTexto, const QString &k)
 {
-    if (k == servidor::ACCESS) {
-        leDataHora(dataTexto, false);   // validated like every other kind, then cut as typed
-        return QLatin1Char('#') + dataTexto.mid(2, 2) + QLatin1Char('/') + dataTexto.mid(0, 2) + QLatin1Char('/')
-               + dataTexto.mid(4, 4) + QLatin1Char('#');
-    }
+    if (k == servidor::ACCESS)   // written from the date read, never from the caller's characters
+        return QLatin1Char('#') + leDataHora(dataTexto, false).date().toString(QStringLiteral("MM/dd/yyyy"))
+               + QLatin1Char('#');
     const bool conhecido = k == servidor::ORACLE || k == servidor::SYBASEANY || ehServidorBarra(k)
                            || k == servidor::SQLBASE || k == servidor::SQLITE || k == servidor::POSTGRESQL;
     if (!conhecido)
@@ -96,9 +94,15 @@ QString DataHoraMilSQL(const QString &t) { return DataHoraMilSQL(t, kindNow()); 
 
 QString DataHoraMilSQL(const QString &texto, const QString &k)
 {
+    // The milliseconds are three digits; anything else never reaches the statement.
+    const QString mil = texto.mid(14, 3);
+    bool milOk = mil.size() == 3;
+    for (QChar c : mil)
+        milOk = milOk && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!milOk || texto.size() > 17)
+        throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + texto);
     if (k == servidor::ORACLE || ehServidorBarra(k))
         return DataHoraSQL(texto.left(14), k);
-    const QString mil = texto.mid(14, 3);
     if (k == servidor::SYBASEANY)
         return QStringLiteral("DATETIME ('") + leDataHora(texto, true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
                + QLatin1Char('.') + mil + QStringLiteral("')");

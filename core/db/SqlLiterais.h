@@ -25,7 +25,8 @@ QString DataSQL(const QString &dataTexto, const QString &servidor);
 // Date-time literal of a "DDMMYYYYHHMMSS" text.
 QString DataHoraSQL(const QString &dataHoraTexto);
 QString DataHoraSQL(const QString &dataHoraTexto, const QString &servidor);
-// Date-time literal of a 17-character text with milliseconds.
+// Date-time literal of a 17-character text with milliseconds ("DDMMYYYYHHMMSS" and three digits).
+// Any other text raises ErroExecucao 13: no character of the caller's text is copied unchecked.
 QString DataHoraMilSQL(const QString &texto);
 QString DataHoraMilSQL(const QString &texto, const QString &servidor);
 // Literals of QDate/QDateTime values (built through the texts above).

@@ -33,6 +33,12 @@ frmGridAll::frmGridAll(QWidget *parent) : Dialogo(parent)
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
 
+    // A pick list shows its errors and never ends the program, in every handler it runs.
+    TratamentoErro t;
+    t.excedeCapacidade = TextoCapacidadeParcial;
+    t.encerra = false;
+    defineTratamento(t);
+
     Grade &g = *ui.grdconsulta;
     g.setDirecaoOrdenacao(&m_direcao);
     g.defineOrdenacaoColunas(0, 1, OrdemGenericaAsc, OrdemGenericaDesc);

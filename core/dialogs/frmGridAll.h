@@ -13,6 +13,10 @@
 //
 // The list reads the shared database through the login context's connection. Errors show the
 // standard error box and leave the list open; it never ends the program and writes nothing.
+//
+// The SELECT runs as it is given: it must be SQL written by the calling code, every value inside
+// it built by the literal builders (core/db/SqlLiterais.h, core/db/Conversoes.h) or the statement
+// builder (core/db/Comando.h). A typed value is never concatenated into it as it stands.
 
 #include "core/grid/Grade.h"
 #include "core/forms/Janela.h"
@@ -47,7 +51,8 @@ private:
 };
 
 // Sets TituloConsulta and SQLConsulta and shows the pick list modally over the window that is
-// picking (or the active window). True when a row was picked.
+// picking (or the active window). True when a row was picked. 'sql' only as said above: built by
+// the calling code from the literal builders, never from a typed value as it stands.
 bool AbreListaEscolha(const QString &titulo, const QString &sql);
 
 }   // namespace zq

@@ -85,7 +85,7 @@ frmTabExpGrid::frmTabExpGrid(Grade *grade, QWidget *parent)
     ui->txtArqLog->installEventFilter(this);
     campo(ui->txtDelimitador).checa([this](ModoValidacao m) { return checaDelimitador(m); });
 
-    connect(ui->cmdIncluir, &QPushButton::clicked, this, [this] { geraArquivo(); });
+    conecta(ui->cmdIncluir, [this] { geraArquivo(); });
     connect(ui->cmdLimpar, &QPushButton::clicked, this, [this] { limpa(); });
     connect(ui->cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
 }

@@ -27,7 +27,7 @@ void LiberaRecursos()
     Sessao &s = sessao();
     if (s.BancoDados && s.BancoDados->isOpen()) {
         try {
-            s.BancoDados->rollback();
+            s.BancoDados->rollbackForShutdown();
         } catch (...) {
         }
         if (!s.MatriculaUsuario.trimmed().isEmpty()) {

@@ -113,11 +113,16 @@ Reacao TrataErro(const std::exception &erro, const TratamentoErro &t)
 
 StatusGravacao Grava(const QString &sql, const TratamentoErro &t)
 {
+    // The statements held together were rolled back by an earlier refusal: this one would
+    // commit alone. Refused without a second warning; the scope's commit() throws.
+    if (sessao().BancoDados && sessao().BancoDados->scopeDead())
+        return StatusGravacao::Recusado;
     try {
         sessao().banco().execute(sql);
         return StatusGravacao::Gravado;
     } catch (const std::exception &e) {
-        // Inside statements held together the whole transaction goes: never a part of it.
+        // Inside statements held together the whole transaction goes: never a part of it. The
+        // scope then knows its transaction has ended: nothing more is written in it.
         if (sessao().BancoDados && sessao().BancoDados->inTransaction())
             sessao().BancoDados->rollback();
         switch (TrataErro(e, t)) {

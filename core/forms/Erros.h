@@ -73,7 +73,9 @@ enum class StatusGravacao {
 // One write in a transaction of its own: begin, execute, commit; rolled back on any failure
 // (inside a transaction the caller opened, the whole of it is rolled back),
 // which goes through TrataErro. The caller must stop its dependent writes and its success
-// message unless the status is Gravado.
+// message unless the status is Gravado. After such a refusal the caller's dao::Transaction is
+// dead: a later Grava in it is refused without a box, execute and commit() throw; nothing
+// written after the refusal reaches the database.
 [[nodiscard]] StatusGravacao Grava(const QString &sql, const TratamentoErro &t = {});
 
 }   // namespace zq

@@ -5,6 +5,7 @@
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Escala.h"
 #include "core/forms/Foco.h"
+#include "core/forms/Guarda.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/db/Sessao.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
 
 namespace zq {
 
@@ -232,6 +234,19 @@ Formulario::Campo &Formulario::Campo::seletor(std::function<void()> abre, int te
 
 Formulario::Formulario(QWidget *janela) : m_janela(janela) { PreviaTeclas::instala(); }
 
+std::optional<Reacao> Formulario::protege(const std::function<void()> &f) { return Protege(f, m_tratamento); }
+
+void Formulario::conecta(QAbstractButton *botao, std::function<void()> f)
+{
+    // The treatment is read when the click comes: the window may set it after connecting.
+    QObject::connect(botao, &QAbstractButton::clicked, m_janela, [this, f = std::move(f)] { protege(f); });
+}
+
+void Formulario::conecta(QAction *entrada, std::function<void()> f)
+{
+    QObject::connect(entrada, &QAction::triggered, m_janela, [this, f = std::move(f)] { protege(f); });
+}
+
 Formulario::~Formulario() = default;
 
 QString Formulario::nome() const { return m_janela->objectName(); }
@@ -295,9 +310,17 @@ bool Formulario::valida(QWidget *campo, ModoValidacao modo)
     m_estado.emChecagem = true;
     r->invalido = false;
     const Checagem checa = r->checa;   // the check may register fields again
-    const bool ok = checa(modo);
+    bool ok = false;
+    const std::optional<Reacao> erro = protege([&] { ok = checa(modo); });
     const Estado feito = m_estado;
     m_estado = salvo;
+    if (erro) {
+        // A check that threw has failed; when the program is ending, nothing more is done here.
+        r->invalido = true;
+        if (*erro == Reacao::Fatal)
+            return false;
+        ok = false;
+    }
 
     if (!ok) {
         r->invalido = true;
@@ -374,7 +397,7 @@ void Formulario::enter(RegistroCampo &r)
 {
     if (r.aoEnter) {
         const auto f = r.aoEnter;
-        f();
+        protege(f);
     } else if (r.checa) {
         valida(r.controle, ModoValidacao::Interativo);
     } else {
@@ -498,7 +521,7 @@ bool Formulario::previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta)
     if (auto it = m_teclas.constFind(t); it != m_teclas.constEnd()) {
         if (!soConsulta) {
             const auto f = it.value();
-            f();
+            protege(f);
         }
         return true;
     }
@@ -507,7 +530,7 @@ bool Formulario::previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta)
         if (m_codigoFuncao.trimmed().isEmpty())
             return false;
         if (!soConsulta)
-            MostraAjuda(m_codigoFuncao);
+            protege([this] { MostraAjuda(m_codigoFuncao); });
         return true;
     case Qt::Key_F3: {
         bool temF3 = false;
@@ -567,7 +590,7 @@ void Formulario::abreSeletor(QWidget *controle, int tecla)
             ~Restaura() { escolha = anterior; }
         } restaura{escolha};
         escolha = Escolha{m_janela, controle, true, false};
-        abre();
+        protege(abre);
         feita = escolha;
     }
     if (feita.enter)
@@ -604,7 +627,7 @@ void Formulario::previaFoco(QWidget *w, QFocusEvent *e)
             restauraRotulosDesde(r);
         if (r && r->aoEntrar) {
             const auto f = r->aoEntrar;
-            f();
+            protege(f);
         }
         if (estilo == EstiloFoco::Nenhum)
             return;
@@ -625,7 +648,7 @@ void Formulario::previaFoco(QWidget *w, QFocusEvent *e)
         m_focoAtual = nullptr;
     if (r && r->aoSair) {
         const auto f = r->aoSair;
-        f();
+        protege(f);
     }
     if (estilo == EstiloFoco::Nenhum)
         return;

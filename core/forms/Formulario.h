@@ -22,7 +22,13 @@
 //   writes its pick through `entregaEscolha` (or into fields of `alvoEscolha()` by its own rule
 //   and then `EnviaTecla`), and once the picker has closed and the F2 handler has returned, one
 //   Enter reaches the control that has the focus, through the window's key preview.
+// - Errors: no exception leaves a handler the kit runs. Checks, Enter, entry and exit handlers,
+//   pickers, the window's keys, and the buttons and menu entries joined by `conecta`, run under
+//   one guard that hands the exception to TrataErro with the window's treatment (`tratamento`);
+//   a check that threw has failed. A window connects every action that touches the database, a
+//   file or the printer through `conecta`, never through a bare connect.
 
+#include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 
 #include <QList>
@@ -32,8 +38,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QEvent;
 class QFocusEvent;
@@ -162,6 +170,18 @@ public:
     // Esc closes the window.
     void fechaComEsc(bool sim = true) { m_fechaComEsc = sim; }
 
+    // --- the guard
+    // The window's treatment of the errors its handlers meet (by default: the error box and the
+    // end of the program for anything unexpected).
+    void defineTratamento(const TratamentoErro &t) { m_tratamento = t; }
+    const TratamentoErro &tratamento() const { return m_tratamento; }
+    // Runs 'f' under the guard: an exception goes to TrataErro with the window's treatment.
+    // Returns the reaction, or nullopt when 'f' ended normally.
+    std::optional<Reacao> protege(const std::function<void()> &f);
+    // A button's click and a menu entry's trigger, run under the guard.
+    void conecta(QAbstractButton *botao, std::function<void()> f);
+    void conecta(QAction *entrada, std::function<void()> f);
+
     // --- menu entry, activation, caption
     // The main window's menu entry that opened the window and its function code (F1's document).
     // The entry is unticked when the window closes.
@@ -231,6 +251,7 @@ private:
     QPointer<QAction> m_entrada;
     QPointer<QWidget> m_telaAnterior;
     QString m_codigoFuncao;
+    TratamentoErro m_tratamento;
     bool m_fechaComEsc = false;
     bool m_registraAtivacao = true;
     bool m_remonta = false;

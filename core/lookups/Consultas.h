@@ -63,9 +63,10 @@ QString AplicacaoEncerrada(const QString &pAplicacao);
 QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao);
 
 // Whether the application exists (with the caller's extra condition on GRLAAPLC) and has a row
-// for the company (with the caller's extra condition on GRLAAPDT). The extra conditions are SQL
-// written by the calling code, beginning with " AND" or empty; any value inside them must come
-// from the literal builders.
+// for the company (with the caller's extra condition on GRLAAPDT). The extra conditions run as
+// they are given: SQL written by the calling code, beginning with " AND" or empty, every value
+// inside them built by the literal builders (core/db/SqlLiterais.h, core/db/Conversoes.h) or the
+// statement builder (core/db/Comando.h); a typed value is never concatenated into them.
 bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
                      const QString &pFiltroDetalhe);
 

@@ -30,8 +30,7 @@ struct CasoNumero {
     const char *funcao;
     TextoNumero f;
     const char *valor;
-    const char *comPonto;     // with SeparadorDecimal "."; nullptr with erro
-    const char *comVirgula;   // with SeparadorDecimal ","
+    const char *esperado;     // whatever SeparadorDecimal says; nullptr with erro
     int erro;                 // ErroExecucao number expected, 0 for none
 };
 
@@ -39,64 +38,66 @@ struct CasoNumero {
 
 const CasoNumero kNumeros[] = {
     // Regional texts, texts with a decimal point, one or both separators.
-    {F(QuantidadeSQL18x3), "1.234,500", "1234.500", "1234,500", 0},
-    {F(QuantidadeSQL18x3), "1.234,5", "1234.500", "1234,500", 0},
-    {F(QuantidadeSQL18x3), "12.5", "12.500", "12,500", 0},
-    {F(QuantidadeSQL18x3), "12.50", "12.500", "12,500", 0},
-    {F(QuantidadeSQL18x3), "12.5000", "12.500", "12,500", 0},
-    {F(QuantidadeSQL18x3), "12,5", "12.500", "12,500", 0},
-    {F(QuantidadeSQL18x3), "1.234.567,891", "1234567.891", "1234567,891", 0},
-    {F(QuantidadeSQL18x3), "1234", "1234.000", "1234,000", 0},
-    {F(QuantidadeSQL18x3), "  7,5  ", "7.500", "7,500", 0},
+    {F(QuantidadeSQL18x3), "1.234,500", "1234.500", 0},
+    {F(QuantidadeSQL18x3), "1.234,5", "1234.500", 0},
+    {F(QuantidadeSQL18x3), "12.5", "12.500", 0},
+    {F(QuantidadeSQL18x3), "12.50", "12.500", 0},
+    {F(QuantidadeSQL18x3), "12.5000", "12.500", 0},
+    {F(QuantidadeSQL18x3), "12,5", "12.500", 0},
+    {F(QuantidadeSQL18x3), "1.234.567,891", "1234567.891", 0},
+    {F(QuantidadeSQL18x3), "1234", "1234.000", 0},
+    {F(QuantidadeSQL18x3), "  7,5  ", "7.500", 0},
     // Rounded to the column's decimals, halves away from zero.
-    {F(QuantidadeSQL18x3), "12.3456", "12.346", "12,346", 0},
-    {F(QuantidadeSQL18x3), "0,0005", "0.001", "0,001", 0},
-    {F(QuantidadeSQL18x3), "0,0004", "0.000", "0,000", 0},
+    {F(QuantidadeSQL18x3), "12.3456", "12.346", 0},
+    {F(QuantidadeSQL18x3), "0,0005", "0.001", 0},
+    {F(QuantidadeSQL18x3), "0,0004", "0.000", 0},
     // Zero text: letters, empty, negative, inner blanks.
-    {F(QuantidadeSQL18x3), "12a", "0.000", "0,000", 0},
-    {F(QuantidadeSQL18x3), "", "0.000", "0,000", 0},
-    {F(QuantidadeSQL18x3), "-5", "0.000", "0,000", 0},
-    {F(QuantidadeSQL18x3), "1 234", "0.000", "0,000", 0},
+    {F(QuantidadeSQL18x3), "12a", "0.000", 0},
+    {F(QuantidadeSQL18x3), "", "0.000", 0},
+    {F(QuantidadeSQL18x3), "-5", "0.000", 0},
+    {F(QuantidadeSQL18x3), "1 234", "0.000", 0},
     // Passes the characters, is no number.
-    {F(QuantidadeSQL18x3), "1,2,3", nullptr, nullptr, ErroTipoIncompativel},
-    {F(QuantidadeSQL18x3), "1,234.5", nullptr, nullptr, ErroTipoIncompativel},
-    {F(QuantidadeSQL18x3), ".", nullptr, nullptr, ErroTipoIncompativel},
+    {F(QuantidadeSQL18x3), "1,2,3", nullptr, ErroTipoIncompativel},
+    {F(QuantidadeSQL18x3), "1,234.5", nullptr, ErroTipoIncompativel},
+    {F(QuantidadeSQL18x3), ".", nullptr, ErroTipoIncompativel},
     // Wider than the column: refused, never cut.
-    {F(QuantidadeSQL18x3), "99999999999999", "99999999999999.000", "99999999999999,000", 0},
-    {F(QuantidadeSQL18x3), "123456789012345", nullptr, nullptr, ErroEstouro},
-    {F(QuantidadeSQL18x3), "99999999999999,9996", nullptr, nullptr, ErroEstouro},
+    {F(QuantidadeSQL18x3), "99999999999999", "99999999999999.000", 0},
+    {F(QuantidadeSQL18x3), "123456789012345", nullptr, ErroEstouro},
+    {F(QuantidadeSQL18x3), "99999999999999,9996", nullptr, ErroEstouro},
 
-    {F(NumeroSQL18x3), "-3", "-3.000", "-3,000", 0},
-    {F(NumeroSQL18x3), "-1.234,5", "-1234.500", "-1234,500", 0},
-    {F(NumeroSQL18x3), "-0,0001", "0.000", "0,000", 0},
-    {F(NumeroSQL18x3), "x", "0.000", "0,000", 0},
-    {F(NumeroSQL18x3), "3-", nullptr, nullptr, ErroTipoIncompativel},
-    {F(NumeroSQL18x3), "--3", nullptr, nullptr, ErroTipoIncompativel},
-    {F(NumeroSQL18x3), "-", nullptr, nullptr, ErroTipoIncompativel},
-    {F(NumeroSQL18x3), "-9999999999999", "-9999999999999.000", "-9999999999999,000", 0},
-    {F(NumeroSQL18x3), "-99999999999999", nullptr, nullptr, ErroEstouro},
+    {F(NumeroSQL18x3), "-3", "-3.000", 0},
+    {F(NumeroSQL18x3), "-1.234,5", "-1234.500", 0},
+    {F(NumeroSQL18x3), "-0,0001", "0.000", 0},
+    {F(NumeroSQL18x3), "x", "0.000", 0},
+    {F(NumeroSQL18x3), "3-", nullptr, ErroTipoIncompativel},
+    {F(NumeroSQL18x3), "--3", nullptr, ErroTipoIncompativel},
+    {F(NumeroSQL18x3), "-", nullptr, ErroTipoIncompativel},
+    {F(NumeroSQL18x3), "-9999999999999", "-9999999999999.000", 0},
+    {F(NumeroSQL18x3), "-99999999999999", nullptr, ErroEstouro},
 
-    {F(NumeroSQL13x2), "-7,555", "-7.56", "-7,56", 0},
-    {F(NumeroSQL13x2), "1234567890", "1234567890.00", "1234567890,00", 0},
-    {F(NumeroSQL13x2), "12345678901", nullptr, nullptr, ErroEstouro},
+    {F(NumeroSQL13x2), "-7,555", "-7.56", 0},
+    {F(NumeroSQL13x2), "1234567890", "1234567890.00", 0},
+    {F(NumeroSQL13x2), "12345678901", nullptr, ErroEstouro},
 
-    {F(QuantidadeSQL13x2), "7,5", "7.50", "7,50", 0},
-    {F(QuantidadeSQL13x2), "-7,5", "0.00", "0,00", 0},
-    {F(QuantidadeSQL18x2), "1.234.567.890,125", "1234567890.13", "1234567890,13", 0},
-    {F(QuantidadeSQL12x3), "99999999,999", "99999999.999", "99999999,999", 0},
-    {F(QuantidadeSQL12x3), "100000000", nullptr, nullptr, ErroEstouro},
-    {F(QuantidadeSQL10x4), "12345,6789", "12345.6789", "12345,6789", 0},
-    {F(QuantidadeSQL10x4), "123456", nullptr, nullptr, ErroEstouro},
-    {F(QuantidadeSQL10x4), "", "0.0000", "0,0000", 0},
-    {F(QuantidadeSQL18x4), "1.234,56789", "1234.5679", "1234,5679", 0},
+    {F(QuantidadeSQL13x2), "7,5", "7.50", 0},
+    {F(QuantidadeSQL13x2), "-7,5", "0.00", 0},
+    {F(QuantidadeSQL18x2), "1.234.567.890,125", "1234567890.13", 0},
+    {F(QuantidadeSQL12x3), "99999999,999", "99999999.999", 0},
+    {F(QuantidadeSQL12x3), "100000000", nullptr, ErroEstouro},
+    {F(QuantidadeSQL10x4), "12345,6789", "12345.6789", 0},
+    {F(QuantidadeSQL10x4), "123456", nullptr, ErroEstouro},
+    {F(QuantidadeSQL10x4), "", "0.0000", 0},
+    {F(QuantidadeSQL18x4), "1.234,56789", "1234.5679", 0},
 };
 
 TEST_F(Conversoes, NumberTextsForSql)
 {
     for (const auto &c : kNumeros) {
+        // Unquoted in the statement, the number keeps "." with either separator: a "," would
+        // split a VALUES list or a SET clause.
         for (const char *sep : {".", ","}) {
             separador(sep);
-            const char *esperado = sep[0] == '.' ? c.comPonto : c.comVirgula;
+            const char *esperado = c.esperado;
             const std::string rotulo = std::string(c.funcao) + "(\"" + c.valor + "\") sep " + sep;
             try {
                 const QString r = c.f(QString::fromUtf8(c.valor));
@@ -123,12 +124,13 @@ TEST_F(Conversoes, QuantitiesTravelAsDecimals)
     EXPECT_EQ(NumeroSQL13x2(D("0.005")), QStringLiteral("0.01"));
     EXPECT_EQ(QuantidadeSQL12x3(D("12.3456")), QStringLiteral("12.346"));
     EXPECT_THROW(QuantidadeSQL10x4(Decimal(123456)), ErroExecucao);
-    separador(",");
-    EXPECT_EQ(QuantidadeSQL18x3(mil), QStringLiteral("1234,000"));
-    EXPECT_EQ(QuantidadeSQL13x2(D("7.5")), QStringLiteral("7,50"));
-    // Any separator other than "." writes the comma.
-    separador("");
-    EXPECT_EQ(QuantidadeSQL13x2(D("7.5")), QStringLiteral("7,50"));
+    // The database's separator does not change the text written into the statement.
+    for (const char *sep : {",", ""}) {
+        separador(sep);
+        EXPECT_EQ(QuantidadeSQL18x3(mil), QStringLiteral("1234.000")) << sep;
+        EXPECT_EQ(QuantidadeSQL13x2(D("7.5")), QStringLiteral("7.50")) << sep;
+        EXPECT_EQ(NumeroSQL13x2(D("-7.5")), QStringLiteral("-7.50")) << sep;
+    }
 }
 
 TEST_F(Conversoes, TextToNumberOnBothSeparators)

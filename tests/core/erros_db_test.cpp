@@ -3,7 +3,11 @@
 
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
+#include "core/forms/Guarda.h"
 #include "core/db/Sessao.h"
+
+#include <QPushButton>
+#include <QTest>
 
 using namespace zq;
 
@@ -68,27 +72,96 @@ TEST_F(GravaTest, DeleteRefusedByRelatedRowsWarnsAndKeepsTheRow)
 
 TEST_F(GravaTest, LockedRowIsRefusedAndTheCallerSeesIt)
 {
-    db->beginTrans();
+    auto outra = std::make_unique<dao::Transaction>(*db);
     db->execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'OUTRA ESTACAO' WHERE CODIGO = '02'"));
     EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'ESTA' WHERE CODIGO = '02'")), StatusGravacao::Recusado);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário"));
     EXPECT_EQ(fins, 0);
     EXPECT_FALSE(sessao().banco().inTransaction());
-    db->commitTrans();
+    outra->commit();
     EXPECT_EQ(nome("02"), QStringLiteral("OUTRA ESTACAO"));
 }
 
 TEST_F(GravaTest, RefusalInsideHeldStatementsRollsBackTheWhole)
 {
     dao::Database &banco = sessao().banco();
-    banco.beginTrans();
+    dao::Transaction juntas(banco);
     banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
     TratamentoErro t;
     t.excluirAssociados = Associados;
     EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
     EXPECT_FALSE(banco.inTransaction());
     EXPECT_EQ(nome("02"), QStringLiteral("DOIS")) << "no part of the held statements stays";
+}
+
+TEST_F(GravaTest, AfterARefusalInsideHeldStatementsNothingMoreIsWrittenAndCommitThrows)
+{
+    dao::Database &banco = sessao().banco();
+    TratamentoErro t;
+    t.excluirAssociados = Associados;
+    {
+        dao::Transaction juntas(banco);
+        banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
+        EXPECT_EQ(Grava(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGO = '01'"), t), StatusGravacao::Recusado);
+        // A caller that goes on regardless: none of it may commit on its own.
+        EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'DEPOIS' WHERE CODIGO = '01'"), t),
+                  StatusGravacao::Recusado);
+        EXPECT_THROW(banco.execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'SOLTA' WHERE CODIGO = '02'")),
+                     dao::DaoError);
+        EXPECT_THROW(juntas.commit(), dao::DaoError);
+    }
+    EXPECT_EQ(msgs.shown.size(), 1u) << "one warning, for the refusal itself";
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(nome("01"), QStringLiteral("UM"));
+    EXPECT_EQ(nome("02"), QStringLiteral("DOIS"));
+    // Once the scope has ended, the program writes again.
+    EXPECT_EQ(Grava(QStringLiteral("UPDATE EMPRESA SET NOME = 'NOVO' WHERE CODIGO = '02'"), t), StatusGravacao::Gravado);
+    EXPECT_EQ(nome("02"), QStringLiteral("NOVO"));
+}
+
+// A button whose handler meets an unexpected error while it holds statements together: through
+// the guarded connect, and through a bare connect that only the application object catches.
+TEST_F(GravaTest, AButtonHandlerThatThrowsReachesTheFatalPathWithTheLocksReleased)
+{
+    sessao().MatriculaUsuario = QStringLiteral("DEMO           ");
+    for (const bool guardado : {true, false}) {
+        SCOPED_TRACE(guardado ? "guarded connect" : "bare connect");
+        msgs.clear();
+        fins = 0;
+        tdb->runSql(*db, QStringLiteral(
+            "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+            "VALUES ('ENGAITCD', 'A', 'DEMO           ', 'ZYMZQBAX');\n"
+            "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+            "VALUES ('ENGAITCD', 'C', 'OUTRO          ', 'ZYMZQBAX');\n"));
+        std::unique_ptr<dao::Transaction> pendente;
+        const auto acao = [&] {
+            pendente = std::make_unique<dao::Transaction>(sessao().banco());
+            sessao().banco().execute(QStringLiteral("UPDATE EMPRESA SET NOME = 'PARTE' WHERE CODIGO = '02'"));
+            sessao().banco().openRecordset(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE"));
+        };
+        QPushButton botao(QStringLiteral("&Gravar"));
+        if (guardado)
+            conecta(&botao, &botao, acao);
+        else
+            QObject::connect(&botao, &QPushButton::clicked, &botao, acao);
+        botao.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&botao));
+        QTest::mouseClick(&botao, Qt::LeftButton);
+
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+        EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  3146\r")));
+        EXPECT_EQ(fins, 1) << "the end of the run was called once";
+        EXPECT_FALSE(sessao().banco().inTransaction());
+        EXPECT_THROW(pendente->commit(), dao::DaoError);
+        pendente.reset();
+        EXPECT_EQ(nome("02"), QStringLiteral("DOIS"));
+        dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT ALOCK_MATRICULA FROM GRLALOCK"));
+        ASSERT_EQ(rs.recordCount(), 1) << "only the other user's lock stays";
+        EXPECT_EQ(rs.text(0).trimmed(), QStringLiteral("OUTRO"));
+        db->execute(QStringLiteral("DELETE FROM GRLALOCK"));
+    }
 }
 
 TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)

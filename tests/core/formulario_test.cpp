@@ -4,10 +4,12 @@
 #include "RegistroTeste.h"
 #include "ScriptedMessages.h"
 
+#include "core/forms/Encerramento.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
 #include "core/grid/Grade.h"
 #include "core/db/Sessao.h"
+#include "platform/Dao.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -105,6 +107,49 @@ TEST_F(FormKit, EnterRunsTheFieldCheckAndMovesTheFocusOn)
     EXPECT_EQ(janela->modosCodigo, QList<ModoValidacao>{ModoValidacao::Interativo});
     EXPECT_FALSE(chegou.teclas.contains(Qt::Key_Return));   // swallowed
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(FormKit, AHandlerThatThrowsShowsTheErrorBoxAndTheWindowGoesOn)
+{
+    int fins = 0;
+    defineFimPrograma([&fins] { ++fins; });
+    TratamentoErro t;
+    t.encerra = false;   // as a pick list or a viewer: the box, and the program goes on
+    janela->defineTratamento(t);
+    const auto falhaLeitura = [] {
+        throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("leitura falhou"));
+    };
+    janela->campo(ui().txtDescrição).checa([&](ModoValidacao) -> bool { falhaLeitura(); return true; });
+    janela->campo(ui().txtQuantidade).aoEntrar(falhaLeitura).aoSair(falhaLeitura).aoEnter(falhaLeitura)
+        .seletor(falhaLeitura);
+    janela->tecla(Qt::Key_F5, falhaLeitura);
+    janela->conecta(ui().cmdExcluir, falhaLeitura);
+    ui().cmdExcluir->setEnabled(true);
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> faz;
+    };
+    const Caso casos[] = {
+        {"check", [&] { foca(ui().txtDescrição); digita(ui().txtDescrição, QStringLiteral("x")); enter(); }},
+        {"entry", [&] { ui().txtQuantidade->setFocus(Qt::TabFocusReason); }},
+        {"Enter", [&] { enter(ui().txtQuantidade); }},
+        {"picker", [&] { QTest::keyClick(ui().txtQuantidade, Qt::Key_F2); }},
+        {"key", [&] { QTest::keyClick(ui().txtQuantidade, Qt::Key_F5); }},
+        {"exit", [&] { ui().txtData->setFocus(Qt::TabFocusReason); }},
+        {"button", [&] { QTest::mouseClick(ui().cmdExcluir, Qt::LeftButton); }},
+    };
+    for (const Caso &c : casos) {
+        msgs.clear();
+        c.faz();
+        ASSERT_EQ(msgs.shown.size(), 1) << c.nome;
+        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao) << c.nome;
+        EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  3146\r"))) << c.nome;
+        EXPECT_TRUE(janela->isVisible()) << c.nome;
+    }
+    EXPECT_TRUE(janela->invalido(ui().txtDescrição)) << "a check that threw has failed";
+    EXPECT_EQ(fins, 0);
+    defineFimPrograma({});
 }
 
 TEST_F(FormKit, KeypadEnterIsReturn)

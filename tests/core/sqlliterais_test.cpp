@@ -122,6 +122,21 @@ TEST(LiteraisSql, AccessDateIsCutAsTyped)
     EXPECT_EQ(DataSQL(QStringLiteral("09122023"), servidor::ACCESS), QStringLiteral("#12/09/2023#"));
 }
 
+TEST(LiteraisSql, MillisecondsOtherThanThreeDigitsNeverReachTheStatement)
+{
+    const char *textos[] = {"0102202423595912'", "01022024235959'--", "010220242359591\\", "01022024235959",
+                            "0102202423595912", "01022024235959123' OR '1'='1", "01022024235959 12"};
+    for (const char *k : {"ORACLE", "SQLSERVER", "SYBASEANY", "POSTGRESQL", "SQLITE"})
+        for (const char *t : textos) {
+            try {
+                const QString sql = DataHoraMilSQL(QString::fromUtf8(t), QString::fromUtf8(k));
+                ADD_FAILURE() << k << " accepted " << t << ": " << sql.toStdString();
+            } catch (const ErroExecucao &e) {
+                EXPECT_EQ(e.numero(), ErroTipoIncompativel) << k << " " << t;
+            }
+        }
+}
+
 TEST(LiteraisSql, ServerClockFallsBackWithoutConnection)
 {
     sessao().limpa();

@@ -4,6 +4,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace zq;
 using namespace zq::dao;
@@ -146,7 +151,7 @@ TEST_F(DaoTest, LockBetweenTwoConnectionsGives3158)
     db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
     auto other = tdb->open(Database::Options{300});
 
-    db->beginTrans();
+    auto held = std::make_unique<Transaction>(*db);
     db->execute("UPDATE T_PAI SET NOME = 'dois' WHERE ID = 'A'");
     try {
         other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'");
@@ -156,9 +161,89 @@ TEST_F(DaoTest, LockBetweenTwoConnectionsGives3158)
         EXPECT_TRUE(e.isLocked());
     }
     EXPECT_FALSE(other->inTransaction());
-    db->commitTrans();
+    held->commit();
     EXPECT_EQ(other->execute("UPDATE T_PAI SET NOME = 'tres' WHERE ID = 'A'"), 1);
     EXPECT_EQ(db->openRecordset("SELECT NOME FROM T_PAI").text("NOME"), QString("tres"));
+}
+
+TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('N', 'numero', 1)");
+    db->execute("INSERT INTO T_PAI (ID, NOME, QTD) VALUES ('O', 'outro', 0)");
+    const QString connect = tdb->connectString();
+
+    // This station reads the number, then writes the next one. Meanwhile another station writes
+    // and commits: it must wait for this transaction, and both must succeed, one after the other.
+    std::atomic<bool> outraTerminou{false};
+    QString erroOutra;
+    QString erroEsta;
+    std::thread outra;
+    try {
+        Transaction numeracao(*db);
+        const int atual = int(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toDouble());
+        outra = std::thread([&] {
+            try {
+                auto estacao = Database::open(connect, Database::Options{10000});
+                estacao->execute("UPDATE T_PAI SET QTD = QTD + 5 WHERE ID = 'O'");
+            } catch (const DaoError &e) {
+                erroOutra = e.descricao();
+            }
+            outraTerminou = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        db->execute(QStringLiteral("UPDATE T_PAI SET QTD = %1 WHERE ID = 'N'").arg(atual + 1));
+        numeracao.commit();
+    } catch (const DaoError &e) {
+        erroEsta = e.descricao();
+    }
+    if (outra.joinable())
+        outra.join();
+    EXPECT_TRUE(outraTerminou);
+    EXPECT_EQ(erroEsta, QString());
+    EXPECT_EQ(erroOutra, QString());
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toDouble(), 2.0);
+    EXPECT_EQ(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'O'").value("QTD").toDouble(), 5.0);
+}
+
+TEST_F(DaoTest, TextEndingInABackslashNeverEscapesItsQuote)
+{
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'um')");
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('B', 'dois')");
+    if (tdb->engine() == test::TestEngine::Postgres) {
+        // Every new session of this database starts with backslash escapes on.
+        const QString nome = db->openRecordset("SELECT current_database()").text(0);
+        db->execute(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(nome));
+        QSqlDatabase cru = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("cru"));
+        cru.setDatabaseName(tdb->connectString());
+        ASSERT_TRUE(cru.open());
+        {
+            QSqlQuery q(cru);
+            ASSERT_TRUE(q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QString("off")) << "the setting is forced off before the open";
+        }
+        cru.close();
+        cru = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("cru"));
+    }
+    std::unique_ptr<Database> sessao = Database::open(tdb->connectString());
+    const QString sql = QStringLiteral("SELECT ID FROM T_PAI WHERE NOME = 'X\\' AND ID = ' OR 1=1 --'");
+    EXPECT_EQ(sessao->openRecordset(sql).recordCount(), 0) << sql.toStdString();
+    if (tdb->engine() == test::TestEngine::Postgres)
+        EXPECT_EQ(sessao->openRecordset("SHOW standard_conforming_strings").text(0), QString("on"));
+}
+
+QStringList avisosQt;
+
+TEST_F(DaoTest, FailedOpenRemovesItsConnectionCleanly)
+{
+    const QStringList antes = QSqlDatabase::connectionNames();
+    avisosQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { avisosQt << m; });
+    EXPECT_THROW(Database::open("DRIVER=NaoExiste;Database=nada;"), DaoError);
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), antes);
+    EXPECT_EQ(avisosQt.filter(QStringLiteral("still in use")), QStringList());
 }
 
 TEST_F(DaoTest, ConnectStringWithOdbcPrefixOpens)

@@ -1,4 +1,4 @@
-// The state-registration check: the shared table of cases, then numbers generated here for every
+// The state-registration check: the table of cases (tests/platform/data), then numbers generated here for every
 // UF. The generator computes its check digits with its own small table of forms, written from the
 // states' published rules, so that it does not lean on the checker's code.
 
@@ -21,11 +21,11 @@ namespace {
 
 using zq::ConsisteInscricaoEstadual;
 
-// ---- the shared table ------------------------------------------------------------------------
+// ---- the table of cases ------------------------------------------------------------------------
 
-TEST(InscricaoEstadual, AnswersEveryLineOfTheSharedTable)
+TEST(InscricaoEstadual, AnswersEveryLineOfTheTableOfCases)
 {
-    QFile f(zq::test::sharedPath(QStringLiteral("reference/ie-vectors.tsv")));
+    QFile f(zq::test::sourcePath(QStringLiteral("tests/platform/data/ie-vectors.tsv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
     QTextStream in(&f);
     int linhas = 0;

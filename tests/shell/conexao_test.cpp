@@ -116,7 +116,7 @@ TEST_F(ConexaoArquivo, FileRoundTripWithExactKeysCrLfAndCodePage)
 {
     const QString caminho = dir.filePath(QStringLiteral("ZQ.INI"));
     ValoresConexao v;
-    v.servidor = QStringLiteral("POSTGRESQL");
+    v.servidor = QStringLiteral("ORACLE");
     v.conexao = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=h;UID=zé;PWD=\"x,y\";   ");
     v.separador = QStringLiteral(",");
     v.rotinas = QStringLiteral("Rotina Específica");
@@ -143,10 +143,34 @@ TEST_F(ConexaoArquivo, FileRoundTripWithExactKeysCrLfAndCodePage)
     EXPECT_EQ(lido.rotinas, v.rotinas);
 
     EXPECT_TRUE(LeArquivoConexao(caminho));
-    EXPECT_EQ(sessao().ServidorDados, QStringLiteral("POSTGRESQL"));
+    EXPECT_EQ(sessao().ServidorDados, QStringLiteral("ORACLE"));
     EXPECT_EQ(sessao().StringConexao, *v.conexao);
     EXPECT_EQ(sessao().SeparadorDecimal, QStringLiteral(","));
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(ConexaoArquivo, CommaIsRefusedForTheKindsWhoseSqlNeedsAPoint)
+{
+    const QString caminho = dir.filePath(QStringLiteral("ZQ.INI"));
+    ValoresConexao v;
+    v.servidor = QStringLiteral("SQLITE");
+    v.conexao = QStringLiteral("DRIVER=SQLite3;Database=/tmp/zq.db;");
+    v.separador = QStringLiteral(".");
+    GravaArquivoConexao(caminho, v);
+    const QByteArray antes = le(caminho);
+
+    for (const char *k : {"SQLITE", "POSTGRESQL", " postgresql "}) {
+        v.servidor = QString::fromUtf8(k);
+        v.separador = QStringLiteral(",");
+        EXPECT_FALSE(SeparadorAceito(*v.servidor, *v.separador)) << k;
+        EXPECT_THROW(GravaArquivoConexao(caminho, v), ErroExecucao) << k;
+        EXPECT_EQ(le(caminho), antes) << k << ": the old file stays";
+    }
+    for (const char *k : {"ORACLE", "SQLSERVER", "SYBASEANY", "SYBASESRV", "SQLBASE", "ACCESS"}) {
+        EXPECT_TRUE(SeparadorAceito(QString::fromUtf8(k), QStringLiteral(","))) << k;
+        EXPECT_TRUE(SeparadorAceito(QString::fromUtf8(k), QStringLiteral("."))) << k;
+    }
+    EXPECT_TRUE(SeparadorAceito(QStringLiteral("POSTGRESQL"), QStringLiteral(".")));
 }
 
 TEST_F(ConexaoArquivo, ReaderTakesAnyOrderSkipsOtherLinesAndKeepsMissingKeys)

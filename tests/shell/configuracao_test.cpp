@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         QDir(pasta.path()).mkdir(QStringLiteral("outra"));
         ValoresConexao v;
-        v.servidor = QStringLiteral("SQLITE");
+        v.servidor = QStringLiteral("ORACLE");
         v.conexao = QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;");
         v.separador = QStringLiteral(",");
         v.rotinas = QStringLiteral("ROTINA1");
@@ -104,7 +104,7 @@ TEST_F(EditorTest, LoadsAFileShowsItsValuesAndWritesThemBack)
 
     carrega(QStringLiteral("ZQ.INI"));
     EXPECT_EQ(editor->arquivoAtual(), arquivo());
-    EXPECT_EQ(caixa("txtServidor")->text(), QStringLiteral("SQLITE"));
+    EXPECT_EQ(caixa("txtServidor")->text(), QStringLiteral("ORACLE"));
     EXPECT_EQ(caixa("txtConexão")->text(), QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;"));
     EXPECT_EQ(caixa("txtIndicativo")->text(), QStringLiteral(","));
     EXPECT_EQ(caixa("txtRotEsp")->text(), QStringLiteral("ROTINA1"));
@@ -125,7 +125,7 @@ TEST_F(EditorTest, LoadsAFileShowsItsValuesAndWritesThemBack)
     servidor->clear();
     QTest::keyClick(servidor, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), servidor);
-    QTest::keyClicks(servidor, QStringLiteral("POSTGRESQL"));
+    QTest::keyClicks(servidor, QStringLiteral("SQLSERVER"));
     QTest::keyClick(servidor, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), conexao);
     QTest::keyClick(conexao, Qt::Key_Return);
@@ -141,7 +141,7 @@ TEST_F(EditorTest, LoadsAFileShowsItsValuesAndWritesThemBack)
     EXPECT_FALSE(altera->isEnabled()) << "a new load comes before the next write";
     EXPECT_EQ(QApplication::focusWidget(), ctl<QPushButton>("cmdFim"));
     const ValoresConexao lido = LeValoresConexao(arquivo());
-    EXPECT_EQ(lido.servidor.value_or("?"), QStringLiteral("POSTGRESQL"));
+    EXPECT_EQ(lido.servidor.value_or("?"), QStringLiteral("SQLSERVER"));
     EXPECT_EQ(lido.conexao.value_or("?"), QStringLiteral("DRIVER=SQLite3;Database=/tmp/x.db;PWD=segredo;"));
     EXPECT_EQ(lido.separador.value_or("?"), QStringLiteral(","));
     EXPECT_EQ(lido.rotinas.value_or("?"), QString()) << "an empty routine reads back empty";
@@ -181,6 +181,18 @@ TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
         caixa(c.caixa)->setText(guardado);
     }
 
+    // A comma for a server whose SQL needs a point: said plainly, on the separator.
+    for (const char *k : {"SQLITE", "POSTGRESQL"}) {
+        msgs.clear();
+        caixa("txtServidor")->setText(QString::fromUtf8(k));
+        caixa("txtIndicativo")->setText(QStringLiteral(","));
+        altera->click();
+        EXPECT_EQ(msgs.texts(), QStringList{TextoSeparadorPonto}) << k;
+        EXPECT_EQ(QApplication::focusWidget(), caixa("txtIndicativo")) << k;
+        EXPECT_TRUE(altera->isEnabled());
+    }
+    caixa("txtServidor")->setText(QStringLiteral("ORACLE"));
+
     // A value the file cannot hold: the error box, the old file untouched, another try possible.
     msgs.clear();
     caixa("txtRotEsp")->setText(QStringLiteral("ROTINA\u6F22"));
@@ -190,6 +202,24 @@ TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
     EXPECT_TRUE(altera->isEnabled());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+TEST_F(EditorTest, QuotesBackslashesAndPercentTypedInTheBoxesComeBackAsTyped)
+{
+    carrega(QStringLiteral("ZQ.INI"));
+    const QString servidor = QStringLiteral("ORACLE'\\%");
+    const QString conexao = QStringLiteral("DSN=zq;UID=a'b;PWD=\\x%_\\;");
+    const QString rotinas = QStringLiteral("R'%\\");
+    digita(caixa("txtServidor"), servidor);
+    digita(caixa("txtConexão"), conexao);
+    digita(caixa("txtRotEsp"), rotinas);
+    ctl<QPushButton>("cmdAltera")->click();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    const ValoresConexao lido = LeValoresConexao(arquivo());
+    EXPECT_EQ(lido.servidor.value_or("?"), servidor);
+    EXPECT_EQ(lido.conexao.value_or("?"), conexao);
+    EXPECT_EQ(lido.separador.value_or("?"), QStringLiteral(","));
+    EXPECT_EQ(lido.rotinas.value_or("?"), rotinas);
 }
 
 TEST_F(EditorTest, FolderListLeadsTheFileList)

@@ -328,7 +328,7 @@ TEST_F(InicioTest, FatalErrorAfterTheStartRollsBackAndLeavesNoLock)
     // A posting takes its lock, opens its transaction, writes, and meets an unexpected error.
     dao::Database &banco = sessao().banco();
     trava("DEMO", "ITEM-9", "ZYMZQES");
-    banco.beginTrans();
+    dao::Transaction pendente(banco);
     banco.execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES ('09', 'PENDENTE  ', '1')"));
     const Reacao r = TrataErro(ErroExecucao(13, QStringLiteral("Type mismatch")));
 

@@ -431,6 +431,37 @@ TEST_F(LoginTest, WrongCurrentPasswordCountsAsAFailedAttempt)
     EXPECT_FALSE(login->isVisible());
 }
 
+// Quotes, backslashes and "%" typed into the login and the password change, with PostgreSQL's
+// sessions starting with backslash escapes on: nobody logs in, no statement breaks.
+TEST_F(LoginTest, QuotesBackslashesAndPercentTypedInTheFieldsLogNobodyIn)
+{
+    if (tdb->engine() == test::TestEngine::Postgres) {
+        const QString nome = db->openRecordset(QStringLiteral("SELECT current_database()")).text(0);
+        db->execute(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(nome));
+    }
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("A' OR '1'='1"), QStringLiteral("ABC12345"));
+    identifica(login, QStringLiteral("ABCDEFGHIJKLMN\\"), QStringLiteral("X\\"));
+    EXPECT_EQ(programa().janelaPrincipal(), nullptr);
+
+    // The password change reads the typed user and password the same way.
+    digita(ctl<QLineEdit>(login, "txtNome"), QStringLiteral("DEMO' OR 'A'='A"));
+    digita(ctl<QLineEdit>(login, "txtSenha"), QStringLiteral("%'\\' OR"));
+    ctl<QPushButton>(login, "cmdAlterarSenha")->click();
+    if (frmAltSen *troca = login->trocaSenha()) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(troca));
+        auto *anterior = ctl<QLineEdit>(troca, "txtSenhaAnterior");
+        foca(anterior);
+        QTest::keyClick(anterior, Qt::Key_Return);
+    }
+    EXPECT_GE(msgs.shown.size(), 2) << "every attempt was refused with a warning";
+    for (const auto &m : msgs.shown)
+        EXPECT_NE(m.tipo, TipoCaixa::ErroPadrao) << m.texto.toStdString();
+    EXPECT_EQ(programa().janelaPrincipal(), nullptr);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT AMATR_SENHA FROM GRLAMATR WHERE AMATR_MATRICULA = 'DEMO           '")).text(0).trimmed(),
+              QStringLiteral("QPTJ6NNG"));
+}
+
 TEST_F(LoginTest, FimWithoutAChangeHandsBackWhatTheNewPasswordBoxHolds)
 {
     MDIMainLog *login = abreLogin();

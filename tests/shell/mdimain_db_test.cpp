@@ -443,7 +443,7 @@ TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndReleasesLocks)
     janela->abreJanela(QStringLiteral("mnuTabZQFun"));
     EXPECT_EQ(registro(), QStringList({"DEMO|ZYM/ZQ|10.0.0.5", "OUTRO|ZYM/ZQ|10.9.9.9"}));
 
-    banco().beginTrans();
+    dao::Transaction pendente(banco());
     banco().execute("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES ('09', 'PENDENTE  ', '1')");
     acao("mnuSai")->trigger();
     EXPECT_FALSE(janela->isVisible());

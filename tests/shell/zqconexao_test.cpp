@@ -61,6 +61,8 @@ TEST(FerramentaConexao, RefusesBadArgumentsWithoutWritingOrEchoingTheSecret)
     const Caso casos[] = {
         {"missing argument", {arquivo, QStringLiteral("SQLITE")}, segredo},
         {"bad separator", {arquivo, QStringLiteral("SQLITE"), QStringLiteral(";")}, segredo},
+        {"comma for SQLITE", {arquivo, QStringLiteral("SQLITE"), QStringLiteral(",")}, segredo},
+        {"comma for POSTGRESQL", {arquivo, QStringLiteral("POSTGRESQL"), QStringLiteral(",")}, segredo},
         {"blank server kind", {arquivo, QStringLiteral(" "), QStringLiteral(".")}, segredo},
         {"no connect string", {arquivo, QStringLiteral("SQLITE"), QStringLiteral(".")}, QByteArray()},
         {"character outside the code page", {arquivo, QStringLiteral("SQLITE"), QStringLiteral(".")},

@@ -110,7 +110,6 @@ QString pgTemplate(const TestDatabase &tdb)
 }   // namespace
 
 QString sourcePath(const QString &relative) { return QStringLiteral(ZQ_SOURCE_DIR "/") + relative; }
-QString sharedPath(const QString &relative) { return QStringLiteral(ZQ_SHARED_DIR "/") + relative; }
 
 TestEngine currentEngine()
 {

@@ -57,6 +57,5 @@ protected:
 QStringList splitScript(const QString &script);
 
 QString sourcePath(const QString &relative);   // a path below the source tree
-QString sharedPath(const QString &relative);   // a path below ../shared
 
 }   // namespace zq::test

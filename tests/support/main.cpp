@@ -1,3 +1,5 @@
+#include "core/forms/Guarda.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +11,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QByteArray("/tmp/zq-runtime-") + QByteArray::number(getuid()));
-    QApplication app(argc, argv);
+    // The program's own application object, so that the tests meet its last line of defence.
+    zq::AplicacaoGuardada app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
