@@ -29,6 +29,7 @@ struct Celula {
     QRgb cor = 0;
     signed char alinhamento = -1;   // -1: the column's
     bool negrito = false;
+    bool sublinhado = false;
     bool temCor = false;
 };
 
@@ -240,9 +241,10 @@ static void pintaCelula(QPainter *p, const QRect &r, const Celula *c, int alinha
     else
         cor = pal.color(QPalette::Text);
     p->setPen(cor);
-    if (c->negrito) {
+    if (c->negrito || c->sublinhado) {
         QFont f = fonte;
-        f.setBold(true);
+        f.setBold(c->negrito);
+        f.setUnderline(c->sublinhado);
         p->setFont(f);
     } else {
         p->setFont(fonte);
@@ -691,6 +693,23 @@ void Grade::setCellFontBold(int linha, int coluna, bool negrito)
 
 bool Grade::cellFontBold() const { return cellFontBold(m_row, m_col); }
 void Grade::setCellFontBold(bool negrito) { setCellFontBold(m_row, m_col, negrito); }
+
+bool Grade::cellFontUnderline(int linha, int coluna) const
+{
+    confere(linha, coluna);
+    return m_modelo->linhas[size_t(linha)][size_t(coluna)].sublinhado;
+}
+
+void Grade::setCellFontUnderline(int linha, int coluna, bool sublinhado)
+{
+    confere(linha, coluna);
+    m_modelo->linhas[size_t(linha)][size_t(coluna)].sublinhado = sublinhado;
+    m_modelo->conteudoMudou = true;
+    agenda();
+}
+
+bool Grade::cellFontUnderline() const { return cellFontUnderline(m_row, m_col); }
+void Grade::setCellFontUnderline(bool sublinhado) { setCellFontUnderline(m_row, m_col, sublinhado); }
 
 QColor Grade::cellForeColor(int linha, int coluna) const
 {
