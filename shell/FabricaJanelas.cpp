@@ -1,6 +1,10 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQItem.h"
+#include "shell/frmSobre.h"
+#include "shell/frmTabAmb.h"
+#include "shell/frmTabZQFun.h"
+#include "shell/frmTabZQImp.h"
 
 #include <QHash>
 
@@ -27,8 +31,11 @@ FabricaJanela fabricaJanela(const QString &formulario) { return fabricas().value
 
 void RegistraJanelasPrograma()
 {
-    // One line per window, as the windows are built:
-    //   registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
+    // One line per window, as the windows are built.
+    registraJanela(QStringLiteral("frmSobre"), [] { return new frmSobre; });
+    registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
+    registraJanela(QStringLiteral("frmTabZQImp"), [] { return new frmTabZQImp; });
+    registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
 }
 

@@ -15,6 +15,7 @@ struct Celula {
     QRgb cor = 0;
     signed char alinhamento = -1;   // -1: the column's
     bool negrito = false;
+    bool sublinhado = false;
     bool temCor = false;
 };
 

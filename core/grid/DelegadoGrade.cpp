@@ -33,9 +33,10 @@ void pintaCelula(QPainter *p, const QRect &r, const Celula *c, int alinhamentoCo
     else
         cor = pal.color(QPalette::Text);
     p->setPen(cor);
-    if (c->negrito) {
+    if (c->negrito || c->sublinhado) {
         QFont f = fonte;
-        f.setBold(true);
+        f.setBold(c->negrito);
+        f.setUnderline(c->sublinhado);
         p->setFont(f);
     } else {
         p->setFont(fonte);

@@ -232,6 +232,23 @@ void Grade::setCellFontBold(int linha, int coluna, bool negrito)
 bool Grade::cellFontBold() const { return cellFontBold(m_row, m_col); }
 void Grade::setCellFontBold(bool negrito) { setCellFontBold(m_row, m_col, negrito); }
 
+bool Grade::cellFontUnderline(int linha, int coluna) const
+{
+    confere(linha, coluna);
+    return m_modelo->linhas[size_t(linha)][size_t(coluna)].sublinhado;
+}
+
+void Grade::setCellFontUnderline(int linha, int coluna, bool sublinhado)
+{
+    confere(linha, coluna);
+    m_modelo->linhas[size_t(linha)][size_t(coluna)].sublinhado = sublinhado;
+    m_modelo->conteudoMudou = true;
+    agenda();
+}
+
+bool Grade::cellFontUnderline() const { return cellFontUnderline(m_row, m_col); }
+void Grade::setCellFontUnderline(bool sublinhado) { setCellFontUnderline(m_row, m_col, sublinhado); }
+
 QColor Grade::cellForeColor(int linha, int coluna) const
 {
     confere(linha, coluna);

@@ -1,8 +1,8 @@
 #pragma once
 // The result grid of every window: cells addressed by row and column, with fixed title rows and
 // fixed columns that stay in view while the rest scrolls, column widths in twips (0 hides the
-// column), an alignment code and a bold mark per cell, the current cell and the selected block,
-// and sorting by a column.
+// column), an alignment code and a bold and an underline mark per cell, the current cell and the
+// selected block, and sorting by a column.
 //
 // Coordinates are those of the whole grid: row 0 is the first title row, the data rows start at
 // fixedRows(), and column 0 is the first column whether it is fixed or not. The cells live in the
@@ -120,6 +120,11 @@ public:
     void setCellFontBold(int linha, int coluna, bool negrito);
     bool cellFontBold() const;             // the current cell
     void setCellFontBold(bool negrito);
+
+    bool cellFontUnderline(int linha, int coluna) const;
+    void setCellFontUnderline(int linha, int coluna, bool sublinhado);
+    bool cellFontUnderline() const;        // the current cell
+    void setCellFontUnderline(bool sublinhado);
 
     QColor cellForeColor(int linha, int coluna) const;   // invalid: the grid's text colour
     void setCellForeColor(int linha, int coluna, const QColor &cor);

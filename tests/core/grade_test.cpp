@@ -458,3 +458,42 @@ TEST(Grade, HiddenColumnsAreNotShown)
     g.setColWidth(1, 300);
     EXPECT_NE(g.localCelula(1, 1, &p), nullptr);
 }
+
+TEST(Grade, UnderlineMarkStaysWithItsCellAndIsDrawn)
+{
+    Grade g;
+    preenche(g, QStringLiteral("Código\tDescrição"),
+             {QStringLiteral("2\tMovimento"), QStringLiteral("1\tTabelas"), QStringLiteral("11\tItens")});
+    g.setCellFontUnderline(1, 1, true);
+    g.setColWidth(1, 2400);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    // Painted differently from the same text without the mark.
+    QPoint centro;
+    QWidget *area = g.localCelula(1, 1, &centro);
+    ASSERT_NE(area, nullptr);
+    g.atualiza();
+    const QImage com = area->grab().toImage();
+    g.setCellFontUnderline(1, 1, false);
+    g.atualiza();
+    const QImage sem = area->grab().toImage();
+    EXPECT_NE(com, sem);
+    g.setCellFontUnderline(1, 1, true);
+
+    // The mark goes with its row when the grid is sorted; clear() removes it.
+    g.ordena(0, OrdemTextoExatoAsc);
+    EXPECT_EQ(coluna(g, 1), (QStringList{QStringLiteral("Tabelas"), QStringLiteral("Itens"), QStringLiteral("Movimento")}));
+    EXPECT_FALSE(g.cellFontUnderline(1, 1));
+    EXPECT_TRUE(g.cellFontUnderline(3, 1));
+    EXPECT_FALSE(g.cellFontBold(3, 1));
+    g.setRow(3);
+    g.setCol(1);
+    EXPECT_TRUE(g.cellFontUnderline());
+    g.setCellFontUnderline(false);
+    EXPECT_FALSE(g.cellFontUnderline(3, 1));
+    g.setCellFontUnderline(2, 1, true);
+    g.clear();
+    EXPECT_FALSE(g.cellFontUnderline(2, 1));
+    EXPECT_EQ(numeroDoErro([&] { g.setCellFontUnderline(9, 0, true); }), int(ErroIndiceInvalido));
+}

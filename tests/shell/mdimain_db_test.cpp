@@ -70,6 +70,12 @@ protected:
     {
         SessaoTeste::SetUp();
         defineEnderecosEstacao(QList<quint32>{ip(192, 168, 1, 20), ip(127, 0, 0, 1), ip(10, 0, 0, 5)});
+    }
+
+    // Stand-ins for the forms of the test; the main window registers the program's own windows
+    // when it is built, so they are registered again after that.
+    void registraDuplas()
+    {
         for (const QString &f : FormulariosTeste) {
             if (f == QLatin1String("frmSobre"))
                 registraJanela(f, [this]() {
@@ -97,6 +103,7 @@ protected:
     mdiMain &mostra()
     {
         janela = std::make_unique<mdiMain>();
+        registraDuplas();
         ativacoes = std::make_unique<QSignalSpy>(janela.get(), &mdiMain::ativada);
         janela->show();
         janela->activateWindow();
@@ -359,7 +366,7 @@ TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
     sep->trigger();
     EXPECT_FALSE(sep->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
-    EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabAmb")), nullptr);
+    EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuMovZQBxa")), nullptr);
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabZQ")), nullptr);
     EXPECT_TRUE(msgs.shown.isEmpty());
     // "Sobre" is a modal dialog, not a child window.
