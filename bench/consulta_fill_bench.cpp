@@ -16,7 +16,6 @@
 #include "core/grid/Grade.h"
 #include "shell/ConsultaConexoes.h"
 #include "shell/frmConTabCon.h"
-#include "ui_frmConTabCon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,7 +110,7 @@ void mede(const char *motor, int usuarios, int vezes)
         w.show();
         QCoreApplication::processEvents();
         t.restart();
-        w.tela().cmdConsultar->click();
+        w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"))->click();
         QCoreApplication::processEvents();
         janela = std::min(janela, ms(t));
         linhasGrade = w.grade()->rows() - 1;

@@ -22,8 +22,6 @@ public:
     explicit frmConTabCon(QWidget *parent = nullptr);
     ~frmConTabCon() override;
 
-    ::Ui::frmConTabCon &tela() { return *ui; }
-
 protected:
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;

@@ -28,6 +28,7 @@
 
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
 #include "core/lookups/CacheConsulta.h"
 
 #include <QFont>

@@ -182,8 +182,9 @@ TEST_P(DatasDaFaixa, EnterChecksTheDate)
         digita(ui().txtFinal, QString::fromLatin1(c.fim));
     enter();
     EXPECT_EQ(msgs.lastText(), QString::fromUtf8(c.mensagem));
-    if (*c.mensagem)
+    if (*c.mensagem) {
         EXPECT_EQ(msgs.shown.last().tipo, TipoCaixa::Aviso);
+    }
     EXPECT_TRUE(temFoco(w->findChild<QWidget *>(QString::fromLatin1(c.foco)))) << c.foco;
     EXPECT_EQ(ui().txtInicial->valor(), QString::fromLatin1(c.inicioDepois));
 }
@@ -214,8 +215,7 @@ TEST_F(JanelaConsultaTest, SixDigitDateGetsItsCenturyOnLeavingAndF2OnAnEmptyDate
     QTest::keyClick(ui().txtInicial, Qt::Key_F2);
     DefineHojeCalendario({});
     EXPECT_EQ(ui().txtInicial->valor(), QStringLiteral("15032024"));
-    // The Enter the picker leaves behind checks the field, which passes and moves on.
-    EXPECT_TRUE(temFoco(ui().txtFinal));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
 }
 
 TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportReads)

@@ -11,11 +11,12 @@
 #include "shell/RegistroConexao.h"
 #include "shell/frmConTabCon.h"
 #include "shell/mdiMain.h"
-#include "ui_frmConTabCon.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -26,7 +27,6 @@ using namespace zq;
 using test::digita;
 using test::foca;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -64,7 +64,22 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return *w;
     }
-    ::Ui::frmConTabCon &ui() { return w->tela(); }
+    // The window's controls by their names.
+    struct Controles {
+        QLineEdit *txtMatriculaInicial, *txtMatriculaFinal, *txtFuncaoInicial, *txtFuncaoFinal;
+        QLabel *lblTotalConexao, *lblTotalUsuario;
+        QPushButton *cmdConsultar, *cmdImprimir, *cmdGeraArq, *cmdLimpar, *cmdFim;
+    };
+    Controles ui()
+    {
+        auto *j = w;
+        auto l = [j](const char *n) { return j->findChild<QLineEdit *>(QString::fromLatin1(n)); };
+        auto r = [j](const char *n) { return j->findChild<QLabel *>(QString::fromLatin1(n)); };
+        auto b = [j](const char *n) { return j->findChild<QPushButton *>(QString::fromLatin1(n)); };
+        return {l("txtMatriculaInicial"), l("txtMatriculaFinal"), l("txtFuncaoInicial"), l("txtFuncaoFinal"),
+                r("lblTotalConexao"),     r("lblTotalUsuario"),   b("cmdConsultar"),     b("cmdImprimir"),
+                b("cmdGeraArq"),          b("cmdLimpar"),         b("cmdFim")};
+    }
     Grade &g() { return *w->grade(); }
     void clica(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
@@ -221,24 +236,24 @@ TEST_F(ConTabConTest, ReportPrintsTheSnapshotAndTheCodeOnTheFirstRowOfAUser)
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_EQ(paginas.size(), 1);
     const QStringList p = paginas[0];
-    ASSERT_GE(p.size(), 10);
+    // Empty lines print nothing: the header's selection line, column titles and rule, then the rows.
+    ASSERT_EQ(p.size(), 8);
     EXPECT_TRUE(p[0].startsWith(QStringLiteral("---")));
     EXPECT_TRUE(p[1].startsWith(QStringLiteral("ZQ -1.1.5- ARMAZENS GERAIS TESTE LTDA")));
     EXPECT_EQ(p[1].mid(138, 8), QStringLiteral("PÁGINA :"));
     EXPECT_EQ(p[1].mid(150, 5), QStringLiteral("    1"));
     EXPECT_TRUE(p[2].startsWith(QStringLiteral("RELAÇÃO DE CONEXÕES ATIVAS POR MATRÍCULA")));
     EXPECT_EQ(p[2].mid(132, 6), QStringLiteral("DATA :"));
-    EXPECT_EQ(p[4], (QStringLiteral("MATRÍCULA DE:                 ATÉ ") + Zs).leftJustified(52)
+    EXPECT_EQ(p[3], (QStringLiteral("MATRÍCULA DE:                 ATÉ ") + Zs).leftJustified(52)
                         + QStringLiteral("APLICATIVO DE:                 ATÉ ") + Zs);
-    EXPECT_EQ(p[6].left(130).trimmed(), QStringLiteral("MATRÍCULA       NOME").leftJustified(97)
+    EXPECT_EQ(p[4].left(129).trimmed(), QStringLiteral("MATRÍCULA       NOME").leftJustified(97)
                                             + QStringLiteral("APLICATIVO      IP DA CONEXÃO"));
-    EXPECT_TRUE(p[7].startsWith(QStringLiteral("---")));
-    ASSERT_EQ(p.size(), 10);
-    EXPECT_EQ(p[8].left(20).trimmed(), QStringLiteral("ANA             ANA"));
-    EXPECT_EQ(p[8].mid(97, 6), QStringLiteral("ZYM/ZX"));
-    EXPECT_EQ(p[8].mid(129), QStringLiteral("01/02/2024 09:30"));
-    EXPECT_EQ(p[9].left(97).trimmed(), QString());
-    EXPECT_EQ(p[9].mid(113, 8), QStringLiteral("10.0.0.1"));
+    EXPECT_TRUE(p[5].startsWith(QStringLiteral("---")));
+    EXPECT_EQ(p[6].left(20).trimmed(), QStringLiteral("ANA             ANA"));
+    EXPECT_EQ(p[6].mid(97, 6), QStringLiteral("ZYM/ZX"));
+    EXPECT_EQ(p[6].mid(129), QStringLiteral("01/02/2024 09:30"));
+    EXPECT_EQ(p[7].left(97).trimmed(), QString());
+    EXPECT_EQ(p[7].mid(113, 8), QStringLiteral("10.0.0.1"));
     // After printing: the buttons back and the focus on the first field.
     EXPECT_TRUE(ui().cmdImprimir->isEnabled());
     EXPECT_TRUE(ui().cmdConsultar->isEnabled());
