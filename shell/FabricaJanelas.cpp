@@ -1,6 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQItem.h"
+#include "shell/frmConTabCon.h"
 #include "shell/frmSobre.h"
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
@@ -37,6 +38,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQImp"), [] { return new frmTabZQImp; });
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
+    registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
 }
 
 }   // namespace zq

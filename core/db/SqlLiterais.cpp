@@ -252,6 +252,11 @@ QString DataComoTextoSQL(const QString &coluna, int tamanho, const QString &k)
             .arg(coluna, mes ? QStringLiteral("YYYYMM") : QStringLiteral("YYYYMMDD"));
     if (k == servidor::SQLITE)
         return QStringLiteral("strftime('%1', %2)").arg(mes ? QStringLiteral("%Y%m") : QStringLiteral("%Y%m%d"), coluna);
+    // SQLBase and Access know no TO_CHAR: the ODBC escapes give the same digits as a number.
+    if (k == servidor::SQLBASE || k == servidor::ACCESS) {
+        const QString anoMes = QStringLiteral("{fn YEAR(%1)}*100+{fn MONTH(%1)}").arg(coluna);
+        return mes ? anoMes : QStringLiteral("(%1)*100+{fn DAYOFMONTH(%2)}").arg(anoMes, coluna);
+    }
     return QStringLiteral("TO_CHAR(%1, '%2')").arg(coluna, mes ? QStringLiteral("YYYYMM") : QStringLiteral("YYYYMMDD"));
 }
 

@@ -50,7 +50,8 @@ QString ConcatenaSQL();                    // "||", or "+" on SQLSERVER and SYBA
 QString ConcatenaSQL(const QString &servidor);
 QString SubstringSQL();                    // "SUBSTR(" or "SUBSTRING("
 QString SubstringSQL(const QString &servidor);
-// A date-time column read as text "YYYYMMDD" (tamanho 8) or "YYYYMM" (tamanho 6).
+// A date-time column read as text "YYYYMMDD" (tamanho 8) or "YYYYMM" (tamanho 6); on SQLBASE and
+// ACCESS the same digits as a number (year times 100 plus month, times 100 plus day).
 QString DataComoTextoSQL(const QString &coluna, int tamanho = 8);
 QString DataComoTextoSQL(const QString &coluna, int tamanho, const QString &servidor);
 

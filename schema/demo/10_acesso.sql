@@ -31,3 +31,8 @@ INSERT INTO PARAMZQAMB (USUARIO, AMBTELAS) VALUES ('DEMO           ', 'S');
 INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA)
 VALUES ('ENGAITCD', 'TRAVA-DEMO-ANTIGA                                                               ',
         'DEMO           ', 'ZYMZQTL                                 ');
+
+-- A second station: RESTRITO connected from another address, so that the active-connection
+-- query lists more than the running station.
+INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao, DataAtual)
+VALUES ('RESTRITO       ', 'ZYM/ZQ         ', '192.168.10.42  ', '2024-01-02 09:15:00');

@@ -1,0 +1,301 @@
+#pragma once
+// The frame of the query windows: a selection band of ranges and options, a result grid
+// `grdconsulta` filled by "&Consultar", a landscape report printed from it by "&Imprimir", the
+// hand-off of the grid to the export window by "&Gera Arq.", "&Limpar" and "&Fim".
+//
+// A query window is a JanelaConsulta with a Designer form holding the frame's controls by their
+// names (grdconsulta, cmdConsultar, cmdImprimir, cmdLimpar, cmdFim, lblComentário, and
+// cmdGeraArq when the window exports). Its constructor declares the rest and then calls
+// preparaConsulta():
+//
+//     campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
+//     campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
+//     campoFaixa(ui.txtCódigoInicial, TipoCampoFaixa::Texto, 5).lista(titulo, sql);
+//     campoFaixa(ui.txtCódigoFinal, TipoCampoFaixa::Texto, 5, QStringLiteral("ZZZZZ"));
+//     parFaixa(ui.txtInicial, ui.txtFinal);
+//     parFaixa(ui.txtCódigoInicial, ui.txtCódigoFinal, QStringLiteral("Código inicial ..."));
+//     grupoOpcoes(QStringLiteral("optResumo"), {ui.optResumo_0, ui.optResumo_1});
+//     defineConsulta(std::make_unique<MinhaConsulta>());
+//     preparaConsulta(QStringLiteral("Título da janela"), opcoes);
+//
+// and overrides the fill (montaGrade, preenche, concluiGrade) and the report lines
+// (cabecalhoRelatorio, linhasRelatorio), which call plain functions of the window's unit.
+//
+// Each consult first takes a snapshot of the band (texts as padded, options, layout); the
+// report and the export read that snapshot and the grid, never the band as it stands later.
+// Every grid row carries a kind tag in a hidden last column, so a sort carries it along and the
+// report tells total rows from detail rows by it.
+
+#include "core/forms/Janela.h"
+#include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
+
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace zq {
+
+class CampoMascara;
+namespace dao {
+class Recordset;
+}
+
+// What the band holds at the moment of a consult.
+struct InstantaneoConsulta {
+    QString servidor;               // the server kind the SELECTs are written for
+    QMap<QString, QString> textos;  // band fields by control name, as padded (dates: "DDMMYYYY" or empty)
+    QMap<QString, int> opcoes;      // option arrays (the index chosen) and check boxes (0 or 1) by name
+    int leiaute = 0;                // the window's layout number (its options decide it)
+    int colunaOrdenacao = -1;       // the column of the last sort by a title click
+    bool cortada = false;           // the grid ran out of room: the result is incomplete
+
+    QString texto(const QString &nome) const { return textos.value(nome); }
+    int opcao(const QString &nome) const { return opcoes.value(nome); }
+};
+
+// The SQL of a query window, outside its class: tests build it from a snapshot alone.
+class ConsultaSql
+{
+public:
+    virtual ~ConsultaSql() = default;
+    // The existence check (a SELECT DISTINCT of one column over the same selection); empty when
+    // the window has none.
+    virtual QString existencia(const InstantaneoConsulta &) const { return {}; }
+    // The main SELECT.
+    virtual QString principal(const InstantaneoConsulta &i) const = 0;
+};
+
+// Writing the result grid: each cell widens its column to its right-trimmed text with a blank
+// either side (never narrower), takes its alignment code and its text; each row carries a kind
+// tag in the hidden last column. Growing past the grid's capacity throws ErroExecucao 7 and
+// keeps the rows written so far.
+class SaidaConsulta
+{
+public:
+    SaidaConsulta(Grade *grade, const QFont &fonte);
+
+    // The grid anew: `colunas` visible columns plus the tag column, `linhasTitulo` rows, every
+    // width 0 until a cell widens it.
+    void inicia(int colunas, int linhasTitulo = 1);
+    // A new row at the end with its kind tag; returns its number.
+    int novaLinha(const QString &tag = {});
+    void celula(int linha, int coluna, int alinhamento, const QString &texto);
+    void negrito(int linha, int coluna, bool sim = true);
+
+    Grade *grade() const { return m_grade; }
+    int colunas() const { return m_colunas; }
+    int linhasTitulo() const { return m_linhasTitulo; }
+    int linhasDados() const;
+
+private:
+    Grade *m_grade;
+    QFont m_fonte;
+    int m_colunas = 0;
+    int m_linhasTitulo = 1;
+};
+
+// The kind tag of a grid row (empty for a grid without the tag column).
+QString TagLinhaGrade(const Grade &grade, int linha);
+
+// A data row of the grid as the report reads it.
+struct LinhaGrade {
+    QStringList textos;   // the visible columns
+    QString tag;
+};
+// The data rows of the grid (from its title rows on), in their order on screen.
+std::vector<LinhaGrade> LinhasDaGrade(const Grade &grade, int linhasTitulo);
+
+// One printed line: texts at columns (1 is the first column).
+struct TrechoImpresso {
+    int coluna = 1;
+    QString texto;
+};
+using LinhaImpressa = QList<TrechoImpresso>;
+
+// The line a report ends with when its consult was cut by the grid's capacity.
+inline const QString TextoRelatorioCortado = QStringLiteral(
+    "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
+
+// A band date as a report header prints it: the eight digits through the numeric pattern
+// "##/##/####" ("01022024" prints as "1/02/2024"); empty for an empty field.
+QString DataCabecalho(const QString &digitos);
+
+// The kinds of band fields.
+enum class TipoCampoFaixa {
+    Data,     // a masked date field "##/##/####", checked on Enter
+    Texto,    // a text code, blank-padded on the right (PreencheTexto)
+    Numero,   // a numeric code, zero-padded on the left (PreencheNumero)
+    Tipo,     // a hidden type letter joined to its code in a range
+};
+
+class JanelaConsulta : public JanelaFilha
+{
+    Q_OBJECT
+
+public:
+    // Where the Parts' query windows differ from one another.
+    struct Opcoes {
+        // Caption: the title with the company's short name, or its first 15 characters.
+        EmpresaNaLegenda empresaNaLegenda = EmpresaNaLegenda::Nome15;
+        // A band field that gets the focus while "&Consultar" is off passes it to the window.
+        bool passaFocoSemConsultar = false;
+        // Leaving a text field blanks its apostrophes.
+        bool tiraAspasAoSair = false;
+        // The row of an empty result: "Sem movimento", or a blank row when false.
+        bool semMovimento = true;
+        // The grid is shown (and focused) at the end only when it has more rows than this.
+        int linhasParaMostrar = 1;
+        // The grid is shown from the opening on.
+        bool gradeNaAbertura = false;
+        // The end of a consult leaves the focus where it is instead of on the grid.
+        bool mantemFocoAoFim = false;
+        // The end state of the grid: fixed rows (-1: the title rows), fixed columns, current cell.
+        int linhasFixasAoFim = -1;
+        int colunasFixasAoFim = 0;
+        int linhaAtualAoFim = -1;   // -1: the first data row
+        int colunaAtualAoFim = 0;
+        // The last band field's Enter goes to "&Consultar" or, when that is off, to "&Fim".
+        bool enterFinalParaFim = false;
+        // The focus after printing: "&Fim" unless a control is named.
+        QPointer<QWidget> focoAposImpressao;
+        // The menu entry is disabled too while the export window is loaded.
+        bool exportaDesabilitaEntrada = false;
+        // Print: lines kept free at the page end before a row (the page-break margin).
+        int margemPagina = 1;
+    };
+
+    // --- band declaration (the order of declaration is the Enter chain)
+    class CampoFaixa
+    {
+    public:
+        // F2 opens the pick list of that title and SELECT (columns Codigo and Nome).
+        CampoFaixa &lista(const QString &titulo, const QString &sql);
+        // F2 runs the window's own picker (the company picker, ...).
+        CampoFaixa &seletor(std::function<void()> abre);
+
+    private:
+        friend class JanelaConsulta;
+        explicit CampoFaixa(int indice, JanelaConsulta *j) : m_indice(indice), m_j(j) {}
+        int m_indice;
+        JanelaConsulta *m_j;
+    };
+
+    CampoFaixa campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura = 0, const QString &padrao = {});
+    // A range: the start may not be greater than the end, compared as text (a type field joined
+    // in front of its code when given). A failure shows `mensagem` and puts the focus on `foco`
+    // (the end field when none). For two date fields the end field's Enter check compares them,
+    // with the frame's own message.
+    void parFaixa(QWidget *inicio, QWidget *fim, const QString &mensagem = {}, QWidget *foco = nullptr,
+                  QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr);
+    // An option array (option 0 is the default) and a check box (unchecked by default): a click
+    // with a result on screen consults again at once; before that it moves to "&Consultar".
+    void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes);
+    void caixaMarcacao(QAbstractButton *caixa);
+    void defineConsulta(std::unique_ptr<ConsultaSql> consulta) { m_consulta = std::move(consulta); }
+
+    // Ends the declaration: registers the band's fields, keys and buttons with the kit, writes
+    // the defaults, sets the caption and the state after opening.
+    void preparaConsulta(const QString &titulo, const Opcoes &opcoes);
+
+    // --- the frame's procedures
+    // The quiet check of the whole band: pads the code fields, replays the date checks, compares
+    // the ranges, then the window's checks. True when everything passed.
+    bool ValidaSelecao();
+    // "&Consultar", "&Imprimir" and "&Gera Arq." (those the window has) off.
+    void DesabilitaBotoes();
+    // The buttons' actions, as their clicks run them.
+    void consulta();
+    void imprime();
+    void geraArquivo();
+    void limpa();
+
+    Grade *grade() const { return m_grade; }
+    // The snapshot of the last consult (empty before the first).
+    const InstantaneoConsulta &instantaneo() const { return m_instantaneo; }
+    // A consult or a print is running.
+    bool ocupada() const { return m_ocupada; }
+    // The look-ups kept for the running consult.
+    CacheConsulta &cache() { return m_cache; }
+
+protected:
+    explicit JanelaConsulta(QWidget *parent = nullptr);
+
+    // The window's checks after the ranges (option groups ...); a failure shows its message.
+    virtual bool checaSelecao() { return true; }
+    // The layout number the options give (kept in the snapshot).
+    virtual int leiaute() const { return 0; }
+    // The grid before the rows: columns and title rows (saida.inicia and the titles).
+    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) = 0;
+    // The rows of the main SELECT into the grid.
+    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) = 0;
+    // After the fill (also after a cut by the grid's capacity): stretched columns, counters.
+    virtual void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { Q_UNUSED(saida); Q_UNUSED(i); }
+    // "&Limpar" and a new consult: the window's own outputs (total labels ...) emptied.
+    virtual void limpaResultados() {}
+
+    // The report: its title (line 2 of the page header), the lines between the header's top and
+    // its closing rule (selection lines and column titles), the value the line counter
+    // continues from, and the lines of one grid row.
+    virtual QString tituloRelatorio(const InstantaneoConsulta &i) const = 0;
+    virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
+    virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
+    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const = 0;
+
+    const Opcoes &opcoesConsulta() const { return m_opcoes; }
+
+private:
+    struct DeclaracaoCampo {
+        QPointer<QWidget> controle;
+        TipoCampoFaixa tipo;
+        int largura = 0;
+        QString padrao;
+        QString tituloLista, sqlLista;
+        std::function<void()> seletor;
+        QPointer<QWidget> inicioData;   // an end date field: its start field
+    };
+    struct DeclaracaoPar {
+        QPointer<QWidget> inicio, fim, foco, tipoInicio, tipoFim;
+        QString mensagem;
+    };
+    struct DeclaracaoGrupo {
+        QString nome;
+        QList<QPointer<QAbstractButton>> botoes;   // one for a check box
+        bool caixa = false;
+    };
+
+    QString valorCampo(const QWidget *controle) const;
+    void escreveCampo(QWidget *controle, const QString &texto);
+    bool checaData(DeclaracaoCampo &d, ModoValidacao modo);
+    void cliqueOpcao();
+    InstantaneoConsulta tiraInstantaneo() const;
+    void fimConsulta(SaidaConsulta &saida);
+    void habilita(const QString &nome, bool sim);
+    QWidget *primeiroCampo() const;
+
+    std::vector<DeclaracaoCampo> m_campos;
+    std::vector<DeclaracaoPar> m_pares;
+    std::vector<DeclaracaoGrupo> m_grupos;
+    std::unique_ptr<ConsultaSql> m_consulta;
+    Opcoes m_opcoes;
+    QString m_titulo;
+    Grade *m_grade = nullptr;
+    DirecaoOrdenacao m_direcao;
+    InstantaneoConsulta m_instantaneo;
+    CacheConsulta m_cache;
+    int m_linhasTitulo = 1;
+    bool m_ocupada = false;
+};
+
+}   // namespace zq
