@@ -187,8 +187,9 @@ TEST_F(PostagemTest, EdgeCasesOfThePosting)
                   c.esperado)
             << c.nome;
         EXPECT_EQ(msgs.texts(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso}) << c.nome;
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso) << c.nome;
+        }
         EXPECT_EQ(test::travas(*db), c.travasDepois) << c.nome;
     }
     dao::Recordset rs = db->openRecordset(QStringLiteral("SELECT ATRNS_NUM_DOCUM, ATRNS_HORA FROM ADMATRNS WHERE ATRNS_UNIDADE = '02      ' ORDER BY ATRNS_HORA"));
