@@ -1,5 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
+#include "masterdata/frmTabZQItem.h"
+
 #include <QHash>
 
 namespace zq {
@@ -27,6 +29,7 @@ void RegistraJanelasPrograma()
 {
     // One line per window, as the windows are built:
     //   registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
+    registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
 }
 
 }   // namespace zq

@@ -76,6 +76,12 @@ Reacao TrataErro(const std::exception &erro, const TratamentoErro &t)
     case dao::ErrRecordLocked:
         Aviso(t.registroBloqueado);
         return Reacao::Avisado;
+    case dao::ErrDuplicateKey:
+        if (!t.chaveDuplicada.isEmpty()) {
+            Aviso(t.chaveDuplicada);
+            return Reacao::Avisado;
+        }
+        break;
     case ErroSemMemoria:
         if (!t.excedeCapacidade.isEmpty()) {
             mensagens().mostra({TipoCaixa::Simples, t.excedeCapacidade, {}});

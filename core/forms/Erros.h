@@ -6,7 +6,7 @@
 //           return;
 //   }
 //
-// 3021 is passed over, 3158 and a delete refused by related rows are warned about, the grid's
+// 3021 is passed over, 3158, a duplicate key where the caller names its text, and a delete refused by related rows are warned about, the grid's
 // 7 and the print dialog's 32755 where the caller says so; anything else shows MostraErro and
 // ends the program (EncerraPorErro).
 
@@ -18,6 +18,9 @@
 namespace zq {
 
 inline const QString TextoRegistroBloqueado = QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
+
+// A register's insert of a key that another station wrote meanwhile.
+inline const QString TextoRegistroDuplicado = QStringLiteral("Registro já cadastrado, verifique e corrija");
 
 inline constexpr int ErroAutomacaoDesconectada = -2147417848;   // the printer object went away
 
@@ -37,6 +40,9 @@ struct TratamentoErro {
     // The window's "não pode ser excluído, há registros associados" text; empty when the
     // procedure deletes nothing (a refusal by related rows is then unexpected).
     QString excluirAssociados;
+    // The warning of a write refused by a duplicate key (a register's insert); empty when a
+    // duplicate key is unexpected (the error box and the end of the program).
+    QString chaveDuplicada;
     // The locked-record warning; the order-notes window ends it with ".".
     QString registroBloqueado = TextoRegistroBloqueado;
     // The text of a grid that ran out of room (error 7); empty when the procedure fills none.
