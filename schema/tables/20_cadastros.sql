@@ -127,3 +127,15 @@ CREATE TABLE GRLAAPDT (
   AAPDT_PERMITE_SAI  CHAR(1),
   PRIMARY KEY (AAPDT_EMPRESA, AAPDT_UNIDADE, AAPDT_APLICACAO)
 );
+
+-- The postal-code directory: one row per CEP (8 digits, zero-filled), text columns blank-padded
+-- to their width. The postal-code register keeps it; the pickers and address checks read it.
+CREATE TABLE CEP (
+  CEP          CHAR(8)   NOT NULL PRIMARY KEY,
+  ENDERECO     CHAR(80),
+  TIPOLOGR     CHAR(20),
+  COMPLEMENTO  CHAR(55),
+  BAIRRO       CHAR(55),
+  CIDADE       CHAR(55),
+  UF           CHAR(2)
+);
