@@ -1,5 +1,6 @@
 #include "shell/FabricaJanelas.h"
 
+#include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQItem.h"
 
 #include <QHash>
@@ -30,6 +31,7 @@ void RegistraJanelasPrograma()
     // One line per window, as the windows are built:
     //   registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
+    registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
 }
 
 }   // namespace zq
