@@ -11,6 +11,8 @@
 #include "core/forms/Menu.h"
 #include "core/grid/GradeCelulas.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,8 +72,13 @@ frmTabZQCep::frmTabZQCep(QWidget *parent) : JanelaCadastro(parent)
     campo(ui.txtEstado)
         .checa([this](ModoValidacao m) { return checaEstadoCidade(m); })
         .proximo({ui.cmdIncluir, ui.cmdAlterar, ui.cmdFim});
-    // A state picked from the list is checked as an Enter would.
+    // A state picked from the list is checked as an Enter would. The combo box also reports a
+    // typed state that matches an item when the focus leaves it: that is no pick.
     connect(ui.txtEstado, &QComboBox::activated, this, [this](int) {
+        QComboBox *c = ui.txtEstado;
+        const QWidget *f = QApplication::focusWidget();
+        if (f && f != c && !c->isAncestorOf(f) && f->window() != c->view()->window())
+            return;
         try {
             valida(ui.txtEstado, ModoValidacao::Interativo);
         } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include "tests/core/ChamadorTeste.h"
 
 #include "core/dialogs/frmBuscaCEP.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Foco.h"
 #include "core/grid/GradeCelulas.h"
@@ -16,6 +17,7 @@
 #include "shell/FabricaJanelas.h"
 #include "shell/mdiMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -222,6 +224,44 @@ TEST_F(CepRegister, StateAndCityCheck)
         EXPECT_EQ(msgs.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
         EXPECT_EQ(QApplication::focusWidget(), c.foco);
     }
+
+    // A state picked from the list is checked at once.
+    msgs.clear();
+    foca(ui().txtEstado);
+    ui().txtEstado->setEditText(QString());
+    ui().txtEstado->showPopup();
+    QAbstractItemView *lista = ui().txtEstado->view();
+    ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->isVisible(); }));
+    const QModelIndex sp = lista->model()->index(ui().txtEstado->findText(QStringLiteral("SP")), 0);
+    lista->scrollTo(sp);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(sp).center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().cmdIncluir; }));
+    EXPECT_EQ(ui().txtEstado->currentText(), QStringLiteral("SP"));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST_F(CepRegister, F2OnTheCityListsTheCitiesOfTheState)
+{
+    abre();
+    procura(QStringLiteral("12345678"));
+    ui().txtEstado->setEditText(QStringLiteral("RJX"));
+    foca(ui().txtCidade);
+    QStringList cidades;
+    test::NoProximoDialogo<frmGridAll>([&](frmGridAll &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione uma Cidade"));
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ui.grdconsulta->rows() > 1 && !d.ui.grdconsulta->textMatrix(1, 0).isEmpty(); }));
+        for (int l = 1; l < d.ui.grdconsulta->rows(); ++l)
+            cidades << d.ui.grdconsulta->textMatrix(l, 0).trimmed() + QLatin1Char('/') + d.ui.grdconsulta->textMatrix(l, 1);
+        QPoint p;
+        QWidget *w = d.ui.grdconsulta->localCelula(1, 0, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    });
+    QTest::keyClick(ui().txtCidade, Qt::Key_F2);
+    area->activateWindow();   // as the window system gives the focus back after the dialog
+    EXPECT_EQ(cidades, (QStringList{QStringLiteral("NITERÓI/RJ"), QStringLiteral("RIO DE JANEIRO/RJ")}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtEstado; }));
+    EXPECT_EQ(ui().txtCidade->text().trimmed(), QStringLiteral("NITERÓI"));
 }
 
 TEST_F(CepRegister, InsertThenChange)
