@@ -1,6 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQItem.h"
+#include "stock/frmTabZQLoc.h"
 
 #include <QHash>
 
@@ -29,6 +30,7 @@ void RegistraJanelasPrograma()
 {
     // One line per window, as the windows are built:
     //   registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
+    registraJanela(QStringLiteral("frmTabZQLoc"), [] { return new frmTabZQLoc; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
 }
 

@@ -14,8 +14,8 @@ QString JuncaoDonoLocalSQL(const QString &servidor, const QString &prefixoLocal,
 {
     const QString sub = SubstringSQL(servidor);
     const QString status = prefixoLocal + QStringLiteral("ALOCA_DESC_STATUS");
-    return sub + status + QStringLiteral(",1,1) = ") + prefixoEmpresa + QStringLiteral("AEMPR_TIPO AND ") + sub + status
-           + QStringLiteral(",2,5) = ") + prefixoEmpresa + QStringLiteral("AEMPR_CODIGO");
+    return sub + status + QStringLiteral(",1,1) = ") + prefixoEmpresa + QStringLiteral("AEMPR_TIPO AND ") + sub + status   // sql-check: safe: the prefixes are the caller's table aliases, no value
+           + QStringLiteral(",2,5) = ") + prefixoEmpresa + QStringLiteral("AEMPR_CODIGO");   // sql-check: safe: the caller's table alias, no value
 }
 
 QString JuncaoDonoLocalSQL() { return JuncaoDonoLocalSQL(sessao().ServidorDados); }
