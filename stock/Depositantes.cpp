@@ -36,13 +36,13 @@ ConferenciaDepositante ConfereDepositante(const QString &tipo, const QString &co
     c.codigo = codigo;
     const QString limpo = codigo.trimmed();
     if (!SoDigitos(limpo)) {
-        c.recusa = TextoEmpresaInvalida;
+        c.recusa = TextoDepositanteInvalido;
         return c;
     }
     c.codigo = PreencheNumero(limpo, 5);
     const dao::Recordset rs = sessao().banco().openRecordset(LeituraEmpresa(tipo, c.codigo));
     if (rs.isEmpty()) {
-        c.recusa = TextoEmpresaNaoCadastrada;
+        c.recusa = TextoDepositanteNaoCadastrado;
         return c;
     }
     c.razaoSocial = rs.text(QStringLiteral("AEMPR_RAZAO_SOCIAL"));

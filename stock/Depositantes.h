@@ -7,10 +7,10 @@
 
 namespace zq {
 
-inline const QString TextoEmpresaInvalida = QStringLiteral("Código de Empresa inválido. Deve ser > 0 e < 99999");
-inline const QString TextoEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada. Verifique e corrija");
+inline const QString TextoDepositanteInvalido = QStringLiteral("Código de Empresa inválido. Deve ser > 0 e < 99999");
+inline const QString TextoDepositanteNaoCadastrado = QStringLiteral("Empresa não cadastrada. Verifique e corrija");
 // A warning only: an inactive depositor is accepted.
-inline const QString TextoEmpresaInativa = QStringLiteral("Atenção, Empresa Inativa.");
+inline const QString TextoDepositanteInativo = QStringLiteral("Atenção, Empresa Inativa.");
 
 struct ConferenciaDepositante {
     // The code to write back into the field: apostrophes blanked and zero-padded to 5 digits

@@ -110,7 +110,7 @@ bool frmTabZQLoc::checaDepositante()
         return falha(c.recusa);
     ui.lblNomeEmpresa->setText(TrimFim(c.razaoSocial));
     if (c.inativo)
-        Aviso(TextoEmpresaInativa);
+        Aviso(TextoDepositanteInativo);
     CarregaLocalizacoes();
     return true;
 }
@@ -297,7 +297,8 @@ QString frmTabZQLoc::leituraVizinho(Sentido sentido, const QString &chave, bool)
 
 JanelaCadastro::Limite frmTabZQLoc::limite(Sentido sentido) const
 {
-    return {sentido == Sentido::Proximo ? QStringLiteral("00000") : QStringLiteral("99999"), false, true};
+    // The bound goes into the depositor code, not into the frame's key (the location).
+    return {sentido == Sentido::Proximo ? QStringLiteral("00000") : QStringLiteral("99999"), false, false};
 }
 
 void frmTabZQLoc::mostraVizinho(const dao::Recordset &rs)
@@ -307,7 +308,11 @@ void frmTabZQLoc::mostraVizinho(const dao::Recordset &rs)
     valida(ui.txtCódigoEmpresa, ModoValidacao::Silencioso);
 }
 
-void frmTabZQLoc::semVizinho(Sentido) { valida(ui.txtCódigoEmpresa, ModoValidacao::Silencioso); }
+void frmTabZQLoc::semVizinho(Sentido sentido)
+{
+    ui.txtCódigoEmpresa->setText(limite(sentido).valor);
+    valida(ui.txtCódigoEmpresa, ModoValidacao::Silencioso);
+}
 
 // --- writes -------------------------------------------------------------------------------------
 

@@ -27,7 +27,11 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <optional>
+
 using namespace zq;
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using zq::test::digita;
 using zq::test::foca;
 
@@ -390,7 +394,7 @@ TEST_F(LocRegister, DeleteRefusedByAnyStockRowAndTakesTheCompanionRows)
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(coluna(QStringLiteral("EXP-02"), "ALOCA_LOCALIZACAO"), QStringLiteral("<nenhuma>"));
     EXPECT_EQ(conta(QStringLiteral("GRLALOCO")), 0);
-    EXPECT_EQ(ui().txtLocalização->text(), QStringLiteral("EXP-02    "));   // the fields keep their contents
+    EXPECT_EQ(ui().txtLocalização->text().trimmed(), QStringLiteral("EXP-02"));   // the fields keep their contents
     EXPECT_EQ(colunaGrade(0), (QStringList{"B-01-01", "B-02-01"}));
     EXPECT_EQ(fins, 0);
 }
@@ -508,7 +512,8 @@ TEST_F(LocRegister, F2OpensThePartnerPickerAndTheLocationList)
     EXPECT_EQ(ui().lblNomeEmpresa->text(), QStringLiteral("COMERCIAL MINEIRA DE ELETRODOMÉSTICOS S.A."));
     EXPECT_EQ(QApplication::focusWidget(), ui().txtLocalização);
 
-    test::PressionaF2<frmGridAll>(*area, ui().txtLocalização, [](frmGridAll &l) {
+    test::PressionaF2<frmGridAll>(*area, ui().txtLocalização, [this](frmGridAll &l) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
         EXPECT_EQ(l.windowTitle(), QStringLiteral("Selecione uma Localização"));
         const Grade &g = *l.ui.grdconsulta;
         ASSERT_EQ(g.rows(), 4);
@@ -525,14 +530,15 @@ TEST_F(LocRegister, F2OpensThePartnerPickerAndTheLocationList)
 TEST_F(LocRegister, ALockedRowGivesTheLockMessage)
 {
     preenche("2", QStringLiteral("EXP-02"), QStringLiteral("DESTA"));
-    db->beginTrans();
+    std::optional<dao::Transaction> outra(std::in_place, *db);
     db->execute(QStringLiteral("UPDATE GRLALOCA SET ALOCA_DESC_ABREV = 'OUTRA' WHERE ALOCA_LOCALIZACAO = 'EXP-02    '"));
     clica(ui().cmdAlterar);
     EXPECT_EQ(msgs.texts(), QStringList{Bloqueado});
     EXPECT_EQ(fins, 0);
     EXPECT_TRUE(navegacaoLigada());
     EXPECT_FALSE(sessao().banco().inTransaction());
-    db->commitTrans();
+    outra->commit();
+    outra.reset();
     EXPECT_EQ(coluna(QStringLiteral("EXP-02"), "ALOCA_DESCRICAO").left(4), QStringLiteral("DOCA"));
 }
 
@@ -585,7 +591,7 @@ TEST_F(LocRegister, TheSameCodeInsertedByTheOtherStationIsWarned)
             outra();
         clica(ui().cmdIncluir);
         EXPECT_EQ(msgs.texts(), QStringList{TextoLocalJaCadastrado});
-        EXPECT_EQ(coluna(QStringLiteral("NOVA-1"), "ALOCA_DESCRICAO").trimmed(), QStringLiteral("NOVA"));
+        EXPECT_EQ(coluna(QStringLiteral("NOVA-1"), "ALOCA_DESCRICAO").trimmed(), QStringLiteral("LOCAL NOVA-1"));   // the other's
         EXPECT_EQ(fins, 0);
         EXPECT_TRUE(navegacaoLigada());
         if (!naGravacao)
@@ -632,7 +638,8 @@ TEST_F(LocRegister, FromItsMenuEntryByKeys)
     janela = qobject_cast<frmTabZQLoc *>(principal.area()->activeSubWindow()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->codigoFuncao(), QStringLiteral("15"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtCódigoEmpresa; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtCódigoEmpresa; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
 
     const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
     const auto escreve = [&](const QString &t) {

@@ -337,7 +337,7 @@ class Detentor
 public:
     Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
         auto h = tdb.open();
-        h->beginTrans();
+        dao::Transaction t(*h);
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'ITEM1           '"));
         m_segurando = true;
         for (int i = 0; (ms < 0 || i < ms / 10) && !m_solta; ++i)
