@@ -81,6 +81,8 @@ frmTabZQLoc::frmTabZQLoc(QWidget *parent) : JanelaCadastro(parent)
             falha(QStringLiteral("Não há localizações cadastradas para o depositante informado."), ui.txtCódigoEmpresa);
     });
     ligaBotoes();
+    // The window starts on the depositor code (the type field is hidden).
+    ui.txtCódigoEmpresa->setFocus(Qt::OtherFocusReason);
 }
 
 locais::Escopo frmTabZQLoc::escopo() const { return {sessao().EmpresaLogada, m_unidadeBase}; }

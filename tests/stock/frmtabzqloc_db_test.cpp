@@ -638,6 +638,8 @@ TEST_F(LocRegister, FromItsMenuEntryByKeys)
     janela = qobject_cast<frmTabZQLoc *>(principal.area()->activeSubWindow()->widget());
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->codigoFuncao(), QStringLiteral("15"));
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtCódigoEmpresa; }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
 
@@ -650,9 +652,17 @@ TEST_F(LocRegister, FromItsMenuEntryByKeys)
     escreve(QStringLiteral("1"));
     escreve(QStringLiteral("novo-a"));
     escreve(QStringLiteral("NOVO LOCAL"));
-    escreve(QStringLiteral("NOVO"));
-    tecla(Qt::Key_G, Qt::AltModifier);   // "Genérico"
-    tecla(Qt::Key_I, Qt::AltModifier);   // "&Incluir"
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NOVO"));
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ui().OptUso_0);
+    tecla(Qt::Key_Space);   // "Genérico"
+    tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), ui().txtDescAbrev);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
+    tecla(Qt::Key_Return);   // "&Incluir"
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     const QString c = QStringLiteral("novo-a");
     EXPECT_EQ(coluna(c, "ALOCA_LOCALIZACAO"), QStringLiteral("novo-a    "));
@@ -667,7 +677,12 @@ TEST_F(LocRegister, FromItsMenuEntryByKeys)
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Localização cadastrada para a outro depositante: D00002. Verifique e corrija")});
     msgs.clear();
     escreve(QStringLiteral("A-01-01"));
-    tecla(Qt::Key_E, Qt::AltModifier);
+    tecla(Qt::Key_Return);   // past the description
+    tecla(Qt::Key_Return);   // past the short description: "&Alterar"
+    ASSERT_EQ(QApplication::focusWidget(), ui().cmdAlterar);
+    tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), ui().cmdExcluir);
+    tecla(Qt::Key_Return);
     EXPECT_EQ(msgs.texts(), QStringList{TextoLocalComEstoque});
     EXPECT_EQ(coluna(QStringLiteral("A-01-01"), "ALOCA_LOCALIZACAO").trimmed(), QStringLiteral("A-01-01"));
     EXPECT_EQ(fins, 0);
