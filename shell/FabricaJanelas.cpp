@@ -7,6 +7,7 @@
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
+#include "stock/frmTabZQLoc.h"
 
 #include <QHash>
 
@@ -38,6 +39,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
     registraJanela(QStringLiteral("frmTabZQImp"), [] { return new frmTabZQImp; });
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
+    // One line per window, as the windows are built:
+    registraJanela(QStringLiteral("frmTabZQLoc"), [] { return new frmTabZQLoc; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
