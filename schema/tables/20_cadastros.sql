@@ -139,3 +139,18 @@ CREATE TABLE CEP (
   CIDADE       CHAR(55),
   UF           CHAR(2)
 );
+
+-- Change audit of partner companies, written by another module of the suite; this program only
+-- reads it (the history viewer of the partner register). DataCadastro is "YYYYMMDD".
+CREATE TABLE AUDAEMPR (
+  TipoEmpresa        CHAR(1),
+  CodigoEmpresa      CHAR(5),
+  DataAtu            TIMESTAMP,
+  Operacao           VARCHAR(60),
+  ValorAnt           VARCHAR(255),
+  ValorPos           VARCHAR(255),
+  CodigoEmp          CHAR(2),
+  RazaoSocial        VARCHAR(80),
+  DataCadastro       CHAR(8),
+  Usuario            CHAR(15)
+);
