@@ -339,10 +339,10 @@ JanelaCadastro::Limite frmTabZQItem::limite(Sentido sentido) const
 
 bool frmTabZQItem::ValidaCampos()
 {
-    for (const auto &[campo, largura] : {std::pair{ui.txtDescrição, 55}, std::pair{ui.txtCódigoPonte, 16},
+    for (const auto &[texto, largura] : {std::pair{ui.txtDescrição, 55}, std::pair{ui.txtCódigoPonte, 16},
                                          std::pair{ui.txtCódigoBarras, 16}, std::pair{ui.txtCódigoExterno, 16},
                                          std::pair{ui.txtEmbalagem, 40}})
-        campo->setText(PreencheTexto(campo->text(), largura));
+        texto->setText(PreencheTexto(texto->text(), largura));
     return consisteCampos({ui.txtCódigoItem, ui.txtComcCode, ui.txtProcedencia, ui.txtStatus, ui.txtUnidMedida,
                            ui.txtPesoEstq, ui.txtVolumeEstq, ui.txtFamiliaVendas, ui.txtPallet, ui.txtArea,
                            ui.txtEspecie, ui.txtQuantidade, ui.txtPesoLiquido, ui.txtPesoBruto},

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <utility>
 
 namespace zq::test {
 

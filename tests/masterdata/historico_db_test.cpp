@@ -44,7 +44,7 @@ protected:
         telas().TituloConsulta = titulo;
         telas().SQLConsulta = sql;
         test::NoProximoDialogo<T>([&](T &v) {
-            QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }, 2000);
+            (void)QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }, 2000);
             passo(v);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, fecha);
         });
@@ -176,7 +176,7 @@ TEST_F(Historico, AFailingSelectShowsTheErrorBoxAndTheViewerStaysOpen)
 {
     bool aberta = false, pendente = false;
     abre<frmGridLogItem>(QStringLiteral("Log"), QStringLiteral("SELECT ALOGI_DATA FROM TABELA_INEXISTENTE"), [&](frmGridLogItem &v) {
-        QTest::qWaitFor([&] { return !msgs.shown.isEmpty(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !msgs.shown.isEmpty(); }, 2000);
         QTest::qWait(50);
         aberta = v.isVisible();
         pendente = v.preenchimentoPendente();
