@@ -4,7 +4,7 @@
 
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
-#include "tests/shell/SessaoTeste.h"
+#include "SessaoTeste.h"
 
 #include "core/forms/Encerramento.h"
 #include "masterdata/frmTabZQItem.h"

@@ -79,6 +79,9 @@ TEST_F(ItemGravacao, AnInsertWritesTheFiveRowsAndOneLogRowThatTheLogShows)
     EXPECT_EQ(titulo, QStringLiteral("Log de Operações do Código de Item"));
     EXPECT_EQ(linha, hoje.mid(6, 2) + QLatin1Char('/') + hoje.mid(4, 2) + QLatin1Char('/') + hoje.left(4) + QStringLiteral(",I,DEMO"));
 
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+
     // Deleting it removes the five rows and logs "E"; the window is cleared.
     procura(QStringLiteral("AD-ACUCAR1KG"));
     ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
@@ -214,12 +217,13 @@ TEST_F(ItemGravacao, TheDeleteGuardRefusesAnItemWithReferences)
         banco().beginTrans();
         banco().execute(QString::fromLatin1(c.referencia));
         banco().commitTrans();
+        const QString antes = linhasItem(QStringLiteral("AD-OLEO900"));
         foca(ui().txtCódigoItem);
         procura(QStringLiteral("AD-OLEO900"));
         ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
         clica(ui().cmdExcluir);
         EXPECT_EQ(msgs.texts(), QStringList{Associadas});
-        EXPECT_EQ(linhasItem(QStringLiteral("AD-OLEO900")), QStringLiteral("1,1,1,1,1"));
+        EXPECT_EQ(linhasItem(QStringLiteral("AD-OLEO900")), antes);
         EXPECT_TRUE(log(QStringLiteral("AD-OLEO900")).isEmpty());
         EXPECT_TRUE(ui().txtCódigoItem->text().isEmpty());   // cleared after the refusal too
         EXPECT_TRUE(ui().txtDescrição->text().isEmpty());

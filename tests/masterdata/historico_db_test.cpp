@@ -3,7 +3,7 @@
 
 #include "ScriptedMessages.h"
 #include "tests/core/ChamadorTeste.h"
-#include "tests/shell/SessaoTeste.h"
+#include "SessaoTeste.h"
 
 #include "core/forms/Encerramento.h"
 #include "core/forms/EstadoTelas.h"
@@ -126,7 +126,7 @@ TEST_F(Historico, AnItemWithoutLogShowsOneEmptyRow)
     });
 }
 
-TEST_F(Historico, ThePartnerAuditShowsNewestFirstAndStretchesRazaoSocialWhenNarrow)
+TEST_F(Historico, ThePartnerAuditShowsNewestFirst)
 {
     abre<frmGridLogSUP>(QStringLiteral("Log de Alterações no Cadastro da Empresa"), SqlAuditoria, [&](frmGridLogSUP &v) {
         Grade &g = v.grade();
@@ -138,10 +138,6 @@ TEST_F(Historico, ThePartnerAuditShowsNewestFirstAndStretchesRazaoSocialWhenNarr
         EXPECT_EQ(g.textMatrix(2, 0), QStringLiteral("10/02/2024 10:15:00"));
         EXPECT_EQ(g.cellAlignment(1, 4), 4);
         EXPECT_EQ(g.cellAlignment(1, 6), 4);
-        int outras = 0;
-        for (int c : {0, 1, 2, 3, 4, 6, 7})
-            outras += g.colWidth(c);
-        EXPECT_EQ(outras + g.colWidth(5), v.larguraGrade() - 400);
         EXPECT_EQ(g.colWidth(8), 0);
         EXPECT_EQ(g.colWidth(9), 0);
 
@@ -153,6 +149,24 @@ TEST_F(Historico, ThePartnerAuditShowsNewestFirstAndStretchesRazaoSocialWhenNarr
         EXPECT_EQ(g.textMatrix(1, 1), QStringLiteral("ALTERACAO TELEFONE"));
     });
     EXPECT_EQ(fins, 0);
+}
+
+TEST_F(Historico, ANarrowPartnerAuditStretchesRazaoSocial)
+{
+    banco().execute(QStringLiteral("INSERT INTO AUDAEMPR (TipoEmpresa, CodigoEmpresa, DataAtu, Operacao, ValorAnt, ValorPos, CodigoEmp, RazaoSocial, DataCadastro, Usuario) "
+                                   "VALUES ('C', '00009', '2024-04-01 09:00:00', 'UF', 'SP', 'MG', '01', 'ABC', '20230315', 'DEMO')"));
+    abre<frmGridLogSUP>(QStringLiteral("Log"),
+                        QStringLiteral("SELECT DataAtu, Operacao, ValorAnt, ValorPos, CodigoEmp, RazaoSocial, DataCadastro, Usuario FROM AUDAEMPR "
+                                       "WHERE TipoEmpresa = 'C' AND CodigoEmpresa = '00009' "),
+                        [&](frmGridLogSUP &v) {
+        Grade &g = v.grade();
+        ASSERT_EQ(g.rows(), 2);
+        int outras = 0;
+        for (int c : {0, 1, 2, 3, 4, 6, 7})
+            outras += g.colWidth(c);
+        EXPECT_EQ(outras + g.colWidth(5), v.larguraGrade() - 400);
+        EXPECT_GT(g.colWidth(5), LarguraCelula(v.font(), QStringLiteral("Razão Social")));
+    });
 }
 
 TEST_F(Historico, AWidePartnerAuditKeepsItsWidths)
