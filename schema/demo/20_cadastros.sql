@@ -124,3 +124,6 @@ INSERT INTO GRLAMUNI (UNIDADE_FEDERACAO, MUNICIPIO) VALUES ('SP', 'SANTOS       
 INSERT INTO GRLAMUNI (UNIDADE_FEDERACAO, MUNICIPIO) VALUES ('SP', 'SOROCABA                      ');
 INSERT INTO GRLAMUNI (UNIDADE_FEDERACAO, MUNICIPIO) VALUES ('SP', 'SÃO JOSÉ DOS CAMPOS           ');
 INSERT INTO GRLAMUNI (UNIDADE_FEDERACAO, MUNICIPIO) VALUES ('SP', 'SÃO PAULO                     ');
+-- Change audit of a demo depositor, as the suite's partner module writes it.
+INSERT INTO AUDAEMPR (TipoEmpresa, CodigoEmpresa, DataAtu, Operacao, ValorAnt, ValorPos, CodigoEmp, RazaoSocial, DataCadastro, Usuario) VALUES ('D', '00001', '2024-02-10 10:15:00', 'ALTERACAO ENDERECO', 'RUA DAS FLORES, 100', 'AVENIDA PAULISTA, 1500', '01', 'DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA', '20230315', 'DEMO           ');
+INSERT INTO AUDAEMPR (TipoEmpresa, CodigoEmpresa, DataAtu, Operacao, ValorAnt, ValorPos, CodigoEmp, RazaoSocial, DataCadastro, Usuario) VALUES ('D', '00001', '2024-03-02 16:40:12', 'ALTERACAO TELEFONE', '(11) 3333-1000', '(11) 3333-2000', '01', 'DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA', '20230315', 'RESTRITO       ');

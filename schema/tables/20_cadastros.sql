@@ -154,3 +154,18 @@ CREATE TABLE GRLAMUNI (
   MUNICIPIO          CHAR(30)  NOT NULL,
   PRIMARY KEY (UNIDADE_FEDERACAO, MUNICIPIO)
 );
+
+-- Change audit of partner companies, written by another module of the suite; this program only
+-- reads it (the history viewer of the partner register). DataCadastro is "YYYYMMDD".
+CREATE TABLE AUDAEMPR (
+  TipoEmpresa        CHAR(1),
+  CodigoEmpresa      CHAR(5),
+  DataAtu            TIMESTAMP,
+  Operacao           VARCHAR(60),
+  ValorAnt           VARCHAR(255),
+  ValorPos           VARCHAR(255),
+  CodigoEmp          CHAR(2),
+  RazaoSocial        VARCHAR(80),
+  DataCadastro       CHAR(8),
+  Usuario            CHAR(15)
+);
