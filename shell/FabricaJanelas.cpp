@@ -1,6 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQItem.h"
+#include "stock/frmMovZQLoc.h"
 
 #include <QHash>
 
@@ -30,6 +31,7 @@ void RegistraJanelasPrograma()
     // One line per window, as the windows are built:
     //   registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
+    registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
 }
 
 }   // namespace zq
