@@ -204,19 +204,19 @@ QString LeituraItem(const QString &codigo)
 QString LeituraEngenharia(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("ENGAITDT"));
-    return chaveEscopo(c, "AITDT", codigo, e).resto(S("ORDER BY AITDT_COD_ITEM")).sql();
+    return chaveEscopo(c, "AITDT", codigo, e).resto(S("ORDER BY AITDT_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
 }
 
 QString LeituraPlanejamento(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("ADMAPEST"));
-    return chaveEscopo(c, "APEST", codigo, e).resto(S("ORDER BY APEST_COD_ITEM")).sql();
+    return chaveEscopo(c, "APEST", codigo, e).resto(S("ORDER BY APEST_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
 }
 
 QString LeituraVendas(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("VNDAVITM"));
-    return chaveEscopo(c, "AVITM", codigo, e).resto(S("ORDER BY AVITM_COD_ITEM")).sql();
+    return chaveEscopo(c, "AVITM", codigo, e).resto(S("ORDER BY AVITM_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
 }
 
 QString LeituraFiscal(const QString &codigo)
