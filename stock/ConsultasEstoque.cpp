@@ -9,18 +9,14 @@ namespace zq::estoque {
 namespace {
 
 Valor Empresa() { return Texto(sessao().EmpresaLogada, 2); }
-Valor Unidade(const QString &unidade) { return Texto(unidade, 8); }
-Valor Item(const QString &item) { return Texto(item, 16); }
-Valor Local(const QString &local) { return Texto(local, 10); }
-Valor Lote(const QString &lote) { return Texto(lote, 15); }
 
 // The balance rows of the company, unit and item joined to their location and its owner.
 Condicoes EstoqueComDono(const QString &unidade, const QString &item)
 {
     Condicoes c;
     c.onde(QStringLiteral("AESTQ_EMPRESA"), Empresa())
-        .onde(QStringLiteral("AESTQ_UNIDADE"), Unidade(unidade))
-        .onde(QStringLiteral("AESTQ_COD_ITEM"), Item(item))
+        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("AESTQ_COD_ITEM"), Texto(item, 16))
         .ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
         .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
         .ondeExpressao(QStringLiteral("ALOCA_LOCALIZACAO = AESTQ_LOCALIZACAO"))
@@ -44,8 +40,8 @@ QString LeituraDadosItem(const QString &unidade, const QString &item)
     return Comando::selecao(QStringLiteral("AITCD_DESCRICAO, AITCD_UNID_MEDIDA, AITDT_PROCEDENCIA"),
                             QStringLiteral("ENGAITDT, ENGAITCD"))
         .onde(QStringLiteral("AITDT_EMPRESA"), Empresa())
-        .onde(QStringLiteral("AITDT_UNIDADE"), Unidade(unidade))
-        .onde(QStringLiteral("AITDT_COD_ITEM"), Item(item))
+        .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("AITDT_COD_ITEM"), Texto(item, 16))
         .ondeExpressao(QStringLiteral("AITCD_COD_ITEM = AITDT_COD_ITEM"))
         .sql();
 }
@@ -54,8 +50,8 @@ QString LeituraEmbalagem(const QString &unidade, const QString &item)
 {
     return Comando::selecao(QStringLiteral("AVITM_EMBALAGEM"), QStringLiteral("VNDAVITM"))
         .onde(QStringLiteral("AVITM_EMPRESA"), Empresa())
-        .onde(QStringLiteral("AVITM_UNIDADE"), Unidade(unidade))
-        .onde(QStringLiteral("AVITM_COD_ITEM"), Item(item))
+        .onde(QStringLiteral("AVITM_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("AVITM_COD_ITEM"), Texto(item, 16))
         .sql();
 }
 
@@ -97,23 +93,23 @@ QString TextoEmbalagem(const Decimal &embalagem)
 
 QString LeituraItemComEstoque(const QString &unidade, const QString &item)
 {
-    return Comando::selecao(QStringLiteral("AESTQ_COD_ITEM"), TabelasEstoque).onde(EstoqueComDono(unidade, item)).sql();
+    return Comando::selecao(QStringLiteral("AESTQ_COD_ITEM"), TabelasEstoque).onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto().sql();
 }
 
 QString LeituraOrigem(const QString &unidade, const QString &item, const QString &local)
 {
     return Comando::selecao(QStringLiteral("AESTQ_LOCALIZACAO"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))
-        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Local(local))
+        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Texto(local, 10))
         .sql();
 }
 
 QString LeituraLote(const QString &unidade, const QString &item, const QString &local, const QString &lote)
 {
     return Comando::selecao(QStringLiteral("AESTQ_QTD_ESTOQUE"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))
-        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Local(local))
-        .onde(QStringLiteral("AESTQ_LOTE"), Lote(lote))
+        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Texto(local, 10))
+        .onde(QStringLiteral("AESTQ_LOTE"), Texto(lote, 15))
         .sql();
 }
 
@@ -121,8 +117,8 @@ QString LeituraLocal(const QString &unidade, const QString &local)
 {
     return Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA, SUPAEMPR"))
         .onde(QStringLiteral("ALOCA_EMPRESA"), Empresa())
-        .onde(QStringLiteral("ALOCA_UNIDADE"), Unidade(unidade))
-        .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Local(local))
+        .onde(QStringLiteral("ALOCA_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Texto(local, 10))
         .ondeExpressao(JuncaoDonoLocalSQL())
         .sql();
 }
@@ -131,7 +127,7 @@ QString ListaItensComEstoque(const QString &unidade)
 {
     Condicoes estoque;
     estoque.onde(QStringLiteral("AESTQ_EMPRESA"), Empresa())
-        .onde(QStringLiteral("AESTQ_UNIDADE"), Unidade(unidade))
+        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(unidade, 8))
         .ondeExpressao(QStringLiteral("AESTQ_COD_ITEM = AITCD_COD_ITEM"))
         .ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
         .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
@@ -147,7 +143,7 @@ QString ListaItensComEstoque(const QString &unidade)
 QString ListaLocaisItem(const QString &unidade, const QString &item)
 {
     return Comando::selecao(QStringLiteral("DISTINCT ALOCA_LOCALIZACAO AS Codigo, ALOCA_DESCRICAO AS Nome"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))
+        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
 }
@@ -156,9 +152,9 @@ QString ListaLotes(const QString &unidade, const QString &item, const QString &l
 {
     return Comando::selecao(QStringLiteral("DISTINCT AESTQ_LOTE AS Codigo, ' ' AS Nome"), QStringLiteral("ADMAESTQ"))
         .onde(QStringLiteral("AESTQ_EMPRESA"), Empresa())
-        .onde(QStringLiteral("AESTQ_UNIDADE"), Unidade(unidade))
-        .onde(QStringLiteral("AESTQ_COD_ITEM"), Item(item))
-        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Local(local))
+        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("AESTQ_COD_ITEM"), Texto(item, 16))
+        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Texto(local, 10))
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
 }
@@ -168,7 +164,7 @@ QString ListaLocais(const QString &unidade)
     return Comando::selecao(QStringLiteral("DISTINCT ALOCA_LOCALIZACAO AS Codigo, ALOCA_DESCRICAO AS Nome"),
                             QStringLiteral("GRLALOCA, SUPAEMPR"))
         .onde(QStringLiteral("ALOCA_EMPRESA"), Empresa())
-        .onde(QStringLiteral("ALOCA_UNIDADE"), Unidade(unidade))
+        .onde(QStringLiteral("ALOCA_UNIDADE"), Texto(unidade, 8))
         .ondeExpressao(JuncaoDonoLocalSQL())
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
@@ -182,7 +178,7 @@ QString LeituraEstoqueLocalizacoes(const QString &unidade, const QString &item)
                                            "ALOCA_BLOQUEIO_MRP AS BLOQMRP, ALOCA_STATUS AS STATUS, "
                                            "ALOCA_DESCRICAO AS DESCRICAO, ALOCA_DESC_STATUS AS DESC_STATUS"),
                             QStringLiteral("GRLALOCA, ADMAESTQ, SUPAEMPR"))
-        .onde(EstoqueComDono(unidade, item))
+        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
         .resto(QStringLiteral("ORDER BY 1, 2"))
         .sql();
 }

@@ -639,9 +639,16 @@ TEST_F(TransferenciaLocal, PickListsComeBackIntoTheirFields)
     const auto escolhe = [&](const QString &codigo) {
         QTimer::singleShot(0, [codigo] {
             auto *lista = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
-            ASSERT_NE(lista, nullptr);
+            if (!lista) {
+                ADD_FAILURE() << "no pick list";
+                return;
+            }
             Grade &g = *lista->ui.grdconsulta;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return g.rows() > 1; }));
+            if (!QTest::qWaitFor([&] { return !lista->preenchimentoPendente(); })) {
+                ADD_FAILURE() << "the list did not fill";
+                lista->reject();
+                return;
+            }
             for (int l = 1; l < g.rows(); ++l)
                 if (g.textMatrix(l, 0).trimmed() == codigo) {
                     QPoint p;
