@@ -7,6 +7,7 @@
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
+#include "stock/frmMovZQLoc.h"
 #include "stock/frmTabZQLoc.h"
 
 #include <QHash>
@@ -44,6 +45,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
+    registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
 }
 
 }   // namespace zq
