@@ -594,8 +594,9 @@ TEST_F(LocRegister, TheSameCodeInsertedByTheOtherStationIsWarned)
         EXPECT_EQ(coluna(QStringLiteral("NOVA-1"), "ALOCA_DESCRICAO").trimmed(), QStringLiteral("LOCAL NOVA-1"));   // the other's
         EXPECT_EQ(fins, 0);
         EXPECT_TRUE(navegacaoLigada());
-        if (!naGravacao)
+        if (!naGravacao) {
             EXPECT_EQ(manutencao(), QStringLiteral("-AE"));   // as the replay's check left them
+        }
     }
 }
 
