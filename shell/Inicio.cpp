@@ -1,5 +1,7 @@
 #include "shell/Inicio.h"
 
+#include "core/forms/AtivacaoJanelas.h"
+
 #include "shell/ArquivoConexao.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
@@ -237,6 +239,7 @@ void Programa::mostraPrincipal()
 int executa(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    AtivaJanelasSozinho();   // the keyboard focus also on a screen without a window manager
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);

@@ -108,6 +108,8 @@ void mdiMain::montaMenu()
 
 void mdiMain::aciona(const QString &nome)
 {
+    if (m_aguardaLogin)
+        return;
     if (nome == QLatin1String("mnuCalculadora"))
         calculadora();
     else if (nome == QLatin1String("mnuJanCas"))
@@ -126,7 +128,7 @@ QWidget *mdiMain::abreJanela(const QString &nomeEntrada)
 {
     const EntradaMenu *e = EntradaMenuPorNome(nomeEntrada);
     QAction *a = acao(nomeEntrada);
-    if (!e || !a || e->formulario.isEmpty())
+    if (m_aguardaLogin || !e || !a || e->formulario.isEmpty())
         return nullptr;
 
     QMdiSubWindow *sub = m_abertas.value(nomeEntrada);
@@ -256,7 +258,7 @@ bool mdiMain::propria(QWindow *w) const
 
 void mdiMain::Ativacao()
 {
-    if (m_emAtivacao)
+    if (m_emAtivacao || m_aguardaLogin)
         return;
     m_emAtivacao = true;
     m_ativa = true;
@@ -402,12 +404,16 @@ void mdiMain::volta()
                 return;
         }
     }
+    // Nothing of this user's session is left to click: the window goes until the next login.
+    m_aguardaLogin = true;
     m_ativa = false;
     emit mostraLogin();
+    hide();
 }
 
 void mdiMain::mostraAposLogin()
 {
+    m_aguardaLogin = false;
     m_ativa = false;
     show();
     raise();
