@@ -288,8 +288,8 @@ void mdiMain::Ativacao()
         // 3. Caption.
         setWindowTitle(tituloAplicacao() + QStringLiteral(" - Versão ") + versaoLegenda() + QStringLiteral(" - ")
                        + s.NomeEmpresaLogada);
-        // 4. The print dialog: the main window's own is the one printing windows use; printing
-        //    to a file and printing a selection are left out of its design.
+        // 4. The print dialog: the main window's own is the one printing windows use (printers
+        //    and a PDF file; printing a selection is left out of its design).
         registraTelaOptImp(m_telaOptImp);
     } catch (const std::exception &e) {
         TratamentoErro t;
