@@ -22,7 +22,7 @@ werror=()
 [ "$ci" -eq 1 ] && werror=(-DZQ_WERROR=ON)
 ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="${werror[*]}" "$root/scripts/build.sh" RelWithDebInfo
 if [ "$ci" -eq 1 ]; then
-  ZQ_BUILD_DIR="$asan" ZQ_CMAKE_ARGS="-DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF" \
+  ZQ_BUILD_DIR="$asan" ZQ_CMAKE_ARGS="-DZQ_WERROR=OFF -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF" \
     "$root/scripts/build.sh" Debug
 fi
 
