@@ -86,9 +86,11 @@ protected:
 
 void AtivaJanelasSozinho()
 {
-    if (!qApp || qApp->findChild<AtivadorJanelas *>(QString(), Qt::FindDirectChildrenOnly))
+    static QPointer<AtivadorJanelas> instalado;
+    if (!qApp || instalado)
         return;
-    qApp->installEventFilter(new AtivadorJanelas(qApp));
+    instalado = new AtivadorJanelas(qApp);
+    qApp->installEventFilter(instalado);
 }
 
 }   // namespace zq
