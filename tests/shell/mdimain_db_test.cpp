@@ -419,7 +419,7 @@ TEST_F(MdiMainTest, VoltaAfterALoginClosesTheChildrenAndShowsTheLogin)
     // nothing, opens nothing and registers nobody.
     janela->show();
     janela->activateWindow();
-    QTest::qWaitForWindowActive(janela.get());
+    (void)QTest::qWaitForWindowActive(janela.get());
     acao("mnuTabZQFun")->trigger();
     acao("mnuConZQEst")->trigger();
     QCoreApplication::processEvents();
