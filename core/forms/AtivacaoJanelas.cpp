@@ -70,7 +70,9 @@ protected:
             const QPointer<QWidget> saiu(w);
             const QPointer<QWidget> dono(w->parentWidget() ? w->parentWidget()->window() : nullptr);
             QTimer::singleShot(0, qApp, [saiu, dono] {
-                if (QApplication::activeWindow() || QApplication::activePopupWidget())
+                // The window system may still count the window that went as the active one.
+                const QWidget *atual = QApplication::activeWindow();
+                if ((atual && atual != saiu && atual->isVisible()) || QApplication::activePopupWidget())
                     return;
                 if (saiu && saiu->isVisible())
                     return;
