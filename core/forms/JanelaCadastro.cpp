@@ -17,7 +17,7 @@ Formulario::Campo JanelaCadastro::chave(QWidget *campo, QLabel *rotulo)
     m_chave = campo;
     m_partesChave.append(campo);
     Campo c = this->campo(campo);
-    c.checa([this](ModoValidacao m) { return checaChave(m); }).aoEntrar([this] { entraChave(); });
+    c.checa([this](ModoValidacao m) { return checaChave(m); }).aoEntrar([this, campo] { entraChave(campo); });
     if (rotulo)
         c.rotulo(rotulo);
     return c;
@@ -27,7 +27,7 @@ Formulario::Campo JanelaCadastro::parteChave(QWidget *campo, QLabel *rotulo)
 {
     m_partesChave.append(campo);
     Campo c = this->campo(campo);
-    c.aoEntrar([this] { entraChave(); });
+    c.aoEntrar([this, campo] { entraChave(campo); });
     if (rotulo)
         c.rotulo(rotulo);
     return c;
@@ -95,10 +95,10 @@ void JanelaCadastro::ligaManutencao(bool existe)
             b->setEnabled(existe);
 }
 
-void JanelaCadastro::entraChave()
+void JanelaCadastro::entraChave(QWidget *campo)
 {
     desabilitaManutencao();
-    aoEntrarChave();
+    aoEntrarChave(campo);
 }
 
 bool JanelaCadastro::checaChave(ModoValidacao modo)
