@@ -17,9 +17,11 @@
 #include "shell/frmTabZQPer.h"
 #include "shell/frmTabZQPerCop.h"
 #include "shell/frmTabZQPerEmp.h"
-#include "ui_frmTabZQPer.h"
-#include "ui_frmTabZQPerCop.h"
-#include "ui_frmTabZQPerEmp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +32,58 @@ using zq::test::digita;
 using zq::test::foca;
 
 namespace {
+
+template <class T>
+T *de(QWidget *j, const char *nome)
+{
+    T *w = j->findChild<T *>(QString::fromUtf8(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+// The windows' controls, found by their names.
+struct TelaPer {
+    explicit TelaPer(QWidget *j)
+        : txtMatricula(de<QLineEdit>(j, "txtMatricula")), txtFunção(de<QLineEdit>(j, "txtFunção")),
+          txtDescrição(de<QLineEdit>(j, "txtDescrição")), lblNomeUsuario(de<QLabel>(j, "lblNomeUsuario")),
+          cmdIncluir(de<QPushButton>(j, "cmdIncluir")), cmdAlterar(de<QPushButton>(j, "cmdAlterar")),
+          cmdExcluir(de<QPushButton>(j, "cmdExcluir")), cmdExcluirT(de<QPushButton>(j, "cmdExcluirT")),
+          cmdCopia(de<QPushButton>(j, "cmdCopia")), grdconsulta(de<Grade>(j, "grdconsulta"))
+    {
+    }
+    QLineEdit *txtMatricula, *txtFunção, *txtDescrição;
+    QLabel *lblNomeUsuario;
+    QPushButton *cmdIncluir, *cmdAlterar, *cmdExcluir, *cmdExcluirT, *cmdCopia;
+    Grade *grdconsulta;
+};
+
+struct TelaCop {
+    explicit TelaCop(QWidget *j)
+        : txtCódigo(de<QLineEdit>(j, "txtCódigo")), txtNome(de<QLineEdit>(j, "txtNome")),
+          txtMatriculaInicial(de<QLineEdit>(j, "txtMatriculaInicial")),
+          txtMatriculaFinal(de<QLineEdit>(j, "txtMatriculaFinal")), chkSubstituir(de<QCheckBox>(j, "chkSubstituir")),
+          cmdIncluir(de<QPushButton>(j, "cmdIncluir")), cmdLimpar(de<QPushButton>(j, "cmdLimpar")),
+          cmdFim(de<QPushButton>(j, "cmdFim"))
+    {
+    }
+    QLineEdit *txtCódigo, *txtNome, *txtMatriculaInicial, *txtMatriculaFinal;
+    QCheckBox *chkSubstituir;
+    QPushButton *cmdIncluir, *cmdLimpar, *cmdFim;
+};
+
+struct TelaEmp {
+    explicit TelaEmp(QWidget *j)
+        : txtMatricula(de<QLineEdit>(j, "txtMatricula")), txtCódigoEmpresa(de<QLineEdit>(j, "txtCódigoEmpresa")),
+          lblDescrição(de<QLabel>(j, "lblDescrição")), cmdIncluir(de<QPushButton>(j, "cmdIncluir")),
+          cmdAlterar(de<QPushButton>(j, "cmdAlterar")), cmdExcluir(de<QPushButton>(j, "cmdExcluir")),
+          grdconsulta(de<Grade>(j, "grdconsulta"))
+    {
+    }
+    QLineEdit *txtMatricula, *txtCódigoEmpresa;
+    QLabel *lblDescrição;
+    QPushButton *cmdIncluir, *cmdAlterar, *cmdExcluir;
+    Grade *grdconsulta;
+};
 
 QString q15(const char *t) { return QString::fromLatin1(t).leftJustified(15, QLatin1Char(' ')); }
 QString q8(const char *t) { return QString::fromLatin1(t).leftJustified(8, QLatin1Char(' ')); }
@@ -67,7 +121,7 @@ protected:
         janela->mostraEm(area.get());
         area->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        QWidget *matricula = janela->findChild<QLineEdit *>(QStringLiteral("txtMatricula"));
+        QWidget *matricula = janela->template findChild<QLineEdit *>(QStringLiteral("txtMatricula"));
         EXPECT_TRUE(QTest::qWaitFor([matricula] { return QApplication::focusWidget() == matricula; }));
         return janela;
     }
@@ -147,7 +201,7 @@ protected:
 
 TEST_F(AcessosTest, UserCheckNormalisesTheCodeAndRefusesInactiveOrUnknownUsers)
 {
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     EXPECT_TRUE(per->windowTitle().startsWith(QStringLiteral("Cadastro de Autorizações - DEMO (ARMAZENS GERAIS) - ")));
     const struct {
         const char *digitado;
@@ -184,7 +238,7 @@ TEST_F(AcessosTest, GrantInsertedChangedAndDeletedWithoutQuestionsAndShownInTheG
 {
     cataloga("1", "1-. &Tabelas");
     cataloga("16", "1.6-. Cadastro de Itens");
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     tecla(ui.txtMatricula, QStringLiteral("ab"));
     for (const char *f : {"16", "1", "999"}) {
         tecla(ui.txtFunção, QString::fromLatin1(f));
@@ -247,7 +301,7 @@ TEST_F(AcessosTest, GrantInsertedChangedAndDeletedWithoutQuestionsAndShownInTheG
 TEST_F(AcessosTest, GridFollowsEachKeystrokeButNotThePickItself)
 {
     concede("AB", "1", "Um");
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     struct Recarga {
         QString texto;
         bool comLista;
@@ -293,7 +347,7 @@ TEST_F(AcessosTest, TitlesSortTextDescendingFirstAndTheDateByItsHiddenKey)
     concede("AB", "1", "a", "2024-03-05");
     concede("AB", "2", "B", "2023-12-31");
     concede("AB", "3", "c", "2024-01-15");
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     tecla(ui.txtMatricula, QStringLiteral("AB"));
     Grade *g = ui.grdconsulta;
     EXPECT_EQ(coluna(g, 3), (QStringList{"05/03/2024", "31/12/2023", "15/01/2024"}));
@@ -312,7 +366,7 @@ TEST_F(AcessosTest, DeleteAllAsksAndDeletesOnlyTheShownUsersGrants)
     concede("AB", "1");
     concede("AB", "2");
     concede("ALVO1", "1");
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     tecla(ui.txtMatricula, QStringLiteral("ab"));
     msgs.answers = {Resposta::Nao};
     clica(ui.cmdExcluirT);
@@ -341,19 +395,19 @@ class CopiaTest : public AcessosTest
 {
 protected:
     // The register on the source, and the copy window opened from it.
-    Ui::frmTabZQPerCop &abreCopia()
+    TelaCop abreCopia()
     {
-        Ui::frmTabZQPer &ui = abrePer()->tela();
+        TelaPer ui(abrePer());
         tecla(ui.txtMatricula, QStringLiteral("origem"));
         EXPECT_TRUE(ui.cmdCopia->isEnabled());
         clica(ui.cmdCopia);
         cop = qobject_cast<frmTabZQPerCop *>(area->activeSubWindow()->widget());
         EXPECT_NE(cop, nullptr);
-        return cop->tela();
+        return TelaCop(cop);
     }
     void copia(const char *inicial, const char *final, bool substitui)
     {
-        Ui::frmTabZQPerCop &c = cop->tela();
+        TelaCop c(cop);
         digita(c.txtMatriculaInicial, QString::fromLatin1(inicial));
         digita(c.txtMatriculaFinal, QString::fromLatin1(final));
         c.chkSubstituir->setChecked(substitui);
@@ -370,7 +424,7 @@ TEST_F(CopiaTest, AddsWhatTargetsLackAndReplacesWithExactlyTheSource)
     concede("ORIGEM", "16", "Dezesseis");
     concede("ALVO1", "16", "Minha");
     concede("ALVO1", "3", "Tres");
-    Ui::frmTabZQPerCop &c = abreCopia();
+    TelaCop c = abreCopia();
     EXPECT_EQ(cop->windowTitle(), QStringLiteral("Copiar Autorizações"));
     EXPECT_EQ(c.txtCódigo->text(), q15("ORIGEM"));
     EXPECT_EQ(c.txtNome->text(), QStringLiteral("ORIGEM"));
@@ -447,7 +501,7 @@ TEST_F(CopiaTest, ALockedTargetIsRolledBackWholeAndTheLaterTargetsSkipped)
     EXPECT_EQ(msgs.texts(), QStringList{TextoRegistroBloqueado});
     EXPECT_EQ(concessoes("ALVO1"), (QStringList{"3|Tres|OUTRO|20200101", "4|Quatro|OUTRO|20200101"}));
     EXPECT_EQ(concessoes("ALVO2"), QStringList{"5|Cinco|OUTRO|20200101"});
-    EXPECT_TRUE(cop->tela().cmdIncluir->isEnabled());
+    EXPECT_TRUE(TelaCop(cop).cmdIncluir->isEnabled());
     EXPECT_EQ(fins, 0);
 }
 
@@ -459,7 +513,7 @@ TEST_F(AcessosTest, CompanyCodeCutAndBlankFilledToTwo)
                          "INSERT INTO UNIDADE (CODIGOEMP, CODIGO) VALUES ('1 ', '01      ');\n"
                          "INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV) VALUES ('12', 'EMPRESA DOZE', 'DOZE');\n"
                          "INSERT INTO UNIDADE (CODIGOEMP, CODIGO) VALUES ('12', '01      ');\n");
-    Ui::frmTabZQPerEmp &ui = abreEmp()->tela();
+    TelaEmp ui(abreEmp());
     EXPECT_TRUE(emp->windowTitle().startsWith(QStringLiteral("Permissão de Acesso a Empresas - DEMO (")));
     tecla(ui.txtMatricula, QStringLiteral("ab"));
     EXPECT_TRUE(focoEm(ui.txtCódigoEmpresa));
@@ -496,7 +550,7 @@ TEST_F(AcessosTest, CompanyAccessInsertedRestampedDeletedAndListedOncePerCompany
 {
     tdb->runSql(outra(), "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('02', '02      ', 'SEGUNDA');\n"
                          "UPDATE PERMISSAOZ SET DATAATUAL = NULL, MATRATUAL = 'OUTRO' WHERE MATRICULA = 'AB             ';\n");
-    Ui::frmTabZQPerEmp &ui = abreEmp()->tela();
+    TelaEmp ui(abreEmp());
     tecla(ui.txtMatricula, QStringLiteral("ab"));
     tecla(ui.txtCódigoEmpresa, QStringLiteral("02"));   // two units
     EXPECT_EQ(manutencao(emp), QStringLiteral("I--"));
@@ -542,7 +596,7 @@ TEST_F(AcessosTest, CompanyAccessInsertedRestampedDeletedAndListedOncePerCompany
 
 TEST_F(AcessosTest, TwoStationsInsertingTheSameGrantOrAccessPair)
 {
-    Ui::frmTabZQPer &ui = abrePer()->tela();
+    TelaPer ui(abrePer());
     tecla(ui.txtMatricula, QStringLiteral("ab"));
     tecla(ui.txtFunção, QStringLiteral("16"));
     EXPECT_EQ(manutencao(per), QStringLiteral("I--"));
@@ -554,7 +608,7 @@ TEST_F(AcessosTest, TwoStationsInsertingTheSameGrantOrAccessPair)
     per->fecha();
 
     msgs.clear();
-    Ui::frmTabZQPerEmp &e = abreEmp()->tela();
+    TelaEmp e(abreEmp());
     tecla(e.txtMatricula, QStringLiteral("ab"));
     tecla(e.txtCódigoEmpresa, QStringLiteral("02"));
     EXPECT_EQ(manutencao(emp), QStringLiteral("I--"));
@@ -603,7 +657,7 @@ TEST_F(DemoAcessosTest, DemoGrantsRestritoTwoTablesAndDeletingAllOpensTheWholeMe
     janela->mostraEm(area.get());
     area->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    Ui::frmTabZQPer &ui = janela->tela();
+    TelaPer ui(janela);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == ui.txtMatricula; }));
     digita(ui.txtMatricula, QStringLiteral("restrito"));
     QTest::keyClick(ui.txtMatricula, Qt::Key_Return);
