@@ -98,7 +98,7 @@ void frmTabZQPer::chaveConferida(bool existe, ModoValidacao) { m_existe = existe
 
 void frmTabZQPer::aoEntrarChave(QWidget *campo)
 {
-    if (campo == ui->txtMatricula)
+    if (campo == ui->txtMatricula && !m_copiaAberta)
         preencheGrade();
 }
 
@@ -173,7 +173,11 @@ void frmTabZQPer::excluiTodas()
 void frmTabZQPer::copia()
 {
     Ampulheta ampulheta;
-    abreFilha(new frmTabZQPerCop(ui->txtMatricula->text(), ui->lblNomeUsuario->text()), Devolucao::Simples);
+    auto *filha = new frmTabZQPerCop(ui->txtMatricula->text(), ui->lblNomeUsuario->text());
+    // The copy leaves the source's grants as they are: the grid is not read again on the way back.
+    m_copiaAberta = true;
+    connect(filha, &QObject::destroyed, this, [this] { m_copiaAberta = false; });
+    abreFilha(filha, Devolucao::Simples);
 }
 
 // --- grid and pickers ------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ private:
     bool m_semRecarga = false;   // the next change of the user text comes from a pick
     bool m_aposEscolha = false;  // a pick wrote the user text; its check reads the grid
     int m_recargas = 0;          // grid reloads so far
+    bool m_copiaAberta = false;  // the copy of grants is open (or closing)
     bool m_existe = false;       // the last look-up found the grant
 };
 

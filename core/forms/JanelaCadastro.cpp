@@ -256,13 +256,19 @@ void JanelaCadastro::conclui(Operacao, const ResultadoGravacao &)
         m_chave->setFocus(Qt::OtherFocusReason);
 }
 
+QString JanelaCadastro::setas() const
+{
+    // A register without browsing (grants, company access) has no arrows to switch.
+    return findChild<QWidget *>(QStringLiteral("cmdAnterior")) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
 void JanelaCadastro::gravaRegistro(Operacao op)
 {
-    DesabilitaNavegacao(this, QStringLiteral("S"));
+    DesabilitaNavegacao(this, setas());
     if (op == Operacao::Exclusao)
         desabilitaManutencao();
     else if (!consisteRegistro(op)) {
-        HabilitaNavegacao(this, QStringLiteral("S"));
+        HabilitaNavegacao(this, setas());
         return;
     }
     desabilitaManutencao();
@@ -289,7 +295,7 @@ void JanelaCadastro::gravaRegistro(Operacao op)
         if (r.status == StatusGravacao::Fatal)
             return;
     }
-    HabilitaNavegacao(this, QStringLiteral("S"));
+    HabilitaNavegacao(this, setas());
     conclui(op, r);
 }
 

@@ -176,6 +176,8 @@ protected:
     void desabilitaManutencao();
     // The buttons as a key check leaves them ('existe': the key is known).
     void ligaManutencao(bool existe);
+    // The navigation set of the writes: "S" with the browse arrows, "N" for a register without them.
+    QString setas() const;
     // Runs the key check in a mode.
     bool confereChave(ModoValidacao modo) { return valida(m_chave, modo); }
 

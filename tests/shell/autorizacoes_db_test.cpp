@@ -459,7 +459,7 @@ TEST_F(CopiaTest, AddsWhatTargetsLackAndReplacesWithExactlyTheSource)
     msgs.clear();
     copia("x", "y", true);
     EXPECT_EQ(msgs.texts(), QStringList{TextoSemDestinos});
-    EXPECT_EQ(c.txtMatriculaInicial->text(), q15("x"));   // the bounds keep their case
+    EXPECT_EQ(c.txtMatriculaFinal->text(), q15("y"));   // the bounds keep their case
     EXPECT_EQ(concessoes("ALVO1").size(), 2);
 
     clica(c.cmdLimpar);
@@ -546,24 +546,22 @@ TEST_F(AcessosTest, CompanyCodeCutAndBlankFilledToTwo)
     }
 }
 
-TEST_F(AcessosTest, CompanyAccessInsertedRestampedDeletedAndListedOncePerCompany)
+TEST_F(AcessosTest, CompanyAccessListedOncePerCompanyRestampedDeletedAndInserted)
 {
     tdb->runSql(outra(), "INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME) VALUES ('02', '02      ', 'SEGUNDA');\n"
-                         "UPDATE PERMISSAOZ SET DATAATUAL = NULL, MATRATUAL = 'OUTRO' WHERE MATRICULA = 'AB             ';\n");
+                         "UPDATE PERMISSAOZ SET MATRATUAL = 'OUTRO' WHERE MATRICULA = 'AB             ';\n"
+                         "INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA, DATAATUAL, MATRATUAL) "
+                         "VALUES ('02', 'AB             ', '2024-05-06', 'OUTRO');\n");
     TelaEmp ui(abreEmp());
     tecla(ui.txtMatricula, QStringLiteral("ab"));
-    tecla(ui.txtCódigoEmpresa, QStringLiteral("02"));   // two units
-    EXPECT_EQ(manutencao(emp), QStringLiteral("I--"));
-    clica(ui.cmdIncluir);
-    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
-    EXPECT_TRUE(focoEm(ui.txtCódigoEmpresa));
 
+    // Company 02 has two units and is listed once; the row without a date shows none.
     Grade *g = ui.grdconsulta;
     EXPECT_EQ(coluna(g, 0), (QStringList{"01", "02"}));
     EXPECT_EQ(coluna(g, 1), (QStringList{"  ARMAZEM", "NORTE"}));
-    EXPECT_EQ(coluna(g, 2), (QStringList{"OUTRO", "DEMO"}));
-    EXPECT_EQ(coluna(g, 3), (QStringList{QString(10, ' '), DataConcessao().toString("dd/MM/yyyy")}));
-    EXPECT_EQ(coluna(g, 4), (QStringList{"00000000", hoje()}));
+    EXPECT_EQ(coluna(g, 2), (QStringList{"OUTRO", "OUTRO"}));
+    EXPECT_EQ(coluna(g, 3), (QStringList{QString(10, ' '), "06/05/2024"}));
+    EXPECT_EQ(coluna(g, 4), (QStringList{"00000000", "20240506"}));
     EXPECT_EQ(g->colWidth(4), 0);
     EXPECT_EQ(g->colWidth(0) + g->colWidth(1) + g->colWidth(2) + g->colWidth(3), 8335);
     clicaTitulo(g, 3);   // newest first, the missing date last
@@ -577,20 +575,35 @@ TEST_F(AcessosTest, CompanyAccessInsertedRestampedDeletedAndListedOncePerCompany
     ASSERT_NE(celula, nullptr);
     QTest::mouseDClick(celula, Qt::LeftButton, {}, centro);
     EXPECT_EQ(ui.txtCódigoEmpresa->text(), QStringLiteral("01"));
+    EXPECT_EQ(ui.lblDescrição->text(), QStringLiteral("  ARMAZEM"));
     EXPECT_EQ(manutencao(emp), QStringLiteral("-AE"));
     clica(ui.cmdAlterar);
     dao::Recordset rs = outra().openRecordset(
-        "SELECT CODIGOEMP, MATRICULA, MATRATUAL, DATAATUAL FROM PERMISSAOZ WHERE MATRICULA = 'AB             ' ORDER BY CODIGOEMP");
+        "SELECT CODIGOEMP, MATRATUAL, DATAATUAL FROM PERMISSAOZ WHERE MATRICULA = 'AB             ' ORDER BY CODIGOEMP");
+    ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.text("CODIGOEMP"), QStringLiteral("01"));
     EXPECT_EQ(rs.text("MATRATUAL").trimmed(), QStringLiteral("DEMO"));
     EXPECT_EQ(DataLida(rs.value("DATAATUAL")).toString("yyyyMMdd"), hoje());
-    EXPECT_EQ(rs.recordCount(), 2);
+    rs.moveNext();
+    EXPECT_EQ(DataLida(rs.value("DATAATUAL")).toString("yyyyMMdd"), QStringLiteral("20240506"));
+    EXPECT_EQ(coluna(g, 2), (QStringList{"DEMO", "OUTRO"}));
 
+    // "&Excluir" and "&Incluir" of one pair, without questions; the grid follows.
     foca(ui.txtCódigoEmpresa);
     tecla(ui.txtCódigoEmpresa, QStringLiteral("02"));
+    EXPECT_EQ(manutencao(emp), QStringLiteral("-AE"));
     clica(ui.cmdExcluir);
-    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
     EXPECT_EQ(coluna(g, 0), QStringList{"01"});
+    EXPECT_TRUE(focoEm(ui.txtCódigoEmpresa));
+    tecla(ui.txtCódigoEmpresa, QStringLiteral("2"));   // "2 ": no such company
+    EXPECT_EQ(msgs.texts(), QStringList{TextoEmpresaNaoCadastrada});
+    msgs.clear();
+    tecla(ui.txtCódigoEmpresa, QStringLiteral("02"));
+    EXPECT_EQ(manutencao(emp), QStringLiteral("I--"));
+    clica(ui.cmdIncluir);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(coluna(g, 0), (QStringList{"01", "02"}));
+    EXPECT_EQ(coluna(g, 4), (QStringList{hoje(), hoje()}));
     EXPECT_EQ(fins, 0);
 }
 
