@@ -8,6 +8,7 @@
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
 #include "stock/frmMovZQLoc.h"
+#include "stock/frmMovZQLoi.h"
 
 #include <QHash>
 
@@ -43,6 +44,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
     registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
+    registraJanela(QStringLiteral("frmMovZQLoi"), [] { return new frmMovZQLoi; });
 }
 
 }   // namespace zq
