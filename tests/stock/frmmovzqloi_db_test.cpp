@@ -23,8 +23,6 @@ using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QString Arroz = QStringLiteral("AD-ARROZ5KG");
@@ -42,11 +40,13 @@ protected:
         defineFimPrograma([this]() { ++fins; });
         RegistraJanelasPrograma();
         inicio = test::fotografaEstoque(banco());
+        travasDemo = test::travas(banco());   // the demo's stale lock of another window
     }
     void TearDown() override
     {
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
+        }
         area.reset();
         principal.reset();
         defineFimPrograma({});
@@ -123,6 +123,7 @@ protected:
     std::unique_ptr<mdiMain> principal;
     frmMovZQLoi *janela = nullptr;
     test::FotoEstoque inicio;
+    QStringList travasDemo;
     int fins = 0;
 };
 
@@ -200,7 +201,7 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
     EXPECT_EQ(saldo(Arroz, QStringLiteral("A-01-01")), QStringLiteral("4740.000"));
     EXPECT_EQ(saldo(ArrozB, QStringLiteral("A-01-01")), QStringLiteral("60.000"));
     EXPECT_EQ(dataEntrada(ArrozB, QStringLiteral("A-01-01")), QStringLiteral("20240117"));   // the origin row's
-    EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(test::travas(banco()), travasDemo);
 
     // Both grids show the new balances; the fields stay; "&Transfere" waits.
     EXPECT_EQ(ui().grdconsulta->textMatrix(linhaDe(*ui().grdconsulta, QStringLiteral("A-01-01")), 3), QStringLiteral("4.740"));
@@ -236,7 +237,7 @@ TEST_F(TransferenciaItens, TheWholeLotByDoubleClicksIntoTheDestinationItemsExist
     EXPECT_EQ(saldo(ArrozB, QStringLiteral("A-01-02")), QStringLiteral("4810.000"));
     EXPECT_EQ(dataEntrada(ArrozB, QStringLiteral("A-01-02")), QStringLiteral("20240301"));   // kept
     EXPECT_EQ(conta("ADMATRIT"), 1);
-    EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(test::travas(banco()), travasDemo);
 }
 
 // --- the destination's checks -----------------------------------------------------------------
