@@ -10,6 +10,7 @@
 #include "shell/frmTabZQPer.h"
 #include "shell/frmTabZQPerEmp.h"
 #include "stock/frmMovZQLoc.h"
+#include "stock/frmMovZQLoi.h"
 #include "stock/frmTabZQLoc.h"
 
 #include <QHash>
@@ -50,6 +51,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
     registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
+    registraJanela(QStringLiteral("frmMovZQLoi"), [] { return new frmMovZQLoi; });
 }
 
 }   // namespace zq

@@ -172,6 +172,13 @@ QString ListaLocais(const QString &unidade)
         .sql();
 }
 
+QString ListaItens()
+{
+    return Comando::selecao(QStringLiteral("AITCD_COD_ITEM AS Codigo, AITCD_DESCRICAO AS Nome"), QStringLiteral("ENGAITCD"))
+        .resto(QStringLiteral("ORDER BY 1"))
+        .sql();
+}
+
 QString LeituraEstoqueLocalizacoes(const QString &unidade, const QString &item)
 {
     return Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO AS LOCALIZACAO, AESTQ_LOTE AS LOTE, "

@@ -68,6 +68,8 @@ QString ListaLocaisItem(const QString &unidade, const QString &item);
 QString ListaLotes(const QString &unidade, const QString &item, const QString &local);
 // Every location of the company and unit with an owner.
 QString ListaLocais(const QString &unidade);
+// Every item of the register, with or without stock.
+QString ListaItens();
 
 // --- the item's stock by location
 
