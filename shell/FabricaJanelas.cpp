@@ -2,9 +2,11 @@
 
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
+#include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
+#include "shell/frmTabZQConPer.h"
 #include "shell/frmTabZQImp.h"
 
 #include <QHash>
@@ -39,6 +41,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
+    registraJanela(QStringLiteral("frmTabZQConPer"), [] { return new frmTabZQConPer; });
+    registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
 }
 
 }   // namespace zq
