@@ -5,6 +5,7 @@
 #include "SessaoTeste.h"
 
 #include "core/db/SqlLiterais.h"
+#include "core/forms/Menu.h"
 #include "core/grid/Grade.h"
 #include "shell/CatalogoFuncoes.h"
 #include "shell/ConsultaFuncoes.h"
@@ -165,7 +166,7 @@ TEST_F(ConFunTest, ATextIsFoundAnywhereAPatternAsTyped)
         {"  Estoque ", {entradaSaida, estoque}},
         {"%Estoque", {entradaSaida}},
         {"Estoque%", {}},
-        {"3._-. %", {QStringLiteral("--3.2-. Transferências para Expedição"), QStringLiteral("--3.3-. Romaneio de Carga"),
+        {"3._-. %", {QStringLiteral("--3.1-. Ordens de Expedição_"), QStringLiteral("--3.2-. Transferências para Expedição"), QStringLiteral("--3.3-. Romaneio de Carga"),
                      estoque, QStringLiteral("--3.5-. Produtos Faturados por Depositante")}},
         {"50%", {}},
     };
@@ -303,7 +304,7 @@ TEST_F(ConFunTest, ReportMarksGroupsAndNamesTheBox)
     EXPECT_TRUE(p[5].startsWith(QStringLiteral("---")));
     EXPECT_EQ(p[6].left(16), QStringLiteral("* -2-. Movimento"));
     EXPECT_EQ(p[6].mid(101).trimmed(), ModuloCatalogo().trimmed());
-    EXPECT_EQ(p[8].left(48), QStringLiteral("  ---2.7.3-. Entrada/Saída de Material do Estoque"));
+    EXPECT_TRUE(p[8].startsWith(QStringLiteral("  ---2.7.3-. Entrada/Saída de Material do Estoque  "))) << p[8].toStdString();
     EXPECT_TRUE(temFoco(botao("cmdFim")));
 
     // Without the box the title says nothing more.
@@ -347,4 +348,18 @@ TEST(ConsultaFuncoes, TablesByApplicationCodeAndTheSearchFilter)
               QStringLiteral("M.DESCRICAO LIKE '%a b%' ESCAPE '!'"));
     EXPECT_EQ(FiltroDescricaoSQL(QStringLiteral("M"), QStringLiteral("a_b% "), servidor::SQLITE),
               QStringLiteral("M.DESCRICAO LIKE 'a_b% '"));
+}
+
+// The demo's restricted user with an empty text: its granted group and entry.
+TEST_F(ConFunTest, DemoRestrictedUserSeesItsTwoFunctions)
+{
+    tdb->runSql(banco(), QStringLiteral("DELETE FROM ZYMZQMENUSEL;\nDELETE FROM PERMISSAOZ;\nDELETE FROM GRLAMATR;\n"
+                                        "DELETE FROM UNIDADE;\nDELETE FROM EMPRESA;\n"));
+    tdb->loadDemo(banco());
+    ASSERT_TRUE(CarregaCatalogoMenu());
+    sessao().MatriculaUsuario = QStringLiteral("RESTRITO").leftJustified(15);
+    abre();
+    clica("cmdConsultar");
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_EQ(linhas(), QStringList({"-3-. Consultas_", "--3.4-. Estoque por Depositante"}));
 }

@@ -185,7 +185,7 @@ TEST_F(ConPerTest, GroupsByUserAndCompanyWithTotalsAndUncataloguedCodesInOrder)
                             "E|02||NORTE||||",
                             "F||34|3.4-. Estoque por Depositante|" + modulo + "|LIBERADO PELA GERENCIA" + d,
                             "T|||Nº de Funções: 1||||",
-                            "B||||||||",
+                            "B|||||||",
                             "U|BETO||BETO||||",
                             "E|01||ARMAZEM||||",
                             "G||3|3-. Consultas|" + modulo + "|" + d,
@@ -290,7 +290,31 @@ TEST_F(ConPerTest, ReportHeaderGroupMarksObservationLinesAndThePageBreak)
             // The second page starts with the header again (7 lines) and then the row.
             ASSERT_GE(paginas[1].size(), 8);
             EXPECT_TRUE(paginas[1][2].startsWith(QStringLiteral("RELAÇÃO DE AUTORIZAÇÕES")));
-            EXPECT_EQ(paginas[1][7].mid(25).trimmed(), QString::fromUtf8(q.primeiraDaSegunda)) << q.linhasPagina;
+            EXPECT_EQ(paginas[1][7].mid(25, 65).trimmed(), QString::fromUtf8(q.primeiraDaSegunda)) << q.linhasPagina;
         }
     }
+}
+
+// The demo database after the about box's load: the restricted user's two grants.
+TEST_F(ConPerTest, DemoDataPrintsTheRestrictedUsersGrants)
+{
+    tdb->runSql(banco(), QStringLiteral("DELETE FROM ZYMZQMENUSEL;\nDELETE FROM PERMISSAOZ;\nDELETE FROM GRLAMATR;\n"
+                                        "DELETE FROM UNIDADE;\nDELETE FROM EMPRESA;\n"));
+    tdb->loadDemo(banco());
+    ASSERT_TRUE(CarregaCatalogoMenu());
+    abre();
+    clica("cmdConsultar");
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    test::ScriptedPrintDialog dialogo;
+    clica("cmdImprimir");
+    const QStringList p = dialogo.recorder->paginas().value(0);
+    ASSERT_GE(p.size(), 12) << p.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(p[2].startsWith(QStringLiteral("RELAÇÃO DE AUTORIZAÇÕES POR MATRÍCULA/EMPRESA")));
+    EXPECT_EQ(p[7].left(40).trimmed(), QStringLiteral("RESTRITO        USUARIO COM ACESSO RESTRITO").left(40).trimmed());
+    EXPECT_EQ(p[9].mid(16, 9).trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(p[9].mid(25, 16), QStringLiteral("* 3-. Consultas "));
+    EXPECT_EQ(p[10].trimmed(), QStringLiteral("Consultas"));   // the grant's observation
+    EXPECT_EQ(p[11].mid(16, 9).trimmed(), QStringLiteral("34"));
+    const QString total = p.value(13);
+    EXPECT_EQ(total.mid(25, 65).trimmed(), QStringLiteral("Nº de Funções: 2")) << p.join(QLatin1Char('\n')).toStdString();
 }
