@@ -1,5 +1,6 @@
 #include "shell/FabricaJanelas.h"
 
+#include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -41,6 +42,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
+    registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
     registraJanela(QStringLiteral("frmTabZQConPer"), [] { return new frmTabZQConPer; });
     registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
 }

@@ -7,7 +7,7 @@ namespace zq {
 namespace {
 QString faixa(const QString &coluna, const QString &de, const QString &ate)
 {
-    return coluna + QStringLiteral(" >= ") + de + QStringLiteral(" AND ") + coluna + QStringLiteral(" <= ") + ate;   // sql-check: safe: the bounds come from TextoSQL/NumeroCodigoSQL, the column is developer text
+    return coluna + QStringLiteral(" >= ") + de + QStringLiteral(" AND ") + coluna + QStringLiteral(" <= ") + ate;
 }
 }   // namespace
 
@@ -57,7 +57,7 @@ QString AgrupaDiaOuMesSQL(const QString &coluna, int tamanho, const QString &ali
 
 QString ECondicao(const QString &condicao)
 {
-    return condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao;   // sql-check: safe: the condition is SQL the caller built
+    return condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao;
 }
 
 }   // namespace zq

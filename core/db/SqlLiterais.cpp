@@ -176,34 +176,58 @@ QString linhaRelogio(const QString &expressao)
 
 }   // namespace
 
-QDateTime DataHoraServidor()
+namespace {
+
+// The server's clock expression of a kind; empty for a kind without one.
+QString expressaoRelogio(const QString &k, RelogioServidor relogio)
 {
-    const QString &k = kindNow();
-    QString expr;
     if (k == servidor::ORACLE)
-        expr = QStringLiteral(" DISTINCT SYSDATE as Agora ");
-    else if (k == servidor::SYBASEANY)
-        expr = QStringLiteral(" DISTINCT NOW(*) as Agora ");
-    else if (ehServidorBarra(k))
-        expr = QStringLiteral(" DISTINCT GETDATE() as Agora ");
-    else if (k == servidor::POSTGRESQL)
-        expr = QStringLiteral(" DISTINCT LOCALTIMESTAMP(0) as Agora ");
-    else if (k == servidor::SQLITE)
-        expr = QStringLiteral(" DISTINCT datetime('now','localtime') as Agora ");
-    if (expr.isEmpty() || !sessao().BancoDados)
-        return QDateTime::currentDateTime();
+        return QStringLiteral(" DISTINCT SYSDATE as Agora ");
+    if (k == servidor::SYBASEANY)
+        return QStringLiteral(" DISTINCT NOW(*) as Agora ");
+    if (ehServidorBarra(k))
+        return QStringLiteral(" DISTINCT GETDATE() as Agora ");
+    if (k == servidor::POSTGRESQL)
+        return relogio == RelogioServidor::Comando ? QStringLiteral(" DISTINCT CAST(clock_timestamp() AS TIMESTAMP(0)) as Agora ")
+                                                   : QStringLiteral(" DISTINCT LOCALTIMESTAMP(0) as Agora ");
+    if (k == servidor::SQLITE)
+        return QStringLiteral(" DISTINCT datetime('now','localtime') as Agora ");
+    return {};
+}
+
+}   // namespace
+
+QDateTime LeDataHoraServidor(dao::Database &banco, const QString &k, RelogioServidor relogio)
+{
+    const QString expr = expressaoRelogio(k, relogio);
+    if (expr.isEmpty())
+        throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Relógio do servidor indisponível para ") + k);
+    const dao::Recordset rs = banco.openRecordset(linhaRelogio(expr));
+    if (rs.eof())
+        throw ErroExecucao(dao::ErrNoCurrentRecord, QStringLiteral("Parâmetro PDRA / PARAM-SIS ausente em GRLATABS"));
+    const QVariant v = rs.value(QStringLiteral("Agora"));
+    QDateTime dh = v.toDateTime();
+    if (!dh.isValid())
+        dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dh.isValid())
+        throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + v.toString());
+    return dh;
+}
+
+QDateTime DataHoraServidor(dao::Database &banco, const QString &k)
+{
     try {
-        const dao::Recordset rs = sessao().BancoDados->openRecordset(linhaRelogio(expr));
-        if (rs.eof())
-            return QDateTime::currentDateTime();
-        const QVariant v = rs.value(QStringLiteral("Agora"));
-        QDateTime dh = v.toDateTime();
-        if (!dh.isValid())
-            dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dh.isValid() ? dh : QDateTime::currentDateTime();
+        return LeDataHoraServidor(banco, k);
     } catch (...) {
         return QDateTime::currentDateTime();
     }
+}
+
+QDateTime DataHoraServidor()
+{
+    if (!sessao().BancoDados)
+        return QDateTime::currentDateTime();
+    return DataHoraServidor(*sessao().BancoDados, kindNow());
 }
 
 QString ObtemMilesimos()

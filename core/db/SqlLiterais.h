@@ -8,6 +8,10 @@
 
 namespace zq {
 
+namespace dao {
+class Database;
+}
+
 namespace servidor {
 inline const QString ORACLE = QStringLiteral("ORACLE");
 inline const QString SYBASEANY = QStringLiteral("SYBASEANY");
@@ -42,6 +46,16 @@ QString HoraAtualSQL(const QString &servidor);
 // The server's clock, read from the 'PDRA' / 'PARAM-SIS' row; the client's clock, silently,
 // when it cannot be read.
 QDateTime DataHoraServidor();
+// The same read through a given connection for its server kind (a station other than the login's).
+QDateTime DataHoraServidor(dao::Database &banco, const QString &servidor);
+// Which clock the server reads: the transaction's (PostgreSQL's LOCALTIMESTAMP stays fixed for a
+// whole transaction) or the statement's own (clock_timestamp()).
+enum class RelogioServidor { Transacao, Comando };
+// The server's clock through a given connection, raising its error instead of falling back:
+// DaoError from the statement, ErroExecucao when the clock row is missing or unreadable, or the
+// kind has no clock expression. The stock postings read their stamp with it.
+QDateTime LeDataHoraServidor(dao::Database &banco, const QString &servidor,
+                             RelogioServidor relogio = RelogioServidor::Transacao);
 // Three characters read from the server ("001" on any failure).
 QString ObtemMilesimos();
 

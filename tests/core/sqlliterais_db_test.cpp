@@ -186,3 +186,35 @@ TEST_F(LiteraisNoBanco, ServerClockFallsBackSilentlyWithoutTheRow)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(LiteraisNoBanco, ServerClockThroughAGivenConnection)
+{
+    // Another station's connection, with its own time zone; the login's connection is not read.
+    auto outra = tdb->open();
+    linhaDoRelogio();
+    QDateTime esperado;
+    fusoDistante(*outra, tdb->engine(), esperado);
+    const QString k = tdb->serverKind();
+    EXPECT_TRUE(perto(LeDataHoraServidor(*outra, k), esperado));
+    EXPECT_TRUE(perto(DataHoraServidor(*outra, k), esperado));
+    {
+        // Inside a transaction the statement clock moves on; the transaction clock of PostgreSQL
+        // stays where the transaction began.
+        dao::Transaction t(*outra);
+        const QDateTime comando = LeDataHoraServidor(*outra, k, RelogioServidor::Comando);
+        EXPECT_TRUE(perto(comando, esperado));
+    }
+
+    // The strict read raises instead of falling back: no clock row, a failing statement, a kind
+    // without a clock.
+    outra->execute(QStringLiteral("DELETE FROM GRLATABS"));
+    EXPECT_THROW(LeDataHoraServidor(*outra, k), ErroExecucao);
+    EXPECT_TRUE(perto(DataHoraServidor(*outra, k), QDateTime::currentDateTime()));
+    outra->execute(QStringLiteral("DROP TABLE GRLATABS"));
+    EXPECT_THROW(LeDataHoraServidor(*outra, k), dao::DaoError);
+    EXPECT_THROW(LeDataHoraServidor(*outra, servidor::SQLBASE), ErroExecucao);
+}
+
+}   // namespace

@@ -2,6 +2,7 @@
 // Access data of the shell's database tests: two companies with a unit each, users with their
 // passwords and company access, item locks, and connection files to the test database.
 
+#include "Estoque.h"
 #include "TestDb.h"
 
 #include "shell/ArquivoConexao.h"
@@ -36,28 +37,6 @@ inline void insereUsuario(const TestDatabase &tdb, dao::Database &db, const char
                             QString::fromLatin1(ativo)));
     for (const QString &e : empresas)
         tdb.runSql(db, QStringLiteral("INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA) VALUES ('%1', '%2');").arg(e, m));
-}
-
-// An item lock of a user under a window's program code.
-inline void insereTrava(const TestDatabase &tdb, dao::Database &db, const char *usuario, const char *item,
-                        const char *programa)
-{
-    tdb.runSql(db, QStringLiteral("INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, "
-                                  "ALOCK_PROGRAMA) VALUES ('ENGAITCD', '%1', '%2', '%3');")
-                       .arg(QString::fromLatin1(item).leftJustified(80, QLatin1Char(' ')),
-                            QString::fromLatin1(usuario).leftJustified(15, QLatin1Char(' ')),
-                            QString::fromLatin1(programa).leftJustified(40, QLatin1Char(' '))));
-}
-
-// "user/program" of every lock, ordered.
-inline QStringList travas(dao::Database &db)
-{
-    QStringList out;
-    dao::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT ALOCK_MATRICULA, ALOCK_PROGRAMA FROM GRLALOCK ORDER BY ALOCK_MATRICULA, ALOCK_PROGRAMA"));
-    for (; !rs.eof(); rs.moveNext())
-        out << rs.text("ALOCK_MATRICULA").trimmed() + QLatin1Char('/') + rs.text("ALOCK_PROGRAMA").trimmed();
-    return out;
 }
 
 // A connection file in 'pasta' with the test database's server kind, the connect string given

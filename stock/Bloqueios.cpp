@@ -1,0 +1,105 @@
+#include "stock/Bloqueios.h"
+
+#include "core/db/Comando.h"
+#include "core/db/SqlLiterais.h"
+
+#include <algorithm>
+
+namespace zq {
+
+namespace {
+
+const QString ArquivoItens = QStringLiteral("ENGAITCD");
+
+Condicoes chave(const QString &item)
+{
+    Condicoes c;
+    c.onde(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens)).onde(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80));
+    return c;
+}
+
+}   // namespace
+
+QString ChaveBloqueioItem(const QString &item) { return PreencheTexto(item, 16).leftJustified(80, QLatin1Char(' ')); }
+
+bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString &programa)
+{
+    const QString &k = posto.servidor();
+    const dao::Recordset teste = posto.consulta(
+        Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(chave(item)).sql(k));
+    if (!teste.eof())
+        return false;
+    posto.passo(PassoPostagem::AposTesteBloqueio, item);
+
+    try {
+        posto.executa(Comando::insercao(QStringLiteral("GRLALOCK"))
+                          .valor(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens))
+                          .valor(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80))
+                          .valor(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
+                          .valor(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
+                          .sql(k));
+    } catch (const dao::DaoError &e) {
+        // Another station locked the item since the test: its row holds the key.
+        if (e.isDuplicateKey() || e.isLocked())
+            return false;
+        throw;
+    }
+
+    // A suite server whose GRLALOCK lacks the unique key lets two stations in: the later one
+    // (or both, when they cannot tell) gives its row back.
+    const dao::Recordset conta = posto.consulta(
+        Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(chave(item)).sql(k));
+    if (!conta.eof() && conta.value(0).toLongLong() > 1) {
+        posto.executa(Comando::exclusao(QStringLiteral("GRLALOCK"))
+                          .onde(chave(item))
+                          .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
+                          .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
+                          .sql(k));
+        return false;
+    }
+    return true;
+}
+
+void LiberaBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
+{
+    posto.executa(Comando::exclusao(QStringLiteral("GRLALOCK"))
+                      .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
+                      .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
+                      .sql(posto.servidor()));
+}
+
+ConjuntoBloqueios::ConjuntoBloqueios(const PostoEstoque &posto, const QString &programa)
+    : m_posto(posto), m_programa(programa)
+{
+}
+
+ConjuntoBloqueios::~ConjuntoBloqueios()
+{
+    if (m_liberado)
+        return;
+    try {
+        libera();
+    } catch (...) {
+    }
+}
+
+bool ConjuntoBloqueios::bloqueia(const QStringList &itens)
+{
+    QStringList ordem;
+    for (const QString &i : itens)
+        ordem << PreencheTexto(i, 16);
+    std::sort(ordem.begin(), ordem.end());
+    ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
+    for (const QString &i : ordem)
+        if (!BloqueiaItem(m_posto, i, m_programa))
+            return false;
+    return true;
+}
+
+void ConjuntoBloqueios::libera()
+{
+    m_liberado = true;
+    LiberaBloqueiosPrograma(m_posto, m_programa);
+}
+
+}   // namespace zq

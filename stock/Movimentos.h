@@ -1,0 +1,125 @@
+#pragma once
+// The small operations a posting is made of: the transfer documents and their numbers, the
+// server's stamp, the journal row (ADMATRNS), the pairing row (ADMATRNF / ADMATRIT) and the
+// balance changes (ADMAESTQ). The writes join the transaction the caller opened
+// (TransacaoEstoque): a transfer opens one for its five steps, a closing one per order.
+//
+// Quantities are Decimal values and enter SQL as numbers of 18 x 3 with "." as the decimal mark.
+
+#include "core/db/Decimal.h"
+#include "stock/PostoEstoque.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace zq {
+
+// The document codes of a transfer's exit and entry rows (blank-padded to 5).
+struct DocumentosTransferencia {
+    QString saida;
+    QString entrada;
+};
+
+// GRLAPADM of the station's company and the unit; nothing when the row is missing.
+std::optional<DocumentosTransferencia> ObtemDocumentosTransferencia(const PostoEstoque &posto, const QString &unidade);
+
+// The next number of a document code in the company and unit: the highest journal number plus
+// one, ten digits; "0000000000" when the code has no journal row. Read outside the movement's
+// transaction, under the item's lock.
+QString ObtemProxDocumento(const PostoEstoque &posto, const QString &unidade, const QString &documento);
+
+// The date "YYYYMMDD" and time "HHNNSS" of a posting.
+struct Carimbo {
+    QString data;
+    QString hora;
+    static Carimbo de(const QDateTime &instante);
+};
+
+// The server's clock through the station's connection, read once per posting before its
+// transaction opens; a failed read raises its error (no fallback to the station's clock).
+Carimbo LeCarimbo(const PostoEstoque &posto);
+
+// Suffixes of ATRNS_HORA: the exit of a transfer and every single movement; the entry.
+inline const QString SufixoSaida = QStringLiteral("00-0");
+inline const QString SufixoEntrada = QStringLiteral("01-0");
+
+// One journal row. The quantity carries its sign.
+struct Lancamento {
+    QString unidade;
+    QString item;
+    QString documento;
+    QString numero;
+    QString localizacao;
+    QString lote;
+    Carimbo carimbo;
+    QString sufixoHora = SufixoSaida;
+    Decimal quantidade;
+    QString sinal;       // "+" or "-"
+    QString aplicacao;   // blank for the transfers
+
+    // The exit row of a transfer ("00-0", "-", minus the quantity).
+    static Lancamento saidaTransferencia(const QString &unidade, const QString &item, const QString &documento,
+                                         const QString &numero, const QString &local, const QString &lote,
+                                         const Carimbo &carimbo, const Decimal &quantidade);
+    // The entry row of a transfer ("01-0", "+", the quantity).
+    static Lancamento entradaTransferencia(const QString &unidade, const QString &item, const QString &documento,
+                                           const QString &numero, const QString &local, const QString &lote,
+                                           const Carimbo &carimbo, const Decimal &quantidade);
+    // A single movement ("00-0") of the given sign ("+" or "-") and application; the quantity
+    // is given positive and written with the sign.
+    static Lancamento movimento(const QString &unidade, const QString &item, const QString &documento,
+                                const QString &numero, const QString &local, const QString &lote,
+                                const Carimbo &carimbo, const QString &sinal, const Decimal &quantidade,
+                                const QString &aplicacao);
+};
+
+// The INSERT of the journal row, its 39 columns in order.
+QString ComandoLancamento(const PostoEstoque &posto, const Lancamento &l);
+void GravaLancamento(const PostoEstoque &posto, const Lancamento &l);
+
+// The pairing of a transfer's two rows: ADMATRNF when the destination item is the item,
+// ADMATRIT otherwise.
+struct Pareamento {
+    QString unidade;
+    QString item;
+    QString documentoSaida;
+    QString numeroSaida;
+    QString origem;
+    QString lote;
+    QString itemDestino;
+    QString documentoEntrada;
+    QString numeroEntrada;
+    QString destino;
+    Decimal quantidade;   // positive
+};
+QString ComandoPareamento(const PostoEstoque &posto, const Pareamento &p);
+void GravaPareamento(const PostoEstoque &posto, const Pareamento &p);
+
+// The key of a balance row (the company is the station's).
+struct ChaveSaldo {
+    QString unidade;
+    QString item;
+    QString localizacao;
+    QString lote;
+};
+
+struct Saldo {
+    Decimal quantidade;
+    QString dataEntrada;
+};
+
+// The balance row; nothing when there is none.
+std::optional<Saldo> LeSaldo(const PostoEstoque &posto, const ChaveSaldo &chave);
+
+// Takes the quantity off the row in one statement that requires the row to hold at least that
+// much, then deletes the row when it reached zero. False when no row held enough: nothing was
+// changed, and the caller rolls its transaction back.
+[[nodiscard]] bool BaixaSaldo(const PostoEstoque &posto, const ChaveSaldo &chave, const Decimal &quantidade);
+
+// Adds the quantity to the row, or creates it with the entry date given (an existing row keeps
+// its own date).
+void AumentaSaldo(const PostoEstoque &posto, const ChaveSaldo &chave, const Decimal &quantidade,
+                  const QString &dataEntrada);
+
+}   // namespace zq
