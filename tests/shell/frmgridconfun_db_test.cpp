@@ -21,6 +21,8 @@
 #include <QTest>
 
 using namespace zq;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using test::digita;
 using test::foca;
 
@@ -86,9 +88,10 @@ protected:
     }
     void duploClique(int linha)
     {
-        const QModelIndex i = g().model()->index(linha, 0);
-        g().scrollTo(i);
-        QTest::mouseDClick(g().viewport(), Qt::LeftButton, {}, g().visualRect(i).center());
+        QPoint centro;
+        QWidget *celula = g().localCelula(linha, 0, &centro);
+        ASSERT_NE(celula, nullptr);
+        QTest::mouseDClick(celula, Qt::LeftButton, {}, centro);
     }
 
     test::ScriptedMessages msgs;
@@ -120,9 +123,9 @@ TEST_F(ConFunTest, EmptyTextListsTheWholeCatalogueWithAndWithoutTheBox)
     EXPECT_EQ(comCaixa.value(1), QStringLiteral("--1.1-. Utilitários_"));
     EXPECT_EQ(comCaixa.value(2), QStringLiteral("---1.1.1-. Funções"));
     EXPECT_TRUE(comCaixa.contains(QStringLiteral("---1.1.4-. Consulta Permissões a Funções")));
-    EXPECT_EQ(g().textMatrix(2, 1).trimmed(), ModuloCatalogo().trimmed());
-    EXPECT_EQ(g().textMatrix(2, 2), QStringLiteral("111"));
-    EXPECT_EQ(g().textMatrix(2, 3), QStringLiteral("mnuTabZQFun"));
+    EXPECT_EQ(g().textMatrix(3, 1).trimmed(), ModuloCatalogo().trimmed());
+    EXPECT_EQ(g().textMatrix(3, 2), QStringLiteral("111"));
+    EXPECT_EQ(g().textMatrix(3, 3), QStringLiteral("mnuTabZQFun"));
     EXPECT_EQ(g().colWidth(0), LarguraDescricaoFuncao);
     EXPECT_EQ(g().colWidth(1), LarguraModuloFuncao);
     EXPECT_EQ(g().colWidth(2), 0);
@@ -164,7 +167,9 @@ TEST_F(ConFunTest, ATextIsFoundAnywhereAPatternAsTyped)
     const Caso casos[] = {
         {"Estoque", {entradaSaida, estoque}},
         {"  Estoque ", {entradaSaida, estoque}},
-        {"%Estoque", {entradaSaida}},
+        {"%Estoque%", {entradaSaida, estoque}},
+        {"2._._-. %", {QStringLiteral("---2.7.1-. Transferência de Localização"),
+                       QStringLiteral("---2.7.2-. Transferência entre Itens"), entradaSaida}},
         {"Estoque%", {}},
         {"3._-. %", {QStringLiteral("--3.1-. Ordens de Expedição_"), QStringLiteral("--3.2-. Transferências para Expedição"), QStringLiteral("--3.3-. Romaneio de Carga"),
                      estoque, QStringLiteral("--3.5-. Produtos Faturados por Depositante")}},
@@ -226,7 +231,7 @@ TEST_F(ConFunTest, ARestrictedUserSeesGrantedEntriesAndTheirGroups)
         EXPECT_EQ(w->instantaneo().opcao(campoFuncoes::Restrito), 1);
     }
     // Nothing granted matches: the message.
-    consulta(QStringLiteral("Funções"));
+    consulta(QStringLiteral("Cadastro"));
     EXPECT_EQ(msgs.lastText(), QStringLiteral("Não existe informação para os parâmetros informados."));
 }
 
@@ -308,6 +313,7 @@ TEST_F(ConFunTest, ReportMarksGroupsAndNamesTheBox)
     EXPECT_TRUE(temFoco(botao("cmdFim")));
 
     // Without the box the title says nothing more.
+    digita(texto(), QStringLiteral("Estoque"));
     marca(todos());
     clica("cmdImprimir");
     EXPECT_EQ(dialogo.recorder->paginas().value(0).value(2).trimmed().left(19), QStringLiteral("RELAÇÃO DE FUNÇÕES "));

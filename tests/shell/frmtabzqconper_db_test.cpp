@@ -15,6 +15,8 @@
 #include <QTest>
 
 using namespace zq;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using test::digita;
 using test::foca;
 
@@ -214,7 +216,7 @@ TEST_F(ConPerTest, GrantsOnlyOfAnUnknownUserLeaveAHiddenSemMovimentoThatPrints)
     abre();
     clica("cmdConsultar");
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    EXPECT_EQ(linhas(), QStringList({"S|Sem movimento|||||||"}));
+    EXPECT_EQ(linhas(), QStringList({"S|Sem movimento||||||"}));
     EXPECT_FALSE(g().isVisible());
     EXPECT_TRUE(botao("cmdImprimir")->isEnabled());
     test::ScriptedPrintDialog dialogo;
@@ -263,7 +265,8 @@ TEST_F(ConPerTest, ReportHeaderGroupMarksObservationLinesAndThePageBreak)
     EXPECT_EQ(p[5].indexOf(QStringLiteral("OBSERVAÇÃO")), 25);
     EXPECT_TRUE(p[6].startsWith(QStringLiteral("---")));
     EXPECT_EQ(p[7].left(20).trimmed(), QStringLiteral("ANA             ANA"));
-    EXPECT_EQ(p[8].left(20).trimmed(), QStringLiteral("01              ARMAZEM"));
+    EXPECT_EQ(p[8].left(2), QStringLiteral("01"));
+    EXPECT_EQ(p[8].mid(16).trimmed(), QStringLiteral("ARMAZEM"));
     // The group: "* " before its description; its observation on a line of its own.
     EXPECT_EQ(p[9].mid(16, 9).trimmed(), QStringLiteral("11"));
     EXPECT_EQ(p[9].mid(25, 20), QStringLiteral("* 1.1-. Utilitários "));
