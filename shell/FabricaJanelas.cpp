@@ -3,9 +3,11 @@
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
+#include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
+#include "shell/frmTabZQConPer.h"
 #include "shell/frmTabZQImp.h"
 #include "shell/frmTabZQPer.h"
 #include "shell/frmTabZQPerEmp.h"
@@ -52,6 +54,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
     registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
     registraJanela(QStringLiteral("frmMovZQLoi"), [] { return new frmMovZQLoi; });
+    registraJanela(QStringLiteral("frmTabZQConPer"), [] { return new frmTabZQConPer; });
+    registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
 }
 
 }   // namespace zq

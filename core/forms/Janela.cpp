@@ -27,8 +27,18 @@ QString TextoDataHora(const QDateTime &dataHora)
 QString Legenda(const QString &titulo, EmpresaNaLegenda empresa)
 {
     const Sessao &s = sessao();
-    const QString nomeEmpresa = empresa == EmpresaNaLegenda::Abreviada ? s.NomeAbrevEmpresaLogada.trimmed()
-                                                                        : s.NomeEmpresaLogada.trimmed().left(15);
+    QString nomeEmpresa;
+    switch (empresa) {
+    case EmpresaNaLegenda::Abreviada:
+        nomeEmpresa = s.NomeAbrevEmpresaLogada.trimmed();
+        break;
+    case EmpresaNaLegenda::Nome15:
+        nomeEmpresa = s.NomeEmpresaLogada.trimmed().left(15);
+        break;
+    case EmpresaNaLegenda::Nome:
+        nomeEmpresa = s.NomeEmpresaLogada.trimmed();
+        break;
+    }
     return titulo + QStringLiteral(" - ") + s.MatriculaUsuario.trimmed() + QStringLiteral(" (") + nomeEmpresa
            + QStringLiteral(") - ") + TextoDataHora(DataHoraServidor());
 }

@@ -31,9 +31,9 @@ namespace zq {
 // Twips of the layouts in pixels (TwipsPorPixel, 15 to one pixel on the reference screen).
 int Pixels(double twips);
 
-// How a window's caption names the company: the short name, or the first 15 characters of the
-// trimmed name.
-enum class EmpresaNaLegenda { Abreviada, Nome15 };
+// How a window's caption names the company: the short name, the first 15 characters of the
+// trimmed name, or the whole trimmed name.
+enum class EmpresaNaLegenda { Abreviada, Nome15, Nome };
 // The caption of a window: the title, " - ", the trimmed user code, " (", the company, ") - " and
 // the server's date and time in the regional form.
 QString Legenda(const QString &titulo, EmpresaNaLegenda empresa);

@@ -78,6 +78,8 @@ void SaidaConsulta::celula(int linha, int coluna, int alinhamento, const QString
 
 void SaidaConsulta::negrito(int linha, int coluna, bool sim) { m_grade->setCellFontBold(linha, coluna, sim); }
 
+void SaidaConsulta::sublinhado(int linha, int coluna, bool sim) { m_grade->setCellFontUnderline(linha, coluna, sim); }
+
 int SaidaConsulta::linhasDados() const { return std::max(0, m_grade->rows() - m_linhasTitulo); }
 
 QString TagLinhaGrade(const Grade &grade, int linha)
@@ -143,6 +145,12 @@ JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::seletor(std::function<vo
     return *this;
 }
 
+JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::mantemAspasAoSair()
+{
+    m_j->m_campos[size_t(m_indice)].mantemAspas = true;
+    return *this;
+}
+
 JanelaConsulta::CampoFaixa JanelaConsulta::campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura,
                                                       const QString &padrao)
 {
@@ -175,12 +183,13 @@ void JanelaConsulta::grupoOpcoes(const QString &nome, const QList<QAbstractButto
     m_grupos.push_back(std::move(g));
 }
 
-void JanelaConsulta::caixaMarcacao(QAbstractButton *caixa)
+void JanelaConsulta::caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao)
 {
     DeclaracaoGrupo g;
     g.nome = caixa->objectName();
     g.botoes.append(caixa);
     g.caixa = true;
+    g.marcada = marcadaPorPadrao;
     m_grupos.push_back(std::move(g));
 }
 
@@ -237,7 +246,7 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
             });
             c.seletor([mascara] { AbreCalendario(mascara); });
         } else {
-            if (m_opcoes.tiraAspasAoSair)
+            if (m_opcoes.tiraAspasAoSair && !m_campos[i].mantemAspas)
                 c.aoSair([this, w] { escreveCampo(w, TiraAspas(valorCampo(w))); });
             const DeclaracaoCampo &d = m_campos[i];
             if (d.seletor)
@@ -247,14 +256,23 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
         }
     }
 
-    // Option buttons and check boxes: Enter is their click.
+    // Option buttons and check boxes: Enter is their click (a check box keeps its mark).
     for (const DeclaracaoGrupo &g : m_grupos)
         for (const QPointer<QAbstractButton> &b : g.botoes) {
             if (!b)
                 continue;
             connect(b.data(), &QAbstractButton::clicked, this, [this] { cliqueOpcao(); });
             QAbstractButton *botao = b.data();
-            campo(botao).aoEnter([botao] { botao->click(); });
+            Campo c = campo(botao);
+            if (g.caixa)
+                c.aoEnter([this] { cliqueOpcao(); });
+            else
+                c.aoEnter([botao] { botao->click(); });
+            if (m_opcoes.passaFocoSemConsultar)
+                c.aoEntrar([this, consultar] {
+                    if (consultar && !consultar->isEnabled())
+                        janela()->setFocus(Qt::OtherFocusReason);
+                });
         }
 
     auto liga = [this](const char *nome, void (JanelaConsulta::*acao)()) {
@@ -276,6 +294,7 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
     // The state after opening.
     for (DeclaracaoCampo &d : m_campos)
         escreveCampo(d.controle, d.padrao);
+    opcoesPadrao();
     DesabilitaBotoes();
     m_grade->setEnabled(m_opcoes.gradeNaAbertura);
     m_grade->setVisible(m_opcoes.gradeNaAbertura);
@@ -336,6 +355,8 @@ bool JanelaConsulta::ValidaSelecao()
     for (DeclaracaoCampo &d : m_campos) {
         if (d.tipo == TipoCampoFaixa::Texto)
             escreveCampo(d.controle, PreencheTexto(valorCampo(d.controle), d.largura));
+        else if (d.tipo == TipoCampoFaixa::Livre)
+            escreveCampo(d.controle, TiraAspas(valorCampo(d.controle)));
         else if (d.tipo == TipoCampoFaixa::Numero)
             escreveCampo(d.controle, PreencheNumero(valorCampo(d.controle), d.largura));
     }
@@ -359,6 +380,21 @@ void JanelaConsulta::habilita(const QString &nome, bool sim)
 {
     if (QWidget *w = controle(nome))
         w->setEnabled(sim);
+}
+
+// Options back to their defaults, quietly: their click handlers do nothing meanwhile.
+void JanelaConsulta::opcoesPadrao()
+{
+    emModo(ModoValidacao::Silencioso, [this] {
+        for (const DeclaracaoGrupo &g : m_grupos) {
+            if (g.caixa) {
+                if (g.botoes.value(0))
+                    g.botoes[0]->setChecked(g.marcada);
+            } else if (g.botoes.value(0)) {
+                g.botoes[0]->setChecked(true);
+            }
+        }
+    });
 }
 
 void JanelaConsulta::DesabilitaBotoes()
@@ -427,6 +463,7 @@ void JanelaConsulta::consulta()
 
     SaidaConsulta saida(m_grade, janela()->font());
     try {
+        preparaLeitura(inst);
         const QString existe = m_consulta->existencia(inst);
         if (!existe.isEmpty()) {
             const dao::Recordset rs = sessao().banco().openRecordset(existe);
@@ -451,7 +488,7 @@ void JanelaConsulta::consulta()
                 saida.celula(linha, 0, 1, TextoSemMovimento);
         }
     } catch (const ErroExecucao &e) {
-        if (e.numero() != ErroSemMemoria) {
+        if (e.numero() != ErroSemMemoria || m_opcoes.capacidadeEncerra) {
             ampulheta.restaura();
             if (TrataErro(e) == Reacao::Fatal)
                 return;
@@ -582,16 +619,7 @@ void JanelaConsulta::limpa()
     DesabilitaBotoes();
     for (DeclaracaoCampo &d : m_campos)
         escreveCampo(d.controle, d.padrao);
-    emModo(ModoValidacao::Silencioso, [this] {
-        for (const DeclaracaoGrupo &g : m_grupos) {
-            if (g.caixa) {
-                if (g.botoes.value(0))
-                    g.botoes[0]->setChecked(false);
-            } else if (g.botoes.value(0)) {
-                g.botoes[0]->setChecked(true);
-            }
-        }
-    });
+    opcoesPadrao();
     limpaResultados();
     habilita(QStringLiteral("cmdConsultar"), true);
     if (QWidget *primeiro = primeiroCampo())

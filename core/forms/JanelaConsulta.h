@@ -93,6 +93,7 @@ public:
     int novaLinha(const QString &tag = {});
     void celula(int linha, int coluna, int alinhamento, const QString &texto);
     void negrito(int linha, int coluna, bool sim = true);
+    void sublinhado(int linha, int coluna, bool sim = true);
 
     Grade *grade() const { return m_grade; }
     int colunas() const { return m_colunas; }
@@ -138,6 +139,7 @@ enum class TipoCampoFaixa {
     Texto,    // a text code, blank-padded on the right (PreencheTexto)
     Numero,   // a numeric code, zero-padded on the left (PreencheNumero)
     Tipo,     // a hidden type letter joined to its code in a range
+    Livre,    // free text (a search text): apostrophes blanked, neither padded nor cut
 };
 
 class JanelaConsulta : public JanelaFilha
@@ -159,6 +161,9 @@ public:
         int linhasParaMostrar = 1;
         // The grid is shown from the opening on.
         bool gradeNaAbertura = false;
+        // Running out of grid room ends like any other error (the window's rows can never reach
+        // the capacity) instead of keeping the rows read so far.
+        bool capacidadeEncerra = false;
         // The end of a consult leaves the focus where it is instead of on the grid.
         bool mantemFocoAoFim = false;
         // The end state of the grid: fixed rows (-1: the title rows), fixed columns, current cell.
@@ -184,6 +189,9 @@ public:
         CampoFaixa &lista(const QString &titulo, const QString &sql);
         // F2 runs the window's own picker (the company picker, ...).
         CampoFaixa &seletor(std::function<void()> abre);
+        // Leaving the field keeps its apostrophes even when the window blanks them on leaving
+        // (the padding of the band's check still blanks them).
+        CampoFaixa &mantemAspasAoSair();
 
     private:
         friend class JanelaConsulta;
@@ -199,10 +207,11 @@ public:
     // with the frame's own message.
     void parFaixa(QWidget *inicio, QWidget *fim, const QString &mensagem = {}, QWidget *foco = nullptr,
                   QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr);
-    // An option array (option 0 is the default) and a check box (unchecked by default): a click
+    // An option array (option 0 is the default) and a check box (unchecked unless told): a click
     // with a result on screen consults again at once; before that it moves to "&Consultar".
+    // Enter on them acts as that click; it does not change a check box.
     void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes);
-    void caixaMarcacao(QAbstractButton *caixa);
+    void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false);
     void defineConsulta(std::unique_ptr<ConsultaSql> consulta) { m_consulta = std::move(consulta); }
 
     // Ends the declaration: registers the band's fields, keys and buttons with the kit, writes
@@ -236,6 +245,9 @@ protected:
     virtual bool checaSelecao() { return true; }
     // The layout number the options give (kept in the snapshot).
     virtual int leiaute() const { return 0; }
+    // Reads the consult needs before its SELECTs (the user's restriction ...), written into the
+    // snapshot; runs under the consult's error handling, before the existence check.
+    virtual void preparaLeitura(InstantaneoConsulta &i) { Q_UNUSED(i); }
     // The grid before the rows: columns and title rows (saida.inicia and the titles).
     virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) = 0;
     // The rows of the main SELECT into the grid.
@@ -264,6 +276,7 @@ private:
         QString tituloLista, sqlLista;
         std::function<void()> seletor;
         QPointer<QWidget> inicioData;   // an end date field: its start field
+        bool mantemAspas = false;
     };
     struct DeclaracaoPar {
         QPointer<QWidget> inicio, fim, foco, tipoInicio, tipoFim;
@@ -273,6 +286,7 @@ private:
         QString nome;
         QList<QPointer<QAbstractButton>> botoes;   // one for a check box
         bool caixa = false;
+        bool marcada = false;   // a check box's default
     };
 
     QString valorCampo(const QWidget *controle) const;
@@ -282,6 +296,7 @@ private:
     InstantaneoConsulta tiraInstantaneo() const;
     void fimConsulta(SaidaConsulta &saida);
     void habilita(const QString &nome, bool sim);
+    void opcoesPadrao();
     QWidget *primeiroCampo() const;
 
     std::vector<DeclaracaoCampo> m_campos;
