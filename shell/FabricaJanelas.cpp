@@ -1,6 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQCep.h"
+#include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmSobre.h"
@@ -41,6 +42,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
+    registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
 }
 
 }   // namespace zq
