@@ -69,6 +69,7 @@ QString DataServidor() { return DataHoraServidor().date().toString(QStringLitera
 frmTabZQDtc::frmTabZQDtc(QWidget *parent) : JanelaCadastro(parent)
 {
     ui.setupUi(this);
+    ui.txtTipoEmpresa->setEditText(QStringLiteral("C"));
     {
         Ampulheta ampulheta;
         CarregaListas();

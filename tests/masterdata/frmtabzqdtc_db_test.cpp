@@ -6,6 +6,7 @@
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
 
+#include "core/db/SqlLiterais.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Foco.h"
 #include "masterdata/Empresas.h"
@@ -687,10 +688,10 @@ TEST_F(PartnerRegister, NextFreeCodeWithEveryCodeTaken)
 {
     const QString codigo = tdb->engine() == test::TestEngine::Sqlite ? QStringLiteral("substr('0000' || N, -5)")
                                                                      : QStringLiteral("LPAD(CAST(N AS VARCHAR), 5, '0')");
-    sql(QStringLiteral("INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO) WITH RECURSIVE NUMEROS(N) AS "
-                       "(SELECT 1 UNION ALL SELECT N + 1 FROM NUMEROS WHERE N < 99999) SELECT 'R', %1 FROM NUMEROS;\n")
+    sql(QStringLiteral("DELETE FROM SUPAEMPR WHERE AEMPR_TIPO = 'T';\n"
+                       "WITH RECURSIVE NUMEROS(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM NUMEROS WHERE N < 99999) "
+                       "INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO) SELECT 'T', %1 FROM NUMEROS;\n")
             .arg(codigo));
-    sql(QStringLiteral("UPDATE SUPAEMPR SET AEMPR_TIPO = 'T' WHERE AEMPR_TIPO = 'R';\n"));
     EXPECT_EQ(empresas::ProximoCodigo(banco(), QStringLiteral("T")), QStringLiteral("99999"));
     sql(QStringLiteral("DELETE FROM SUPAEMPR WHERE AEMPR_TIPO = 'T' AND AEMPR_CODIGO IN ('00017', '54321');\n"));
     EXPECT_EQ(empresas::ProximoCodigo(banco(), QStringLiteral("T")), QStringLiteral("54321"));
@@ -767,6 +768,9 @@ TEST_F(PartnerMenu, FromItsMenuEntryItLooksUpBrowsesAndProposes)
     EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00001"));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
     EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00003"));
+    EXPECT_FALSE(ui().cmdNovaEmp->isEnabled());   // off since the look-up, on again with "&Limpar"
+    QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
+    combo(ui().txtTipoEmpresa, QStringLiteral("D"));
     QTest::mouseClick(ui().cmdNovaEmp, Qt::LeftButton);
     EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("4"));
     QTest::mouseClick(ui().cmdFim, Qt::LeftButton);
@@ -807,6 +811,8 @@ TEST_F(PartnerMenu, AnUnknownCepIsRegisteredThroughThePostalCodeRegister)
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(janela->isEnabled());
+    EXPECT_EQ(foco(), ui().txtCEP);
+    EXPECT_EQ(manutencao(), QStringLiteral("I---"));   // still the new partner
     EXPECT_EQ(ui().txtCEP->valor(), QStringLiteral("13010001"));
     EXPECT_TRUE(ui().txtEndereço->text().isEmpty());   // no Enter came with it
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
