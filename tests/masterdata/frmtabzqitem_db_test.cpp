@@ -240,22 +240,22 @@ TEST_F(ItemRegister, NumberChecks)
 
 TEST_F(ItemRegister, BrowsingWrapsAroundAndAnEmptyTableClears)
 {
-    procura(QStringLiteral("LB-SABAOPO1KG"));   // the highest demo code
+    procura(QStringLiteral("VENTILADOR40"));   // the highest demo code
     QTest::mouseClick(ui().cmdPróximo, Qt::LeftButton);
     EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("AD-ARROZ5KG     "));   // the lowest
     EXPECT_EQ(ui().txtDescrição->text(), QStringLiteral("ARROZ AGULHINHA TIPO 1 PACOTE 5 KG"));
     EXPECT_EQ(QApplication::focusWidget(), ui().txtCódigoItem);
     EXPECT_EQ(manutencao(), QStringLiteral("---"));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("LB-SABAOPO1KG   "));
+    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("VENTILADOR40    "));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("LB-ESPONJA      "));
+    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("LB-SABAOPO1KG   "));
 
     // A lower-case code sorts above sixteen "Z": "A&nterior" wraps below it.
     test::InsereItem(banco(), test::ItemExemplo(QStringLiteral("zz-minusculo")));
     digita(ui().txtCódigoItem, QStringLiteral("AD-ARROZ5KG"));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("LB-SABAOPO1KG   "));
+    EXPECT_EQ(ui().txtCódigoItem->text(), QStringLiteral("VENTILADOR40    "));
 
     for (const char *t : {"VNDADFIT", "VNDAVITM", "ADMAPEST", "ENGAITDT", "ENGAITCD"})
         banco().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
