@@ -1,6 +1,7 @@
 #include "shell/FabricaJanelas.h"
 
 #include "masterdata/frmTabZQCep.h"
+#include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -56,6 +57,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQLoi"), [] { return new frmMovZQLoi; });
     registraJanela(QStringLiteral("frmTabZQConPer"), [] { return new frmTabZQConPer; });
     registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
+    registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
 }
 
 }   // namespace zq

@@ -360,6 +360,11 @@ bool Formulario::consisteCampos(std::initializer_list<QWidget *> campos, ModoVal
 bool Formulario::falha(const QString &mensagem, QWidget *foco, TipoCaixa tipo)
 {
     mensagens().mostra({tipo, mensagem, {}});
+    return recusa(foco);
+}
+
+bool Formulario::recusa(QWidget *foco)
+{
     if (m_estado.emChecagem) {
         if (foco && !m_estado.focoFalha)
             m_estado.focoFalha = foco;

@@ -142,6 +142,8 @@ public:
     // false. Inside a check the focus then goes to 'foco' (by default the checked field); outside a
     // check it goes to 'foco' at once when one is given.
     bool falha(const QString &mensagem, QWidget *foco = nullptr, TipoCaixa tipo = TipoCaixa::Aviso);
+    // The same refusal without a box, after a question the user answered No.
+    bool recusa(QWidget *foco = nullptr);
     // Inside a check: where the focus goes when the check passes in the interactive mode
     // (nullptr: it stays).
     void vaiPara(QWidget *destino);

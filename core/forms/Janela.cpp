@@ -101,6 +101,7 @@ void JanelaFilha::abreFilha(JanelaFilha *filha, Devolucao devolucao)
 {
     filha->m_pai = this;
     filha->m_devolucao = devolucao;
+    m_focoAntesFilha = focusWidget();
     setEnabled(false);
     if (devolucao == Devolucao::PChave && entradaMenu())
         entradaMenu()->setEnabled(false);
@@ -180,8 +181,17 @@ void JanelaFilha::devolve()
         if (pai->entradaMenu())
             pai->entradaMenu()->setEnabled(true);
         pai->recebe(m_palavraRetorno);
-    } else if (QMdiSubWindow *m = pai->moldura(); m && m->mdiArea()) {
-        m->mdiArea()->setActiveSubWindow(m);
+    } else {
+        // The focus goes back where it was when the child opened, without passing through the
+        // window's first control (a key field whose entry would take the maintenance back).
+        const QPointer<QWidget> foco = pai->m_focoAntesFilha;
+        pai->m_focoAntesFilha = nullptr;
+        if (foco && foco->isEnabled())
+            foco->setFocus(Qt::OtherFocusReason);
+        if (QMdiSubWindow *m = pai->moldura(); m && m->mdiArea())
+            m->mdiArea()->setActiveSubWindow(m);
+        if (foco && foco->isEnabled() && foco->isVisible())
+            foco->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -105,6 +105,7 @@ private:
     void acompanhaMoldura();
 
     QPointer<JanelaFilha> m_pai;
+    QPointer<QWidget> m_focoAntesFilha;   // the control that had the focus when a child opened
     Devolucao m_devolucao = Devolucao::Simples;
     QString m_palavraRetorno = QStringLiteral("Voltar");
     // Held as a plain object: the frame's events still reach the filter while its destructor

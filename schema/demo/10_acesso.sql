@@ -6,15 +6,17 @@ VALUES ('01', 'ARMAZENS GERAIS DEMONSTRACAO LTDA', 'ARMAZEM DEMO', 'O', '00001',
 INSERT INTO UNIDADE (CODIGOEMP, CODIGO, NOME, NOMEABREV, CEP)
 VALUES ('01', '01      ', 'MATRIZ SAO PAULO', 'MATRIZ', '01310100');
 
--- DEMO sees every function; RESTRITO only the queries it was granted.
+-- DEMO sees every function; RESTRITO only the queries it was granted. The partner rights
+-- (AMATR_EMPRESA_C, F for depositors, R, T, O) are '1' where granted: RESTRITO keeps clients
+-- and carriers only.
 -- Passwords DEMO1234 and REST1234, scrambled under the default key; renewed on the day the demo
 -- database is made, so that they stay valid for three months.
 INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA,
                       AMATR_EMPRESA_C, AMATR_EMPRESA_F, AMATR_EMPRESA_R, AMATR_EMPRESA_T, AMATR_EMPRESA_O)
-VALUES ('DEMO           ', 'USUARIO DE DEMONSTRACAO', 'TS485MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', 'S', 'S', 'S', 'S', 'S');
+VALUES ('DEMO           ', 'USUARIO DE DEMONSTRACAO', 'TS485MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', '1', '1', '1', '1', '1');
 INSERT INTO GRLAMATR (AMATR_MATRICULA, AMATR_NOME, AMATR_SENHA, AMATR_RENOVA, AMATR_STS_ATIVA,
                       AMATR_EMPRESA_C, AMATR_EMPRESA_F, AMATR_EMPRESA_R, AMATR_EMPRESA_T, AMATR_EMPRESA_O)
-VALUES ('RESTRITO       ', 'USUARIO COM ACESSO RESTRITO', '8S0C5MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', 'S', 'N', 'N', 'S', 'N');
+VALUES ('RESTRITO       ', 'USUARIO COM ACESSO RESTRITO', '8S0C5MMF', REPLACE(CAST(CURRENT_DATE AS VARCHAR(10)), '-', ''), 'S', '1', '0', '0', '1', '0');
 
 INSERT INTO PERMISSAOZ (CODIGOEMP, MATRICULA, DATAATUAL, MATRATUAL)
 VALUES ('01', 'DEMO           ', '2024-01-02 08:00:00', 'DEMO           ');

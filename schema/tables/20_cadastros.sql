@@ -147,6 +147,12 @@ CREATE TABLE GRLAUFED (
   DESCRICAO_UF       CHAR(30)
 );
 
+-- The countries (read only): the country lists and checks of the partner and address registers.
+CREATE TABLE GRLAPAIS (
+  PAIS            CHAR(2)   NOT NULL PRIMARY KEY,
+  DESCRICAO_PAIS  VARCHAR(40)
+);
+
 -- The cities of each state (read only), the name blank-padded to 30 as the address checks
 -- compare it.
 CREATE TABLE GRLAMUNI (
