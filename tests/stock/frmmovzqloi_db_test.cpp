@@ -258,7 +258,7 @@ TEST_F(TransferenciaItens, DestinationItemChecks)
                            "disponível no seletor"},
         {"   ", "Código de Item destino inválido. Verique e corrija"},
         {"NAOHA", "Código do Item destino não cadastrado. Verifique e corrija"},
-        {"FEIJAO1KG", nullptr},   // no stock needed
+        {"ARROZ5KG", nullptr},   // no stock needed
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.item);
@@ -273,7 +273,7 @@ TEST_F(TransferenciaItens, DestinationItemChecks)
             EXPECT_EQ(foco(), ui().txtCodigoItemDest);
         } else {
             EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(janela->embalagemDestino(), Decimal(10));
+            EXPECT_EQ(janela->embalagemDestino(), Decimal(6));   // ARROZ5KG comes in bales of 6
             EXPECT_EQ(foco(), ui().txtNovaLocalização);
         }
     }
