@@ -21,6 +21,16 @@
 namespace zq {
 
 namespace {
+// The treatment of a printing action: a cancelled job ends quietly.
+TratamentoErro TratamentoImpressao()
+{
+    TratamentoErro t;
+    t.impressao = true;
+    return t;
+}
+}   // namespace
+
+namespace {
 
 const QString TextoDataInvalida = QStringLiteral("Data inválida, formato incorreto");
 const QString TextoDataFinalMenor = QStringLiteral("Data Final deve ser maior ou igual a data inicial");
@@ -572,7 +582,7 @@ void JanelaConsulta::imprime()
             }
             rel.encerra();
         } catch (const std::exception &e) {
-            if (TrataErro(e, {.impressao = true}) == Reacao::Fatal)
+            if (TrataErro(e, TratamentoImpressao()) == Reacao::Fatal)
                 return;
         }
     }

@@ -65,8 +65,9 @@ TEST(QuantidadeEmbalagem, TypedQuantitiesAgainstStockAndPackage)
         const ConferenciaQuantidade r = ConfereQuantidade(QString::fromLatin1(c.texto), estoque, d(c.embalagem),
                                                           RegrasTransferencia);
         EXPECT_STREQ(nome(r.situacao), nome(c.situacao));
-        if (r.situacao != SituacaoQuantidade::Invalida)
+        if (r.situacao != SituacaoQuantidade::Invalida) {
             EXPECT_EQ(r.inteiro, d(c.inteiro)) << r.inteiro.paraTexto().toStdString();
+        }
         EXPECT_EQ(r.pergunta, c.pergunta);
     }
 }
