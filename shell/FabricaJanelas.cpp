@@ -6,6 +6,7 @@
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
+#include "stock/frmMovZQLoc.h"
 
 #include <QHash>
 
@@ -39,6 +40,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
+    registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
 }
 
 }   // namespace zq

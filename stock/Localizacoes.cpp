@@ -14,8 +14,9 @@ QString JuncaoDonoLocalSQL(const QString &servidor, const QString &prefixoLocal,
 {
     const QString sub = SubstringSQL(servidor);
     const QString status = prefixoLocal + QStringLiteral("ALOCA_DESC_STATUS");
-    return sub + status + QStringLiteral(",1,1) = ") + prefixoEmpresa + QStringLiteral("AEMPR_TIPO AND ") + sub + status
-           + QStringLiteral(",2,5) = ") + prefixoEmpresa + QStringLiteral("AEMPR_CODIGO");
+    // The prefixes are table qualifiers written by the calling code, never values.
+    return sub + status + QStringLiteral(",1,1) = ") + prefixoEmpresa + QStringLiteral("AEMPR_TIPO AND ") + sub + status   // sql-check: safe
+           + QStringLiteral(",2,5) = ") + prefixoEmpresa + QStringLiteral("AEMPR_CODIGO");   // sql-check: safe
 }
 
 QString JuncaoDonoLocalSQL() { return JuncaoDonoLocalSQL(sessao().ServidorDados); }

@@ -1,6 +1,7 @@
 -- Locations and stock of the demo depositors in company 01, unit 01: general, shipping,
 -- production, blocked and inactive locations, a lower-case code, balances of several ages and a
--- lot of several thousand units. The stock names its items by code only.
+-- lot of several thousand units. The stock is of the demo items; GELADEIRA380L and DIPIRONA500
+-- have no item rows, so the movement windows refuse them as not registered.
 --   D00001 DISTRIBUIDORA PAULISTA (food), D00002 MINEIRA ELETRO, D00003 FARMAVIDA (inactive).
 
 -- Materials parameters: the document codes of a transfer's exit and entry rows.
@@ -45,24 +46,24 @@ VALUES ('01', '01      ', 'C-01-01   ', 'RUA C PREDIO 01 - CAMARA FRIA          
 
 -- Balances, with the day each lot entered; the oldest lot of an item is planned first.
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'ARROZ5KG        ', 'A-01-01   ', 'L2024-0117     ', '20240117', 4800);
+VALUES ('01', '01      ', 'AD-ARROZ5KG     ', 'A-01-01   ', 'L2024-0117     ', '20240117', 4800);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'ARROZ5KG        ', 'A-01-02   ', 'L2023-1120     ', '20231120', 240);
+VALUES ('01', '01      ', 'AD-ARROZ5KG     ', 'A-01-02   ', 'L2023-1120     ', '20231120', 240);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'FEIJAO1KG       ', 'A-01-02   ', '               ', '20240205', 600);
+VALUES ('01', '01      ', 'AD-FEIJAO1KG    ', 'A-01-02   ', '               ', '20240205', 600);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'FEIJAO1KG       ', 'a-01-03   ', '               ', '20240112', 150);
+VALUES ('01', '01      ', 'AD-FEIJAO1KG    ', 'a-01-03   ', '               ', '20240112', 150);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'FEIJAO1KG       ', 'EXP-01    ', '               ', '20240112', 48);
+VALUES ('01', '01      ', 'AD-FEIJAO1KG    ', 'EXP-01    ', '               ', '20240112', 48);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'ARROZ5KG        ', 'A-09-01   ', 'L2023-1120     ', '20231120', 12);
+VALUES ('01', '01      ', 'AD-ARROZ5KG     ', 'A-09-01   ', 'L2023-1120     ', '20231120', 12);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'FEIJAO1KG       ', 'A-99-01   ', '               ', '20231005', 30);
+VALUES ('01', '01      ', 'AD-FEIJAO1KG    ', 'A-99-01   ', '               ', '20231005', 30);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
 VALUES ('01', '01      ', 'GELADEIRA380L   ', 'B-01-01   ', 'NS-2401        ', '20240108', 35);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'VENTILADOR40    ', 'B-01-01   ', '               ', '20240219', 120);
+VALUES ('01', '01      ', 'EL-VENTILAD     ', 'B-01-01   ', '               ', '20240219', 120);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
-VALUES ('01', '01      ', 'VENTILADOR40    ', 'B-02-01   ', '               ', '20240222', 18);
+VALUES ('01', '01      ', 'EL-VENTILAD     ', 'B-02-01   ', '               ', '20240222', 18);
 INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE)
 VALUES ('01', '01      ', 'DIPIRONA500     ', 'C-01-01   ', 'FV23-0912      ', '20230912', 2500.5);

@@ -1,0 +1,206 @@
+#include "stock/GradeEstoqueLocais.h"
+
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Janela.h"
+#include "core/grid/GradeCelulas.h"
+#include "stock/ConsultasEstoque.h"
+#include "stock/Localizacoes.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace zq::estoque {
+
+namespace {
+
+// Cell alignments: left, centre and right, each centred vertically.
+constexpr int Esquerda = 1;
+constexpr int Centro = 4;
+constexpr int Direita = 7;
+
+const QString FormatoQuantidade = QStringLiteral("##,###,##0");
+const QString FormatoChave = QStringLiteral("#######0");
+const QString FormatoTotal = QStringLiteral("#,###,##0");
+
+struct Titulo {
+    const char *texto;
+    int alinhamento;
+};
+const Titulo Titulos[] = {
+    {"Localização", Esquerda}, {"Lote", Esquerda},   {"Entrada", Centro},     {"Quantidade", Direita},
+    {"Volumes", Direita},      {"Fração", Direita},  {"Uso", Centro},         {"Consumo", Centro},
+    {"Ativa", Centro},         {"Depositante", Esquerda}, {"Descrição", Esquerda},
+};
+constexpr int ColunasVisiveis = int(std::size(Titulos));
+
+QString SemFimBrancos(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// A column wide enough for a text that its cells may hold.
+void Alarga(Grade &g, const QWidget &janela, int col, const QString &texto)
+{
+    const int largura = LarguraCelula(janela.font(), texto);
+    if (g.colWidth(col) < largura)
+        g.setColWidth(col, largura);
+}
+
+QString TextoUso(const QString &generico)
+{
+    if (generico == local::UsoGenerico)
+        return QStringLiteral("Geral");
+    if (generico == local::UsoExpedicao)
+        return QStringLiteral("Expedição");
+    if (generico == local::UsoProducao)
+        return QStringLiteral("Produção");
+    return QStringLiteral("Indefinido");
+}
+
+// "YYYYMMDD" as "DD/MM/YYYY".
+QString TextoData(const QString &data)
+{
+    return data.mid(6, 2) + QLatin1Char('/') + data.mid(4, 2) + QLatin1Char('/') + data.left(4);
+}
+
+}   // namespace
+
+VolumesFracao CalculaVolumes(const Decimal &quantidade, const Decimal &embalagem)
+{
+    if (quantidade < embalagem)
+        return {Decimal(0), quantidade};
+    if (quantidade == embalagem)
+        return {Decimal(1), Decimal(0)};
+    return {quantidade.divisaoInteira(embalagem), RestoDivisao(quantidade, embalagem)};
+}
+
+void RotulosTotais::mostra(const TotaisEstoque &t) const
+{
+    estoque->setText(t.estoque.formata(FormatoTotal));
+    inativo->setText(t.inativo.formata(FormatoTotal));
+    bloqueado->setText(t.bloqueado.formata(FormatoTotal));
+    expedicao->setText(t.expedicao.formata(FormatoTotal));
+}
+
+void RotulosTotais::limpa() const
+{
+    estoque->clear();
+    inativo->clear();
+    bloqueado->clear();
+    expedicao->clear();
+}
+
+bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unidade, const QString &item,
+                                const Decimal &embalagem, const RotulosTotais &totais)
+{
+    Ampulheta ampulheta;
+    TotaisEstoque t;
+    totais.mostra(t);
+    Grade *g = nullptr;
+    try {
+        g = &GradeDaJanela(janela, grade);
+        g->setVisible(false);
+        g->setFixedCols(0);
+        g->setCols(ColunasEstoqueLocais);
+        ZeraColunasForm(grade, janela, ColunasEstoqueLocais);
+        g->setRows(1);
+        g->setFixedRows(1);
+        for (int c = 0; c < ColunasVisiveis; ++c) {
+            const QString titulo = QString::fromUtf8(Titulos[c].texto);
+            AjustaCelulaForm(grade, janela, 0, c, Titulos[c].alinhamento, titulo);
+            g->setText(titulo);
+        }
+        for (int c = coluna::ChaveEntrada; c < ColunasEstoqueLocais; ++c)
+            g->setTextMatrix(0, c, QString());
+        Alarga(*g, janela, coluna::Entrada, QStringLiteral("99/99/9999"));
+        Alarga(*g, janela, coluna::Uso, QStringLiteral("Indefinido"));
+        Alarga(*g, janela, coluna::Consumo, QStringLiteral("Bloqueado"));
+        Alarga(*g, janela, coluna::Ativa, QStringLiteral("X"));
+
+        dao::Recordset rs = sessao().banco().openRecordset(LeituraEstoqueLocalizacoes(unidade, item));
+        int linha = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString data = rs.text(QStringLiteral("DATA"));
+            const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE")));
+            const QString generico = rs.text(QStringLiteral("GENERICO"));
+            const bool bloqueado = rs.text(QStringLiteral("BLOQCONSUMO")) == QLatin1String("S")
+                                   || rs.text(QStringLiteral("BLOQMRP")) == QLatin1String("S");
+            const bool ativa = rs.text(QStringLiteral("STATUS")) == local::Ativa;
+            const VolumesFracao vf = CalculaVolumes(quantidade, embalagem);
+
+            g->setRows(linha + 2);   // a full grid stops here, with the rows loaded so far
+            ++linha;
+            const auto celula = [&](int c, int alinhamento, const QString &texto) {
+                AjustaCelulaForm(grade, janela, linha, c, alinhamento, texto);
+                g->setText(texto);
+            };
+            celula(coluna::Localizacao, Esquerda, rs.text(QStringLiteral("LOCALIZACAO")));
+            celula(coluna::Lote, Esquerda, rs.text(QStringLiteral("LOTE")));
+            celula(coluna::Entrada, Centro, TextoData(data));
+            celula(coluna::Quantidade, Direita, quantidade.formata(FormatoQuantidade));
+            celula(coluna::Volumes, Direita, vf.volumes.formata(FormatoQuantidade));
+            celula(coluna::Fracao, Direita, vf.fracao.formata(FormatoQuantidade));
+            celula(coluna::Uso, Centro, TextoUso(generico));
+            celula(coluna::Consumo, Centro, bloqueado ? QStringLiteral("Bloqueado") : QString());
+            celula(coluna::Ativa, Centro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
+            celula(coluna::Depositante, Esquerda, SemFimBrancos(rs.text(QStringLiteral("DESC_STATUS"))));
+            celula(coluna::Descricao, Esquerda, SemFimBrancos(rs.text(QStringLiteral("DESCRICAO"))));
+            g->setTextMatrix(linha, coluna::ChaveEntrada, data);
+            g->setTextMatrix(linha, coluna::ChaveQuantidade, quantidade.formata(FormatoChave));
+            g->setTextMatrix(linha, coluna::ChaveVolumes, vf.volumes.formata(FormatoChave));
+            g->setTextMatrix(linha, coluna::ChaveFracao, vf.fracao.formata(FormatoChave));
+
+            t.estoque += quantidade;
+            if (!ativa)
+                t.inativo += quantidade;
+            if (bloqueado)
+                t.bloqueado += quantidade;
+            if (generico == local::UsoExpedicao)
+                t.expedicao += quantidade;
+        }
+        if (linha == 0)
+            g->setRows(2);
+    } catch (const std::exception &e) {
+        TratamentoErro tratamento;
+        tratamento.excedeCapacidade = TextoCapacidadeParcial;
+        if (TrataErro(e, tratamento) == Reacao::Fatal)
+            return false;
+    }
+    if (g && g->rows() > 1) {
+        g->setFixedRows(1);
+        g->setFixedCols(0);
+        g->setRow(1);
+        g->setCol(0);
+        g->setEnabled(true);
+        g->setVisible(true);
+    }
+    totais.mostra(t);
+    return true;
+}
+
+void DefineOrdenacaoEstoqueLocais(Grade &grade, DirecaoOrdenacao *direcao)
+{
+    grade.setDirecaoOrdenacao(direcao);
+    grade.limpaOrdenacao();
+    for (int c : {coluna::Localizacao, coluna::Lote, coluna::Uso, coluna::Consumo, coluna::Ativa, coluna::Depositante,
+                  coluna::Descricao})
+        grade.defineOrdenacao(c, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    for (int c = coluna::Entrada; c <= coluna::Fracao; ++c)
+        grade.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + (coluna::ChaveEntrada - coluna::Entrada));
+}
+
+Decimal QuantidadeDaLinha(const Grade &grade, int linha)
+{
+    return Decimal::lePonto(grade.textMatrix(linha, coluna::ChaveQuantidade).trimmed()).value_or(Decimal(0));
+}
+
+bool LinhaSemEstoque(const Grade &grade, int linha)
+{
+    return grade.textMatrix(linha, coluna::Entrada).trimmed().isEmpty();
+}
+
+}   // namespace zq::estoque
