@@ -13,10 +13,10 @@ namespace {
 QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoConexoes;
-    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),
+    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),   // sql-check: safe: prefixo is a table qualifier of this file
                          LarguraCodigoConexao)
            + QStringLiteral(" AND ")
-           + FaixaTextoSQL(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),
+           + FaixaTextoSQL(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),   // sql-check: safe: prefixo is a table qualifier of this file
                            LarguraCodigoConexao);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
 #include "stock/frmMovZQLoc.h"
+#include "stock/frmMovZQTrn.h"
 
 #include <QHash>
 
@@ -41,6 +42,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
     registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
+    registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
 }
 
 }   // namespace zq
