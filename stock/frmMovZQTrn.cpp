@@ -205,9 +205,10 @@ bool frmMovZQTrn::checaLote(ModoValidacao)
 
 bool frmMovZQTrn::checaQuantidade(ModoValidacao)
 {
-    const std::optional<Decimal> estoque =
+    // An exit may not take more than the lot holds; an entry has no limit.
+    const std::optional<Decimal> limite =
         m_sinal == estoque::SinalSaida ? std::optional<Decimal>(m_estoqueLote) : std::nullopt;
-    const std::optional<Decimal> q = estoque::ChecaQuantidade(*this, ui.txtQuantidade, estoque, m_embalagem, RegrasMovimento);
+    const std::optional<Decimal> q = estoque::ChecaQuantidade(*this, ui.txtQuantidade, limite, m_embalagem, RegrasMovimento);
     if (!q)
         return false;
     m_quantidade = *q;
