@@ -93,7 +93,9 @@ QString TextoEmbalagem(const Decimal &embalagem)
 
 QString LeituraItemComEstoque(const QString &unidade, const QString &item)
 {
-    return Comando::selecao(QStringLiteral("AESTQ_COD_ITEM"), TabelasEstoque).onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto().sql();
+    return Comando::selecao(QStringLiteral("AESTQ_COD_ITEM"), TabelasEstoque)
+        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .sql();
 }
 
 QString LeituraOrigem(const QString &unidade, const QString &item, const QString &local)
