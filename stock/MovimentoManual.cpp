@@ -7,6 +7,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "stock/Bloqueios.h"
+#include "stock/Localizacoes.h"
 #include "stock/Movimentos.h"
 
 namespace zq::estoque {
@@ -88,6 +89,16 @@ QString LeituraLancamento(const QString &unidade, const QString &item, const QSt
         .onde(NumeroDoItem(Empresa(), unidade, item, documento, numero))   // sql-check: safe, values through Texto()/Codigo()
         .onde(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(local, 10))
         .onde(QStringLiteral("ATRNS_LOTE"), Texto(lote, 15))
+        .sql();
+}
+
+QString LeituraLocalMovimento(const QString &unidade, const QString &local)
+{
+    return Comando::selecao(QStringLiteral("ALOCA_DESCRICAO"), QStringLiteral("GRLALOCA, SUPAEMPR"))
+        .onde(QStringLiteral("ALOCA_EMPRESA"), Empresa())
+        .onde(QStringLiteral("ALOCA_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Texto(local, 10))
+        .ondeExpressao(JuncaoDonoLocalSQL())
         .sql();
 }
 

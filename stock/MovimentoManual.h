@@ -43,6 +43,8 @@ QString LeituraNumero(const QString &unidade, const QString &item, const QString
 // A journal row of the full key.
 QString LeituraLancamento(const QString &unidade, const QString &item, const QString &documento, const QString &numero,
                           const QString &local, const QString &lote);
+// The location of the company and unit whose owner has its partner row: ALOCA_DESCRICAO.
+QString LeituraLocalMovimento(const QString &unidade, const QString &local);
 // The item before (anterior) or after the given one among the items with journal rows of the
 // company and unit (ATRNS_COD_ITEM), nearest first.
 QString LeituraItemVizinho(const QString &unidade, const QString &item, bool anterior);

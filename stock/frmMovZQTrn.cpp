@@ -176,7 +176,7 @@ bool frmMovZQTrn::checaLocal(ModoValidacao)
     if (ui.txtLocalização->text().trimmed().isEmpty())
         return falha(QStringLiteral("Código de Localização inválido, não pode estar em branco."));
     ui.txtLocalização->setText(PreencheTexto(ui.txtLocalização->text(), 10));
-    const dao::Recordset rs = sessao().banco().openRecordset(estoque::LeituraLocal(m_unidade, ui.txtLocalização->text()));
+    const dao::Recordset rs = sessao().banco().openRecordset(estoque::LeituraLocalMovimento(m_unidade, ui.txtLocalização->text()));
     if (rs.eof())
         return falha(QStringLiteral("Localização não cadastrada ou não pertence a depositante. Verifique e corrija"));
     ui.lblDescLocal->setText(SemFimBrancos(rs.text(QStringLiteral("ALOCA_DESCRICAO"))));

@@ -6,7 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
-#include "tests/shell/SessaoTeste.h"
+#include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
 #include "core/dialogs/frmGridAll.h"

@@ -6,7 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
-#include "tests/shell/SessaoTeste.h"
+#include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -21,6 +21,7 @@
 #include "stock/frmMovZQTrn.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,9 @@
 
 #include <atomic>
 #include <thread>
+
+// Texts in failure messages as they read.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zq;
 using zq::test::digita;
@@ -48,6 +52,8 @@ protected:
     {
         SessaoTeste::SetUp();
         tdb->loadDemo(banco());
+        // The login deleted the user's item locks that a run ended during a posting left behind.
+        LiberaBloqueios();
         sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
         defineFimPrograma([this]() { ++fins; });
         RegistraJanelasPrograma();
@@ -818,12 +824,11 @@ class Detentor
 public:
     Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
         auto h = tdb.open();
-        h->beginTrans();
+        dao::Transaction transacao(*h);   // rolled back when the holder lets go
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     '"));
         m_segurando = true;
         for (int i = 0; i < ms / 10 && !m_solta; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        h->rollback();
     })
     {
         while (!m_segurando)
@@ -842,15 +847,29 @@ private:
 
 TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
 {
-    // This station waits one second for a held row.
+    // This station waits about a second for a held row: how long exactly, measured first.
     sessao().BancoDados = tdb->open(dao::Database::Options{1000});
+    qint64 espera = 0;
+    {
+        Detentor d(*tdb, 60000);
+        QElapsedTimer t;
+        t.start();
+        try {
+            banco().execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE "
+                                           "WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     '"));
+            FAIL() << "the held row was written";
+        } catch (const dao::DaoError &e) {
+            ASSERT_TRUE(e.isLocked()) << e.what();
+        }
+        espera = t.elapsed();
+    }
     abre();
     preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO", "NOTA");
     std::unique_ptr<Detentor> detentor;
     janela->observador = [&](PassoPostagem passo, const QString &) {
         // Held for longer than this station waits, and let go before its release waits out.
         if (passo == PassoPostagem::AposLeituraOrigem && !detentor)
-            detentor = std::make_unique<Detentor>(*tdb, 1500);
+            detentor = std::make_unique<Detentor>(*tdb, int(espera * 3 / 2));
     };
     enter();
     detentor.reset();

@@ -338,12 +338,11 @@ class Detentor
 public:
     Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
         auto h = tdb.open();
-        h->beginTrans();
+        dao::Transaction transacao(*h);   // rolled back when the holder lets go
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'ITEM1           '"));
         m_segurando = true;
         for (int i = 0; (ms < 0 || i < ms / 10) && !m_solta; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        h->rollback();
     })
     {
         while (!m_segurando)
