@@ -3,6 +3,8 @@
 #include "core/db/Comando.h"
 #include "core/db/SqlLiterais.h"
 
+#include <utility>
+
 namespace zq::itens {
 
 namespace {
@@ -204,19 +206,19 @@ QString LeituraItem(const QString &codigo)
 QString LeituraEngenharia(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("ENGAITDT"));
-    return chaveEscopo(c, "AITDT", codigo, e).resto(S("ORDER BY AITDT_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
+    return chaveEscopo(c, "AITDT", codigo, e).resto(S("ORDER BY AITDT_COD_ITEM")).sql();   // sql-check: safe (chaveEscopo takes the code through Texto)
 }
 
 QString LeituraPlanejamento(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("ADMAPEST"));
-    return chaveEscopo(c, "APEST", codigo, e).resto(S("ORDER BY APEST_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
+    return chaveEscopo(c, "APEST", codigo, e).resto(S("ORDER BY APEST_COD_ITEM")).sql();   // sql-check: safe (chaveEscopo takes the code through Texto)
 }
 
 QString LeituraVendas(const QString &codigo, const Escopo &e)
 {
     Comando c = Comando::selecao(S("*"), S("VNDAVITM"));
-    return chaveEscopo(c, "AVITM", codigo, e).resto(S("ORDER BY AVITM_COD_ITEM")).sql();   // sql-check: safe: chaveEscopo takes the code through Texto()
+    return chaveEscopo(c, "AVITM", codigo, e).resto(S("ORDER BY AVITM_COD_ITEM")).sql();   // sql-check: safe (chaveEscopo takes the code through Texto)
 }
 
 QString LeituraFiscal(const QString &codigo)
@@ -232,6 +234,100 @@ QString LeituraVizinho(bool proximo, const QString &codigo)
     return Comando::selecao(S("*"), S("ENGAITCD"))
         .onde(S("AITCD_COD_ITEM"), proximo ? Op::Maior : Op::Menor, Texto(codigo, 16))
         .resto(proximo ? S("ORDER BY AITCD_COD_ITEM") : S("ORDER BY AITCD_COD_ITEM DESC"))
+        .sql();
+}
+
+// --- delete ---------------------------------------------------------------------------------
+
+QStringList GuardasExclusao(const QString &codigo, const Escopo &e)
+{
+    QStringList out;
+    out << Comando::selecao(S("SUM(NRO_REG_TABELA) AS TITULOS"), S("VIEWDELITEM"))
+               .onde(S("CODIGOEMP"), Texto(e.empresa, 2))
+               .onde(S("CODIGOUNIDADE"), Texto(e.unidade, 8))
+               .onde(S("CODIGOITEM"), Texto(codigo, 16))
+               .sql();
+    for (const char *tabela : {"ORDEMEXPNF", "ORDEMEXPVOL", "VERATENDIMENTO", "VERATENDIMENTODET"})
+        out << Comando::selecao(S("COUNT(*) AS TITULOS"), QString::fromLatin1(tabela))
+                   .onde(S("EMPRESA"), Texto(e.empresa, 2))
+                   .onde(S("UNIDADE"), Texto(e.unidade, 8))
+                   .onde(S("COD_ITEM"), Texto(codigo, 16))
+                   .sql();
+    // Without foreign keys these rows would outlive the item master: the delete waits for them.
+    for (const auto &[tabela, prefixo] : {std::pair{"ENGAITDT", "AITDT"}, std::pair{"ADMAPEST", "APEST"},
+                                           std::pair{"VNDAVITM", "AVITM"}}) {
+        const QString p = QString::fromLatin1(prefixo);
+        const QString desteEscopo = Condicoes()
+                                        .onde(p + S("_EMPRESA"), Texto(e.empresa, 2))
+                                        .onde(p + S("_UNIDADE"), Texto(e.unidade, 8))
+                                        .sql();
+        out << Comando::selecao(S("COUNT(*) AS TITULOS"), QString::fromLatin1(tabela))
+                   .onde(p + S("_COD_ITEM"), Texto(codigo, 16))
+                   .ondeExpressao(S("NOT (") + desteEscopo + S(")"))
+                   .sql();
+    }
+    return out;
+}
+
+QStringList Exclusoes(const QString &codigo, const Escopo &e)
+{
+    QStringList out;
+    out << Comando::exclusao(S("VNDADFIT")).onde(S("ADFIT_COD_ITEM"), Texto(codigo, 16)).sql();
+    for (const auto &[tabela, prefixo] : {std::pair{"VNDAVITM", "AVITM"}, std::pair{"ADMAPEST", "APEST"},
+                                           std::pair{"ENGAITDT", "AITDT"}}) {
+        Comando c = Comando::exclusao(QString::fromLatin1(tabela));
+        out << chaveEscopo(c, prefixo, codigo, e).sql();
+    }
+    out << Comando::exclusao(S("ENGAITCD")).onde(S("AITCD_COD_ITEM"), Texto(codigo, 16)).sql();
+    return out;
+}
+
+// --- operation log --------------------------------------------------------------------------
+
+QString InsereLog(const QString &codigo, const QString &operacao, const Escopo &e, const QString &matricula,
+                  const QDateTime &servidor)
+{
+    const QString carimbo = servidor.toString(S("yyyyMMddHHmmss")) + S("0000");
+    return Comando::insercao(S("LOGALOGI"))
+        .valor(S("ALOGI_EMPRESA"), Texto(e.empresa, 2))
+        .valor(S("ALOGI_UNIDADE"), Texto(e.unidade, 8))
+        .valor(S("ALOGI_MATRICULA"), Texto(matricula, 15))
+        .valor(S("ALOGI_DATA"), Texto(carimbo.left(8), 8))
+        .valor(S("ALOGI_HORA"), Texto(carimbo.mid(8), 10))
+        .valor(S("ALOGI_OPERACAO"), Texto(operacao, 1))
+        .valor(S("ALOGI_COD_ITEM"), Texto(codigo, 16))
+        .sql();
+}
+
+QString LeituraLog(const QString &codigo, const Escopo &e)
+{
+    return Comando::selecao(S("DISTINCT ALOGI_DATA, ALOGI_HORA, ALOGI_Operacao, ALOGI_Matricula"), S("LOGALOGI"))
+        .onde(S("ALOGI_EMPRESA"), Texto(e.empresa, 2))
+        .onde(S("ALOGI_UNIDADE"), Texto(e.unidade, 8))
+        .onde(S("ALOGI_COD_ITEM"), Texto(codigo, 16))
+        .sql();
+}
+
+// --- result grid ----------------------------------------------------------------------------
+
+QString ConsultaItens(const Escopo &e)
+{
+    return Comando::selecao(
+               S("AITCD_COD_ITEM AS CodigoItem, AITCD_DESCRICAO AS Descricao, AITCD_COD_PONTE AS CodPonte, "
+                 "AITCD_COMMC_CODE AS ComcCode, AITDT_PROCEDENCIA AS Procedencia, AITCD_STS_DOCUM AS Status, "
+                 "AITCD_UNID_MEDIDA AS UnidMedida, AITCD_PESO AS PesoEstq, AITCD_VOLUME AS VolumeEstq, "
+                 "AITCD_DESC_EMB AS Armazenagem, APEST_PALLET AS Pallet, AITCD_AREA AS Area, "
+                 "ADFIT_FAM_VENDA AS FamVendas, ADFIT_COD_BARRAS AS CodBarras, ADFIT_COD_EXTERNO AS CodExterno, "
+                 "AVITM_ESPECIE AS Especie, AVITM_EMBALAGEM AS QtdEmb, ADFIT_PESO_LIQUIDO AS PesoLiq, "
+                 "ADFIT_PESO_BRUTO AS PesoBruto"),
+               S("ENGAITCD, ENGAITDT, ADMAPEST, VNDAVITM, VNDADFIT"))
+        .ondeExpressao(S("AITCD_COD_ITEM = AVITM_COD_ITEM"))
+        .onde(S("AVITM_EMPRESA"), Texto(e.empresa, 2))
+        .onde(S("AVITM_UNIDADE"), Texto(e.unidade, 8))
+        .ondeExpressao(S("AITCD_COD_ITEM = ADFIT_COD_ITEM"))
+        .ondeExpressao(S("AITDT_EMPRESA = AVITM_EMPRESA AND AITDT_UNIDADE = AVITM_UNIDADE AND AITDT_COD_ITEM = AVITM_COD_ITEM"))
+        .ondeExpressao(S("APEST_EMPRESA = AVITM_EMPRESA AND APEST_UNIDADE = AVITM_UNIDADE AND APEST_COD_ITEM = AVITM_COD_ITEM"))
+        .resto(S("ORDER BY AITCD_COD_ITEM"))
         .sql();
 }
 

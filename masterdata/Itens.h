@@ -10,7 +10,9 @@
 
 #include "core/db/Decimal.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace zq::itens {
 
@@ -69,6 +71,30 @@ QString LeituraVendas(const QString &codigo, const Escopo &e);
 QString LeituraFiscal(const QString &codigo);
 // The items beyond 'codigo' in code order (proximo: greater, ascending; else less, descending).
 QString LeituraVizinho(bool proximo, const QString &codigo);
+
+// --- delete
+// The guard reads, each one count aliased TITULOS (a missing row or NULL counts 0): the
+// references VIEWDELITEM counts, the order lines, volumes and service plans of the company and
+// unit, and the item's engineering, stock-planning and sales rows in any other company or unit
+// (the item master and its fiscal row go for the item as a whole).
+QStringList GuardasExclusao(const QString &codigo, const Escopo &e);
+// The deletes of an item, in the order they run in one transaction.
+QStringList Exclusoes(const QString &codigo, const Escopo &e);
+
+// --- operation log (LOGALOGI)
+// One log row: 'operacao' "I", "A" or "E"; date and time from the one server reading given.
+QString InsereLog(const QString &codigo, const QString &operacao, const Escopo &e, const QString &matricula,
+                  const QDateTime &servidor);
+// The item's log as its viewer reads it: date, time, operation and user, distinct rows, not
+// ordered.
+QString LeituraLog(const QString &codigo, const Escopo &e);
+
+// --- result grid
+// The items of the company and unit that have all five rows, ordered by code; the columns
+// aliased CodigoItem, Descricao, CodPonte, ComcCode, Procedencia, Status, UnidMedida, PesoEstq,
+// VolumeEstq, Armazenagem, Pallet, Area, FamVendas, CodBarras, CodExterno, Especie, QtdEmb,
+// PesoLiq, PesoBruto.
+QString ConsultaItens(const Escopo &e);
 
 // The code tables the register's fields check against.
 enum class TabelaCodigo { Commodity, Procedencia, Status, Unidade, FamiliaVendas, Especie };

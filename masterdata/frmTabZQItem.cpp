@@ -6,9 +6,14 @@
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "masterdata/frmGridLogItem.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <utility>
 
 namespace zq {
 
@@ -20,6 +25,9 @@ const QString FormatoDecimal = QStringLiteral("##,###,##0.000");
 const QString FormatoContagem = QStringLiteral("#,##0");
 const Decimal MaximoDecimal = Decimal(922337203685477LL);
 const Decimal MaximoContagem = Decimal(9999);
+
+const QString FormatoChave = QStringLiteral("#######0.000");
+const QString FormatoChaveContagem = QStringLiteral("###0");
 
 QString Zero3() { return Decimal().formata(FormatoDecimal); }
 
@@ -119,8 +127,29 @@ frmTabZQItem::frmTabZQItem(QWidget *parent) : JanelaCadastro(parent)
         .proximo({ui.cmdIncluir, ui.cmdAlterar, ui.cmdFim});
     campo(ui.txtPesoEmbalagem).foco(EstiloFoco::Nenhum);
 
-    // The writes, the operation log and the grid are wired by their own code.
-    ligaBotoes(false);
+    ligaBotoes();
+    const auto liga = [this](QPushButton *b, void (frmTabZQItem::*acao)()) {
+        connect(b, &QPushButton::clicked, this, [this, acao] {
+            try {
+                (this->*acao)();
+            } catch (const std::exception &e) {
+                TrataErro(e);
+            }
+        });
+    };
+    liga(ui.cmdLog, &frmTabZQItem::MostraLog);
+    liga(ui.cmdConsulta, &frmTabZQItem::ConsultaItens);
+
+    // The grid: text columns by their text, case-sensitive, descending at the first click;
+    // number columns by their hidden keys, ascending at the first click.
+    Grade &g = *ui.grdconsulta;
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 18})
+        g.defineOrdenacao(c, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    for (int c = 8; c <= 11; ++c)
+        g.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 11);
+    for (int c = 15; c <= 17; ++c)
+        g.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 8);
+    ligaGrade(&g, [this](int linha) { entregaLinha(linha); });
 }
 
 itens::Escopo frmTabZQItem::escopo() const { return {sessao().EmpresaLogada, m_unidadeBase}; }
@@ -304,6 +333,282 @@ JanelaCadastro::Limite frmTabZQItem::limite(Sentido sentido) const
     if (sentido == Sentido::Proximo)
         return {QString(16, QLatin1Char(' ')), false, false};
     return {QString(16, QLatin1Char('Z')), false, false};
+}
+
+// --- writes ---------------------------------------------------------------------------------
+
+bool frmTabZQItem::ValidaCampos()
+{
+    for (const auto &[texto, largura] : {std::pair{ui.txtDescrição, 55}, std::pair{ui.txtCódigoPonte, 16},
+                                         std::pair{ui.txtCódigoBarras, 16}, std::pair{ui.txtCódigoExterno, 16},
+                                         std::pair{ui.txtEmbalagem, 40}})
+        texto->setText(PreencheTexto(texto->text(), largura));
+    return consisteCampos({ui.txtCódigoItem, ui.txtComcCode, ui.txtProcedencia, ui.txtStatus, ui.txtUnidMedida,
+                           ui.txtPesoEstq, ui.txtVolumeEstq, ui.txtFamiliaVendas, ui.txtPallet, ui.txtArea,
+                           ui.txtEspecie, ui.txtQuantidade, ui.txtPesoLiquido, ui.txtPesoBruto},
+                          ModoValidacao::Silencioso);
+}
+
+itens::RegistroItem frmTabZQItem::registro() const
+{
+    const auto numero = [](const QLineEdit *c) { return Decimal::leRegional(c->text()).value_or(Decimal()); };
+    itens::RegistroItem r;
+    r.codigo = itens::CodigoItem(ui.txtCódigoItem->text());
+    r.codigoPonte = ui.txtCódigoPonte->text();
+    r.descricao = ui.txtDescrição->text();
+    r.unidMedida = ui.txtUnidMedida->text();
+    r.status = ui.txtStatus->text();
+    r.comcCode = ui.txtComcCode->text();
+    r.armazenagem = ui.txtEmbalagem->text();
+    r.volume = numero(ui.txtVolumeEstq);
+    r.peso = numero(ui.txtPesoEstq);
+    r.area = numero(ui.txtArea);
+    r.procedencia = ui.txtProcedencia->text();
+    r.comprador = m_comprador;
+    r.coordenador = m_coordenador;
+    r.planejador = m_planejador;
+    r.pallet = numero(ui.txtPallet);
+    r.especie = ui.txtEspecie->text();
+    r.quantidade = numero(ui.txtQuantidade);
+    r.familiaVendas = ui.txtFamiliaVendas->text();
+    r.codigoExterno = ui.txtCódigoExterno->text();
+    r.codigoBarras = ui.txtCódigoBarras->text();
+    r.pesoLiquido = numero(ui.txtPesoLiquido);
+    r.pesoBruto = numero(ui.txtPesoBruto);
+    return r;
+}
+
+std::optional<bool> frmTabZQItem::existe(const QString &sql, Operacao op, ResultadoGravacao &r)
+{
+    try {
+        return !sessao().banco().openRecordset(sql).isEmpty();
+    } catch (const std::exception &e) {
+        const Reacao reacao = TrataErro(e, tratamento(op));
+        if (reacao == Reacao::Ignorado)
+            return false;
+        r.status = reacao == Reacao::Fatal ? StatusGravacao::Fatal : StatusGravacao::Recusado;
+        return std::nullopt;
+    }
+}
+
+bool frmTabZQItem::gravaSozinho(const QString &sql, Operacao op, ResultadoGravacao &r)
+{
+    const ResultadoGravacao parcial = executa({sql}, op);
+    r.status = parcial.status;
+    r.linhas += parcial.linhas;
+    return parcial.gravado();
+}
+
+// Insert and change: the item master with its engineering and stock-planning rows in one
+// transaction (a lock or a duplicate key leaves all three as they were), the log once they are
+// committed, then the sales row and the fiscal row, each in its own transaction; a refusal ends
+// the write there and what was committed stays.
+JanelaCadastro::ResultadoGravacao frmTabZQItem::grava(Operacao op)
+{
+    if (op == Operacao::Exclusao)
+        return JanelaCadastro::grava(op);
+
+    const itens::RegistroItem r = registro();
+    const itens::Escopo e = escopo();
+    ResultadoGravacao resultado;
+    QStringList item;
+    if (op == Operacao::Inclusao) {
+        item << itens::InsereItem(r) << itens::InsereEngenharia(r, e) << itens::InserePlanejamento(r, e);
+    } else {
+        // The buyer, coordinator and planner of rows that exist are kept.
+        item << itens::AlteraItem(r);
+        const std::optional<bool> engenharia = existe(itens::LeituraEngenharia(r.codigo, e), op, resultado);
+        if (!engenharia)
+            return resultado;
+        item << (*engenharia ? itens::AlteraEngenharia(r, e) : itens::InsereEngenharia(r, e));
+        const std::optional<bool> planejamento = existe(itens::LeituraPlanejamento(r.codigo, e), op, resultado);
+        if (!planejamento)
+            return resultado;
+        item << (*planejamento ? itens::AlteraPlanejamento(r, e) : itens::InserePlanejamento(r, e));
+    }
+    resultado = executa(item, op);
+    if (!resultado.gravado())
+        return resultado;
+    if (registraLog(op).status == StatusGravacao::Fatal) {
+        resultado.status = StatusGravacao::Fatal;
+        return resultado;
+    }
+
+    const std::optional<bool> vendas = existe(itens::LeituraVendas(r.codigo, e), op, resultado);
+    if (!vendas)
+        return resultado;
+    const QString sqlVendas = *vendas ? itens::AlteraVendas(r, e)
+                                      : itens::InsereVendas(r, e, DataHoraServidor().toString(QStringLiteral("yyyyMMdd")));
+    if (!gravaSozinho(sqlVendas, op, resultado))
+        return resultado;
+
+    const std::optional<bool> fiscal = existe(itens::LeituraFiscal(r.codigo), op, resultado);
+    if (!fiscal)
+        return resultado;
+    gravaSozinho(*fiscal ? itens::AlteraFiscal(r) : itens::InsereFiscal(r), op, resultado);
+    return resultado;
+}
+
+QStringList frmTabZQItem::comandos(Operacao op)
+{
+    if (op != Operacao::Exclusao)
+        return {};
+    return itens::Exclusoes(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
+}
+
+QStringList frmTabZQItem::comandosLog(Operacao op)
+{
+    const QString letra = op == Operacao::Inclusao ? QStringLiteral("I")
+                        : op == Operacao::Alteracao ? QStringLiteral("A")
+                                                    : QStringLiteral("E");
+    return {itens::InsereLog(itens::CodigoItem(ui.txtCódigoItem->text()), letra, escopo(), sessao().MatriculaUsuario,
+                             DataHoraServidor())};
+}
+
+QStringList frmTabZQItem::guardasExclusao() const
+{
+    return itens::GuardasExclusao(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
+}
+
+QString frmTabZQItem::textoExclusaoRecusada() const
+{
+    return QStringLiteral("Existem informações associadas ao Item, não pode ser excluído.");
+}
+
+void frmTabZQItem::conclui(Operacao op, const ResultadoGravacao &resultado)
+{
+    // After a delete, done or refused, the window is cleared.
+    if (op == Operacao::Exclusao)
+        limpa();
+    else
+        JanelaCadastro::conclui(op, resultado);
+}
+
+// --- operation log --------------------------------------------------------------------------
+
+void frmTabZQItem::MostraLog()
+{
+    telas().TituloConsulta = QStringLiteral("Log de Operações do Código de Item");
+    telas().SQLConsulta = itens::LeituraLog(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
+    frmGridLogItem log(window());
+    log.exec();
+}
+
+// --- result grid ----------------------------------------------------------------------------
+
+namespace {
+
+struct ColunaItem {
+    const char *titulo;
+    int alinhamentoTitulo;
+    int alinhamento;
+};
+
+const ColunaItem ColunasItens[19] = {
+    {"Código do Item", 1, 1}, {"Cod. Ponte", 1, 1}, {"Cod. de Barras", 1, 1}, {"Cod. Externo", 1, 1},
+    {"Comc. Code", 1, 1}, {"Proc.", 4, 4}, {"Status", 4, 4}, {"U/M", 4, 1},
+    {"Peso", 6, 7}, {"Volume", 6, 7}, {"Área", 6, 7}, {"Paletização", 6, 7},
+    {"Armazenagem", 1, 1}, {"Fam. de Vendas", 1, 1}, {"Espécie", 1, 1}, {"Qtd. (Embalagem)", 6, 7},
+    {"Peso Líquido", 6, 7}, {"Peso Bruto", 6, 7}, {"Descrição", 1, 1},
+};
+
+// The 26 cell texts of a row of the join.
+QStringList CelulasItem(const dao::Recordset &rs)
+{
+    const auto texto = [&rs](const char *c) { return rs.text(QString::fromLatin1(c)); };
+    const auto numero = [&rs](const char *c) { return TextoParaNumero(Decimal::deValor(rs.value(QString::fromLatin1(c)))); };
+    const auto contagem = [&rs](const char *c) { return TextoParaNumero(rs.text(QString::fromLatin1(c))); };
+    const Decimal peso = numero("PesoEstq"), volume = numero("VolumeEstq"), area = numero("Area");
+    const Decimal pesoLiq = numero("PesoLiq"), pesoBruto = numero("PesoBruto");
+    const Decimal pallet = contagem("Pallet"), qtdEmb = contagem("QtdEmb");
+    return {
+        texto("CodigoItem"), texto("CodPonte"), texto("CodBarras"), texto("CodExterno"), texto("ComcCode"),
+        texto("Procedencia"), texto("Status"), texto("UnidMedida"),
+        peso.formata(FormatoDecimal), volume.formata(FormatoDecimal), area.formata(FormatoDecimal),
+        pallet.formata(FormatoContagem),
+        texto("Armazenagem"), texto("FamVendas"), texto("Especie"), qtdEmb.formata(FormatoContagem),
+        pesoLiq.formata(FormatoDecimal), pesoBruto.formata(FormatoDecimal), TrimFim(texto("Descricao")),
+        peso.formata(FormatoChave), volume.formata(FormatoChave), area.formata(FormatoChave),
+        pallet.formata(FormatoChaveContagem), qtdEmb.formata(FormatoChaveContagem),
+        pesoLiq.formata(FormatoChave), pesoBruto.formata(FormatoChave),
+    };
+}
+
+}   // namespace
+
+void frmTabZQItem::ConsultaItens()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsulta;
+    const auto mostra = [&g] {
+        if (g.rows() > 1) {
+            g.setFixedRows(1);
+            g.setRow(1);
+            g.setFixedCols(1);
+            g.setCol(1);
+        }
+        g.setEnabled(true);
+        g.show();
+    };
+    g.setEnabled(false);
+    g.hide();
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setRow(0);
+    g.setCols(ColunasGrade);
+    g.clear();
+    ZeraColunasForm(1, *this, ColunasGrade);
+    for (int c = 0; c < 19; ++c) {
+        const QString titulo = QString::fromUtf8(ColunasItens[c].titulo);
+        AjustaCelulaForm(1, *this, 0, c, ColunasItens[c].alinhamentoTitulo, titulo);
+        g.setTextMatrix(0, c, titulo);
+    }
+    try {
+        dao::Recordset rs = sessao().banco().openRecordset(itens::ConsultaItens(escopo()));
+        if (rs.isEmpty())
+            g.setRows(2);
+        for (int linha = 1; !rs.eof(); rs.moveNext(), ++linha) {
+            const QStringList celulas = CelulasItem(rs);
+            g.setRows(linha + 1);
+            for (int c = 0; c < 19; ++c)
+                AjustaCelulaForm(1, *this, linha, c, ColunasItens[c].alinhamento, celulas[c]);
+            for (int c = 0; c < ColunasGrade; ++c)
+                g.setTextMatrix(linha, c, celulas[c]);
+        }
+    } catch (const std::exception &e) {
+        ampulheta.restaura();
+        TratamentoErro t;
+        t.excedeCapacidade = TextoCapacidadeParcial;
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return;
+    }
+    mostra();
+}
+
+void frmTabZQItem::entregaLinha(int linha)
+{
+    const Grade &g = *ui.grdconsulta;
+    const auto celula = [&g, linha](int c) { return g.textMatrix(linha, c); };
+    ui.txtCódigoItem->setText(celula(0));
+    ui.txtDescrição->setText(celula(18));
+    ui.txtCódigoPonte->setText(celula(1));
+    ui.txtCódigoBarras->setText(celula(2));
+    ui.txtCódigoExterno->setText(celula(3));
+    ui.txtComcCode->setText(celula(4));
+    ui.txtProcedencia->setText(celula(5));
+    ui.txtStatus->setText(celula(6));
+    ui.txtUnidMedida->setText(celula(7));
+    ui.txtPesoEstq->setText(celula(8));
+    ui.txtVolumeEstq->setText(celula(9));
+    ui.txtArea->setText(celula(10));
+    ui.txtFamiliaVendas->setText(celula(13));
+    ui.txtPallet->setText(celula(11));
+    ui.txtEmbalagem->setText(celula(12));
+    ui.txtEspecie->setText(celula(14));
+    ui.txtQuantidade->setText(celula(15));
+    ui.txtPesoLiquido->setText(celula(16));
+    ui.txtPesoBruto->setText(celula(17));
 }
 
 }   // namespace zq

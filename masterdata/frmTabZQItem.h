@@ -7,6 +7,8 @@
 #include "masterdata/Itens.h"
 #include "ui_frmTabZQItem.h"
 
+#include <optional>
+
 class QLineEdit;
 
 namespace zq {
@@ -30,6 +32,17 @@ public:
     // Every field but the code back to its empty state.
     void limpaCampos() override;
 
+    // The check of every field before "&Incluir" and "&Alterar": the free texts normalised,
+    // then the field checks replayed quietly, the first refusal stopping it.
+    bool ValidaCampos();
+    // "&Consulta Itens": the items of the company and unit that have all five rows.
+    void ConsultaItens();
+    // "Log de &Operações": the operation log of the code as the field holds it.
+    void MostraLog();
+
+    // The columns of the result grid: 19 shown and 7 hidden sort keys.
+    static constexpr int ColunasGrade = 26;
+
 protected:
     bool preparaChave(ModoValidacao modo) override;
     QString leituraChave() const override;
@@ -41,8 +54,23 @@ protected:
     Limite limite(Sentido sentido) const override;
     void semVizinho(Sentido) override { limpaCampos(); }
 
+    bool consisteRegistro(Operacao) override { return ValidaCampos(); }
+    ResultadoGravacao grava(Operacao op) override;
+    QStringList comandos(Operacao op) override;
+    QStringList comandosLog(Operacao op) override;
+    QStringList guardasExclusao() const override;
+    QString textoExclusaoRecusada() const override;
+    void conclui(Operacao op, const ResultadoGravacao &resultado) override;
+
 private:
     itens::Escopo escopo() const;
+    // The item as the fields hold it after ValidaCampos.
+    itens::RegistroItem registro() const;
+    // Whether a read finds a row; nothing when it failed (the reaction is in 'r').
+    std::optional<bool> existe(const QString &sql, Operacao op, ResultadoGravacao &r);
+    // One statement of a write in its own transaction, its rows added to 'r'.
+    bool gravaSozinho(const QString &sql, Operacao op, ResultadoGravacao &r);
+    void entregaLinha(int linha);
     bool checaCodigo(itens::TabelaCodigo tabela, QLineEdit *campo, QLabel *descricao, const QString &branco,
                      const QString &naoCadastrado);
     bool checaDecimal(QLineEdit *campo);

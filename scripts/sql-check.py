@@ -21,7 +21,7 @@ import sys
 PASTAS = ["core", "shell", "masterdata", "stock", "picking", "shipping", "queries"]
 # The builders themselves join their (checked) arguments into SQL by design.
 CONFIAVEIS = {os.path.join("core", "db", "SqlLiterais.cpp"), os.path.join("core", "db", "Comando.cpp"),
-              os.path.join("core", "db", "Conversoes.cpp")}
+              os.path.join("core", "db", "Conversoes.cpp"), os.path.join("core", "db", "FaixasSQL.cpp")}
 MARCA = "sql-check: safe"
 
 LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')

@@ -13,10 +13,11 @@ namespace {
 QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoConexoes;
-    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),   // sql-check: safe: prefixo is a table qualifier of this file
+    // The prefix is a table qualifier of the calling statement, never a value.
+    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),   // sql-check: safe
                          LarguraCodigoConexao)
            + QStringLiteral(" AND ")
-           + FaixaTextoSQL(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),   // sql-check: safe: prefixo is a table qualifier of this file
+           + FaixaTextoSQL(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),   // sql-check: safe
                            LarguraCodigoConexao);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/FabricaJanelas.h"
 
+#include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQItem.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmSobre.h"
@@ -8,6 +9,7 @@
 #include "shell/frmTabZQImp.h"
 #include "stock/frmMovZQLoc.h"
 #include "stock/frmMovZQTrn.h"
+#include "stock/frmTabZQLoc.h"
 
 #include <QHash>
 
@@ -39,8 +41,11 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
     registraJanela(QStringLiteral("frmTabZQImp"), [] { return new frmTabZQImp; });
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
+    // One line per window, as the windows are built:
+    registraJanela(QStringLiteral("frmTabZQLoc"), [] { return new frmTabZQLoc; });
     registraJanela(QStringLiteral("frmTabZQItem"), [] { return new frmTabZQItem; });
     registraJanela(QStringLiteral("frmConTabCon"), [] { return new frmConTabCon; });
+    registraJanela(QStringLiteral("frmTabZQCep"), [] { return new frmTabZQCep; });
     registraJanela(QStringLiteral("frmMovZQLoc"), [] { return new frmMovZQLoc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
 }

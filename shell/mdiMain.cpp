@@ -133,6 +133,12 @@ QWidget *mdiMain::abreJanela(const QString &nomeEntrada)
     QMdiSubWindow *sub = m_abertas.value(nomeEntrada);
     if (sub && !sub->isVisible())
         sub = nullptr;   // closed, on its way out
+    if (!sub && (sub = abertaComo(e->formulario))) {
+        // Opened by another window (a register's sub-dialog): the entry takes it over.
+        if (auto *filha = qobject_cast<JanelaFilha *>(sub->widget()))
+            filha->defineEntradaMenu(a, e->temCodigo() ? QString::number(e->codigo) : QString());
+        m_abertas.insert(nomeEntrada, sub);
+    }
     if (!sub) {
         const FabricaJanela fabrica = fabricaJanela(e->formulario);
         std::unique_ptr<QWidget> janela(fabrica ? fabrica() : nullptr);
@@ -162,6 +168,14 @@ QWidget *mdiMain::abreJanela(const QString &nomeEntrada)
     else
         sub->move(0, 0);
     return sub->widget();
+}
+
+QMdiSubWindow *mdiMain::abertaComo(const QString &formulario) const
+{
+    for (QMdiSubWindow *sub : area()->subWindowList())
+        if (sub->isVisible() && sub->widget() && sub->widget()->objectName().compare(formulario, Qt::CaseInsensitive) == 0)
+            return sub;
+    return nullptr;
 }
 
 // Cascade: each child one title bar below and to the right of the one under it, the active one

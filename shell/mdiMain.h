@@ -53,7 +53,7 @@ public:
     QMenu *submenu(const QString &nome) const;
 
     // Opens the window of an entry: ticks the entry, shows the window as a child (again, when it
-    // is open) and cascades the children or places it at the top-left corner. A dialog entry is
+    // is open, also when another window opened it) and cascades the children or places it at the top-left corner. A dialog entry is
     // shown modally. Returns the window; nullptr when the entry's form has no window yet.
     QWidget *abreJanela(const QString &nomeEntrada);
 
@@ -84,6 +84,8 @@ protected:
 private:
     void montaMenu();
     void aciona(const QString &nome);
+    // The child window of that form shown in the MDI area, however it was opened; nullptr when none.
+    QMdiSubWindow *abertaComo(const QString &formulario) const;
     void janelaMudou(QWindow *agora);
     bool propria(QWindow *w) const;   // a dialog, popup or box of the main window
     void habilitaMenu(Ampulheta &ampulheta);

@@ -7,7 +7,7 @@ namespace zq {
 namespace {
 QString faixa(const QString &coluna, const QString &de, const QString &ate)
 {
-    return coluna + QStringLiteral(" >= ") + de + QStringLiteral(" AND ") + coluna + QStringLiteral(" <= ") + ate;   // sql-check: safe: both bounds come from TextoSQL/NumeroCodigoSQL above
+    return coluna + QStringLiteral(" >= ") + de + QStringLiteral(" AND ") + coluna + QStringLiteral(" <= ") + ate;
 }
 }   // namespace
 
@@ -57,7 +57,7 @@ QString AgrupaDiaOuMesSQL(const QString &coluna, int tamanho, const QString &ali
 
 QString ECondicao(const QString &condicao)
 {
-    return condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao;   // sql-check: safe: the caller's condition, built by the literal builders
+    return condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao;
 }
 
 }   // namespace zq

@@ -94,6 +94,11 @@ void JanelaFilha::abreFilha(JanelaFilha *filha, Devolucao devolucao)
     setEnabled(false);
     if (devolucao == Devolucao::PChave && entradaMenu())
         entradaMenu()->setEnabled(false);
+    if (QMdiSubWindow *aberta = filha->moldura(); aberta && aberta->mdiArea() && aberta->isVisible()) {
+        // Already open (also a menu entry's window): the same window, where it stands.
+        aberta->mdiArea()->setActiveSubWindow(aberta);
+        return;
+    }
     QMdiSubWindow *m = moldura();
     const QPoint canto = (m ? m->pos() : pos()) + QPoint(Pixels(200), Pixels(300));
     if (m && m->mdiArea()) {

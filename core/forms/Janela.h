@@ -78,7 +78,8 @@ public:
     // The frame of the window in the MDI area (nullptr when it is shown on its own).
     QMdiSubWindow *moldura() const;
 
-    // Opens a child window 200 twips right of and 300 twips below this window's corner.
+    // Opens a child window 200 twips right of and 300 twips below this window's corner; a child
+    // already shown in the MDI area stays where it is and comes to the front.
     void abreFilha(JanelaFilha *filha, Devolucao devolucao);
     // The word this window writes into its parent's PChave when it closes (default "Voltar").
     void definePalavraRetorno(const QString &palavra) { m_palavraRetorno = palavra; }

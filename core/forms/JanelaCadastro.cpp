@@ -109,6 +109,8 @@ bool JanelaCadastro::checaChave(ModoValidacao modo)
     try {
         const dao::Recordset rs = sessao().banco().openRecordset(leituraChave());
         existe = !rs.isEmpty();
+        if (existe && !aceitaRegistro(rs))
+            return false;
         if (!emSilencio(modo)) {
             Ampulheta ampulheta;
             if (existe)
@@ -171,7 +173,7 @@ void JanelaCadastro::navega(Sentido sentido)
                 rs = sessao().banco().openRecordset(leituraVizinho(sentido, l.valor, l.inclusivo));
             }
             if (!rs.isEmpty()) {
-                mostraRegistro(rs);
+                mostraVizinho(rs);
                 if (permiteManutencao())
                     ligaManutencao(true);
             } else {
@@ -182,8 +184,8 @@ void JanelaCadastro::navega(Sentido sentido)
                 return;
         }
     }
-    if (m_chave)
-        m_chave->setFocus(Qt::OtherFocusReason);
+    if (QWidget *foco = focoNavegacao())
+        foco->setFocus(Qt::OtherFocusReason);
     desabilitaManutencao();
 }
 
@@ -196,7 +198,7 @@ TratamentoErro JanelaCadastro::tratamento(Operacao op) const
     TratamentoErro t;
     if (op == Operacao::Exclusao)
         t.excluirAssociados = textoExcluirAssociados();
-    t.chaveDuplicada = TextoRegistroDuplicado;
+    t.chaveDuplicada = textoRegistroDuplicado();
     return t;
 }
 

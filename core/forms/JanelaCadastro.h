@@ -25,7 +25,8 @@
 // a double click on the grid) prepares the key, reads its row and, where permiteManutencao allows,
 // switches "&Incluir" on for a new key or "&Alterar" and "&Excluir" for a known one; outside the
 // quiet replays it shows the row (mostraRegistro) or runs the not-found step (naoEncontrado), and
-// the kit moves the focus on.
+// the kit moves the focus on. A found row that the window refuses (aceitaRegistro: a location
+// of another depositor) fails the check in every mode and switches nothing on.
 //
 // Writes. "&Incluir" and "&Alterar": navigation off, consisteRegistro (refused: navigation back
 // on, nothing else); maintenance off, hourglass, grava. "&Excluir": navigation and maintenance
@@ -117,6 +118,8 @@ protected:
     virtual QString leituraChave() const = 0;
     // The current row of a key or browsing read into the fields.
     virtual void mostraRegistro(const dao::Recordset &registro) = 0;
+    // A found row the key check refuses, in every mode: return falha(...). Default: accepted.
+    virtual bool aceitaRegistro(const dao::Recordset &registro) { Q_UNUSED(registro); return true; }
     // Outside the quiet replays, after a key check that found no row (default: nothing).
     virtual void naoEncontrado() {}
     // After every passing key check, in every mode ('existe': the row was found).
@@ -139,8 +142,12 @@ protected:
     // row equal to it too). Empty: the window does not browse.
     virtual QString leituraVizinho(Sentido sentido, const QString &chave, bool inclusivo) const;
     virtual Limite limite(Sentido sentido) const;
+    // The row browsing reached (default: mostraRegistro, the row into the fields).
+    virtual void mostraVizinho(const dao::Recordset &registro) { mostraRegistro(registro); }
     // No row even after the wrap (default: nothing; the fields stay).
     virtual void semVizinho(Sentido sentido) { Q_UNUSED(sentido); }
+    // Where the focus goes after browsing (default: the key field; nullptr: it stays).
+    virtual QWidget *focoNavegacao() const { return m_chave; }
 
     // --- writes
     // Before "&Incluir" and "&Alterar": the window's normalisation and its checks in their
@@ -157,6 +164,8 @@ protected:
     virtual QStringList guardasExclusao() const { return {}; }
     // Shown when the guard counts related rows.
     virtual QString textoExclusaoRecusada() const { return {}; }
+    // Shown when an insert meets a key that another station wrote meanwhile.
+    virtual QString textoRegistroDuplicado() const { return TextoRegistroDuplicado; }
     // Shown when the server refuses a delete because of related rows.
     virtual QString textoExcluirAssociados() const { return QStringLiteral("Registro não pode ser excluído, há registros associados a ele"); }
     // After a write that did not end the program ('resultado': committed or refused, and the

@@ -139,3 +139,33 @@ CREATE TABLE CEP (
   CIDADE       CHAR(55),
   UF           CHAR(2)
 );
+
+-- The states of the federation (read only): the state lists and the address checks of the
+-- partner, address and postal-code registers.
+CREATE TABLE GRLAUFED (
+  UNIDADE_FEDERACAO  CHAR(2)   NOT NULL PRIMARY KEY,
+  DESCRICAO_UF       CHAR(30)
+);
+
+-- The cities of each state (read only), the name blank-padded to 30 as the address checks
+-- compare it.
+CREATE TABLE GRLAMUNI (
+  UNIDADE_FEDERACAO  CHAR(2)   NOT NULL,
+  MUNICIPIO          CHAR(30)  NOT NULL,
+  PRIMARY KEY (UNIDADE_FEDERACAO, MUNICIPIO)
+);
+
+-- Change audit of partner companies, written by another module of the suite; this program only
+-- reads it (the history viewer of the partner register). DataCadastro is "YYYYMMDD".
+CREATE TABLE AUDAEMPR (
+  TipoEmpresa        CHAR(1),
+  CodigoEmpresa      CHAR(5),
+  DataAtu            TIMESTAMP,
+  Operacao           VARCHAR(60),
+  ValorAnt           VARCHAR(255),
+  ValorPos           VARCHAR(255),
+  CodigoEmp          CHAR(2),
+  RazaoSocial        VARCHAR(80),
+  DataCadastro       CHAR(8),
+  Usuario            CHAR(15)
+);

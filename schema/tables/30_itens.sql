@@ -164,3 +164,26 @@ CREATE TABLE VNDADFIT (
   ADFIT_PESO_BRUTO    NUMERIC(18,3),
   PRIMARY KEY (ADFIT_COD_ITEM)
 );
+
+-- Operation log of the item register: one row per insert ("I"), change ("A") or delete ("E") of
+-- an item. Rows are only inserted; there is no key, so two writes of one item within the same
+-- second give two equal rows. ALOGI_DATA is "YYYYMMDD", ALOGI_HORA "hhmmss0000" (server clock).
+CREATE TABLE LOGALOGI (
+  ALOGI_EMPRESA      CHAR(2),
+  ALOGI_UNIDADE      CHAR(8),
+  ALOGI_MATRICULA    CHAR(15),
+  ALOGI_DATA         CHAR(8),
+  ALOGI_HORA         CHAR(10),
+  ALOGI_OPERACAO     CHAR(1),
+  ALOGI_COD_ITEM     CHAR(16)
+);
+
+-- Counts of the suite's records that refer to an item of a company and unit. The suite defines
+-- it as a view over its own tables; here it is a plain table that the suite's data (or a test)
+-- fills. The item register's delete guard adds up NRO_REG_TABELA over the item's rows.
+CREATE TABLE VIEWDELITEM (
+  CODIGOEMP          CHAR(2),
+  CODIGOUNIDADE      CHAR(8),
+  CODIGOITEM         CHAR(16),
+  NRO_REG_TABELA     NUMERIC(18)
+);

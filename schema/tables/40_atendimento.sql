@@ -16,3 +16,37 @@ CREATE TABLE ATENDIMENTO (
   DATA_ENCERRAMENTO  TIMESTAMP,
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE)
 );
+
+-- Stock plan of a service: one row per item to be moved into the shipping area. MENSAGEM holds
+-- 80 blanks or a shortage text.
+CREATE TABLE VERATENDIMENTO (
+  EMPRESA            CHAR(2)   NOT NULL,
+  UNIDADE            CHAR(8)   NOT NULL,
+  ATENDIMENTO        CHAR(10)  NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)   NOT NULL,
+  DEPOSITANTE        CHAR(5)   NOT NULL,
+  COD_ITEM           CHAR(16)  NOT NULL,
+  QUANTIDADE         NUMERIC(18,3),
+  VOLUMES            NUMERIC(18,3),
+  MATR_VER           CHAR(15),
+  DATA_VER           TIMESTAMP,
+  MENSAGEM           CHAR(80),
+  PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM)
+);
+
+-- Origin rows of a planned item: one per storage location and lot taken, in the order of
+-- allocation. LOCALEXP is blank after a verification and the shipping location after a
+-- confirmation.
+CREATE TABLE VERATENDIMENTODET (
+  EMPRESA            CHAR(2)   NOT NULL,
+  UNIDADE            CHAR(8)   NOT NULL,
+  ATENDIMENTO        CHAR(10)  NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)   NOT NULL,
+  DEPOSITANTE        CHAR(5)   NOT NULL,
+  COD_ITEM           CHAR(16)  NOT NULL,
+  LOCALORIGEM        CHAR(10)  NOT NULL,
+  LOCALEXP           CHAR(10),
+  LOTE               CHAR(15)  NOT NULL,
+  QTD_LOCAL_LOTE     NUMERIC(18,3),
+  PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, LOCALORIGEM, LOTE)
+);

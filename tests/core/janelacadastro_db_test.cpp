@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <optional>
 
 using namespace zq;
 using zq::test::digita;
@@ -228,7 +229,7 @@ TEST_F(FrameCadastro, EmptyTableBrowsingWritesTheBoundOnlyWhereTheWindowSaysSo)
 TEST_F(FrameCadastro, ARowTheOtherStationHoldsGivesTheLockMessageAndNoWrite)
 {
     procura(QStringLiteral("7"));
-    db->beginTrans();
+    std::optional<dao::Transaction> outra(std::in_place, *db);
     db->execute(QStringLiteral("UPDATE TESTECAD SET DESCRICAO = 'Da outra' WHERE CODIGO = '00007'"));
     digita(ui().txtDescrição, QStringLiteral("Desta"));
     clica(ui().cmdAlterar);
@@ -237,7 +238,7 @@ TEST_F(FrameCadastro, ARowTheOtherStationHoldsGivesTheLockMessageAndNoWrite)
     EXPECT_EQ(fins, 0);
     EXPECT_TRUE(navegacaoLigada());
     EXPECT_FALSE(sessao().banco().inTransaction());
-    db->commitTrans();
+    outra->commit();
     EXPECT_EQ(descricao("00007"), QStringLiteral("Da outra"));
     EXPECT_TRUE(log().isEmpty());
 }
@@ -268,14 +269,15 @@ TEST_F(FrameCadastro, ALockedLogRowLosesOnlyItself)
 {
     procura(QStringLiteral("7"));
     digita(ui().txtDescrição, QStringLiteral("Sete mudado"));
-    janela->antesDoLog = [this] {
-        db->beginTrans();
+    std::optional<dao::Transaction> outra;
+    janela->antesDoLog = [this, &outra] {
+        outra.emplace(*db);
         db->execute(QStringLiteral("INSERT INTO TESTELOG (CODIGO, OPERACAO) VALUES ('00007', 'A')"));
     };
     clica(ui().cmdAlterar);
     EXPECT_EQ(msgs.texts(), QStringList{Bloqueado});
     EXPECT_EQ(janela->conclusoes, QStringList{QStringLiteral("Alteracao Gravado 1")});
-    db->rollback();
+    outra.reset();   // the other station gives up its row
     EXPECT_EQ(descricao("00007"), QStringLiteral("Sete mudado"));
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(fins, 0);

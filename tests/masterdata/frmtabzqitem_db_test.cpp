@@ -3,7 +3,7 @@
 #include "Digitacao.h"
 #include "ItemTeste.h"
 #include "ScriptedMessages.h"
-#include "tests/shell/SessaoTeste.h"
+#include "SessaoTeste.h"
 
 #include "core/forms/Encerramento.h"
 #include "masterdata/frmTabZQItem.h"

@@ -245,7 +245,7 @@ TEST_F(ParametrosTest, ALockedRowLeavesTheFolderInUse)
     ControlesImp ui(janela.get());
 
     auto outra = tdb->open();
-    outra->beginTrans();
+    dao::Transaction escopo_outra(*outra);   // the other station holds its rows until the rollback below
     outra->execute("UPDATE PARAMZQIMP SET LOCALANEXO = '/var'");
     test::digita(ui.txtLocalAnexos, pasta.path());
     QTest::mouseClick(ui.cmdAlterar, Qt::LeftButton);
@@ -283,7 +283,7 @@ TEST_F(ParametrosTest, ScreenParameterLockedLeavesTheArrangement)
     sessao().BancoDados = tdb->open(dao::Database::Options{300});
     auto janela = abre<frmTabAmb>();
     auto outra = tdb->open();
-    outra->beginTrans();
+    dao::Transaction escopo_outra(*outra);   // the other station holds its rows until the rollback below
     outra->execute("UPDATE PARAMZQAMB SET AMBTELAS = 'S'");
     ControlesAmb(janela.get()).chkAmbTelas->setChecked(false);
     QTest::mouseClick(ControlesAmb(janela.get()).cmdAlterar, Qt::LeftButton);

@@ -106,7 +106,7 @@ TEST_F(SobreTest, ALockedRowIsWarnedAndTheLoadGoesOn)
     std::unique_ptr<dao::Database> propria = std::move(sessao().BancoDados);
     sessao().BancoDados = tdb->open(dao::Database::Options{100});
     auto outra = tdb->open();
-    outra->beginTrans();
+    dao::Transaction escopo_outra(*outra);   // the other station holds its rows until the rollback below
     outra->execute("UPDATE ZYMZQMENUSEL SET DESCRICAO = 'em uso' WHERE FUNCAO = '111     '");
 
     EXPECT_TRUE(CarregaCatalogoMenu());

@@ -29,6 +29,8 @@ using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 const QString Arroz = QStringLiteral("AD-ARROZ5KG");
@@ -379,7 +381,7 @@ TEST_F(TransferenciaLocal, ItemRefusals)
         {"NAOEXISTE", "Código do Item não cadastrado. Verifique e corrija", ""},
         {"GELADEIRA380L", "Código do Item não cadastrado. Verifique e corrija", ""},
         {"LB-ESPONJA", "Código do Item não possui material em estoque de depositantes. Verifique e corrija",
-         "ESPONJA DUPLA FACE  U/M: UN    Proc.: N"},
+         "ESPONJA DUPLA FACE  U/M: UN    Proc.: I"},
         {"LB-DETERG500", "Código do Item não possui material em estoque de depositantes. Verifique e corrija",
          "DETERGENTE NEUTRO 500 ML  U/M: UN    Proc.: N"},
     };
@@ -662,14 +664,25 @@ TEST_F(TransferenciaLocal, PickListsComeBackIntoTheirFields)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         QTest::qWait(50);
     };
-    escolhe(Feijao);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == ui().txtLocalização; }));
+    // Each list offers what its field accepts, and the pick comes back into the field.
+    const auto escolheEm = [&](QLineEdit *campo, const QString &codigo) {
+        foca(campo);
+        escolhe(codigo);
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        EXPECT_EQ(campo->text().trimmed(), codigo);
+        // The pick's own Enter may have run the check already; running it again changes nothing.
+        foca(campo);
+        enter();
+    };
+    escolheEm(ui().txtCodigoItem, Feijao);
     EXPECT_EQ(ui().txtCodigoItem->text(), Feijao.leftJustified(16));
-    escolhe(QStringLiteral("EXP-01"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == ui().txtLote; }));
-    escolhe(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == ui().txtQuantidade; }));
+    escolheEm(ui().txtLocalização, QStringLiteral("EXP-01"));
+    EXPECT_EQ(ui().txtLocalização->text(), QStringLiteral("EXP-01    "));
+    escolheEm(ui().txtLote, QString());
     EXPECT_EQ(ui().txtQuantidade->text(), QStringLiteral("48"));
+    escolheEm(ui().txtNovaLocalização, QStringLiteral("C-01-01"));
+    EXPECT_TRUE(ui().cmdAlterar->isEnabled());
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -699,8 +712,9 @@ TEST_F(TransferenciaLocal, TheOtherStationEmptyingTheLotBeforeTheReplay)
     inicio = test::fotografaEstoque(banco());
     msgs.clear();
     enter();
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Código de Lote inválido, verifique e corrija.")});
-    EXPECT_EQ(foco(), ui().txtLote);
+    // The origin no longer holds the item: its check in the replay says so.
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Código de Localização inválido, verifique e corrija.")});
+    EXPECT_EQ(foco(), ui().txtLocalização);
     EXPECT_EQ(conta("ADMATRNS"), 0);
     EXPECT_TRUE(ui().cmdFim->isEnabled());
 }

@@ -338,11 +338,12 @@ class Detentor
 public:
     Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
         auto h = tdb.open();
-        dao::Transaction transacao(*h);   // rolled back when the holder lets go
+        dao::Transaction escopo_h(*h);   // the other station holds its rows until the rollback below
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'ITEM1           '"));
         m_segurando = true;
         for (int i = 0; (ms < 0 || i < ms / 10) && !m_solta; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h->rollback();
     })
     {
         while (!m_segurando)

@@ -1,0 +1,60 @@
+#include "masterdata/frmGridLogItem.h"
+
+#include "core/forms/EstadoTelas.h"
+#include "masterdata/HistoricoLog.h"
+#include "platform/Dao.h"
+
+namespace zq {
+
+namespace {
+
+QString Aparado(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+}   // namespace
+
+frmGridLogItem::frmGridLogItem(QWidget *parent) : DialogoBusca(parent)
+{
+    ui.setupUi(this);
+    setWindowTitle(telas().TituloConsulta);
+    registraAtivacao(false);
+
+    const auto texto = [](const char *nome, std::function<QString(const QString &)> forma) {
+        return [n = QString::fromLatin1(nome), forma](const dao::Recordset &rs) { return forma(rs.text(n)); };
+    };
+    MolduraBusca m;
+    m.formato = QStringLiteral("<Data|<Hora|<Operação|<Matrícula");
+    m.colunas = {
+        ColunaBusca::calculada(texto("ALOGI_DATA", DataLog)).comAmostra(QStringLiteral(" 99/99/9999 ")),
+        ColunaBusca::calculada(texto("ALOGI_HORA", HoraLog)).comAmostra(QStringLiteral(" 99:99:99 ")),
+        ColunaBusca::calculada(texto("ALOGI_Operacao", Aparado)).comAmostra(QStringLiteral(" W ")),
+        ColunaBusca::calculada(texto("ALOGI_Matricula", Aparado)),
+        ColunaBusca::oculta(texto("ALOGI_DATA", [](const QString &s) { return s; })),
+        ColunaBusca::oculta(texto("ALOGI_HORA", [](const QString &s) { return s; })),
+    };
+    m.posicao = PosicaoBusca::Oitavo;
+    m.preenchimento = PreenchimentoBusca::NaPrimeiraEntrada;
+    m.fechaComEnter = true;
+    montaMoldura(m);
+
+    Grade &g = grade();
+    g.defineOrdenacao(0, OrdemNumericaAsc, OrdemNumericaDesc, 4);
+    g.defineOrdenacao(1, OrdemNumericaAsc, OrdemNumericaDesc, 5);
+    g.defineOrdenacaoColunas(2, 3, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+}
+
+QString frmGridLogItem::consulta() { return telas().SQLConsulta + QStringLiteral(" ORDER BY 1 DESC, 2 DESC "); }
+
+void frmGridLogItem::ajustaLarguras()
+{
+    Grade &g = grade();
+    const int primeiras = g.colWidth(0) + g.colWidth(1) + g.colWidth(2);
+    if (primeiras + g.colWidth(3) < LarguraMinima)
+        g.setColWidth(3, LarguraMinima - primeiras);
+}
+
+}   // namespace zq

@@ -1,0 +1,34 @@
+#pragma once
+// The depositor check of the windows that choose a depositor by type and code (the location
+// register, the stock query): the code's form, its zero-padding and the depositor's row. Plain
+// function: the window shows the refusal, the name and the inactive warning itself.
+
+#include <QString>
+
+namespace zq {
+
+inline const QString TextoDepositanteInvalido = QStringLiteral("Código de Empresa inválido. Deve ser > 0 e < 99999");
+inline const QString TextoDepositanteNaoCadastrado = QStringLiteral("Empresa não cadastrada. Verifique e corrija");
+// A warning only: an inactive depositor is accepted.
+inline const QString TextoDepositanteInativo = QStringLiteral("Atenção, Empresa Inativa.");
+
+struct ConferenciaDepositante {
+    // The code to write back into the field: apostrophes blanked and zero-padded to 5 digits
+    // ("12" gives "00012"); as typed when the code is refused for its form.
+    QString codigo;
+    // The refusal's text; empty when the depositor was found.
+    QString recusa;
+    QString razaoSocial;   // AEMPR_RAZAO_SOCIAL as stored
+    bool inativo = false;  // its status means inactive (StatusInativo)
+    bool aceito() const { return recusa.isEmpty(); }
+};
+
+// Checks a partner type and a typed code against SUPAEMPR: an empty or non-numeric code is
+// refused (zero is looked up like any code); otherwise the padded code's row is read. Errors of
+// the read are raised to the caller's guard.
+ConferenciaDepositante ConfereDepositante(const QString &tipo, const QString &codigo);
+
+// The read of a partner of a type and a 5-digit code.
+QString LeituraEmpresa(const QString &tipo, const QString &codigo);
+
+}   // namespace zq

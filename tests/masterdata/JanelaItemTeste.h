@@ -1,0 +1,137 @@
+#pragma once
+// The item register on the demo database in an MDI area, with scripted message boxes and the
+// end of the program counted instead of done; helpers to type, press Enter and read rows.
+
+#include "Digitacao.h"
+#include "ScriptedMessages.h"
+#include "SessaoTeste.h"
+
+#include "core/forms/Encerramento.h"
+#include "masterdata/frmTabZQItem.h"
+#include "shell/FabricaJanelas.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+#include <utility>
+
+namespace zq::test {
+
+class JanelaItemTeste : public SessaoTeste
+{
+protected:
+    void SetUp() override
+    {
+        SessaoTeste::SetUp();
+        tdb->loadDemo(banco());
+        defineFimPrograma([this]() { ++fins; });
+        RegistraJanelasPrograma();
+        area = std::make_unique<QMdiArea>();
+        area->resize(1100, 760);
+        janela = qobject_cast<frmTabZQItem *>(fabricaJanela(QStringLiteral("frmTabZQItem"))());
+        ASSERT_NE(janela, nullptr);
+        janela->mostraEm(area.get());
+        area->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        foca(ui().txtCódigoItem);
+    }
+    void TearDown() override
+    {
+        area.reset();
+        defineFimPrograma({});
+        SessaoTeste::TearDown();
+    }
+
+    Ui::frmTabZQItem &ui() { return janela->ui; }
+    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    void clica(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void procura(const QString &codigo)
+    {
+        digita(ui().txtCódigoItem, codigo);
+        enter();
+    }
+    // Types a text into a field and presses Enter there.
+    void confirma(QLineEdit *campo, const QString &texto)
+    {
+        digita(campo, texto);
+        enter();
+    }
+    // "IAE" for the maintenance buttons that are on, "-" for those off.
+    QString manutencao()
+    {
+        QString s;
+        s += ui().cmdIncluir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-');
+        s += ui().cmdAlterar->isEnabled() ? QLatin1Char('A') : QLatin1Char('-');
+        s += ui().cmdExcluir->isEnabled() ? QLatin1Char('E') : QLatin1Char('-');
+        return s;
+    }
+    bool navegacaoLigada()
+    {
+        return ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled() && ui().cmdAnterior->isEnabled()
+            && ui().cmdPróximo->isEnabled();
+    }
+    // The first column of every row of a SELECT, right-trimmed, joined by "|".
+    QString le(const QString &sql)
+    {
+        dao::Recordset rs = banco().openRecordset(sql);
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList linha;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                QString t = rs.text(i);
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+                linha << t;
+            }
+            out << linha.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char('|'));
+    }
+    // The rows of an item in the five tables, counted per table: "1,1,1,1,1".
+    QString linhasItem(const QString &codigo)
+    {
+        const QString c = QStringLiteral("'") + QString(codigo).leftJustified(16, QLatin1Char(' ')) + QStringLiteral("'");
+        QStringList n;
+        for (const auto &[tabela, coluna] : {std::pair{"ENGAITCD", "AITCD_COD_ITEM"}, std::pair{"ENGAITDT", "AITDT_COD_ITEM"},
+                                             std::pair{"ADMAPEST", "APEST_COD_ITEM"}, std::pair{"VNDAVITM", "AVITM_COD_ITEM"},
+                                             std::pair{"VNDADFIT", "ADFIT_COD_ITEM"}})
+            n << le(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(QLatin1String(tabela), QLatin1String(coluna), c));
+        return n.join(QLatin1Char(','));
+    }
+    // The item's log rows: operation letters in insert order of time.
+    QString log(const QString &codigo)
+    {
+        return le(QStringLiteral("SELECT ALOGI_OPERACAO FROM LOGALOGI WHERE ALOGI_COD_ITEM = '%1' ORDER BY ALOGI_DATA, ALOGI_HORA, ALOGI_OPERACAO DESC")
+                      .arg(QString(codigo).leftJustified(16, QLatin1Char(' '))));
+    }
+    // Fills every field of a new item by typing and Enter, from the description to the gross
+    // weight (the code's Enter has run).
+    void preencheNovo()
+    {
+        confirma(ui().txtDescrição, QStringLiteral("ACUCAR REFINADO 1 KG"));
+        confirma(ui().txtCódigoPonte, QStringLiteral("PONTE-1"));
+        confirma(ui().txtCódigoBarras, QStringLiteral("7891000100103"));
+        confirma(ui().txtCódigoExterno, QStringLiteral("EXT-9"));
+        confirma(ui().txtComcCode, QStringLiteral("ALIM"));
+        confirma(ui().txtProcedencia, QStringLiteral("N"));
+        confirma(ui().txtStatus, QStringLiteral("AT"));
+        confirma(ui().txtUnidMedida, QStringLiteral("UN"));
+        confirma(ui().txtPesoEstq, QStringLiteral("1,5"));
+        confirma(ui().txtVolumeEstq, QStringLiteral("0,002"));
+        confirma(ui().txtArea, QStringLiteral("0,25"));
+        confirma(ui().txtFamiliaVendas, QStringLiteral("MERCEARIA"));
+        confirma(ui().txtPallet, QStringLiteral("60"));
+        confirma(ui().txtEmbalagem, QStringLiteral("PALETE"));
+        confirma(ui().txtEspecie, QStringLiteral("CX"));
+        confirma(ui().txtQuantidade, QStringLiteral("12"));
+        confirma(ui().txtPesoLiquido, QStringLiteral("1"));
+        confirma(ui().txtPesoBruto, QStringLiteral("1,02"));
+    }
+
+    ScriptedMessages msgs;
+    std::unique_ptr<QMdiArea> area;
+    frmTabZQItem *janela = nullptr;
+    int fins = 0;
+};
+
+}   // namespace zq::test
