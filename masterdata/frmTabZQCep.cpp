@@ -155,7 +155,7 @@ void frmTabZQCep::mostraRegistro(const dao::Recordset &rs)
     ui.txtEstado->setEditText(rs.text(QStringLiteral("UF")));
 }
 
-void frmTabZQCep::aoEntrarChave() { PreencheGrade(); }
+void frmTabZQCep::aoEntrarChave(QWidget *) { PreencheGrade(); }
 
 // --- state and city ----------------------------------------------------------------------------
 

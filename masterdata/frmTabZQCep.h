@@ -41,7 +41,7 @@ protected:
     bool preparaChave(ModoValidacao modo) override;
     QString leituraChave() const override;
     void mostraRegistro(const dao::Recordset &registro) override;
-    void aoEntrarChave() override;
+    void aoEntrarChave(QWidget *campo) override;
     void limpaCampos() override;
 
     QString chaveNavegacao() override;

@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QToolBar>
+#include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -141,6 +143,19 @@ void DestinoImpressora::entrega(const DocumentoImpressao &documento)
     DesenhaDocumento(impressora, documento);
 }
 
+DestinoVisualizacao::DestinoVisualizacao(QString nomeImpressora, bool paginaPdf)
+    : DestinoImpressora(std::move(nomeImpressora)), m_paginaPdf(paginaPdf)
+{
+}
+
+void DestinoVisualizacao::preparaSaida(QPrinter &impressora) const
+{
+    if (!m_paginaPdf)
+        return DestinoImpressora::preparaSaida(impressora);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setPageSize(QPageSize(QPageSize::A4));
+}
+
 void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
 {
     QPrinter impressora(QPrinter::HighResolution);
@@ -158,6 +173,23 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
                              // the preview stays empty; nothing may leave through the event loop
                          }
                      });
+    if (perguntaArquivoPdf) {
+        if (auto *barra = dialogo.findChild<QToolBar *>()) {
+            barra->addSeparator();
+            QAction *salvar = barra->addAction(QStringLiteral("Salvar como PDF"));
+            salvar->setObjectName(QStringLiteral("actSalvarPdf"));
+            salvar->setToolTip(QStringLiteral("Salvar como PDF"));
+            QObject::connect(salvar, &QAction::triggered, &dialogo, [this, &dialogo, &documento] {
+                try {
+                    if (const std::optional<QString> arquivo = perguntaArquivoPdf(&dialogo))
+                        DestinoPdf(*arquivo).entrega(documento);
+                } catch (const std::exception &e) {
+                    if (aoErro)
+                        aoErro(e);
+                }
+            });
+        }
+    }
     dialogo.exec();
 }
 

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
+class QWidget;
 
 namespace zq {
 
@@ -101,13 +104,25 @@ private:
     QString m_caminho;
 };
 
-// A print preview on the screen of what would go to a system printer; the preview's own print
-// button sends it there.
+// A print preview on the screen of what would go to a system printer (or, with `paginaPdf`, of
+// the PDF file's page); the preview's own print button sends it to a printer, and its "Salvar
+// como PDF" writes it to a PDF file when `perguntaArquivoPdf` is given.
 class DestinoVisualizacao : public DestinoImpressora
 {
 public:
-    using DestinoImpressora::DestinoImpressora;
+    explicit DestinoVisualizacao(QString nomeImpressora = {}, bool paginaPdf = false);
     void entrega(const DocumentoImpressao &documento) override;
+
+    // Asks the PDF file's name (the preview is the parent); nullopt when the user gave none.
+    std::function<std::optional<QString>(QWidget *pai)> perguntaArquivoPdf;
+    // Reports a file that could not be written; the preview stays open.
+    std::function<void(const std::exception &erro)> aoErro;
+
+protected:
+    void preparaSaida(QPrinter &impressora) const override;
+
+private:
+    bool m_paginaPdf;
 };
 
 // The recorder: keeps every document it receives. Pages are as tall as it is told.

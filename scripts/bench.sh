@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds (Release), starts a throwaway PostgreSQL 15 cluster on 127.0.0.1 and runs every
+# Builds (Release, in its own folder: build-release/, or $ZQ_BUILD_DIR-release), starts a throwaway PostgreSQL 15 cluster on 127.0.0.1 and runs every
 # benchmark in bench/ on SQLite and PostgreSQL. The cluster is removed on every exit path.
 # Arguments go to each benchmark (e.g. scripts/bench.sh 5000 for fewer rows).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh" Release
-build="${ZQ_BUILD_DIR:-$root/build}"
+build="${ZQ_BUILD_DIR:-$root/build}-release"
+ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" Release
 
 source "$root/scripts/pg-cluster.sh"
 zq_pg_start

@@ -10,7 +10,7 @@ packages=(
   postgresql-15 libpq-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils
-  xdg-utils
+  xdg-utils dbus-daemon
   tigervnc-standalone-server
 )
 

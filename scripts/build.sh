@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $ZQ_BUILD_DIR). Usage: scripts/build.sh [Release|Debug|RelWithDebInfo]
+# Configures and builds into build/ (or $ZQ_BUILD_DIR).
+#   scripts/build.sh [Release|Debug|RelWithDebInfo] [target...]
+# Without targets everything is built (program, tools, tests, benchmarks). $ZQ_CMAKE_ARGS holds
+# further configure options (e.g. "-DZQ_WERROR=ON"); the folder keeps them until changed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/bootstrap.sh"
 type="${1:-RelWithDebInfo}"
+shift || true
 build="${ZQ_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-cmake --build "$build" -j "${ZQ_JOBS:-$(nproc)}"
+# shellcheck disable=SC2086  # the options are words on purpose
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${ZQ_CMAKE_ARGS:-} >/dev/null
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" -j "${ZQ_JOBS:-$(nproc)}" "${targets[@]}"

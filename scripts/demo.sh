@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (Release), creates demo/ with a fresh SQLite database (the
+# Installs what is missing, builds the program and its tools, creates demo/ with a fresh SQLite database (the
 # schema and the demo data) and its connection file, and starts the program on it.
 #
 #   scripts/demo.sh                 prepare and start
 #   scripts/demo.sh --prepare-only  prepare only
 #
-# ZQ_BUILD_DIR names another build folder (default build/). Without a display ($DISPLAY and
+# ZQ_BUILD_DIR names another build folder (default build/, the folder and build type that
+# scripts/test.sh uses, so neither rebuilds what the other built). Without a display ($DISPLAY and
 # $WAYLAND_DISPLAY empty) the program runs on a virtual screen served by VNC on 127.0.0.1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,7 +22,7 @@ for arg in "$@"; do
 done
 
 "$root/scripts/bootstrap.sh"
-ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" Release
+ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" RelWithDebInfo zqlog zqconexao
 
 # ---- The demo database: recreated every time, so the demo always starts clean ----------------
 mkdir -p "$demo"
@@ -48,8 +49,14 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="/tmp/zq-runtime-$(id -u)"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
+# Without a session bus the desktop integration would start one of its own (dbus-launch) that
+# outlives the program: the program then runs under a bus of its own, ended with it.
+programa=("$build/bin/zqlog")
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  programa=(dbus-run-session -- "$build/bin/zqlog")
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/bin/zqlog"
+  exec "${programa[@]}"
 fi
 
 # No display: a virtual X screen that is its own VNC server, reachable from this machine only
@@ -80,4 +87,4 @@ demo: no display here; the program runs on a virtual screen of 1280x900 served b
       From another machine, tunnel it first:  ssh -L $port:127.0.0.1:$port <this machine>
       Closing the program (or Ctrl-C here) stops the VNC server.
 MSG
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/bin/zqlog"
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "${programa[@]}"

@@ -7,6 +7,8 @@
 #include "shell/frmTabAmb.h"
 #include "shell/frmTabZQFun.h"
 #include "shell/frmTabZQImp.h"
+#include "shell/frmTabZQPer.h"
+#include "shell/frmTabZQPerEmp.h"
 #include "stock/frmMovZQLoc.h"
 #include "stock/frmMovZQTrn.h"
 #include "stock/frmTabZQLoc.h"
@@ -39,6 +41,8 @@ void RegistraJanelasPrograma()
     // One line per window, as the windows are built.
     registraJanela(QStringLiteral("frmSobre"), [] { return new frmSobre; });
     registraJanela(QStringLiteral("frmTabZQFun"), [] { return new frmTabZQFun; });
+    registraJanela(QStringLiteral("frmTabZQPer"), [] { return new frmTabZQPer; });
+    registraJanela(QStringLiteral("frmTabZQPerEmp"), [] { return new frmTabZQPerEmp; });
     registraJanela(QStringLiteral("frmTabZQImp"), [] { return new frmTabZQImp; });
     registraJanela(QStringLiteral("frmTabAmb"), [] { return new frmTabAmb; });
     // One line per window, as the windows are built:

@@ -1,5 +1,7 @@
 #include "shell/Inicio.h"
 
+#include "core/forms/AtivacaoJanelas.h"
+
 #include "shell/ArquivoConexao.h"
 #include "core/forms/Guarda.h"
 #include "core/forms/Encerramento.h"
@@ -238,6 +240,7 @@ void Programa::mostraPrincipal()
 int executa(int argc, char **argv)
 {
     AplicacaoGuardada app(argc, argv);
+    AtivaJanelasSozinho();   // the keyboard focus also on a screen without a window manager
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);

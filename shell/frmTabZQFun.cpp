@@ -75,7 +75,7 @@ void frmTabZQFun::mostraRegistro(const dao::Recordset &registro)
 
 void frmTabZQFun::chaveConferida(bool existe, ModoValidacao) { m_existe = existe; }
 
-void frmTabZQFun::aoEntrarChave() { preencheGrade(); }
+void frmTabZQFun::aoEntrarChave(QWidget *) { preencheGrade(); }
 
 void frmTabZQFun::limpaCampos()
 {

@@ -28,7 +28,7 @@ protected:
     QString leituraChave() const override;
     void mostraRegistro(const dao::Recordset &registro) override;
     void chaveConferida(bool existe, ModoValidacao modo) override;
-    void aoEntrarChave() override;
+    void aoEntrarChave(QWidget *campo) override;
     void limpaCampos() override;
     QString chaveNavegacao() override;
     QString leituraVizinho(Sentido sentido, const QString &chave, bool inclusivo) const override;

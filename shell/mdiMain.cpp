@@ -109,6 +109,8 @@ void mdiMain::montaMenu()
 
 void mdiMain::aciona(const QString &nome)
 {
+    if (m_aguardaLogin)
+        return;
     if (nome == QLatin1String("mnuCalculadora"))
         calculadora();
     else if (nome == QLatin1String("mnuJanCas"))
@@ -127,7 +129,7 @@ QWidget *mdiMain::abreJanela(const QString &nomeEntrada)
 {
     const EntradaMenu *e = EntradaMenuPorNome(nomeEntrada);
     QAction *a = acao(nomeEntrada);
-    if (!e || !a || e->formulario.isEmpty())
+    if (m_aguardaLogin || !e || !a || e->formulario.isEmpty())
         return nullptr;
 
     QMdiSubWindow *sub = m_abertas.value(nomeEntrada);
@@ -271,7 +273,7 @@ bool mdiMain::propria(QWindow *w) const
 
 void mdiMain::Ativacao()
 {
-    if (m_emAtivacao)
+    if (m_emAtivacao || m_aguardaLogin)
         return;
     m_emAtivacao = true;
     m_ativa = true;
@@ -301,8 +303,8 @@ void mdiMain::Ativacao()
         // 3. Caption.
         setWindowTitle(tituloAplicacao() + QStringLiteral(" - Versão ") + versaoLegenda() + QStringLiteral(" - ")
                        + s.NomeEmpresaLogada);
-        // 4. The print dialog: the main window's own is the one printing windows use; printing
-        //    to a file and printing a selection are left out of its design.
+        // 4. The print dialog: the main window's own is the one printing windows use (printers
+        //    and a PDF file; printing a selection is left out of its design).
         registraTelaOptImp(m_telaOptImp);
     } catch (const std::exception &e) {
         TratamentoErro t;
@@ -417,12 +419,16 @@ void mdiMain::volta()
                 return;
         }
     }
+    // Nothing of this user's session is left to click: the window goes until the next login.
+    m_aguardaLogin = true;
     m_ativa = false;
     emit mostraLogin();
+    hide();
 }
 
 void mdiMain::mostraAposLogin()
 {
+    m_aguardaLogin = false;
     m_ativa = false;
     show();
     raise();

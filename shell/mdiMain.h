@@ -4,7 +4,8 @@
 // coming from outside the program or from the login, not from its own children, dialogs and
 // message boxes) it registers the station, sets the program's locale, its caption and the print
 // dialog it owns, and gates the menu by the user's grants. "&Volta" hands back to the calling module or
-// to the login; every closing ends the run through one path.
+// to the login, which hides the main window until the next login; every closing ends the run
+// through one path.
 
 #include <QHash>
 #include <QMainWindow>
@@ -73,8 +74,9 @@ public:
 signals:
     // The activation steps ran.
     void ativada();
-    // "&Volta" after an interactive login: the child windows are closed; the login window shows
-    // itself again over the main window.
+    // "&Volta" after an interactive login: the child windows are closed and the station's row
+    // removed; the login window shows itself again and the main window hides, opening nothing and
+    // activating nothing until mostraAposLogin().
     void mostraLogin();
 
 protected:
@@ -108,6 +110,7 @@ private:
     bool m_emAtivacao = false;
     bool m_registrada = false;     // the station's row may exist and is to be removed at the end
     bool m_encerrada = false;
+    bool m_aguardaLogin = false;   // after "&Volta": hidden, inert, until mostraAposLogin()
 };
 
 }   // namespace zq

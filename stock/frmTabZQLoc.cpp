@@ -155,7 +155,7 @@ void frmTabZQLoc::mostraRegistro(const dao::Recordset &rs)
 
 void frmTabZQLoc::chaveConferida(bool existe, ModoValidacao) { m_existe = existe; }
 
-void frmTabZQLoc::aoEntrarChave()
+void frmTabZQLoc::aoEntrarChave(QWidget *)
 {
     if (QApplication::focusWidget() == ui.txtCódigoEmpresa)
         CarregaLocalizacoes();

@@ -35,7 +35,7 @@ protected:
     bool aceitaRegistro(const dao::Recordset &registro) override;
     void mostraRegistro(const dao::Recordset &registro) override;   // MostraLocalizacao
     void chaveConferida(bool existe, ModoValidacao modo) override;
-    void aoEntrarChave() override;
+    void aoEntrarChave(QWidget *campo) override;
     void limpaCampos() override;
 
     QString chaveNavegacao() override;

@@ -2,6 +2,9 @@
 
 #include "ui_TelaOptImp.h"
 
+#include "core/forms/Erros.h"
+
+#include <QFileDialog>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,7 +13,35 @@ namespace zq {
 
 namespace {
 DialogoImpressao *registrada = nullptr;
+EscolhaArquivoPdf escolhaPdf;
+
+// The item data of the "Arquivo PDF" entry (a printer may bear any name).
+constexpr int MarcaPdf = 1;
+
+std::optional<QString> dialogoSalvarPdf(QWidget *pai)
+{
+    QFileDialog dialogo(pai, QStringLiteral("Salvar como PDF"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setNameFilter(QStringLiteral("Arquivos PDF (*.pdf)"));
+    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialogo.selectedFiles().constFirst();
+}
 }   // namespace
+
+void defineEscolhaArquivoPdf(EscolhaArquivoPdf escolha) { escolhaPdf = std::move(escolha); }
+
+std::optional<QString> PerguntaArquivoPdf(QWidget *pai)
+{
+    std::optional<QString> arquivo = escolhaPdf ? escolhaPdf(pai) : dialogoSalvarPdf(pai);
+    if (!arquivo || arquivo->trimmed().isEmpty())
+        return std::nullopt;
+    if (!arquivo->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        *arquivo += QStringLiteral(".pdf");
+    return arquivo;
+}
 
 DialogoImpressao &telaOptImp()
 {
@@ -27,10 +58,7 @@ TelaOptImp::TelaOptImp(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    connect(ui->cmdImprimir, &QPushButton::clicked, this, [this] {
-        m_visualizar = false;
-        accept();
-    });
+    connect(ui->cmdImprimir, &QPushButton::clicked, this, [this] { imprime(); });
     connect(ui->cmdVisualizar, &QPushButton::clicked, this, [this] {
         m_visualizar = true;
         accept();
@@ -57,24 +85,41 @@ TelaOptImp::~TelaOptImp()
 
 void TelaOptImp::carregaImpressoras()
 {
+    const bool pdfAntes = arquivoPdfEscolhido();
     const QString anterior = ui->cboImpressora->currentText();
     ui->cboImpressora->clear();
     const QStringList nomes = QPrinterInfo::availablePrinterNames();
     ui->cboImpressora->addItems(nomes);
-    QString escolhida = nomes.contains(anterior) ? anterior : QPrinterInfo::defaultPrinterName();
-    if (!nomes.contains(escolhida) && !nomes.isEmpty())
-        escolhida = nomes.first();
-    ui->cboImpressora->setCurrentText(escolhida);
-    // Without an installed printer only the preview is possible.
-    ui->cmdImprimir->setEnabled(!nomes.isEmpty());
-    ui->cmdImprimir->setDefault(!nomes.isEmpty());
-    ui->cmdVisualizar->setDefault(nomes.isEmpty());
+    ui->cboImpressora->addItem(DestinoArquivoPdf, MarcaPdf);
+    if (pdfAntes || nomes.isEmpty()) {
+        ui->cboImpressora->setCurrentIndex(ui->cboImpressora->count() - 1);
+    } else {
+        QString escolhida = nomes.contains(anterior) ? anterior : QPrinterInfo::defaultPrinterName();
+        if (!nomes.contains(escolhida))
+            escolhida = nomes.first();
+        ui->cboImpressora->setCurrentIndex(int(nomes.indexOf(escolhida)));
+    }
+    ui->cmdImprimir->setDefault(true);
+}
+
+void TelaOptImp::imprime()
+{
+    m_visualizar = false;
+    m_arquivoPdf.clear();
+    if (arquivoPdfEscolhido()) {
+        const std::optional<QString> arquivo = PerguntaArquivoPdf(this);
+        if (!arquivo)
+            return;   // no file: the dialog stays
+        m_arquivoPdf = *arquivo;
+    }
+    accept();
 }
 
 bool TelaOptImp::mostraImpressao()
 {
     carregaImpressoras();
     m_visualizar = false;
+    m_arquivoPdf.clear();
     return exec() == QDialog::Accepted;
 }
 
@@ -92,10 +137,17 @@ void TelaOptImp::defineOrientacao(int orientacao)
     (orientacao == OrientacaoPaisagem ? ui->optPaisagem : ui->optRetrato)->setChecked(true);
 }
 
-QString TelaOptImp::impressoraEscolhida() const { return ui->cboImpressora->currentText(); }
+bool TelaOptImp::arquivoPdfEscolhido() const { return ui->cboImpressora->currentData().toInt() == MarcaPdf; }
+
+QString TelaOptImp::impressoraEscolhida() const
+{
+    return arquivoPdfEscolhido() ? QString() : ui->cboImpressora->currentText();
+}
 
 std::shared_ptr<DestinoImpressao> TelaOptImp::destino() const
 {
+    if (arquivoPdfEscolhido() && !m_arquivoPdf.isEmpty())
+        return std::make_shared<DestinoPdf>(m_arquivoPdf);
     return std::make_shared<DestinoImpressora>(impressoraEscolhida());
 }
 
@@ -103,7 +155,10 @@ std::shared_ptr<DestinoImpressao> TelaOptImp::visualizacao() const
 {
     if (!m_visualizar)
         return nullptr;
-    return std::make_shared<DestinoVisualizacao>(impressoraEscolhida());
+    auto previa = std::make_shared<DestinoVisualizacao>(impressoraEscolhida(), arquivoPdfEscolhido());
+    previa->perguntaArquivoPdf = PerguntaArquivoPdf;
+    previa->aoErro = [](const std::exception &e) { MostraErro(e); };
+    return previa;
 }
 
 }   // namespace zq

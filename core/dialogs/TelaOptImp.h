@@ -1,6 +1,7 @@
 #pragma once
 // The print dialog of the main window: the printer, the number of copies and the orientation,
-// and a preview on request. It offers no printing to a file and no printing of a selection.
+// and a preview on request. After the printers its list offers "Arquivo PDF": the report goes to
+// a PDF file whose name the save dialog asks. It offers no printing of a selection.
 // Printing windows reach it through telaOptImp(); the main window registers the one it owns,
 // tests register a scripted one.
 
@@ -8,7 +9,9 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zq {
 
@@ -34,6 +37,17 @@ DialogoImpressao &telaOptImp();
 // is destroyed); nullptr goes back to the own one.
 void registraTelaOptImp(DialogoImpressao *dialogo);
 
+// The print dialog's list entry for a PDF file.
+inline const QString DestinoArquivoPdf = QStringLiteral("Arquivo PDF");
+
+// Asks the name of a PDF file to write (the platform's save dialog); nullopt when the user
+// cancelled.
+using EscolhaArquivoPdf = std::function<std::optional<QString>(QWidget *pai)>;
+// Installs another way to ask (tests answer it); an empty function goes back to the save dialog.
+void defineEscolhaArquivoPdf(EscolhaArquivoPdf escolha);
+// Asks the name; ".pdf" is added when the name does not end so.
+std::optional<QString> PerguntaArquivoPdf(QWidget *pai);
+
 namespace Ui {
 class TelaOptImp;
 }
@@ -54,13 +68,17 @@ public:
     std::shared_ptr<DestinoImpressao> destino() const override;
     std::shared_ptr<DestinoImpressao> visualizacao() const override;
 
+    // The printer's name; empty when "Arquivo PDF" is chosen.
     QString impressoraEscolhida() const;
+    bool arquivoPdfEscolhido() const;
 
 private:
     void carregaImpressoras();
+    void imprime();
 
     std::unique_ptr<Ui::TelaOptImp> ui;
     bool m_visualizar = false;
+    QString m_arquivoPdf;
 };
 
 }   // namespace zq

@@ -107,7 +107,9 @@ private:
     QPointer<JanelaFilha> m_pai;
     Devolucao m_devolucao = Devolucao::Simples;
     QString m_palavraRetorno = QStringLiteral("Voltar");
-    QPointer<QMdiSubWindow> m_molduraAcompanhada;
+    // Held as a plain object: the frame's events still reach the filter while its destructor
+    // runs, when it is no longer a QMdiSubWindow.
+    QPointer<QObject> m_molduraAcompanhada;
     bool m_fechada = false;
     bool m_molduraFechando = false;
 };

@@ -17,7 +17,7 @@ Formulario::Campo JanelaCadastro::chave(QWidget *campo, QLabel *rotulo)
     m_chave = campo;
     m_partesChave.append(campo);
     Campo c = this->campo(campo);
-    c.checa([this](ModoValidacao m) { return checaChave(m); }).aoEntrar([this] { entraChave(); });
+    c.checa([this](ModoValidacao m) { return checaChave(m); }).aoEntrar([this, campo] { entraChave(campo); });
     if (rotulo)
         c.rotulo(rotulo);
     return c;
@@ -27,7 +27,7 @@ Formulario::Campo JanelaCadastro::parteChave(QWidget *campo, QLabel *rotulo)
 {
     m_partesChave.append(campo);
     Campo c = this->campo(campo);
-    c.aoEntrar([this] { entraChave(); });
+    c.aoEntrar([this, campo] { entraChave(campo); });
     if (rotulo)
         c.rotulo(rotulo);
     return c;
@@ -95,10 +95,10 @@ void JanelaCadastro::ligaManutencao(bool existe)
             b->setEnabled(existe);
 }
 
-void JanelaCadastro::entraChave()
+void JanelaCadastro::entraChave(QWidget *campo)
 {
     desabilitaManutencao();
-    aoEntrarChave();
+    aoEntrarChave(campo);
 }
 
 bool JanelaCadastro::checaChave(ModoValidacao modo)
@@ -258,13 +258,19 @@ void JanelaCadastro::conclui(Operacao, const ResultadoGravacao &)
         m_chave->setFocus(Qt::OtherFocusReason);
 }
 
+QString JanelaCadastro::setas() const
+{
+    // A register without browsing (grants, company access) has no arrows to switch.
+    return findChild<QWidget *>(QStringLiteral("cmdAnterior")) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
 void JanelaCadastro::gravaRegistro(Operacao op)
 {
-    DesabilitaNavegacao(this, QStringLiteral("S"));
+    DesabilitaNavegacao(this, setas());
     if (op == Operacao::Exclusao)
         desabilitaManutencao();
     else if (!consisteRegistro(op)) {
-        HabilitaNavegacao(this, QStringLiteral("S"));
+        HabilitaNavegacao(this, setas());
         return;
     }
     desabilitaManutencao();
@@ -291,7 +297,7 @@ void JanelaCadastro::gravaRegistro(Operacao op)
         if (r.status == StatusGravacao::Fatal)
             return;
     }
-    HabilitaNavegacao(this, QStringLiteral("S"));
+    HabilitaNavegacao(this, setas());
     conclui(op, r);
 }
 

@@ -126,8 +126,9 @@ protected:
     virtual void chaveConferida(bool existe, ModoValidacao modo) { Q_UNUSED(existe); Q_UNUSED(modo); }
     // Whether the key check may switch the maintenance buttons on (the partner's PermiteTipo).
     virtual bool permiteManutencao() const { return true; }
-    // When the focus enters a key field, after the maintenance went off.
-    virtual void aoEntrarChave() {}
+    // When the focus enters a key field ('campo': the check's or one registered with parteChave),
+    // after the maintenance went off.
+    virtual void aoEntrarChave(QWidget *campo) { Q_UNUSED(campo); }
 
     // --- "&Limpar"
     // Every field but the key back to its empty state.
@@ -184,12 +185,14 @@ protected:
     void desabilitaManutencao();
     // The buttons as a key check leaves them ('existe': the key is known).
     void ligaManutencao(bool existe);
+    // The navigation set of the writes: "S" with the browse arrows, "N" for a register without them.
+    QString setas() const;
     // Runs the key check in a mode.
     bool confereChave(ModoValidacao modo) { return valida(m_chave, modo); }
 
 private:
     bool checaChave(ModoValidacao modo);
-    void entraChave();
+    void entraChave(QWidget *campo);
     void gravaRegistro(Operacao op);
     // 0 when the guard counts add up to nothing, 1 when they do not, -1 when a read failed
     // (warned, or fatal: see 'fatal').

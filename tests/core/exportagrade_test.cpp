@@ -124,8 +124,9 @@ TEST(ExportaGrade, DelimitedLayoutAndTheSepLine)
         op.delimitador = QString::fromUtf8(c.delimitador);
         const QStringList linhas = LinhasExportacao(gradeConsulta(), op, QString::fromUtf8(c.arquivo));
         ASSERT_EQ(linhas.size(), c.sep ? 4 : 3);
-        if (c.sep)
+        if (c.sep) {
             EXPECT_EQ(linhas[0], QStringLiteral("sep=;"));
+        }
         if (op.delimitador == QStringLiteral(";")) {
             const int i = c.sep ? 1 : 0;
             EXPECT_EQ(linhas[i], QStringLiteral("Código; Descrição;Quantidade;Vl;Obs;"));

@@ -1,6 +1,16 @@
 // The print dialog, driven as a user would: copies, orientation, print, preview, cancel.
 
 #include "core/dialogs/TelaOptImp.h"
+#include "core/reports/Relatorio.h"
+#include "ScriptedMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -18,6 +28,15 @@ namespace {
 
 // A click on a radio button's label, where a user clicks it.
 void clicaOpcao(QRadioButton *opcao) { QTest::mouseClick(opcao, Qt::LeftButton, {}, QPoint(8, opcao->height() / 2)); }
+
+QString textoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Runs `acao` once the dialog is up (it is modal).
 void quandoAberto(TelaOptImp &tela, std::function<void()> acao)
@@ -74,14 +93,77 @@ TEST(TelaOptImp, CancelAndEscapePrintNothing)
     EXPECT_EQ(tela.visualizacao(), nullptr);
 }
 
-TEST(TelaOptImp, PrintingNeedsAnInstalledPrinter)
+TEST(TelaOptImp, PrintersAndThenAPdfFile)
 {
     TelaOptImp tela;
     auto *imprimir = tela.findChild<QPushButton *>(QStringLiteral("cmdImprimir"));
-    ASSERT_TRUE(imprimir);
-    EXPECT_EQ(imprimir->isEnabled(), !QPrinterInfo::availablePrinterNames().isEmpty());
-    // Nothing in the dialog prints to a file or prints a selection.
+    auto *lista = tela.findChild<QComboBox *>(QStringLiteral("cboImpressora"));
+    ASSERT_TRUE(imprimir && lista);
+    const QStringList impressoras = QPrinterInfo::availablePrinterNames();
+    EXPECT_TRUE(imprimir->isEnabled());
+    ASSERT_EQ(lista->count(), impressoras.size() + 1);
+    EXPECT_EQ(lista->itemText(lista->count() - 1), DestinoArquivoPdf);
+    EXPECT_EQ(tela.arquivoPdfEscolhido(), impressoras.isEmpty()) << "without a printer the file is what is left";
+    // Nothing in the dialog prints a selection.
     EXPECT_EQ(tela.findChildren<QAbstractButton *>().size(), 5);
+}
+
+// A report printed through the dialog's "Arquivo PDF": the name is asked (".pdf" added), and the
+// file holds the report's text; no name keeps the dialog open.
+TEST(TelaOptImp, ReportToAPdfFileThroughTheDialog)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    int perguntas = 0;
+    std::optional<QString> resposta;
+    defineEscolhaArquivoPdf([&](QWidget *) {
+        ++perguntas;
+        return resposta;
+    });
+    const auto fim = qScopeGuard([] {
+        defineEscolhaArquivoPdf({});
+        impressora().defineDestino(nullptr);
+    });
+    zq::test::ScriptedMessages msgs;
+    TelaOptImp tela;
+    registraTelaOptImp(&tela);
+    auto *lista = tela.findChild<QComboBox *>(QStringLiteral("cboImpressora"));
+    auto *imprimir = tela.findChild<QPushButton *>(QStringLiteral("cmdImprimir"));
+    auto *cancelar = tela.findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+    auto *paisagem = tela.findChild<QRadioButton *>(QStringLiteral("optPaisagem"));
+    ASSERT_TRUE(lista && imprimir && cancelar && paisagem);
+
+    // The user gives no name: nothing printed, the dialog still there.
+    quandoAberto(tela, [&] {
+        lista->setCurrentIndex(lista->findText(DestinoArquivoPdf));
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+        EXPECT_TRUE(tela.isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(tela.mostraImpressao());
+    EXPECT_EQ(perguntas, 1);
+
+    resposta = pasta.filePath(QStringLiteral("relatorio"));
+    quandoAberto(tela, [&] {
+        lista->setCurrentIndex(lista->findText(DestinoArquivoPdf));
+        clicaOpcao(paisagem);
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+    });
+    Relatorio rel;
+    ASSERT_TRUE(rel.abre(OrientacaoPaisagem));
+    rel.imprime(1, QStringLiteral("RELATORIO DE TESTE"));
+    rel.fimLinha();
+    rel.imprime(10, QStringLiteral("SEGUNDA LINHA 123"));
+    rel.fimLinha();
+    rel.encerra();
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    const QString texto = textoPdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("RELATORIO DE TESTE"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("SEGUNDA LINHA 123"))) << texto.toStdString();
 }
 
 TEST(TelaOptImp, TheProgramReachesTheRegisteredDialog)
@@ -91,6 +173,27 @@ TEST(TelaOptImp, TheProgramReachesTheRegisteredDialog)
     EXPECT_EQ(&telaOptImp(), static_cast<DialogoImpressao *>(&propria));
     registraTelaOptImp(nullptr);
     EXPECT_NE(&telaOptImp(), static_cast<DialogoImpressao *>(&propria));
+}
+
+TEST(DestinoVisualizacao, SavesThePreviewAsAPdfFile)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    DocumentoImpressao doc;
+    doc.fonte = FonteRelatorio();
+    doc.paginas.append(PaginaImpressa{{ItemPagina{false, 1.0, QStringLiteral("VISTA PREVIA 42")}}});
+    QTimer::singleShot(0, [] {
+        auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto *salvar = dialogo->findChild<QAction *>(QStringLiteral("actSalvarPdf"));
+        ASSERT_NE(salvar, nullptr);
+        salvar->trigger();
+        dialogo->reject();
+    });
+    DestinoVisualizacao previa;
+    previa.perguntaArquivoPdf = [&pasta](QWidget *) { return std::optional<QString>(pasta.filePath(QStringLiteral("vista.pdf"))); };
+    previa.entrega(doc);
+    EXPECT_TRUE(textoPdf(pasta.filePath(QStringLiteral("vista.pdf"))).contains(QStringLiteral("VISTA PREVIA 42")));
 }
 
 TEST(DestinoVisualizacao, ShowsEveryPageOfTheDocument)

@@ -214,9 +214,7 @@ TEST_F(ItemGravacao, TheDeleteGuardRefusesAnItemWithReferences)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.clear();
-        banco().beginTrans();
         banco().execute(QString::fromLatin1(c.referencia));
-        banco().commitTrans();
         const QString antes = linhasItem(QStringLiteral("AD-OLEO900"));
         foca(ui().txtCódigoItem);
         procura(QStringLiteral("AD-OLEO900"));
@@ -280,7 +278,7 @@ TEST_F(ItemDuasEstacoes, AChangeMeetingALockChangesNoneOfTheThreeRowsAndLogsNoth
 {
     procura(QStringLiteral("AD-ARROZ5KG"));
     const QString antes = linhasItem(QStringLiteral("AD-ARROZ5KG"));
-    outra->beginTrans();
+    dao::Transaction escopo_outra(*outra);   // the other station holds the item's row until the rollback below
     outra->execute(QStringLiteral("UPDATE ENGAITCD SET AITCD_COD_PONTE = 'DA OUTRA' WHERE AITCD_COD_ITEM = 'AD-ARROZ5KG     '"));
     confirma(ui().txtProcedencia, QStringLiteral("I"));
     confirma(ui().txtPallet, QStringLiteral("30"));

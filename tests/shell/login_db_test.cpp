@@ -7,6 +7,7 @@
 #include "TestDb.h"
 
 #include "shell/ArquivoConexao.h"
+#include "core/forms/AtivacaoJanelas.h"
 #include "core/forms/Escala.h"
 #include "core/forms/Foco.h"
 #include "core/db/Sessao.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +307,41 @@ TEST_F(LoginTest, VoltaShowsTheLoginAgainForANewCheck)
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("02"));
     EXPECT_EQ(sessao().NomeAbrevEmpresaLogada, QStringLiteral("NORTE"));
+}
+
+// The program's windows take the keyboard themselves, as on a screen without a window manager:
+// the login with its first field and hint, the main window after the hand-over, and the window
+// under a dialog once the dialog goes (nothing else gives the focus back there).
+TEST_F(LoginTest, WindowsTakeTheKeyboardWithoutAWindowManager)
+{
+    AtivaJanelasSozinho();
+    escreveConexao(QStringLiteral("ZQ.INI"), tdb->connectString());
+    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao) << msgs.texts().join('|').toStdString();
+    MDIMainLog *login = programa().janelaLogin();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    auto *txtNome = ctl<QLineEdit>(login, "txtNome");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == txtNome; }));
+    EXPECT_EQ(ctl<QLabel>(login, "lblComentário")->text(), QStringLiteral("Informe o seu nome/matrícula (até 15 caracteres)"));
+
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("ABC12345"));
+    auto *principal = qobject_cast<mdiMain *>(programa().janelaPrincipal());
+    ASSERT_NE(principal, nullptr) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }));   // its menu keys answer
+
+    // A dialog of the main window comes and goes: the keyboard is back on the main window.
+    QDialog dialogo(principal);
+    QTimer::singleShot(0, &dialogo, [&dialogo] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        dialogo.reject();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }));
+
+    // "&Volta": the login takes the keyboard again.
+    principal->acao(QStringLiteral("mnuVolta"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == login; }));
+    EXPECT_EQ(QApplication::focusWidget()->window(), login);
 }
 
 TEST_F(LoginTest, ThirdFailedCheckEndsTheRunWithTheBox)

@@ -418,8 +418,22 @@ TEST_F(MdiMainTest, VoltaAfterALoginClosesTheChildrenAndShowsTheLogin)
     EXPECT_EQ(fechadas, 2) << "every child closed through its own closing";
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
     EXPECT_FALSE(acao("mnuTabZQFun")->isChecked());
-    EXPECT_TRUE(janela->isVisible()) << "the main window stays behind the login";
+    EXPECT_FALSE(janela->isVisible()) << "nothing of the last user's session is left behind the login";
     EXPECT_TRUE(registro().isEmpty()) << "nobody works in the module while the login shows";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&telaLogin));
+
+    // Brought back without a login (a click on a screen without a window manager): it activates
+    // nothing, opens nothing and registers nobody.
+    janela->show();
+    janela->activateWindow();
+    (void)QTest::qWaitForWindowActive(janela.get());
+    acao("mnuTabZQFun")->trigger();
+    acao("mnuConZQEst")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ativacoes->count(), 1);
+    EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
+    EXPECT_TRUE(registro().isEmpty());
+    telaLogin.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&telaLogin));
 
     // A new login with another user and company.

@@ -29,7 +29,7 @@ using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

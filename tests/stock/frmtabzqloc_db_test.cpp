@@ -31,7 +31,7 @@
 
 using namespace zq;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using zq::test::digita;
 using zq::test::foca;
 

@@ -1,0 +1,226 @@
+#include "shell/frmTabZQPerEmp.h"
+
+#include "ui_frmTabZQPerEmp.h"
+
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/grid/GradeCelulas.h"
+#include "shell/Autorizacoes.h"
+#include "shell/ChecagemUsuario.h"
+
+namespace zq {
+
+namespace {
+
+// The width columns 0 to 3 of the grid fill at least, in twips.
+constexpr int LarguraGrade = 8335;
+
+QString semBrancosFinais(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+}   // namespace
+
+frmTabZQPerEmp::frmTabZQPerEmp(QWidget *parent) : JanelaCadastro(parent), ui(std::make_unique<Ui::frmTabZQPerEmp>())
+{
+    ui->setupUi(this);
+    defineEntradaMenu(nullptr, QStringLiteral("113"));
+    defineLegenda(QStringLiteral("Permissão de Acesso a Empresas"), EmpresaNaLegenda::Nome15);
+    regraRotulos(RegraRotulos::SoFoco);
+
+    parteChave(ui->txtMatricula, ui->lblMatricula)
+        .checa([this](ModoValidacao) { return checaUsuario(); })
+        .proximo({ui->txtCódigoEmpresa})
+        .seletor([this] { abreListaUsuarios(QStringLiteral("Selecione uma Matrícula"), ListaUsuariosAtivos()); })
+        .seletor([this] {
+            abreListaUsuarios(QStringLiteral("Selecione uma Matrícula com permissão para a Empresa atual"),
+                              ListaUsuariosComAcesso());
+        }, Qt::Key_F3);
+    chave(ui->txtCódigoEmpresa, ui->lblCódigoEmpresa)
+        .proximo({ui->cmdIncluir, ui->cmdAlterar, ui->cmdFim})
+        .seletor([] { AbreListaEscolha(QStringLiteral("Selecione uma Empresa "), ListaEmpresas()); })
+        .seletor([] {
+            AbreListaEscolha(QStringLiteral("Selecione uma Empresa com permissão previamente cadastrada"),
+                             ListaEmpresasComAcesso());
+        }, Qt::Key_F3);
+    ligaBotoes();
+
+    // Every change of the user text shows that user's companies, but the one a user pick writes.
+    connect(ui->txtMatricula, &QLineEdit::textChanged, this, [this] {
+        if (m_semRecarga) {
+            m_semRecarga = false;
+            m_aposEscolha = true;
+        } else
+            preencheGrade();
+    });
+
+    Grade *g = ui->grdconsulta;
+    ligaGrade(g, [this, g](int linha) {
+        ui->txtCódigoEmpresa->setText(g->textMatrix(linha, 0));
+        ui->lblDescrição->setText(g->textMatrix(linha, 1));
+    });
+    g->defineOrdenacaoColunas(0, 2, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    g->defineOrdenacao(3, OrdemNumericaDesc, OrdemNumericaAsc, 4);
+}
+
+frmTabZQPerEmp::~frmTabZQPerEmp() = default;
+
+// --- the key cycle -------------------------------------------------------------------------------
+
+bool frmTabZQPerEmp::preparaChave(ModoValidacao)
+{
+    ui->lblDescrição->clear();
+    if (ui->txtCódigoEmpresa->text().trimmed().isEmpty())
+        return falha(TextoEmpresaInvalida);
+    ui->txtCódigoEmpresa->setText(ChaveEmpresa(ui->txtCódigoEmpresa->text()));
+    const dao::Recordset rs = sessao().banco().openRecordset(LeituraEmpresaUnidades(ui->txtCódigoEmpresa->text()));
+    if (rs.isEmpty())
+        return falha(TextoEmpresaNaoCadastrada);
+    ui->lblDescrição->setText(semBrancosFinais(rs.text(QStringLiteral("NOMEABREV"))));
+    return true;
+}
+
+QString frmTabZQPerEmp::leituraChave() const
+{
+    return LeituraAcesso(ui->txtCódigoEmpresa->text(), ui->txtMatricula->text());
+}
+
+void frmTabZQPerEmp::mostraRegistro(const dao::Recordset &registro)
+{
+    ui->txtCódigoEmpresa->setText(registro.text(QStringLiteral("CODIGOEMP")));
+}
+
+void frmTabZQPerEmp::chaveConferida(bool existe, ModoValidacao) { m_existe = existe; }
+
+void frmTabZQPerEmp::aoEntrarChave(QWidget *campo)
+{
+    if (campo == ui->txtMatricula)
+        preencheGrade();
+}
+
+void frmTabZQPerEmp::limpaCampos()
+{
+    ui->lblNomeUsuario->clear();
+    ui->lblDescrição->clear();
+}
+
+// --- writes --------------------------------------------------------------------------------------
+
+bool frmTabZQPerEmp::consisteRegistro(Operacao op)
+{
+    if (!consisteCampos())
+        return false;
+    // A pair that exists by now (typed anew after a look-up, or written by another station) is
+    // not inserted twice.
+    if (op == Operacao::Inclusao && m_existe)
+        return falha(TextoRegistroDuplicado, ui->txtCódigoEmpresa);
+    return true;
+}
+
+QStringList frmTabZQPerEmp::comandos(Operacao op)
+{
+    const QString empresa = ui->txtCódigoEmpresa->text();
+    const QString matricula = ui->txtMatricula->text();
+    switch (op) {
+    case Operacao::Inclusao:
+        return {InsercaoAcesso(empresa, matricula, DataConcessao())};
+    case Operacao::Alteracao:
+        return {AlteracaoAcesso(empresa, matricula, DataConcessao())};
+    case Operacao::Exclusao:
+        return {ExclusaoAcesso(empresa, matricula)};
+    }
+    return {};
+}
+
+QString frmTabZQPerEmp::textoExcluirAssociados() const { return TextoAcessoExcluirAssociados; }
+
+void frmTabZQPerEmp::conclui(Operacao op, const ResultadoGravacao &resultado)
+{
+    preencheGrade();
+    JanelaCadastro::conclui(op, resultado);
+}
+
+// --- grid and pickers ------------------------------------------------------------------------------
+
+void frmTabZQPerEmp::preencheGrade()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui->grdconsulta;
+    g.setEnabled(false);
+    g.setVisible(false);
+    try {
+        g.setRows(1);
+        g.setFixedRows(0);
+        g.setFixedCols(0);
+        g.setCols(5);
+        ZeraColunasForm(1, *this, 5);
+        const QStringList titulos = {QStringLiteral("Empresa"), QStringLiteral("Descrição"),
+                                     QStringLiteral("Matr. Atual."), QStringLiteral("Data")};
+        for (int c = 0; c < titulos.size(); ++c) {
+            AjustaCelulaForm(1, *this, 0, c, c == 3 ? 4 : 1, titulos[c]);
+            g.setText(titulos[c]);
+        }
+        dao::Recordset rs = sessao().banco().openRecordset(LeituraGradeAcessos(ui->txtMatricula->text()));
+        for (; !rs.eof(); rs.moveNext()) {
+            const int l = g.rows();
+            g.setRows(l + 1);
+            const QDate data = DataLida(rs.value(QStringLiteral("DATAATUAL")));
+            const QStringList medidas = {rs.text(QStringLiteral("Empresa")), semBrancosFinais(rs.text(QStringLiteral("Nome"))),
+                                         semBrancosFinais(rs.text(QStringLiteral("Matricula"))),
+                                         QStringLiteral("99/99/9999")};
+            for (int c = 0; c < medidas.size(); ++c) {
+                AjustaCelulaForm(1, *this, l, c, c == 3 ? 4 : 1, medidas[c]);
+                g.setText(c == 3 ? (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' ')))
+                                 : medidas[c]);
+            }
+            g.setTextMatrix(l, 4, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+        }
+    } catch (const std::exception &e) {
+        if (TrataErro(e) == Reacao::Fatal)
+            return;
+    }
+    if (g.rows() < 2)
+        g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setRow(1);
+    int soma = 0;
+    for (int c = 0; c < 4; ++c)
+        soma += g.colWidth(c);
+    if (soma < LarguraGrade)
+        g.setColWidth(1, g.colWidth(1) + LarguraGrade - soma);
+    g.setCol(0);
+    g.setEnabled(true);
+    g.setVisible(true);
+    ++m_recargas;
+    emit gradePreenchida();
+}
+
+bool frmTabZQPerEmp::checaUsuario()
+{
+    const int antes = m_recargas;
+    const bool aceito = ChecaUsuario(*this, ui->txtMatricula, ui->lblNomeUsuario);
+    // After a pick the grid is read once the code is checked, also when the picked code needed
+    // no normalisation (and so caused no change of its own).
+    if (m_aposEscolha) {
+        m_aposEscolha = false;
+        if (m_recargas == antes)
+            preencheGrade();
+    }
+    return aceito;
+}
+
+void frmTabZQPerEmp::abreListaUsuarios(const QString &titulo, const QString &sql)
+{
+    // The pick written into the user field does not read the grid; the Enter that follows
+    // checks the user, and its normalisation does.
+    m_semRecarga = true;
+    AbreListaEscolha(titulo, sql);
+    m_semRecarga = false;
+}
+
+}   // namespace zq
