@@ -31,7 +31,7 @@
 #include <thread>
 
 // Texts in failure messages as they read.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zq;
 using zq::test::digita;
