@@ -62,8 +62,9 @@ protected:
     }
     void TearDown() override
     {
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
+        }
         area.reset();
         principal.reset();
         outra.reset();
