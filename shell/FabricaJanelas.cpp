@@ -14,6 +14,7 @@
 #include "shell/frmTabZQPerEmp.h"
 #include "stock/frmMovZQLoc.h"
 #include "stock/frmMovZQLoi.h"
+#include "stock/frmMovZQTrn.h"
 #include "stock/frmTabZQLoc.h"
 
 #include <QHash>
@@ -58,6 +59,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQConPer"), [] { return new frmTabZQConPer; });
     registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
+    registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
 }
 
 }   // namespace zq
