@@ -228,8 +228,9 @@ TEST_F(DaoTest, TextEndingInABackslashNeverEscapesItsQuote)
     std::unique_ptr<Database> sessao = Database::open(tdb->connectString());
     const QString sql = QStringLiteral("SELECT ID FROM T_PAI WHERE NOME = 'X\\' AND ID = ' OR 1=1 --'");
     EXPECT_EQ(sessao->openRecordset(sql).recordCount(), 0) << sql.toStdString();
-    if (tdb->engine() == test::TestEngine::Postgres)
+    if (tdb->engine() == test::TestEngine::Postgres) {
         EXPECT_EQ(sessao->openRecordset("SHOW standard_conforming_strings").text(0), QString("on"));
+    }
 }
 
 QStringList avisosQt;
