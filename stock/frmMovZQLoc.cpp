@@ -10,6 +10,7 @@
 #include "stock/Bloqueios.h"
 #include "stock/ConsultasEstoque.h"
 #include "stock/QuantidadeEmbalagem.h"
+#include "stock/ParteOrigem.h"
 #include "stock/Transferencia.h"
 
 #include <QLineEdit>
@@ -26,18 +27,20 @@ const QString TextoUnidadeAusente = QStringLiteral("Verifique parâmetro de Unid
 frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
+    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto},
+                  [this] { carregaGrade(); });
     {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Transferência de Material por Item"), EmpresaNaLegenda::Abreviada);
         ui.cmdAlterar->setEnabled(false);
-        m_unidade = ObtemUnidadeBase();
-        m_embalagem = Decimal(1);
+        m_origem.unidade = ObtemUnidadeBase();
+        m_origem.embalagem = Decimal(1);
     }
     estoque::DefineOrdenacaoEstoqueLocais(*ui.grdconsulta, &m_direcao);
 
     const auto desabilita = [this] { desabilitaTransfere(); };
     campo(ui.txtCodigoItem)
-        .checa([this](ModoValidacao m) { return checaItem(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaItem(); })
         .rotulo(ui.lblCodigoItem)
         .proximo({ui.txtLocalização})
         .aoEntrar([this] {
@@ -45,33 +48,33 @@ frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
             carregaGrade();
         })
         .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_unidade));
+            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_origem.unidade));
         });
     campo(ui.txtLocalização)
-        .checa([this](ModoValidacao m) { return checaOrigem(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaOrigem(); })
         .rotulo(ui.lblLocalização)
         .proximo({ui.txtLote})
         .aoEntrar(desabilita)
         .seletor([this] {
             AbreListaEscolha(QStringLiteral("Selecione uma Localização"),
-                             estoque::ListaLocaisItem(m_unidade, ui.txtCodigoItem->text()));
+                             estoque::ListaLocaisItem(m_origem.unidade, ui.txtCodigoItem->text()));
         });
     campo(ui.txtLote)
-        .checa([this](ModoValidacao m) { return checaLote(m); })
+        .checa([this](ModoValidacao m) { return m_origem.checaLote(m); })
         .proximo({ui.txtQuantidade})
         .aoEntrar(desabilita)
         .seletor([this] {
             AbreListaEscolha(QStringLiteral("Selecione um Lote"),
-                             estoque::ListaLotes(m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
+                             estoque::ListaLotes(m_origem.unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
         });
     campo(ui.txtQuantidade)
-        .checa([this](ModoValidacao m) { return checaQuantidade(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaQuantidade(); })
         .proximo({ui.txtNovaLocalização});
     campo(ui.txtNovaLocalização)
         .checa([this](ModoValidacao m) { return checaDestino(m); })
         .proximo({ui.cmdAlterar, ui.cmdFim})
         .aoEntrar(desabilita)
-        .seletor([this] { AbreListaEscolha(QStringLiteral("Selecione uma Localização"), estoque::ListaLocais(m_unidade)); });
+        .seletor([this] { AbreListaEscolha(QStringLiteral("Selecione uma Localização"), estoque::ListaLocais(m_origem.unidade)); });
 
     // The chains run whether the user or the program changes a field.
     connect(ui.txtCodigoItem, &QLineEdit::textChanged, this, [this] {
@@ -89,14 +92,11 @@ frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
     connect(ui.txtLote, &QLineEdit::textChanged, this, [this] { ui.txtQuantidade->clear(); });
 
     connect(ui.grdconsulta, &Grade::duploCliqueLinha, this, [this](int linha, int) {
-        guarda([&] {
-            escolheLinha(linha);
-            return true;
-        });
+        protege([&] { escolheLinha(linha); });
     });
-    connect(ui.cmdAlterar, &QPushButton::clicked, this, [this] { transfere(); });
-    connect(ui.cmdLimpar, &QPushButton::clicked, this, [this] { limpa(); });
-    connect(ui.cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
+    conecta(ui.cmdAlterar, [this] { transfere(); });
+    conecta(ui.cmdLimpar, [this] { limpa(); });
+    conecta(ui.cmdFim, [this] { fecha(); });
 }
 
 estoque::RotulosTotais frmMovZQLoc::totais() const
@@ -104,87 +104,14 @@ estoque::RotulosTotais frmMovZQLoc::totais() const
     return {ui.lblTotalemEstq, ui.lblTotalInativo, ui.lblTotalBloqueado, ui.lblTotalemExpedição};
 }
 
-bool frmMovZQLoc::guarda(const std::function<bool()> &acao)
-{
-    try {
-        return acao();
-    } catch (const std::exception &e) {
-        TrataErro(e);
-        return false;
-    }
-}
-
 void frmMovZQLoc::desabilitaTransfere() { ui.cmdAlterar->setEnabled(false); }
 
 void frmMovZQLoc::carregaGrade()
 {
-    estoque::CarregaEstoqueLocalizacoes(*this, 1, m_unidade, ui.txtCodigoItem->text(), m_embalagem, totais());
+    estoque::CarregaEstoqueLocalizacoes(*this, 1, m_origem.unidade, ui.txtCodigoItem->text(), m_origem.embalagem, totais());
 }
 
 // --- checks ---------------------------------------------------------------------------------
-
-bool frmMovZQLoc::checaItem(ModoValidacao)
-{
-    ui.lblDescProduto->clear();
-    if (ui.txtCodigoItem->text().isEmpty())
-        return falha(QStringLiteral("Código de Item inválido. Verique e corrija"));
-    ui.txtCodigoItem->setText(PreencheTexto(ui.txtCodigoItem->text(), 16));
-    return guarda([this] {
-        const QString item = ui.txtCodigoItem->text();
-        const std::optional<estoque::DadosItem> dados = estoque::LeDadosItem(m_unidade, item);
-        if (!dados)
-            return falha(QStringLiteral("Código do Item não cadastrado. Verifique e corrija"));
-        // The name stays on the line when the item then turns out to have no stock.
-        ui.lblDescProduto->setText(estoque::TextoLinhaItem(*dados));
-        if (sessao().banco().openRecordset(estoque::LeituraItemComEstoque(m_unidade, item)).isEmpty())
-            return falha(QStringLiteral(
-                "Código do Item não possui material em estoque de depositantes. Verifique e corrija"));
-        m_embalagem = estoque::ObtemEmbalagem(m_unidade, item);
-        ui.lblDescProduto->setText(ui.lblDescProduto->text() + estoque::TextoEmbalagem(m_embalagem));
-        carregaGrade();
-        return true;
-    });
-}
-
-bool frmMovZQLoc::checaOrigem(ModoValidacao)
-{
-    if (ui.txtLocalização->text().trimmed().isEmpty())
-        return falha(QStringLiteral("Código de Localização inválido, não pode estar em branco."));
-    ui.txtLocalização->setText(PreencheTexto(ui.txtLocalização->text(), 10));
-    return guarda([this] {
-        if (sessao()
-                .banco()
-                .openRecordset(estoque::LeituraOrigem(m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()))
-                .isEmpty())
-            return falha(QStringLiteral("Código de Localização inválido, verifique e corrija."));
-        return true;
-    });
-}
-
-bool frmMovZQLoc::checaLote(ModoValidacao modo)
-{
-    ui.txtLote->setText(PreencheTexto(ui.txtLote->text(), 15));
-    return guarda([this, modo] {
-        const dao::Recordset rs = sessao().banco().openRecordset(estoque::LeituraLote(
-            m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text(), ui.txtLote->text()));
-        if (rs.isEmpty())
-            return falha(QStringLiteral("Código de Lote inválido, verifique e corrija."));
-        m_estoqueLote = Decimal::deValor(rs.value(QStringLiteral("AESTQ_QTD_ESTOQUE"))).arredondado(0);
-        if (!emSilencio(modo))
-            ui.txtQuantidade->setText(m_estoqueLote.formata(FormatoInteiro));
-        return true;
-    });
-}
-
-bool frmMovZQLoc::checaQuantidade(ModoValidacao)
-{
-    const std::optional<Decimal> q =
-        estoque::ChecaQuantidade(*this, ui.txtQuantidade, m_estoqueLote, m_embalagem, estoque::RegrasTransferencia);
-    if (!q)
-        return false;
-    m_quantidade = *q;
-    return true;
-}
 
 bool frmMovZQLoc::checaDestino(ModoValidacao)
 {
@@ -194,12 +121,10 @@ bool frmMovZQLoc::checaDestino(ModoValidacao)
     if (destino.trimmed().isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, não pode estar em branco."));
     ui.txtNovaLocalização->setText(PreencheTexto(destino, 10));
-    return guarda([this] {
-        if (sessao().banco().openRecordset(estoque::LeituraLocal(m_unidade, ui.txtNovaLocalização->text())).isEmpty())
-            return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
-        ui.cmdAlterar->setEnabled(true);
-        return true;
-    });
+    if (sessao().banco().openRecordset(estoque::LeituraLocal(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
+        return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
+    ui.cmdAlterar->setEnabled(true);
+    return true;
 }
 
 // --- grid -------------------------------------------------------------------------------------
@@ -216,7 +141,7 @@ void frmMovZQLoc::escolheLinha(int linha)
     ui.txtLocalização->setText(g.textMatrix(linha, estoque::coluna::Localizacao));
     ui.txtLote->setText(g.textMatrix(linha, estoque::coluna::Lote));
     ui.txtQuantidade->setText(quantidade.formata(FormatoInteiro));
-    m_estoqueLote = quantidade;
+    m_origem.estoqueLote = quantidade;
     if (!valida(ui.txtLocalização, ModoValidacao::Silencioso))
         return;
     pintaRotulo(ui.txtCodigoItem);
@@ -233,14 +158,14 @@ void frmMovZQLoc::transfere()
         return;
     }
     try {
-        if (!ExisteUnidade(sessao().EmpresaLogada, m_unidade)) {
+        if (!ExisteUnidade(sessao().EmpresaLogada, m_origem.unidade)) {
             Aviso(TextoUnidadeAusente);
         } else {
             desabilitaTransfere();
             dica(QStringLiteral("Transferindo..."));
             const QString item = ui.txtCodigoItem->text();
-            if (TransfereEstoque(PostoEstoque::daSessao(), m_unidade, item, ui.txtLocalização->text(), ui.txtLote->text(),
-                                 m_quantidade, ui.txtNovaLocalização->text(), item, programa::TransferenciaLocais)
+            if (TransfereEstoque(PostoEstoque::daSessao(), m_origem.unidade, item, ui.txtLocalização->text(), ui.txtLote->text(),
+                                 m_origem.quantidade, ui.txtNovaLocalização->text(), item, programa::TransferenciaLocais)
                 == ResultadoPostagem::Erro)
                 return;   // the error box was shown and the program is ending
         }
@@ -268,7 +193,7 @@ void frmMovZQLoc::limpa()
         ui.txtQuantidade->clear();
         ui.txtNovaLocalização->clear();
         totais().limpa();
-        m_embalagem = Decimal(1);
+        m_origem.embalagem = Decimal(1);
     }
     ui.txtCodigoItem->setFocus(Qt::OtherFocusReason);
 }

@@ -8,6 +8,7 @@
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "stock/GradeEstoqueLocais.h"
+#include "stock/ParteOrigem.h"
 #include "ui_frmMovZQLoc.h"
 
 #include <functional>
@@ -24,19 +25,15 @@ public:
     Ui::frmMovZQLoc ui;
 
     // The unit of every statement, read once when the window loads.
-    const QString &unidade() const { return m_unidade; }
+    const QString &unidade() const { return m_origem.unidade; }
     // The item's units per package (1 until an item is accepted).
-    const Decimal &embalagem() const { return m_embalagem; }
+    const Decimal &embalagem() const { return m_origem.embalagem; }
     // The chosen lot's stock as a whole number.
-    const Decimal &estoqueLote() const { return m_estoqueLote; }
+    const Decimal &estoqueLote() const { return m_origem.estoqueLote; }
     // The whole number the last quantity check accepted: what "&Transfere" moves.
-    const Decimal &quantidade() const { return m_quantidade; }
+    const Decimal &quantidade() const { return m_origem.quantidade; }
 
 private:
-    bool checaItem(ModoValidacao modo);
-    bool checaOrigem(ModoValidacao modo);
-    bool checaLote(ModoValidacao modo);
-    bool checaQuantidade(ModoValidacao modo);
     bool checaDestino(ModoValidacao modo);
 
     void carregaGrade();
@@ -45,16 +42,9 @@ private:
     void limpa();
     void desabilitaTransfere();
 
-    // Runs a database action; an error shows its box (the program ends on an unexpected one)
-    // and the action counts as failed.
-    bool guarda(const std::function<bool()> &acao);
-
     estoque::RotulosTotais totais() const;
 
-    QString m_unidade;
-    Decimal m_embalagem = Decimal(1);
-    Decimal m_estoqueLote;
-    Decimal m_quantidade;
+    estoque::ParteOrigem m_origem{*this};   // item, origin, lot and quantity
     DirecaoOrdenacao m_direcao;
 };
 

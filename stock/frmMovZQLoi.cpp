@@ -10,6 +10,7 @@
 #include "stock/Bloqueios.h"
 #include "stock/ConsultasEstoque.h"
 #include "stock/QuantidadeEmbalagem.h"
+#include "stock/ParteOrigem.h"
 #include "stock/Transferencia.h"
 
 #include <QLineEdit>
@@ -28,12 +29,14 @@ const QString SeparadorDestino = QStringLiteral(" ");
 frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
+    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto},
+                  [this] { carregaLocalizacoes(); });
     {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Transferência de Material entre Itens"), EmpresaNaLegenda::Abreviada);
         ui.cmdAlterar->setEnabled(false);
-        m_unidade = ObtemUnidadeBase();
-        m_embalagem = Decimal(1);
+        m_origem.unidade = ObtemUnidadeBase();
+        m_origem.embalagem = Decimal(1);
         m_embalagemDestino = Decimal(1);
     }
     estoque::DefineOrdenacaoEstoqueLocais(*ui.grdconsulta, &m_direcao);
@@ -41,12 +44,12 @@ frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
 
     const auto desabilita = [this] { desabilitaTransfere(); };
     const auto listaLocais = [this] {
-        AbreListaEscolha(QStringLiteral("Selecione uma Localização"), estoque::ListaLocais(m_unidade));
+        AbreListaEscolha(QStringLiteral("Selecione uma Localização"), estoque::ListaLocais(m_origem.unidade));
     };
 
     // The origin part.
     campo(ui.txtCodigoItem)
-        .checa([this](ModoValidacao m) { return checaItem(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaItem(); })
         .rotulo(ui.lblCodigoItem)
         .proximo({ui.txtLocalização})
         .aoEntrar([this] {
@@ -54,27 +57,27 @@ frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
             carregaLocalizacoes();
         })
         .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_unidade));
+            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_origem.unidade));
         });
     campo(ui.txtLocalização)
-        .checa([this](ModoValidacao m) { return checaOrigem(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaOrigem(); })
         .rotulo(ui.lblLocalização)
         .proximo({ui.txtLote})
         .aoEntrar(desabilita)
         .seletor([this] {
             AbreListaEscolha(QStringLiteral("Selecione uma Localização"),
-                             estoque::ListaLocaisItem(m_unidade, ui.txtCodigoItem->text()));
+                             estoque::ListaLocaisItem(m_origem.unidade, ui.txtCodigoItem->text()));
         });
     campo(ui.txtLote)
-        .checa([this](ModoValidacao m) { return checaLote(m); })
+        .checa([this](ModoValidacao m) { return m_origem.checaLote(m); })
         .proximo({ui.txtQuantidade})
         .aoEntrar(desabilita)
         .seletor([this] {
             AbreListaEscolha(QStringLiteral("Selecione um Lote"),
-                             estoque::ListaLotes(m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
+                             estoque::ListaLotes(m_origem.unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
         });
     campo(ui.txtQuantidade)
-        .checa([this](ModoValidacao m) { return checaQuantidade(m); })
+        .checa([this](ModoValidacao) { return m_origem.checaQuantidade(); })
         .proximo({ui.txtCodigoItemDest});
 
     // The destination.
@@ -118,20 +121,14 @@ frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
     });
 
     connect(ui.grdconsulta, &Grade::duploCliqueLinha, this, [this](int linha, int) {
-        guarda([&] {
-            escolheLinha(linha);
-            return true;
-        });
+        protege([&] { escolheLinha(linha); });
     });
     connect(ui.grdconsultaT, &Grade::duploCliqueLinha, this, [this](int linha, int) {
-        guarda([&] {
-            escolheLinhaDestino(linha);
-            return true;
-        });
+        protege([&] { escolheLinhaDestino(linha); });
     });
-    connect(ui.cmdAlterar, &QPushButton::clicked, this, [this] { transfere(); });
-    connect(ui.cmdLimpar, &QPushButton::clicked, this, [this] { limpa(); });
-    connect(ui.cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
+    conecta(ui.cmdAlterar, [this] { transfere(); });
+    conecta(ui.cmdLimpar, [this] { limpa(); });
+    conecta(ui.cmdFim, [this] { fecha(); });
 }
 
 estoque::RotulosTotais frmMovZQLoi::totais() const
@@ -144,93 +141,20 @@ estoque::RotulosTotais frmMovZQLoi::totaisDestino() const
     return {ui.lblTotalemEstqDest, ui.lblTotalInativoDest, ui.lblTotalBloqueadoDest, ui.lblTotalemExpediçãoDest};
 }
 
-bool frmMovZQLoi::guarda(const std::function<bool()> &acao)
-{
-    try {
-        return acao();
-    } catch (const std::exception &e) {
-        TrataErro(e);
-        return false;
-    }
-}
-
 void frmMovZQLoi::desabilitaTransfere() { ui.cmdAlterar->setEnabled(false); }
 
 void frmMovZQLoi::carregaLocalizacoes()
 {
-    estoque::CarregaEstoqueLocalizacoes(*this, 1, m_unidade, ui.txtCodigoItem->text(), m_embalagem, totais());
+    estoque::CarregaEstoqueLocalizacoes(*this, 1, m_origem.unidade, ui.txtCodigoItem->text(), m_origem.embalagem, totais());
 }
 
 void frmMovZQLoi::carregaLocalizacoesDestino()
 {
-    estoque::CarregaEstoqueLocalizacoes(*this, 2, m_unidade, ui.txtCodigoItemDest->text(), m_embalagemDestino,
+    estoque::CarregaEstoqueLocalizacoes(*this, 2, m_origem.unidade, ui.txtCodigoItemDest->text(), m_embalagemDestino,
                                         totaisDestino());
 }
 
 // --- checks of the origin part ---------------------------------------------------------------
-
-bool frmMovZQLoi::checaItem(ModoValidacao)
-{
-    ui.lblDescProduto->clear();
-    if (ui.txtCodigoItem->text().isEmpty())
-        return falha(QStringLiteral("Código de Item inválido. Verique e corrija"));
-    ui.txtCodigoItem->setText(PreencheTexto(ui.txtCodigoItem->text(), 16));
-    return guarda([this] {
-        const QString item = ui.txtCodigoItem->text();
-        const std::optional<estoque::DadosItem> dados = estoque::LeDadosItem(m_unidade, item);
-        if (!dados)
-            return falha(QStringLiteral("Código do Item não cadastrado. Verifique e corrija"));
-        ui.lblDescProduto->setText(estoque::TextoLinhaItem(*dados));
-        if (sessao().banco().openRecordset(estoque::LeituraItemComEstoque(m_unidade, item)).isEmpty())
-            return falha(QStringLiteral(
-                "Código do Item não possui material em estoque de depositantes. Verifique e corrija"));
-        m_embalagem = estoque::ObtemEmbalagem(m_unidade, item);
-        ui.lblDescProduto->setText(ui.lblDescProduto->text() + estoque::TextoEmbalagem(m_embalagem));
-        carregaLocalizacoes();
-        return true;
-    });
-}
-
-bool frmMovZQLoi::checaOrigem(ModoValidacao)
-{
-    if (ui.txtLocalização->text().trimmed().isEmpty())
-        return falha(QStringLiteral("Código de Localização inválido, não pode estar em branco."));
-    ui.txtLocalização->setText(PreencheTexto(ui.txtLocalização->text(), 10));
-    return guarda([this] {
-        if (sessao()
-                .banco()
-                .openRecordset(estoque::LeituraOrigem(m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()))
-                .isEmpty())
-            return falha(QStringLiteral("Código de Localização inválido, verifique e corrija."));
-        return true;
-    });
-}
-
-bool frmMovZQLoi::checaLote(ModoValidacao modo)
-{
-    ui.txtLote->setText(PreencheTexto(ui.txtLote->text(), 15));
-    return guarda([this, modo] {
-        const dao::Recordset rs = sessao().banco().openRecordset(estoque::LeituraLote(
-            m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text(), ui.txtLote->text()));
-        if (rs.isEmpty())
-            return falha(QStringLiteral("Código de Lote inválido, verifique e corrija."));
-        m_estoqueLote = Decimal::deValor(rs.value(QStringLiteral("AESTQ_QTD_ESTOQUE"))).arredondado(0);
-        if (!emSilencio(modo))
-            ui.txtQuantidade->setText(m_estoqueLote.formata(FormatoInteiro));
-        return true;
-    });
-}
-
-bool frmMovZQLoi::checaQuantidade(ModoValidacao)
-{
-    // The package question goes by the origin item's package size.
-    const std::optional<Decimal> q =
-        estoque::ChecaQuantidade(*this, ui.txtQuantidade, m_estoqueLote, m_embalagem, estoque::RegrasTransferencia);
-    if (!q)
-        return false;
-    m_quantidade = *q;
-    return true;
-}
 
 // --- checks of the destination ----------------------------------------------------------------
 
@@ -244,18 +168,16 @@ bool frmMovZQLoi::checaItemDestino(ModoValidacao)
     if (texto.trimmed().isEmpty())
         return falha(QStringLiteral("Código de Item destino inválido. Verique e corrija"));
     ui.txtCodigoItemDest->setText(PreencheTexto(texto, 16));
-    return guarda([this] {
-        const QString item = ui.txtCodigoItemDest->text();
-        const std::optional<estoque::DadosItem> dados = estoque::LeDadosItem(m_unidade, item);
-        if (!dados)
-            return falha(QStringLiteral("Código do Item destino não cadastrado. Verifique e corrija"));
-        // The destination item needs no stock.
-        m_embalagemDestino = estoque::ObtemEmbalagem(m_unidade, item);
-        ui.lblDescProdutoDest->setText(estoque::TextoLinhaItem(*dados, SeparadorDestino)
-                                       + estoque::TextoEmbalagem(m_embalagemDestino));
-        carregaLocalizacoesDestino();
-        return true;
-    });
+    const QString item = ui.txtCodigoItemDest->text();
+    const std::optional<estoque::DadosItem> dados = estoque::LeDadosItem(m_origem.unidade, item);
+    if (!dados)
+        return falha(QStringLiteral("Código do Item destino não cadastrado. Verifique e corrija"));
+    // The destination item needs no stock.
+    m_embalagemDestino = estoque::ObtemEmbalagem(m_origem.unidade, item);
+    ui.lblDescProdutoDest->setText(estoque::TextoLinhaItem(*dados, SeparadorDestino)
+                                   + estoque::TextoEmbalagem(m_embalagemDestino));
+    carregaLocalizacoesDestino();
+    return true;
 }
 
 bool frmMovZQLoi::checaDestino(ModoValidacao)
@@ -265,12 +187,10 @@ bool frmMovZQLoi::checaDestino(ModoValidacao)
     if (destino.trimmed().isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, não pode estar em branco."));
     ui.txtNovaLocalização->setText(PreencheTexto(destino, 10));
-    return guarda([this] {
-        if (sessao().banco().openRecordset(estoque::LeituraLocal(m_unidade, ui.txtNovaLocalização->text())).isEmpty())
-            return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
-        ui.cmdAlterar->setEnabled(true);
-        return true;
-    });
+    if (sessao().banco().openRecordset(estoque::LeituraLocal(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
+        return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
+    ui.cmdAlterar->setEnabled(true);
+    return true;
 }
 
 // --- grids ------------------------------------------------------------------------------------
@@ -287,7 +207,7 @@ void frmMovZQLoi::escolheLinha(int linha)
     ui.txtLocalização->setText(g.textMatrix(linha, estoque::coluna::Localizacao));
     ui.txtLote->setText(g.textMatrix(linha, estoque::coluna::Lote));
     ui.txtQuantidade->setText(quantidade.formata(FormatoInteiro));
-    m_estoqueLote = quantidade;
+    m_origem.estoqueLote = quantidade;
     if (!valida(ui.txtLocalização, ModoValidacao::Silencioso))
         return;
     pintaRotulo(ui.txtCodigoItem);
@@ -317,13 +237,13 @@ void frmMovZQLoi::transfere()
         return;
     }
     try {
-        if (!ExisteUnidade(sessao().EmpresaLogada, m_unidade)) {
+        if (!ExisteUnidade(sessao().EmpresaLogada, m_origem.unidade)) {
             Aviso(TextoUnidadeAusente);
         } else {
             desabilitaTransfere();
             dica(QStringLiteral("Transferindo..."));
-            if (TransfereEstoque(PostoEstoque::daSessao(), m_unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text(),
-                                 ui.txtLote->text(), m_quantidade, ui.txtNovaLocalização->text(),
+            if (TransfereEstoque(PostoEstoque::daSessao(), m_origem.unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text(),
+                                 ui.txtLote->text(), m_origem.quantidade, ui.txtNovaLocalização->text(),
                                  ui.txtCodigoItemDest->text(), programa::TransferenciaItens)
                 == ResultadoPostagem::Erro)
                 return;   // the error box was shown and the program is ending
@@ -358,7 +278,7 @@ void frmMovZQLoi::limpa()
         ui.txtNovaLocalização->clear();
         totais().limpa();
         totaisDestino().limpa();
-        m_embalagem = Decimal(1);
+        m_origem.embalagem = Decimal(1);
         m_embalagemDestino = Decimal(1);
     }
     ui.txtCodigoItem->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "stock/GradeEstoqueLocais.h"
+#include "stock/ParteOrigem.h"
 #include "ui_frmMovZQLoi.h"
 
 #include <functional>
@@ -25,20 +26,16 @@ public:
     Ui::frmMovZQLoi ui;
 
     // The unit of every statement, read once when the window loads.
-    const QString &unidade() const { return m_unidade; }
+    const QString &unidade() const { return m_origem.unidade; }
     // The units per package of the origin and of the destination item (1 until each is accepted).
-    const Decimal &embalagem() const { return m_embalagem; }
+    const Decimal &embalagem() const { return m_origem.embalagem; }
     const Decimal &embalagemDestino() const { return m_embalagemDestino; }
     // The chosen lot's stock as a whole number.
-    const Decimal &estoqueLote() const { return m_estoqueLote; }
+    const Decimal &estoqueLote() const { return m_origem.estoqueLote; }
     // The whole number the last quantity check accepted: what "&Transfere" moves.
-    const Decimal &quantidade() const { return m_quantidade; }
+    const Decimal &quantidade() const { return m_origem.quantidade; }
 
 private:
-    bool checaItem(ModoValidacao modo);
-    bool checaOrigem(ModoValidacao modo);
-    bool checaLote(ModoValidacao modo);
-    bool checaQuantidade(ModoValidacao modo);
     bool checaItemDestino(ModoValidacao modo);
     bool checaDestino(ModoValidacao modo);
 
@@ -50,18 +47,11 @@ private:
     void limpa();
     void desabilitaTransfere();
 
-    // Runs a database action; an error shows its box (the program ends on an unexpected one)
-    // and the action counts as failed.
-    bool guarda(const std::function<bool()> &acao);
-
     estoque::RotulosTotais totais() const;
     estoque::RotulosTotais totaisDestino() const;
 
-    QString m_unidade;
-    Decimal m_embalagem = Decimal(1);
+    estoque::ParteOrigem m_origem{*this};   // item, origin, lot and quantity
     Decimal m_embalagemDestino = Decimal(1);
-    Decimal m_estoqueLote;
-    Decimal m_quantidade;
     DirecaoOrdenacao m_direcao;   // one for both grids
 };
 
