@@ -87,13 +87,7 @@ frmTabZQCep::frmTabZQCep(QWidget *parent) : JanelaCadastro(parent)
     });
 
     ligaBotoes();
-    connect(ui.cmdImportar, &QPushButton::clicked, this, [this] {
-        try {
-            importa();
-        } catch (const std::exception &e) {
-            TrataErro(e);
-        }
-    });
+    conecta(ui.cmdImportar, [this] { importa(); });
 
     Grade &g = *ui.grdconsulta;
     ligaGrade(&g, [this](int linha) { entregaLinha(linha); }, ModoValidacao::Silencioso);

@@ -128,15 +128,7 @@ frmTabZQItem::frmTabZQItem(QWidget *parent) : JanelaCadastro(parent)
     campo(ui.txtPesoEmbalagem).foco(EstiloFoco::Nenhum);
 
     ligaBotoes();
-    const auto liga = [this](QPushButton *b, void (frmTabZQItem::*acao)()) {
-        connect(b, &QPushButton::clicked, this, [this, acao] {
-            try {
-                (this->*acao)();
-            } catch (const std::exception &e) {
-                TrataErro(e);
-            }
-        });
-    };
+    const auto liga = [this](QPushButton *b, void (frmTabZQItem::*acao)()) { conecta(b, [this, acao] { (this->*acao)(); }); };
     liga(ui.cmdLog, &frmTabZQItem::MostraLog);
     liga(ui.cmdConsulta, &frmTabZQItem::ConsultaItens);
 

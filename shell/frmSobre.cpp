@@ -33,8 +33,8 @@ frmSobre::frmSobre(QWidget *parent) : Dialogo(parent), ui(std::make_unique<Ui::f
     }
     setWindowTitle(Legenda(QStringLiteral("Sobre"), EmpresaNaLegenda::Abreviada));
 
-    connect(ui->cmdCarga, &QPushButton::clicked, this, [this] { carga(); });
-    connect(ui->cmdok, &QPushButton::clicked, this, [this] { fecha(); });
+    conecta(ui->cmdCarga, [this] { carga(); });
+    conecta(ui->cmdok, [this] { fecha(); });
 }
 
 frmSobre::~frmSobre() = default;

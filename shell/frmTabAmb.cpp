@@ -14,8 +14,8 @@ frmTabAmb::frmTabAmb(QWidget *parent) : JanelaFilha(parent), ui(std::make_unique
     defineLegenda(QStringLiteral("Parâmetros para Telas"), EmpresaNaLegenda::Nome15);
     tecla(Qt::Key_F1, [] {});
 
-    connect(ui->cmdAlterar, &QPushButton::clicked, this, [this] { altera(); });
-    connect(ui->cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
+    conecta(ui->cmdAlterar, [this] { altera(); });
+    conecta(ui->cmdFim, [this] { fecha(); });
 
     carrega();
 }

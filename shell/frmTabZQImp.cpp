@@ -36,11 +36,11 @@ frmTabZQImp::frmTabZQImp(QWidget *parent) : JanelaFilha(parent), ui(std::make_un
                 ui->txtLocalAnexos->setText(TiraAspas(t));
         });
 
-    connect(ui->cmdIncluir, &QPushButton::clicked, this, [this] { grava(Operacao::Inclusao); });
-    connect(ui->cmdAlterar, &QPushButton::clicked, this, [this] { grava(Operacao::Alteracao); });
-    connect(ui->cmdExcluir, &QPushButton::clicked, this, [this] { grava(Operacao::Exclusao); });
-    connect(ui->cmdLimpar, &QPushButton::clicked, this, [this] { limpa(); });
-    connect(ui->cmdFim, &QPushButton::clicked, this, [this] { fecha(); });
+    conecta(ui->cmdIncluir, [this] { grava(Operacao::Inclusao); });
+    conecta(ui->cmdAlterar, [this] { grava(Operacao::Alteracao); });
+    conecta(ui->cmdExcluir, [this] { grava(Operacao::Exclusao); });
+    conecta(ui->cmdLimpar, [this] { limpa(); });
+    conecta(ui->cmdFim, [this] { fecha(); });
 
     carrega();
 }
