@@ -1,5 +1,6 @@
 #include "shell/ChecagemUsuario.h"
 
+#include "core/dialogs/frmGridAll.h"
 #include "core/lookups/Consultas.h"
 #include "shell/Autorizacoes.h"
 #include "shell/CargaSessao.h"
@@ -22,6 +23,43 @@ bool ChecaUsuario(Formulario &janela, QLineEdit *campo, QLabel *nome)
     if (!UsuarioAtivo(campo->text()))
         return janela.falha(TextoUsuarioSemPermissao, nullptr, TipoCaixa::Simples);
     return true;
+}
+
+CampoUsuario::CampoUsuario(Formulario &janela, QLineEdit *campo, QLabel *nome, std::function<void()> recarrega)
+    : m_janela(janela), m_campo(campo), m_nome(nome), m_recarrega(std::move(recarrega))
+{
+    QObject::connect(m_campo, &QLineEdit::textChanged, m_campo, [this] {
+        if (m_semRecarga) {
+            m_semRecarga = false;
+            m_aposEscolha = true;
+        } else
+            this->recarrega();
+    });
+}
+
+void CampoUsuario::recarrega()
+{
+    ++m_recargas;
+    m_recarrega();
+}
+
+bool CampoUsuario::checa()
+{
+    const int antes = m_recargas;
+    const bool aceito = ChecaUsuario(m_janela, m_campo, m_nome);
+    if (m_aposEscolha) {
+        m_aposEscolha = false;
+        if (m_recargas == antes)
+            this->recarrega();
+    }
+    return aceito;
+}
+
+void CampoUsuario::abreLista(const QString &titulo, const QString &sql)
+{
+    m_semRecarga = true;
+    AbreListaEscolha(titulo, sql);
+    m_semRecarga = false;
 }
 
 }   // namespace zq

@@ -185,11 +185,7 @@ void frmTabZQFun::preencheGrade()
         g.setFixedRows(1);
         g.setFixedCols(1);
         g.setRow(1);
-        int soma = 0;
-        for (int c = 0; c < 4; ++c)
-            soma += g.colWidth(c);
-        if (soma < LarguraGrade)
-            g.setColWidth(1, g.colWidth(1) + LarguraGrade - soma);
+        CompletaLargura(g, 1, 4, LarguraGrade);
         g.setCol(0);
         g.setEnabled(true);
         g.setVisible(true);

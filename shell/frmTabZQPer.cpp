@@ -36,11 +36,11 @@ frmTabZQPer::frmTabZQPer(QWidget *parent) : JanelaCadastro(parent), ui(std::make
     regraRotulos(RegraRotulos::SoFoco);
 
     parteChave(ui->txtMatricula, ui->lblMatricula)
-        .checa([this](ModoValidacao) { return checaUsuario(); })
+        .checa([this](ModoValidacao) { return m_usuario->checa(); })
         .proximo({ui->txtFunção})
-        .seletor([this] { abreListaUsuarios(QStringLiteral("Selecione uma Matrícula"), ListaUsuariosAtivos()); })
+        .seletor([this] { m_usuario->abreLista(QStringLiteral("Selecione uma Matrícula"), ListaUsuariosAtivos()); })
         .seletor([this] {
-            abreListaUsuarios(QStringLiteral("Selecione uma Matrícula com autorizações"), ListaUsuariosComConcessoes());
+            m_usuario->abreLista(QStringLiteral("Selecione uma Matrícula com autorizações"), ListaUsuariosComConcessoes());
         }, Qt::Key_F3);
     chave(ui->txtFunção, ui->lblFunção)
         .proximo({ui->txtDescrição})
@@ -54,14 +54,8 @@ frmTabZQPer::frmTabZQPer(QWidget *parent) : JanelaCadastro(parent), ui(std::make
     conecta(ui->cmdExcluirT, [this] { excluiTodas(); });
     conecta(ui->cmdCopia, [this] { copia(); });
 
-    // Every change of the user text shows that user's grants, but the one a user pick writes.
-    connect(ui->txtMatricula, &QLineEdit::textChanged, this, [this] {
-        if (m_semRecarga) {
-            m_semRecarga = false;
-            m_aposEscolha = true;
-        } else
-            preencheGrade();
-    });
+    // Every change of the user text shows that user's rows, but the one a user pick writes.
+    m_usuario = std::make_unique<CampoUsuario>(*this, ui->txtMatricula, ui->lblNomeUsuario, [this] { preencheGrade(); });
 
     Grade *g = ui->grdconsulta;
     ligaGrade(g, [this, g](int linha) {
@@ -241,39 +235,11 @@ void frmTabZQPer::preencheGrade()
     g.setFixedRows(1);
     g.setFixedCols(0);
     g.setRow(1);
-    int soma = 0;
-    for (int c = 0; c < 6; ++c)
-        soma += g.colWidth(c);
-    if (soma < LarguraGrade)
-        g.setColWidth(5, g.colWidth(5) + LarguraGrade - soma);
+    CompletaLargura(g, 5, 6, LarguraGrade);
     g.setCol(0);
     g.setEnabled(true);
     g.setVisible(true);
-    ++m_recargas;
     emit gradePreenchida();
-}
-
-bool frmTabZQPer::checaUsuario()
-{
-    const int antes = m_recargas;
-    const bool aceito = ChecaUsuario(*this, ui->txtMatricula, ui->lblNomeUsuario);
-    // After a pick the grid is read once the code is checked, also when the picked code needed
-    // no normalisation (and so caused no change of its own).
-    if (m_aposEscolha) {
-        m_aposEscolha = false;
-        if (m_recargas == antes)
-            preencheGrade();
-    }
-    return aceito;
-}
-
-void frmTabZQPer::abreListaUsuarios(const QString &titulo, const QString &sql)
-{
-    // The pick written into the user field does not read the grid; the Enter that follows
-    // checks the user, and its normalisation does.
-    m_semRecarga = true;
-    AbreListaEscolha(titulo, sql);
-    m_semRecarga = false;
 }
 
 }   // namespace zq

@@ -6,6 +6,7 @@
 // grants is opened (frmTabZQPerCop).
 
 #include "core/forms/JanelaCadastro.h"
+#include "shell/ChecagemUsuario.h"
 
 #include <memory>
 
@@ -47,14 +48,10 @@ protected:
 
 private:
     void preencheGrade();
-    bool checaUsuario();
     void ligaTodas(bool ligadas);
-    void abreListaUsuarios(const QString &titulo, const QString &sql);
 
     std::unique_ptr<Ui::frmTabZQPer> ui;
-    bool m_semRecarga = false;   // the next change of the user text comes from a pick
-    bool m_aposEscolha = false;  // a pick wrote the user text; its check reads the grid
-    int m_recargas = 0;          // grid reloads so far
+    std::unique_ptr<CampoUsuario> m_usuario;   // the user field and its grid reloads
     bool m_copiaAberta = false;  // the copy of grants is open (or closing)
     bool m_existe = false;       // the last look-up found the grant
 };

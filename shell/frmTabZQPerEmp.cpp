@@ -33,11 +33,11 @@ frmTabZQPerEmp::frmTabZQPerEmp(QWidget *parent) : JanelaCadastro(parent), ui(std
     regraRotulos(RegraRotulos::SoFoco);
 
     parteChave(ui->txtMatricula, ui->lblMatricula)
-        .checa([this](ModoValidacao) { return checaUsuario(); })
+        .checa([this](ModoValidacao) { return m_usuario->checa(); })
         .proximo({ui->txtCódigoEmpresa})
-        .seletor([this] { abreListaUsuarios(QStringLiteral("Selecione uma Matrícula"), ListaUsuariosAtivos()); })
+        .seletor([this] { m_usuario->abreLista(QStringLiteral("Selecione uma Matrícula"), ListaUsuariosAtivos()); })
         .seletor([this] {
-            abreListaUsuarios(QStringLiteral("Selecione uma Matrícula com permissão para a Empresa atual"),
+            m_usuario->abreLista(QStringLiteral("Selecione uma Matrícula com permissão para a Empresa atual"),
                               ListaUsuariosComAcesso());
         }, Qt::Key_F3);
     chave(ui->txtCódigoEmpresa, ui->lblCódigoEmpresa)
@@ -49,14 +49,8 @@ frmTabZQPerEmp::frmTabZQPerEmp(QWidget *parent) : JanelaCadastro(parent), ui(std
         }, Qt::Key_F3);
     ligaBotoes();
 
-    // Every change of the user text shows that user's companies, but the one a user pick writes.
-    connect(ui->txtMatricula, &QLineEdit::textChanged, this, [this] {
-        if (m_semRecarga) {
-            m_semRecarga = false;
-            m_aposEscolha = true;
-        } else
-            preencheGrade();
-    });
+    // Every change of the user text shows that user's rows, but the one a user pick writes.
+    m_usuario = std::make_unique<CampoUsuario>(*this, ui->txtMatricula, ui->lblNomeUsuario, [this] { preencheGrade(); });
 
     Grade *g = ui->grdconsulta;
     ligaGrade(g, [this, g](int linha) {
@@ -188,39 +182,11 @@ void frmTabZQPerEmp::preencheGrade()
     g.setFixedRows(1);
     g.setFixedCols(0);
     g.setRow(1);
-    int soma = 0;
-    for (int c = 0; c < 4; ++c)
-        soma += g.colWidth(c);
-    if (soma < LarguraGrade)
-        g.setColWidth(1, g.colWidth(1) + LarguraGrade - soma);
+    CompletaLargura(g, 1, 4, LarguraGrade);
     g.setCol(0);
     g.setEnabled(true);
     g.setVisible(true);
-    ++m_recargas;
     emit gradePreenchida();
-}
-
-bool frmTabZQPerEmp::checaUsuario()
-{
-    const int antes = m_recargas;
-    const bool aceito = ChecaUsuario(*this, ui->txtMatricula, ui->lblNomeUsuario);
-    // After a pick the grid is read once the code is checked, also when the picked code needed
-    // no normalisation (and so caused no change of its own).
-    if (m_aposEscolha) {
-        m_aposEscolha = false;
-        if (m_recargas == antes)
-            preencheGrade();
-    }
-    return aceito;
-}
-
-void frmTabZQPerEmp::abreListaUsuarios(const QString &titulo, const QString &sql)
-{
-    // The pick written into the user field does not read the grid; the Enter that follows
-    // checks the user, and its normalisation does.
-    m_semRecarga = true;
-    AbreListaEscolha(titulo, sql);
-    m_semRecarga = false;
 }
 
 }   // namespace zq

@@ -5,6 +5,7 @@
 // is read again at every change of the user text, except the change a user pick writes.
 
 #include "core/forms/JanelaCadastro.h"
+#include "shell/ChecagemUsuario.h"
 
 #include <memory>
 
@@ -42,13 +43,9 @@ protected:
 
 private:
     void preencheGrade();
-    bool checaUsuario();
-    void abreListaUsuarios(const QString &titulo, const QString &sql);
 
     std::unique_ptr<Ui::frmTabZQPerEmp> ui;
-    bool m_semRecarga = false;   // the next change of the user text comes from a pick
-    bool m_aposEscolha = false;  // a pick wrote the user text; its check reads the grid
-    int m_recargas = 0;          // grid reloads so far
+    std::unique_ptr<CampoUsuario> m_usuario;   // the user field and its grid reloads
     bool m_existe = false;       // the last look-up found the pair
 };
 

@@ -120,4 +120,13 @@ void CopiaGrade(const Grade &pGrade)
     area->setText(TextoSelecaoGrade(pGrade));
 }
 
+void CompletaLargura(Grade &grade, int coluna, int colunas, int largura)
+{
+    int soma = 0;
+    for (int c = 0; c < colunas; ++c)
+        soma += grade.colWidth(c);
+    if (soma < largura)
+        grade.setColWidth(coluna, grade.colWidth(coluna) + largura - soma);
+}
+
 }   // namespace zq

@@ -46,6 +46,10 @@ void AjustaCelulaForm(int pGrade, QWidget &pForm, int pLinha, int pColuna, int p
 // columns likewise from col() and colSel() (from column 0 when the grid has fixed columns),
 // hidden columns left out, a tab after every cell and a carriage return after every row.
 QString TextoSelecaoGrade(const Grade &pGrade);
+
+// Widens column 'coluna' so that the first 'colunas' columns fill 'largura' twips; a grid already
+// that wide is left as it is.
+void CompletaLargura(Grade &grade, int coluna, int colunas, int largura);
 // Clears the clipboard and puts the selected block on it.
 void CopiaGrade(const Grade &pGrade);
 
