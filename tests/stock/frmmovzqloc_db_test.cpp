@@ -6,6 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
+#include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
@@ -52,52 +53,10 @@ public:
     std::function<void()> naPergunta;
 };
 
-class TransferenciaLocal : public test::SessaoTeste
+class TransferenciaLocal : public test::JanelaEstoqueTeste<frmMovZQLoc, Mensagens>
 {
 protected:
-    void SetUp() override
-    {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        inicio = test::fotografaEstoque(banco());
-    }
-    void TearDown() override
-    {
-        if (!HasFatalFailure()) {
-            EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
-        }
-        area.reset();
-        principal.reset();
-        outra.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
-    }
-
-    // The window in an MDI area of its own, as the item register's tests open theirs.
-    void abre()
-    {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1000, 700);
-        janela = qobject_cast<frmMovZQLoc *>(fabricaJanela(QStringLiteral("frmMovZQLoc"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        foca(ui().txtCodigoItem);
-    }
-
-    Ui::frmMovZQLoc &ui() { return janela->ui; }
-    Grade &grade() { return *janela->ui.grdconsulta; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void confirma(QLineEdit *campo, const QString &texto)
-    {
-        digita(campo, texto);
-        enter();
-    }
-    QWidget *foco() { return QApplication::focusWidget(); }
+    void abre() { abreJanela(QStringLiteral("frmMovZQLoc")); }
 
     // Item, origin, lot, quantity and destination typed, each with Enter.
     void preenche(const QString &item, const QString &origem, const QString &lote, const QString &quantidade,
@@ -160,13 +119,6 @@ protected:
             .saldo(QString::fromLatin1(item), QString::fromLatin1(local), QString::fromLatin1(lote), QString::fromLatin1(quantidade));
     }
 
-    Mensagens msgs;
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<mdiMain> principal;
-    std::unique_ptr<dao::Database> outra;
-    frmMovZQLoc *janela = nullptr;
-    test::FotoEstoque inicio;
-    int fins = 0;
 };
 
 // --- the demo road --------------------------------------------------------------------------

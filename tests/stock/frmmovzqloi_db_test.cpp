@@ -4,6 +4,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
+#include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
@@ -29,50 +30,15 @@ const QString Arroz = QStringLiteral("AD-ARROZ5KG");
 const QString ArrozB = QStringLiteral("ARROZ5KG");   // another depositor's code of a rice
 const QString Lote = QStringLiteral("L2024-0117");
 
-class TransferenciaItens : public test::SessaoTeste
+class TransferenciaItens : public test::JanelaEstoqueTeste<frmMovZQLoi>
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        inicio = test::fotografaEstoque(banco());
+        JanelaEstoqueTeste::SetUp();
         travasDemo = test::travas(banco());   // the demo's stale lock of another window
     }
-    void TearDown() override
-    {
-        if (!HasFatalFailure()) {
-            EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
-        }
-        area.reset();
-        principal.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
-    }
-
-    void abre()
-    {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1000, 800);
-        janela = qobject_cast<frmMovZQLoi *>(fabricaJanela(QStringLiteral("frmMovZQLoi"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        foca(ui().txtCodigoItem);
-    }
-
-    Ui::frmMovZQLoi &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void confirma(QLineEdit *campo, const QString &texto)
-    {
-        digita(campo, texto);
-        enter();
-    }
-    QWidget *foco() { return QApplication::focusWidget(); }
+    void abre() { abreJanela(QStringLiteral("frmMovZQLoi"), QSize(1000, 800)); }
 
     // The origin part typed, each field with Enter.
     void origem(const QString &item, const QString &local, const QString &lote, const QString &quantidade)
@@ -118,13 +84,7 @@ protected:
     }
     QColor corRotulo(QLabel *l) { return l->palette().color(QPalette::WindowText); }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<mdiMain> principal;
-    frmMovZQLoi *janela = nullptr;
-    test::FotoEstoque inicio;
     QStringList travasDemo;
-    int fins = 0;
 };
 
 // --- the demo road --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
+#include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
@@ -45,54 +46,17 @@ const QString Sabao = QStringLiteral("LB-SABAOPO1KG");
 const QString SemEstoque = estoque::TextoSemEstoqueMovimento;
 const QString Excede = estoque::TextoExcedeMovimento;
 
-class MovimentoManualTeste : public test::SessaoTeste
+class MovimentoManualTeste : public test::JanelaEstoqueTeste<frmMovZQTrn>
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        // The login deleted the user's item locks that a run ended during a posting left behind.
-        LiberaBloqueios();
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaEstoqueTeste::SetUp();
         ano = DataHoraServidor().date().year();
-        inicio = test::fotografaEstoque(banco());
     }
-    void TearDown() override
-    {
-        if (!HasFatalFailure()) {
-            EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
-        }
-        area.reset();
-        principal.reset();
-        outra.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
-    }
-
-    void abre()
-    {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1000, 700);
-        janela = qobject_cast<frmMovZQTrn *>(fabricaJanela(QStringLiteral("frmMovZQTrn"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        foca(ui().txtCodigoItem);
-    }
-
-    Ui::frmMovZQTrn &ui() { return janela->ui; }
-    Grade &grade() { return *janela->ui.grdconsulta; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void confirma(QLineEdit *campo, const QString &texto)
-    {
-        digita(campo, texto);
-        enter();
-    }
-    QWidget *foco() { return QApplication::focusWidget(); }
+    // The login deleted the user's item locks that a run ended during a posting left behind.
+    void preparaDados() override { LiberaBloqueios(); }
+    void abre() { abreJanela(QStringLiteral("frmMovZQTrn")); }
 
     // Every field typed, each with Enter; the focus then rests on "&Confirma" (or "&Fim").
     void preenche(const QString &item, const char *documento, const char *numero, const char *local, const char *lote,
@@ -155,14 +119,7 @@ protected:
     }
     QPalette::ColorRole texto() const { return QPalette::WindowText; }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<mdiMain> principal;
-    std::unique_ptr<dao::Database> outra;
-    frmMovZQTrn *janela = nullptr;
-    test::FotoEstoque inicio;
     int ano = 0;
-    int fins = 0;
 };
 
 // --- the demo road --------------------------------------------------------------------------
