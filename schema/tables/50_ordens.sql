@@ -2,6 +2,34 @@
 -- packed in. An order is keyed by company, unit, depositor type ('D'), depositor and order
 -- number.
 
+-- Order headers, one per invoice of a depositor, written by the order import. An order is
+-- open while DATA_ENCERRA_OE is NULL; the closing sets it with STATUS_OE 'E'.
+CREATE TABLE ORDEMEXP (
+  EMPRESA            CHAR(2)   NOT NULL,
+  UNIDADE            CHAR(8)   NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)   NOT NULL,
+  DEPOSITANTE        CHAR(5)   NOT NULL,
+  NUMERO_OE          CHAR(10)  NOT NULL,
+  TIPO_EMPRESA       CHAR(1),
+  COD_EMPRESA        CHAR(5),
+  TIPO_TRANS         CHAR(1),
+  TRANSPORTADORA     CHAR(5),
+  TIPO_REDES         CHAR(1),
+  REDESPACHO         CHAR(5),
+  END_ENTR_PEDIDO    CHAR(2),
+  MATR_EMISSAO_OE    CHAR(15),
+  DATA_EMISSAO_OE    DATE,
+  MATR_IMPORTA_OE    CHAR(15),
+  DATA_IMPORTA_OE    TIMESTAMP,
+  MATR_ENCERRA_OE    CHAR(15),
+  LOCAL_ESTOQUE      CHAR(10),
+  STATUS_OE          CHAR(1),
+  NUMERO_NFF         CHAR(10),
+  DATA_ENCERRA_OE    TIMESTAMP,
+  PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE)
+);
+CREATE INDEX ORDEMEXP_NFF ON ORDEMEXP (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_NFF);
+
 -- Order lines, written by the order import.
 CREATE TABLE ORDEMEXPNF (
   EMPRESA            CHAR(2)   NOT NULL,
