@@ -17,7 +17,7 @@ class frmConZQEst : public JanelaConsulta
 public:
     explicit frmConZQEst(QWidget *parent = nullptr);
 
-    Ui::frmConZQEst ui;
+    ::Ui::frmConZQEst ui;
 
     // The unit of every statement, read once when the window loads.
     const QString &unidadeBase() const { return m_unidadeBase; }

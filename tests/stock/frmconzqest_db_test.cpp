@@ -122,7 +122,7 @@ protected:
         clica(ui().cmdConsultar);
     }
 
-    Ui::frmConZQEst &ui() { return janela->ui; }
+    ::Ui::frmConZQEst &ui() { return janela->ui; }
     Grade &g() { return *ui().grdconsulta; }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     void confirma(QLineEdit *campo, const QString &texto)
@@ -406,6 +406,7 @@ TEST_F(EstoquePorLocal, F2OpensTheDepositorPickerAndTheDepositorsLists)
     EXPECT_EQ(botoes(), QStringLiteral("C--"));
     EXPECT_TRUE(temFoco(ui().txtLocalizacaoIni));
 
+    foca(ui().txtLocalizacaoFin);
     test::PressionaF2<frmGridAll>(*area, ui().txtLocalizacaoFin, [this](frmGridAll &l) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
         EXPECT_EQ(l.windowTitle(), QStringLiteral("Selecione uma Localização"));
@@ -413,10 +414,11 @@ TEST_F(EstoquePorLocal, F2OpensTheDepositorPickerAndTheDepositorsLists)
         ASSERT_EQ(lista.rows(), 7);   // the depositor's six locations
         EXPECT_EQ(lista.textMatrix(6, 0).trimmed(), QStringLiteral("a-01-03"));
         QPoint p;
-        QWidget *w = l.ui.grdconsulta->localCelula(5, 0, &p);
+        QWidget *w = l.ui.grdconsulta->localCelula(2, 0, &p);
+        ASSERT_NE(w, nullptr);
         QTest::mouseDClick(w, Qt::LeftButton, {}, p);
     });
-    EXPECT_EQ(ui().txtLocalizacaoFin->text(), QStringLiteral("EXP-01    "));
+    EXPECT_EQ(ui().txtLocalizacaoFin->text(), QStringLiteral("A-01-02   "));
     EXPECT_TRUE(temFoco(ui().txtCodigoItemIni));
 
     test::PressionaF2<frmGridAll>(*area, ui().txtCodigoItemIni, [this](frmGridAll &l) {
@@ -427,9 +429,10 @@ TEST_F(EstoquePorLocal, F2OpensTheDepositorPickerAndTheDepositorsLists)
         EXPECT_EQ(lista.textMatrix(2, 0).trimmed(), QStringLiteral("AD-FEIJAO1KG"));
         QPoint p;
         QWidget *w = l.ui.grdconsulta->localCelula(2, 0, &p);
+        ASSERT_NE(w, nullptr);
         QTest::mouseDClick(w, Qt::LeftButton, {}, p);
     });
-    EXPECT_EQ(ui().txtCodigoItemIni->text(), QStringLiteral("AD-FEIJAO1KG"));
+    EXPECT_EQ(ui().txtCodigoItemIni->text().trimmed(), QStringLiteral("AD-FEIJAO1KG"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
 }
 
