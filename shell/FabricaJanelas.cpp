@@ -12,6 +12,7 @@
 #include "shell/frmTabZQImp.h"
 #include "shell/frmTabZQPer.h"
 #include "shell/frmTabZQPerEmp.h"
+#include "stock/frmConZQEst.h"
 #include "stock/frmMovZQLoc.h"
 #include "stock/frmMovZQLoi.h"
 #include "stock/frmMovZQTrn.h"
@@ -60,6 +61,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
+    registraJanela(QStringLiteral("frmConZQEst"), [] { return new frmConZQEst; });
 }
 
 }   // namespace zq

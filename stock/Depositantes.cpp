@@ -30,6 +30,16 @@ QString LeituraEmpresa(const QString &tipo, const QString &codigo)
         .sql();
 }
 
+QString RecusaTipoDepositante(const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("Tipo da Empresa inválido, não pode estar em branco");
+    if (t != QLatin1String("D"))
+        return QStringLiteral("Tipo da Empresa inválido, deve ser D-Depositante ");
+    return {};
+}
+
 ConferenciaDepositante ConfereDepositante(const QString &tipo, const QString &codigo)
 {
     ConferenciaDepositante c;

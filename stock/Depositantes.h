@@ -12,6 +12,10 @@ inline const QString TextoDepositanteNaoCadastrado = QStringLiteral("Empresa nã
 // A warning only: an inactive depositor is accepted.
 inline const QString TextoDepositanteInativo = QStringLiteral("Atenção, Empresa Inativa.");
 
+// The type check of those windows: the hidden type field must hold "D". Returns the refusal's
+// text, empty when the type passes.
+QString RecusaTipoDepositante(const QString &tipo);
+
 struct ConferenciaDepositante {
     // The code to write back into the field: apostrophes blanked and zero-padded to 5 digits
     // ("12" gives "00012"); as typed when the code is refused for its form.

@@ -161,6 +161,18 @@ JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::mantemAspasAoSair()
     return *this;
 }
 
+JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::checa(Checagem c)
+{
+    m_j->m_campos[size_t(m_indice)].checagem = std::move(c);
+    return *this;
+}
+
+JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::abertoNoPadrao()
+{
+    m_j->m_campos[size_t(m_indice)].abertoNoPadrao = true;
+    return *this;
+}
+
 JanelaConsulta::CampoFaixa JanelaConsulta::campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura,
                                                       const QString &padrao)
 {
@@ -258,12 +270,29 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
         } else {
             if (m_opcoes.tiraAspasAoSair && !m_campos[i].mantemAspas)
                 c.aoSair([this, w] { escreveCampo(w, TiraAspas(valorCampo(w))); });
+            if (m_campos[i].checagem)
+                c.checa(m_campos[i].checagem);
             const DeclaracaoCampo &d = m_campos[i];
             if (d.seletor)
                 c.seletor(d.seletor);
             else if (!d.tituloLista.isEmpty())
                 c.seletor([titulo = d.tituloLista, sql = d.sqlLista] { AbreListaEscolha(titulo, sql); });
         }
+    }
+    // A type field stays out of the chain; its own check and picker still answer Enter and F2
+    // (a pick writes into it).
+    for (const DeclaracaoCampo &d : m_campos) {
+        if (!d.controle || d.tipo != TipoCampoFaixa::Tipo)
+            continue;
+        if (!d.checagem && !d.seletor && d.tituloLista.isEmpty())
+            continue;
+        Campo c = campo(d.controle);
+        if (d.checagem)
+            c.checa(d.checagem);
+        if (d.seletor)
+            c.seletor(d.seletor);
+        else if (!d.tituloLista.isEmpty())
+            c.seletor([titulo = d.tituloLista, sql = d.sqlLista] { AbreListaEscolha(titulo, sql); });
     }
 
     // Option buttons and check boxes: Enter is their click (a check box keeps its mark).
@@ -308,7 +337,7 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
     DesabilitaBotoes();
     m_grade->setEnabled(m_opcoes.gradeNaAbertura);
     m_grade->setVisible(m_opcoes.gradeNaAbertura);
-    habilita(QStringLiteral("cmdConsultar"), true);
+    habilita(QStringLiteral("cmdConsultar"), m_opcoes.consultarNaAbertura);
     if (QWidget *primeiro = primeiroCampo())
         primeiro->setFocus(Qt::OtherFocusReason);
 }
@@ -330,6 +359,23 @@ void JanelaConsulta::escreveCampo(QWidget *controle, const QString &texto)
         m->defineValor(texto);
     else if (auto *l = qobject_cast<QLineEdit *>(controle))
         l->setText(texto);
+}
+
+bool JanelaConsulta::abertoNoPadrao(const QWidget *controle) const
+{
+    for (const DeclaracaoCampo &d : m_campos) {
+        if (d.controle != controle)
+            continue;
+        if (!d.abertoNoPadrao)
+            return false;
+        QString padrao = d.padrao;
+        if (d.tipo == TipoCampoFaixa::Texto)
+            padrao = PreencheTexto(padrao, d.largura);
+        else if (d.tipo == TipoCampoFaixa::Numero)
+            padrao = PreencheNumero(padrao, d.largura);
+        return valorCampo(controle) == padrao;
+    }
+    return false;
 }
 
 bool JanelaConsulta::checaData(DeclaracaoCampo &d, ModoValidacao modo)
@@ -370,10 +416,15 @@ bool JanelaConsulta::ValidaSelecao()
         else if (d.tipo == TipoCampoFaixa::Numero)
             escreveCampo(d.controle, PreencheNumero(valorCampo(d.controle), d.largura));
     }
+    // The fields' own checks and the date checks, in the order of declaration.
     for (DeclaracaoCampo &d : m_campos)
-        if (d.tipo == TipoCampoFaixa::Data && d.controle && !valida(d.controle, ModoValidacao::Silencioso))
+        if ((d.tipo == TipoCampoFaixa::Data || d.checagem) && d.controle
+            && !valida(d.controle, ModoValidacao::Silencioso))
             return false;
     for (const DeclaracaoPar &p : m_pares) {
+        // An end still at its open default bounds nothing.
+        if (abertoNoPadrao(p.fim))
+            continue;
         const QString de = (p.tipoInicio ? valorCampo(p.tipoInicio) : QString()) + valorCampo(p.inicio);
         const QString ate = (p.tipoFim ? valorCampo(p.tipoFim) : QString()) + valorCampo(p.fim);
         if (de > ate) {
@@ -440,6 +491,9 @@ InstantaneoConsulta JanelaConsulta::tiraInstantaneo() const
                 escolha = g.caixa ? 1 : k;
         i.opcoes.insert(g.nome, escolha);
     }
+    for (const DeclaracaoCampo &d : m_campos)
+        if (d.controle && abertoNoPadrao(d.controle))
+            i.abertos.insert(d.controle->objectName());
     i.leiaute = leiaute();
     return i;
 }
@@ -450,8 +504,13 @@ void JanelaConsulta::consulta()
 {
     if (m_ocupada || !m_consulta)
         return;
-    if (!ValidaSelecao())
+    if (!ValidaSelecao()) {
+        if (m_opcoes.recusaEscondeGrade) {
+            m_grade->setEnabled(false);
+            m_grade->hide();
+        }
         return;
+    }
     InstantaneoConsulta inst = tiraInstantaneo();
     Ocupacao ocupacao(m_ocupada);
 
@@ -631,7 +690,8 @@ void JanelaConsulta::limpa()
         escreveCampo(d.controle, d.padrao);
     opcoesPadrao();
     limpaResultados();
-    habilita(QStringLiteral("cmdConsultar"), true);
+    limpaSelecao();
+    habilita(QStringLiteral("cmdConsultar"), m_opcoes.consultarNaAbertura);
     if (QWidget *primeiro = primeiroCampo())
         primeiro->setFocus(Qt::OtherFocusReason);
 }

@@ -35,6 +35,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,9 +61,13 @@ struct InstantaneoConsulta {
     int leiaute = 0;                // the window's layout number (its options decide it)
     int colunaOrdenacao = -1;       // the column of the last sort by a title click
     bool cortada = false;           // the grid ran out of room: the result is incomplete
+    // End fields still at a default that means "no bound" (CampoFaixa::abertoNoPadrao): the
+    // SELECT sets no upper condition for them; their text stays for the report.
+    QSet<QString> abertos;
 
     QString texto(const QString &nome) const { return textos.value(nome); }
     int opcao(const QString &nome) const { return opcoes.value(nome); }
+    bool aberto(const QString &nome) const { return abertos.contains(nome); }
 };
 
 // The SQL of a query window, outside its class: tests build it from a snapshot alone.
@@ -179,6 +184,11 @@ public:
         bool exportaDesabilitaEntrada = false;
         // Print: lines kept free at the page end before a row (the page-break margin).
         int margemPagina = 1;
+        // "&Consultar" is on after the opening and after "&Limpar"; when false it stays off
+        // until the window enables it (after its own field checks).
+        bool consultarNaAbertura = true;
+        // A refused band check hides and disables the grid.
+        bool recusaEscondeGrade = false;
     };
 
     // --- band declaration (the order of declaration is the Enter chain)
@@ -192,6 +202,12 @@ public:
         // Leaving the field keeps its apostrophes even when the window blanks them on leaving
         // (the padding of the band's check still blanks them).
         CampoFaixa &mantemAspasAoSair();
+        // The field's own check: run by Enter, and replayed quietly by the band's check in the
+        // order of declaration, after the padding and before the ranges.
+        CampoFaixa &checa(Checagem c);
+        // An end field whose default means "no bound": while it holds its default (as padded) the
+        // range check does not compare against it and the snapshot lists it among `abertos`.
+        CampoFaixa &abertoNoPadrao();
 
     private:
         friend class JanelaConsulta;
@@ -256,6 +272,8 @@ protected:
     virtual void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { Q_UNUSED(saida); Q_UNUSED(i); }
     // "&Limpar" and a new consult: the window's own outputs (total labels ...) emptied.
     virtual void limpaResultados() {}
+    // "&Limpar" only: what the window's field checks showed (a name beside a code) emptied.
+    virtual void limpaSelecao() {}
 
     // The report: its title (line 2 of the page header), the lines between the header's top and
     // its closing rule (selection lines and column titles), the value the line counter
@@ -277,6 +295,8 @@ private:
         std::function<void()> seletor;
         QPointer<QWidget> inicioData;   // an end date field: its start field
         bool mantemAspas = false;
+        Checagem checagem;
+        bool abertoNoPadrao = false;
     };
     struct DeclaracaoPar {
         QPointer<QWidget> inicio, fim, foco, tipoInicio, tipoFim;
@@ -290,6 +310,7 @@ private:
     };
 
     QString valorCampo(const QWidget *controle) const;
+    bool abertoNoPadrao(const QWidget *controle) const;
     void escreveCampo(QWidget *controle, const QString &texto);
     bool checaData(DeclaracaoCampo &d, ModoValidacao modo);
     void cliqueOpcao();

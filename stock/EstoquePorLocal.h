@@ -1,0 +1,91 @@
+#pragma once
+// The stock-by-location query: one depositor's balances at its own locations, one line per
+// balance ("Analitico") or one per item with the summed quantity ("Sintético"). Its SELECTs,
+// the fill of its two grid layouts with their sort rules, its pick lists and the lines of its
+// report. Plain functions, called by frmConZQEst and by the tests without the window.
+
+#include "core/db/Decimal.h"
+#include "core/forms/JanelaConsulta.h"
+
+#include <QString>
+#include <vector>
+
+namespace zq {
+
+namespace dao {
+class Recordset;
+}
+
+namespace estoqueLocal {
+
+// The band's controls as the snapshot names them, and what the window adds to it.
+inline const QString TipoEmpresa = QStringLiteral("txtTipoEmpresa");
+inline const QString CodigoEmpresa = QStringLiteral("txtCódigoEmpresa");
+inline const QString LocalInicial = QStringLiteral("txtLocalizacaoIni");
+inline const QString LocalFinal = QStringLiteral("txtLocalizacaoFin");
+inline const QString ItemInicial = QStringLiteral("txtCodigoItemIni");
+inline const QString ItemFinal = QStringLiteral("txtCodigoItemFin");
+inline const QString Consulta = QStringLiteral("optConsulta");   // 0 Analitico, 1 Sintético
+inline const QString Ordem = QStringLiteral("optData");          // 0 Item, 1 Localização
+inline const QString NomeEmpresa = QStringLiteral("lblNomeEmpresa");
+inline const QString Empresa = QStringLiteral("empresa");        // the login company
+inline const QString Unidade = QStringLiteral("unidade");        // the window's base unit
+
+inline constexpr int LarguraLocal = 10;
+inline constexpr int LarguraItem = 16;
+// The open upper bounds of the band.
+inline const QString LocalFinalPadrao = QString(LarguraLocal, QLatin1Char('Z'));
+inline const QString ItemFinalPadrao = QString(LarguraItem, QLatin1Char('Z'));
+
+// Layouts (the snapshot's leiaute).
+inline constexpr int Analitico = 0;
+inline constexpr int Sintetico = 1;
+
+// The columns of the detailed grid; the hidden keys of "Entrada" and "Quantidade" follow.
+namespace analitico {
+inline constexpr int Local = 0, Item = 1, Descricao = 2, Medida = 3, Lote = 4, Entrada = 5, Quantidade = 6,
+                     ChaveEntrada = 7, ChaveQuantidade = 8, Colunas = 9;
+}
+// The columns of the summed grid.
+namespace sintetico {
+inline constexpr int Item = 0, Descricao = 1, Medida = 2, Quantidade = 3, ChaveQuantidade = 4, Colunas = 5;
+}
+
+}   // namespace estoqueLocal
+
+// The detailed SELECT (joined to ADMAPEST: an item without its row for the company and unit is
+// left out) and the summed one (by item, always in item order). An end of a range still at its
+// open default sets no upper condition.
+class ConsultaEstoqueLocal : public ConsultaSql
+{
+public:
+    QString principal(const InstantaneoConsulta &i) const override;
+};
+
+// The pick lists of the band (Codigo and Nome, by code) for the owner text of a depositor code.
+inline const QString TituloListaLocais = QStringLiteral("Selecione uma Localização");
+inline const QString TituloListaItens = QStringLiteral("Selecione um Item em Estoque");
+QString ListaLocaisDepositante(const QString &empresa, const QString &unidade, const QString &depositante);
+// The items with a stock row, of any quantity, at one of the depositor's locations.
+QString ListaItensDepositante(const QString &empresa, const QString &unidade, const QString &depositante);
+
+// The grid of a layout: columns, titles and the sort rules of a click on a title (text columns
+// on their text, case-sensitive, descending while the window's flag is clear; "Entrada" and
+// "Quantidade" as numbers on their hidden keys, ascending while it is clear).
+void MontaGradeEstoqueLocal(SaidaConsulta &saida, int leiaute);
+// The rows of the SELECT.
+void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute);
+
+// Texts of a stored value as the grid shows it.
+QString TextoQuantidadeEstoque(const Decimal &quantidade);   // "#,###,###,##0"
+QString TextoDataEntrada(const QString &armazenada);        // "YYYYMMDD" -> "DD/MM/YYYY"
+
+// The report: the title line with its sort text at column 58, the lines between the title and
+// the closing rule, the header's height and the line of a grid row.
+QString TituloRelatorioEstoqueLocal(const InstantaneoConsulta &i);
+QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i);
+std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsulta &i);
+inline constexpr int LinhasCabecalhoEstoqueLocal = 10;
+LinhaImpressa LinhaRelatorioEstoqueLocal(const LinhaGrade &linha, const InstantaneoConsulta &i);
+
+}   // namespace zq
