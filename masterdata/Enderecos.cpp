@@ -59,7 +59,7 @@ QString LeituraEndereco(const QString &tipo, const QString &codigo, const QStrin
 QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo, const QString &numero)
 {
     Comando c = Comando::selecao(Colunas, Tabela);
-    return DoParceiro(c, tipo, codigo)
+    return DoParceiro(c, tipo, codigo)   // sql-check: safe: DoParceiro takes the code through Codigo
         .onde(QStringLiteral("AENDR_NUM_ENDER"), proximo ? Op::Maior : Op::Menor, Texto(numero, LarguraNumeroEndereco))
         .resto(proximo ? QStringLiteral("ORDER BY AENDR_NUM_ENDER") : QStringLiteral("ORDER BY AENDR_NUM_ENDER DESC"))
         .sql();
@@ -100,14 +100,14 @@ QString LeituraGrade(const QString &tipo, const QString &codigo)
         QStringLiteral("AENDR_NUM_ENDER, AENDR_RUA_AV, AENDR_NRO, AENDR_COMPL, AENDR_BAIRRO_DIST, AENDR_CEP, AENDR_CIDADE, "
                        "AENDR_ESTADO, AENDR_PAIS, AENDR_CGC, AENDR_CPF, AENDR_INSC_EST"),
         Tabela);
-    return principal + QStringLiteral(" UNION ") + DoParceiro(alternativos, tipo, codigo).sql()
+    return principal + QStringLiteral(" UNION ") + DoParceiro(alternativos, tipo, codigo).sql()   // sql-check: safe: DoParceiro takes the code through Codigo
          + QStringLiteral(" ORDER BY 1");
 }
 
 QString ListaEnderecos(const QString &tipo, const QString &codigo)
 {
     Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER AS Codigo, AENDR_CIDADE AS Nome"), Tabela);
-    return DoParceiro(c, tipo, codigo).resto(QStringLiteral("ORDER BY AENDR_NUM_ENDER")).sql();
+    return DoParceiro(c, tipo, codigo).resto(QStringLiteral("ORDER BY AENDR_NUM_ENDER")).sql();   // sql-check: safe: DoParceiro takes the code through Codigo
 }
 
 QString InsereEndereco(const RegistroEndereco &r)
