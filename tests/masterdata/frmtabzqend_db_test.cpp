@@ -6,6 +6,7 @@
 #include "JanelaEmpresaTeste.h"
 #include "tests/core/ChamadorTeste.h"
 
+#include "core/dialogs/frmGridAll.h"
 #include "core/forms/Foco.h"
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQEnd.h"
@@ -282,6 +283,103 @@ TEST_F(AddressWindow, DocumentsOfAnAddress)
     EXPECT_EQ(e().txtCPF->valor(), QStringLiteral("01000000281"));
     EXPECT_EQ(endereco(QStringLiteral("C"), QStringLiteral("00002"), QStringLiteral("06")), QStringLiteral("<none>"));
     EXPECT_EQ(fins, 0);
+}
+
+TEST_F(AddressWindow, FieldChecksOnEnter)
+{
+    abreEnderecos(QStringLiteral("C"), QStringLiteral("2"));
+    numero(QStringLiteral("09"));
+    // Street number: digits only, 0 to 99999; blank is no number.
+    const struct {
+        const char *digitado, *fica;   // nullptr: refused
+    } numeros[] = {{"12", "00012"}, {"0", "00000"}, {"99999", "99999"}, {"", nullptr}, {"-1", nullptr},
+                   {"1e3", nullptr}, {"1,5", nullptr}, {"12a", nullptr}};
+    for (const auto &c : numeros) {
+        SCOPED_TRACE(c.digitado);
+        msgs.clear();
+        tecla(e().txtNro, QString::fromLatin1(c.digitado));
+        if (c.fica) {
+            EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+            EXPECT_EQ(e().txtNro->text(), QString::fromLatin1(c.fica));
+            EXPECT_EQ(foco(), e().txtComplemento);
+        } else {
+            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Número inválido")});
+            EXPECT_EQ(foco(), e().txtNro);
+        }
+    }
+    // State and city in Brazil, then the country.
+    const struct {
+        const char *cidade, *estado, *mensagem;
+        QWidget *foco;
+    } estados[] = {
+        {"CAMPINAS", "XX", "Estado inválido", e().txtEstado},
+        {"RECIFE", "SP", "Cidade inválida, verifique e corrija.", e().txtCidade},
+        {"CAMPINAS", "SP", nullptr, e().txtPais},
+    };
+    for (const auto &c : estados) {
+        SCOPED_TRACE(c.estado);
+        msgs.clear();
+        e().txtCidade->setText(QString::fromUtf8(c.cidade));
+        combo(e().txtEstado, QString::fromLatin1(c.estado));
+        EXPECT_EQ(msgs.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(foco(), c.foco);
+    }
+    msgs.clear();
+    combo(e().txtPais, QStringLiteral("ZZ"));
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("País inválido")});
+    combo(e().txtPais, QStringLiteral("BR"));
+    EXPECT_EQ(foco(), e().cmdIncluir);
+    // A CEP that is no code, or unknown while the number is known, refuses without the register.
+    msgs.clear();
+    sql(QStringLiteral("INSERT INTO SUPAENDR (AENDR_TIPO_EMPR, AENDR_CODIGO, AENDR_NUM_ENDER) VALUES ('C', '00002', '02');\n"));
+    numero(QStringLiteral("02"));
+    ASSERT_EQ(mantem(), QStringLiteral("-AE"));
+    foca(e().txtCEP);
+    e().txtCEP->defineValor(QString());
+    enter();
+    e().txtCEP->defineValor(QStringLiteral("12345678"));
+    enter();
+    EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("CEP inválido, verifique"), QStringLiteral("CEP inválido, verifique")}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enderecos->isEnabled());
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(AddressWindow, PickListOfAddressNumbersAndTheSortOfTheGrid)
+{
+    sql(QStringLiteral("INSERT INTO SUPAENDR (AENDR_TIPO_EMPR, AENDR_CODIGO, AENDR_NUM_ENDER, AENDR_CIDADE, AENDR_CEP) "
+                       "VALUES ('C', '00001', '07', 'ARARAQUARA', 9000000);\n"));
+    abreEnderecos(QStringLiteral("C"), QStringLiteral("1"));
+    QStringList linhas;
+    test::NoProximoDialogo<frmGridAll>([&](frmGridAll &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecione um código de endereço"));
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ui.grdconsulta->rows() > 2; }));
+        for (int l = 1; l < d.ui.grdconsulta->rows(); ++l)
+            linhas << d.ui.grdconsulta->textMatrix(l, 0).trimmed() + QLatin1Char('/') + d.ui.grdconsulta->textMatrix(l, 1).trimmed();
+        QPoint p;
+        QWidget *w = d.ui.grdconsulta->localCelula(2, 0, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    });
+    QTest::keyClick(e().txtCodEnd, Qt::Key_F2);
+    area->activateWindow();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("01/NITERÓI"), QStringLiteral("07/ARARAQUARA")}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return e().cmdAlterar->isEnabled(); }));
+    EXPECT_EQ(e().txtCodEnd->text(), QStringLiteral("07"));
+
+    // Titles: text columns descending first, the postal code by its number; one flag for all.
+    const auto clicaTitulo = [this](int c) {
+        QPoint p;
+        QWidget *w = e().grdconsulta->localCelula(0, c, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    };
+    clicaTitulo(5);   // RIO DE JANEIRO, NITERÓI, ARARAQUARA
+    EXPECT_EQ(coluna0(), (QStringList{QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("07")}));
+    clicaTitulo(6);   // the flag is now on: 24020-072, 22270-000, 09000-000 by their numbers, descending
+    EXPECT_EQ(coluna0(), (QStringList{QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("07")}));
+    clicaTitulo(6);
+    EXPECT_EQ(coluna0(), (QStringList{QStringLiteral("07"), QStringLiteral("00"), QStringLiteral("01")}));
 }
 
 // Orders name their delivery address: the demo order's address 01 of client 00001 stays.
