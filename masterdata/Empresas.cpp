@@ -2,6 +2,7 @@
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/db/Decimal.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
 
@@ -108,6 +109,12 @@ QString InscricaoParaConferir(const QString &inscricao)
     if (t.startsWith(QLatin1Char('P'), Qt::CaseInsensitive))
         return QLatin1Char('P') + digitos;
     return digitos;
+}
+
+QString NumeroEmDigitos(const QVariant &valor, int largura)
+{
+    const QString inteiro = Decimal::deValor(valor).truncado(0).textoSQL(0);
+    return PreencheNumero(inteiro.startsWith(QLatin1Char('-')) ? QString() : inteiro, largura);
 }
 
 QString DataDoBanco(const QString &aaaammdd)
@@ -264,6 +271,186 @@ QString ListaRepresentantes()
 {
     return QStringLiteral("SELECT AEMPR_CODIGO as Codigo, AEMPR_RAZAO_SOCIAL as Nome FROM SUPAEMPR "
                           "WHERE AEMPR_TIPO = 'R' ORDER BY AEMPR_CODIGO");
+}
+
+// --- writes -------------------------------------------------------------------------------------
+
+namespace {
+
+// The values of the columns both writes set, in the order of the table.
+void ValoresComuns(Comando &c, const RegistroEmpresa &r, bool insercao)
+{
+    const auto S = [](const char *nome) { return QString::fromLatin1(nome); };
+    c.valor(S("AEMPR_CGC"), Texto(QLatin1Char('0') + r.cnpj, LarguraCNPJ + 1))
+        .valor(S("AEMPR_CPF"), Texto(r.cpf, LarguraCPF))
+        .valor(S("AEMPR_RAZAO_SOCIAL"), Texto(r.razaoSocial, 55))
+        .valor(S("AEMPR_NOME_ABREV"), Texto(r.nomeAbrev, 20));
+    if (insercao)
+        c.valor(S("AEMPR_DILI"), Texto(QString(), 2));
+    c.valor(S("AEMPR_REPR"), Codigo(r.representante, LarguraCodigo))
+        .valor(S("AEMPR_CONTA"), Texto(r.conta, LarguraConta))
+        .valor(S("AEMPR_STATUS"), Texto(r.status, LarguraStatus))
+        .valor(S("AEMPR_CGC_CPF"), Texto(r.indicadorDocumento, 1))
+        .valor(S("AEMPR_INSC_EST"), Texto(r.inscricaoEstadual, 15))
+        .valor(S("AEMPR_INSC_MUN"), Texto(r.inscricaoMunicipal, 15))
+        .valor(S("AEMPR_RUA_AV"), Texto(r.rua, 40))
+        .valor(S("AEMPR_NRO"), zq::Numero(r.numero, LarguraNumero, 0))
+        .valor(S("AEMPR_COMPL"), Texto(r.complemento, 10))
+        .valor(S("AEMPR_BAIRRO_DIST"), Texto(r.bairro, 30))
+        .valor(S("AEMPR_CEP"), zq::Numero(r.cep, 8, 0))
+        .valor(S("AEMPR_CIDADE"), Texto(r.cidade, 30))
+        .valor(S("AEMPR_ESTADO"), Texto(r.estado, 2));
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        c.valor(S("AEMPR_NOME_CONT") + n, Texto(r.nomeContato[i], 20))
+            .valor(S("AEMPR_FONE_CONT") + n, Texto(r.foneContato[i], 20))
+            .valor(S("AEMPR_TELEX_CONT") + n, Texto(r.celularContato[i], 20));
+        if (i < 2)
+            c.valor(S("AEMPR_FAX_CONT") + n, Texto(r.faxContato[i], 20));
+    }
+    c.valor(S("AEMPR_DT_ULT_ATUAL"), Texto(r.dataAtualizacao, 8));
+    if (insercao)
+        c.valor(S("AEMPR_DT_CADASTRO"), Texto(r.dataCadastro, 8));
+    c.valor(S("AEMPR_CEP_POSTAL"), zq::Numero(r.cepPostal, 8, 0))
+        .valor(S("AEMPR_CAIXA_POSTAL"), Texto(r.caixaPostal, 10))
+        .valor(S("AEMPR_OBSERVACOES"), Texto(r.observacoes, 55))
+        .valor(S("AEMPR_PAIS"), Texto(r.pais, LarguraPais));
+}
+
+// A count of the partner's rows in a table by its two columns, aliased as given.
+QString Contagem(const QString &colunas, const QString &tabela, const QString &colunaTipo, const QString &colunaCodigo,
+                 const QString &tipo, const QString &codigo)
+{
+    return Comando::selecao(colunas, tabela)
+        .onde(colunaTipo, Texto(tipo, LarguraTipo))
+        .onde(colunaCodigo, Codigo(codigo, LarguraCodigo))
+        .sql();
+}
+
+struct TabelaEmpresa {
+    const char *tabela, *colunaTipo, *colunaCodigo, *rotulo;
+};
+
+// The counts of the associated-data test, joined into one statement ordered by its label.
+QString Contagens(std::initializer_list<TabelaEmpresa> tabelas, const QString &tipo, const QString &codigo)
+{
+    QStringList partes;
+    for (const TabelaEmpresa &t : tabelas)
+        partes << Contagem(QStringLiteral("'%1' AS COD_REG_TABELA, COUNT(*) AS NRO_REG_TABELA").arg(QLatin1String(t.rotulo)),
+                           QString::fromLatin1(t.tabela), QString::fromLatin1(t.colunaTipo),
+                           QString::fromLatin1(t.colunaCodigo), tipo, codigo);
+    return partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
+}
+
+}   // namespace
+
+QString InsereEmpresa(const RegistroEmpresa &r)
+{
+    Comando c = Comando::insercao(Tabela);
+    c.valor(QStringLiteral("AEMPR_TIPO"), Texto(r.tipo, LarguraTipo))
+        .valor(QStringLiteral("AEMPR_CODIGO"), Codigo(r.codigo, LarguraCodigo));
+    ValoresComuns(c, r, true);
+    return c.sql();
+}
+
+QString AlteraEmpresa(const RegistroEmpresa &r)
+{
+    Comando c = Comando::alteracao(Tabela);
+    ValoresComuns(c, r, false);
+    return c.onde(QStringLiteral("AEMPR_TIPO"), Texto(r.tipo, LarguraTipo))
+        .onde(QStringLiteral("AEMPR_CODIGO"), Codigo(r.codigo, LarguraCodigo))
+        .sql();
+}
+
+// --- delete and associated data -----------------------------------------------------------------
+
+QList<ComandoTabela> GuardasExclusao(const QString &tipo, const QString &codigo)
+{
+    static const TabelaEmpresa guardas[] = {
+        {"VIEWDELEMPR", "TIPO_EMPRESA", "COD_EMPRESA", ""},
+        {"CADTITULAR", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+        {"DOCUMENTOP", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+        {"DOCUMENTOR", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+        {"MOVIMENTOBANCO", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+        {"ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", ""},
+        {"ORDEMEXP", "TIPO_DEPOSITANTE", "DEPOSITANTE", ""},
+        {"ORDEMEXP", "TIPO_TRANS", "TRANSPORTADORA", ""},
+        {"ORDEMEXP", "TIPO_EMPRESA", "COD_EMPRESA", ""},
+    };
+    QList<ComandoTabela> out;
+    for (const TabelaEmpresa &g : guardas) {
+        const QString tabela = QString::fromLatin1(g.tabela);
+        out.append({tabela, Contagem(QStringLiteral("COUNT(*) AS TITULOS"), tabela, QString::fromLatin1(g.colunaTipo),
+                                     QString::fromLatin1(g.colunaCodigo), tipo, codigo)});
+    }
+    // A depositor's storage locations: their owner is the type and the code, blank-padded to 20.
+    const QString loca = QStringLiteral("GRLALOCA");
+    out.append({loca, Comando::selecao(QStringLiteral("COUNT(*) AS TITULOS"), loca)
+                          .onde(QStringLiteral("ALOCA_DESC_STATUS"),
+                                Texto(PreencheTexto(tipo, LarguraTipo) + PreencheNumero(codigo, LarguraCodigo), 20))
+                          .sql()});
+    return out;
+}
+
+QList<ComandoTabela> Exclusoes(const QString &tipo, const QString &codigo)
+{
+    static const TabelaEmpresa tabelas[] = {
+        {"SUPAEMPR", "AEMPR_TIPO", "AEMPR_CODIGO", ""},
+        {"SUPAENDR", "AENDR_TIPO_EMPR", "AENDR_CODIGO", ""},
+        {"SUPAMAIL", "AMAIL_TIPO", "AMAIL_CODIGO", ""},
+        {"SUPADREP", "ADREP_TIPO", "ADREP_CODIGO", ""},
+        {"CPAAEMDF", "AEMDF_TIPO", "AEMDF_CODIGO", ""},
+        {"CREAEMDF", "AEMDF_TIPO", "AEMDF_CODIGO", ""},
+        {"VNDAEMFD", "AEMFD_TIPO", "AEMFD_CODIGO", ""},
+        {"VNDAEMDF", "AEMDF_TIPO", "AEMDF_CODIGO", ""},
+        {"HISTCOBRANCA", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+        {"PARAMDIRFEMP", "TIPOEMPRESA", "CODIGOEMPRESA", ""},
+    };
+    QList<ComandoTabela> out;
+    for (const TabelaEmpresa &t : tabelas) {
+        const QString tabela = QString::fromLatin1(t.tabela);
+        out.append({tabela, Comando::exclusao(tabela)
+                                .onde(QString::fromLatin1(t.colunaTipo), Texto(tipo, LarguraTipo))
+                                .onde(QString::fromLatin1(t.colunaCodigo), Codigo(codigo, LarguraCodigo))
+                                .sql()});
+    }
+    return out;
+}
+
+QString LeituraResumoAssociados(const QString &tipo, const QString &codigo)
+{
+    return Comando::selecao(QStringLiteral("COD_REG_TABELA, NRO_REG_TABELA"), QStringLiteral("VIEWCRIEMPR"))
+        .onde(QStringLiteral("TIPO_EMPRESA"), Texto(tipo, LarguraTipo))
+        .onde(QStringLiteral("COD_EMPRESA"), Codigo(codigo, LarguraCodigo))
+        .resto(QStringLiteral("ORDER BY 1"))
+        .sql();
+}
+
+QString LeituraAssociadosFinanceiro(const QString &tipo, const QString &codigo)
+{
+    return Contagens({{"DOCUMENTOP", "TIPOEMPRESA", "CODIGOEMPRESA", "CPG "},
+                      {"DOCUMENTOR", "TIPOEMPRESA", "CODIGOEMPRESA", "CRB "},
+                      {"MOVIMENTOBANCO", "TIPOEMPRESA", "CODIGOEMPRESA", "BANC"}},
+                     tipo, codigo);
+}
+
+QString LeituraAssociadosLogistica(const QString &tipo, const QString &codigo)
+{
+    return Contagens({{"ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", "ATE "},
+                      {"ORDEMEXP", "TIPO_DEPOSITANTE", "DEPOSITANTE", "ORD "},
+                      {"ORDEMEXP", "TIPO_TRANS", "TRANSPORTADORA", "ORD "},
+                      {"ORDEMEXP", "TIPO_EMPRESA", "COD_EMPRESA", "ORD "}},
+                     tipo, codigo);
+}
+
+QString LeituraHistorico(const QString &tipo, const QString &codigo)
+{
+    // The fields as they stand, typed or looked up: cut to the columns' widths.
+    return Comando::selecao(QStringLiteral("DataAtu, Operacao, ValorAnt, ValorPos, CodigoEmp, RazaoSocial, DataCadastro, Usuario"),
+                            QStringLiteral("AUDAEMPR"))
+        .onde(QStringLiteral("TipoEmpresa"), Texto(tipo, LarguraTipo))
+        .onde(QStringLiteral("CodigoEmpresa"), Texto(codigo, LarguraCodigo))
+        .sql();
 }
 
 }   // namespace zq::empresas

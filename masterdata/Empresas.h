@@ -7,7 +7,10 @@
 // Codes are 5-digit texts with leading zeros, so text order and numeric order agree and every
 // comparison of codes is a text comparison.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace zq::dao {
 class Database;
@@ -38,6 +41,9 @@ bool NumeroValido(const QString &texto, QString *numero);
 // registration typed with its "P" ("P01100424.3/002"), else the digits when it holds any, else
 // the trimmed text ("ISENTO").
 QString InscricaoParaConferir(const QString &inscricao);
+// A number column (street number, postal code) as the 5- or 8-digit text of its field; NULL
+// or a negative value gives zeros.
+QString NumeroEmDigitos(const QVariant &valor, int largura);
 // "YYYYMMDD" as "DDMMYYYY" when it is a valid date; empty otherwise.
 QString DataDoBanco(const QString &aaaammdd);
 
@@ -71,6 +77,49 @@ QString LeituraCPFDuplicado(const QString &tipo, const QString &codigo, const QS
 QString LeituraConta(const QString &empresa, const QString &plano, const QString &conta);
 // AEMPR_NOME_ABREV and AEMPR_STATUS of a representative.
 QString LeituraRepresentante(const QString &codigo);
+
+// --- writes
+// One partner as the register writes it, every text already normalised by the window; the
+// numbers (street number, postal codes) are texts of digits, the dates "YYYYMMDD".
+struct RegistroEmpresa {
+    QString tipo, codigo;
+    QString cnpj;   // 14 digits; the column gets "0" in front
+    QString cpf;    // 11 digits
+    QString razaoSocial, nomeAbrev, representante, conta, status;
+    QString indicadorDocumento;   // " " with a CNPJ, "F" without one
+    QString inscricaoEstadual, inscricaoMunicipal;
+    QString rua, numero, complemento, bairro, cep, cidade, estado;
+    QString nomeContato[3], foneContato[3], celularContato[3], faxContato[2];
+    QString dataAtualizacao, dataCadastro;
+    QString cepPostal, caixaPostal, observacoes, pais;
+};
+// The insert of the 37 columns (AEMPR_DILI two blanks).
+QString InsereEmpresa(const RegistroEmpresa &r);
+// The change of every column but the key, AEMPR_DILI and AEMPR_DT_CADASTRO.
+QString AlteraEmpresa(const RegistroEmpresa &r);
+
+// --- delete and associated data
+// One read or statement on a table of the suite that this installation may lack.
+struct ComandoTabela {
+    QString tabela;
+    QString sql;
+};
+// The delete guard: one count aliased TITULOS per table and pair of columns that name the
+// partner, in their order; the depositor's storage locations among them.
+QList<ComandoTabela> GuardasExclusao(const QString &tipo, const QString &codigo);
+// The delete of the partner: SUPAEMPR first, then its rows in the nine tables that go with it.
+QList<ComandoTabela> Exclusoes(const QString &tipo, const QString &codigo);
+// The associated-data test: the suite's summary view (COD_REG_TABELA, NRO_REG_TABELA) ...
+QString LeituraResumoAssociados(const QString &tipo, const QString &codigo);
+// ... and the counts (NRO_REG_TABELA) of the financial documents and bank movements, and of the
+// services and shipping orders.
+QString LeituraAssociadosFinanceiro(const QString &tipo, const QString &codigo);
+QString LeituraAssociadosLogistica(const QString &tipo, const QString &codigo);
+inline const QString TextoDadosAssociados =
+    QStringLiteral("O Registro em questão possui dados associados \n\re qualquer alteração em dados cadastrais poderá "
+                   "\n\r invalidar informações contábeis, fiscais, legais e tributárias.");
+// The change history of a partner (AUDAEMPR) for the history viewer.
+QString LeituraHistorico(const QString &tipo, const QString &codigo);
 
 // --- the window's lists
 QString ListaStatus();      // ASTEM_CODIGO, in order

@@ -15,7 +15,9 @@
 #include "core/lookups/Consultas.h"
 #include "masterdata/CadastroCEP.h"
 #include "masterdata/Empresas.h"
+#include "masterdata/frmGridLogSUP.h"
 #include "masterdata/frmTabZQCep.h"
+#include "masterdata/frmTabZQEnd.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,12 +56,9 @@ QString LetraPermissao(const QString &tipo) { return tipo == QLatin1String("D") 
 
 QString Coluna(const dao::Recordset &rs, const char *nome) { return rs.text(QString::fromLatin1(nome)); }
 
-// A number column as the 5- or 8-digit text of its field.
 QString NumeroEmDigitos(const dao::Recordset &rs, const char *nome, int largura)
 {
-    const QVariant v = rs.value(QString::fromLatin1(nome));
-    const QString inteiro = Decimal::deValor(v).truncado(0).textoSQL(0);
-    return PreencheNumero(inteiro.startsWith(QLatin1Char('-')) ? QString() : inteiro, largura);
+    return empresas::NumeroEmDigitos(rs.value(QString::fromLatin1(nome)), largura);
 }
 
 QString DataServidor() { return DataHoraServidor().date().toString(QStringLiteral("ddMMyyyy")); }
@@ -156,10 +155,10 @@ frmTabZQDtc::frmTabZQDtc(QWidget *parent) : JanelaCadastro(parent)
     // Any key typed in the code withdraws the proposal of "No&va Empresa".
     ui.txtCódigoEmpresa->installEventFilter(this);
 
-    // Insert, change and delete, the change history and the alternative addresses are wired by
-    // the code that writes.
-    ligaBotoes(false);
+    ligaBotoes();
     conecta(ui.cmdNovaEmp, [this] { novaEmpresa(); });
+    conecta(ui.cmdLog, [this] { MostraHistorico(); });
+    conecta(ui.cmdOutrosEndereços, [this] { AbreOutrosEnderecos(); });
 
     ui.txtTipoEmpresa->setFocus();
 }
@@ -190,18 +189,6 @@ void frmTabZQDtc::CarregaListas()
     ui.txtEstado->setEditText(ObtemUFEmpresa());
 }
 
-// A value picked from a list is checked as an Enter would. The combo box also reports a typed
-// value that matches an item when the focus leaves it: that is no pick.
-void frmTabZQDtc::ligaEscolha(QComboBox *lista)
-{
-    connect(lista, &QComboBox::activated, this, [this, lista](int) {
-        const QWidget *f = QApplication::focusWidget();
-        if (f && f != lista && !lista->isAncestorOf(f) && f->window() != lista->view()->window())
-            return;
-        protege([&] { valida(lista, ModoValidacao::Interativo); });
-    });
-}
-
 void frmTabZQDtc::mostraRepresentante(bool visivel)
 {
     ui.lblRepresentante->setVisible(visivel);
@@ -227,12 +214,6 @@ bool frmTabZQDtc::eventFilter(QObject *o, QEvent *e)
     if (o == ui.txtCódigoEmpresa && e->type() == QEvent::KeyPress)
         ui.cmdNovaEmp->setEnabled(false);
     return JanelaCadastro::eventFilter(o, e);
-}
-
-bool frmTabZQDtc::PossuiDadosAssociados()
-{
-    m_textoDadosAssociados.clear();
-    return false;
 }
 
 // --- field checks -----------------------------------------------------------------------------
@@ -660,6 +641,249 @@ void frmTabZQDtc::novaEmpresa()
         ui.txtCódigoEmpresa->setText(empresas::ProximoCodigo(sessao().banco(), tipo()));
     }
     ui.txtCódigoEmpresa->setFocus(Qt::OtherFocusReason);
+}
+
+// --- writes -----------------------------------------------------------------------------------
+
+namespace {
+
+// A text field through TiraAspas, blank-padded and cut to its width.
+void Normaliza(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(TiraAspas(campo->text()), largura)); }
+void Normaliza(QComboBox *campo, int largura) { campo->setEditText(PreencheTexto(TiraAspas(campo->currentText()), largura)); }
+
+// "DDMMYYYY" as the column keeps it, "YYYYMMDD".
+QString DataParaBanco(const QString &ddmmaaaa) { return ddmmaaaa.mid(4, 4) + ddmmaaaa.mid(2, 2) + ddmmaaaa.left(2); }
+
+}   // namespace
+
+bool frmTabZQDtc::ValidaCampos()
+{
+    Normaliza(ui.txtTipoEmpresa, empresas::LarguraTipo);
+    Normaliza(ui.txtRazaoSocial, 55);
+    Normaliza(ui.txtNomeAbrev, 20);
+    Normaliza(ui.txtEndereço, 40);
+    Normaliza(ui.txtComplemento, 10);
+    Normaliza(ui.txtCidade, 30);
+    Normaliza(ui.txtBairro, 30);
+    Normaliza(ui.txtEstado, 2);
+    Normaliza(ui.txtPais, empresas::LarguraPais);
+    for (QLineEdit *c : {ui.txtTelefone1, ui.txtTelefone2, ui.txtTelefone3, ui.txtTelex1, ui.txtTelex2, ui.txtTelex3,
+                         ui.txtFax1, ui.txtFax2, ui.txtContato1, ui.txtContato2, ui.txtContato3})
+        Normaliza(c, 20);
+    Normaliza(ui.txtCaixaPostal, 10);
+    Normaliza(ui.txtObservação, 55);
+    ui.txtCEP->defineValor(empresas::UltimosDigitos(ui.txtCEP->valor(), cep::LarguraCEP));
+    ui.txtCepPostal->defineValor(empresas::UltimosDigitos(ui.txtCepPostal->valor(), cep::LarguraCEP));
+
+    const ModoValidacao quieto = ModoValidacao::Silencioso;
+    if (!valida(ui.txtTipoEmpresa, quieto) || !confereChave(quieto) || !valida(ui.txtStatus, quieto))
+        return false;
+    if (ui.txtRazaoSocial->text().trimmed().isEmpty())
+        return falha(QStringLiteral("Razao Social inválida, não pode estar em branco"), ui.txtRazaoSocial);
+    if (ui.txtNomeAbrev->text().trimmed().isEmpty())
+        return falha(QStringLiteral("Nome Fantasia inválido, não pode estar em branco"), ui.txtNomeAbrev);
+    if (!consisteCampos({ui.txtPais, ui.txtCEP, ui.txtNro, ui.txtEstado}, quieto))
+        return false;
+    if (!regraDocumentos())
+        return false;
+    if (!consisteCampos({ui.txtInscriçãoEstadual, ui.txtContaContabil}, quieto))
+        return false;
+    if (ui.txtRepresentante->isEnabled() && !valida(ui.txtRepresentante, quieto))
+        return false;
+
+    ui.txtCGC->defineValor(PreencheTexto(ui.txtCGC->valor().trimmed(), empresas::LarguraCNPJ).replace(QLatin1Char(' '), QLatin1Char('0')));
+    ui.txtCPF->defineValor(PreencheTexto(ui.txtCPF->valor().trimmed(), empresas::LarguraCPF).replace(QLatin1Char(' '), QLatin1Char('0')));
+    ui.txtRepresentante->setText(empresas::UltimosDigitos(ui.txtRepresentante->text(), empresas::LarguraCodigo));
+    ui.txtContaContabil->setText(ui.txtContaContabil->text().left(empresas::LarguraConta));
+    ui.txtInscriçãoEstadual->setText(ui.txtInscriçãoEstadual->text().left(15));
+    ui.txtInscriçãoMunicipal->setText(ui.txtInscriçãoMunicipal->text().left(15));
+    m_indicadorDocumento = ui.txtCGC->valor() != ZerosCNPJ ? QStringLiteral(" ") : QStringLiteral("F");
+    return true;
+}
+
+// A home-country partner names exactly one document, and that one passes its check (with the
+// change question of an existing partner's new document); a foreign partner is not checked.
+bool frmTabZQDtc::regraDocumentos()
+{
+    if (estrangeira())
+        return true;
+    const bool cnpj = empresas::UltimosDigitos(ui.txtCGC->valor(), empresas::LarguraCNPJ) != ZerosCNPJ;
+    const bool cpf = empresas::UltimosDigitos(ui.txtCPF->valor(), empresas::LarguraCPF) != ZerosCPF;
+    if (!cnpj && !cpf)
+        return falha(QStringLiteral("CNPJ ou CPF deverá ser informado para a Empresa Nacional."), ui.txtCGC);
+    if (cnpj && cpf)
+        return falha(QStringLiteral("Só CNPJ ou CPF deverá ser informado para a Empresa Nacional, não ambos."), ui.txtCGC);
+    return valida(cnpj ? static_cast<QWidget *>(ui.txtCGC) : ui.txtCPF, ModoValidacao::Silencioso);
+}
+
+empresas::RegistroEmpresa frmTabZQDtc::registro() const
+{
+    empresas::RegistroEmpresa r;
+    r.tipo = tipo();
+    r.codigo = ui.txtCódigoEmpresa->text();
+    r.cnpj = ui.txtCGC->valor();
+    r.cpf = ui.txtCPF->valor();
+    r.razaoSocial = ui.txtRazaoSocial->text();
+    r.nomeAbrev = ui.txtNomeAbrev->text();
+    r.representante = ui.txtRepresentante->text();
+    r.conta = ui.txtContaContabil->text();
+    r.status = ui.txtStatus->currentText();
+    r.indicadorDocumento = m_indicadorDocumento;
+    r.inscricaoEstadual = ui.txtInscriçãoEstadual->text();
+    r.inscricaoMunicipal = ui.txtInscriçãoMunicipal->text();
+    r.rua = ui.txtEndereço->text();
+    r.numero = ui.txtNro->text();
+    r.complemento = ui.txtComplemento->text();
+    r.bairro = ui.txtBairro->text();
+    r.cep = ui.txtCEP->valor();
+    r.cidade = ui.txtCidade->text();
+    r.estado = ui.txtEstado->currentText();
+    const QLineEdit *nomes[] = {ui.txtContato1, ui.txtContato2, ui.txtContato3};
+    const QLineEdit *fones[] = {ui.txtTelefone1, ui.txtTelefone2, ui.txtTelefone3};
+    const QLineEdit *celulares[] = {ui.txtTelex1, ui.txtTelex2, ui.txtTelex3};
+    for (int i = 0; i < 3; ++i) {
+        r.nomeContato[i] = nomes[i]->text();
+        r.foneContato[i] = fones[i]->text();
+        r.celularContato[i] = celulares[i]->text();
+    }
+    r.faxContato[0] = ui.txtFax1->text();
+    r.faxContato[1] = ui.txtFax2->text();
+    r.dataAtualizacao = DataParaBanco(ui.txtDataAtual->valor());
+    r.dataCadastro = DataParaBanco(ui.txtCadastro->valor());
+    r.cepPostal = ui.txtCepPostal->valor();
+    r.caixaPostal = ui.txtCaixaPostal->text();
+    r.observacoes = ui.txtObservação->text();
+    r.pais = ui.txtPais->currentText();
+    return r;
+}
+
+QStringList frmTabZQDtc::comandos(Operacao op)
+{
+    switch (op) {
+    case Operacao::Inclusao:
+        return {empresas::InsereEmpresa(registro())};
+    case Operacao::Alteracao:
+        return {empresas::AlteraEmpresa(registro())};
+    case Operacao::Exclusao:
+        break;
+    }
+    return {};
+}
+
+// The change writes the server's date; the delete removes the partner and its rows in the
+// tables that go with it in one transaction, so that a lock or a refusal anywhere leaves the
+// partner whole. A table this installation lacks is left out before the transaction begins.
+JanelaCadastro::ResultadoGravacao frmTabZQDtc::grava(Operacao op)
+{
+    if (op == Operacao::Alteracao) {
+        ui.txtDataAtual->defineValor(DataServidor());
+        m_cepCarregado = ui.txtCEP->valor();
+    }
+    if (op != Operacao::Exclusao)
+        return JanelaCadastro::grava(op);
+
+    QStringList sqls;
+    try {
+        const QStringList existentes = sessao().banco().tableNames();
+        const QString tabela = QStringLiteral("SUPAEMPR");
+        for (const empresas::ComandoTabela &c : empresas::Exclusoes(tipo(), ui.txtCódigoEmpresa->text()))
+            if (c.tabela == tabela || existentes.contains(c.tabela))
+                sqls << c.sql;
+    } catch (const std::exception &e) {
+        ResultadoGravacao r;
+        r.status = TrataErro(e, tratamento(op)) == Reacao::Fatal ? StatusGravacao::Fatal : StatusGravacao::Recusado;
+        return r;
+    }
+    return executa(sqls, op);
+}
+
+// A guard table or view this installation lacks counts nothing; any other failed count stops
+// the delete (the frame's error path).
+QStringList frmTabZQDtc::guardasExclusao() const
+{
+    const QStringList existentes = sessao().banco().tableNames();
+    QStringList out;
+    for (const empresas::ComandoTabela &g : empresas::GuardasExclusao(tipo(), ui.txtCódigoEmpresa->text()))
+        if (existentes.contains(g.tabela))
+            out << g.sql;
+    return out;
+}
+
+QString frmTabZQDtc::textoExclusaoRecusada() const
+{
+    return QStringLiteral("Empresa não pode ser excluída, há registros associados a ela.");
+}
+
+void frmTabZQDtc::conclui(Operacao op, const ResultadoGravacao &resultado)
+{
+    if (op == Operacao::Inclusao) {
+        // The new partner stays shown; its look-up opens change, delete and the addresses.
+        desabilitaManutencao();
+        ui.cmdNovaEmp->setEnabled(true);
+        JanelaCadastro::conclui(op, resultado);
+        return;
+    }
+    limpa();
+}
+
+bool frmTabZQDtc::PossuiDadosAssociados()
+{
+    m_textoDadosAssociados.clear();
+    const QString t = tipo();
+    const QString codigo = ui.txtCódigoEmpresa->text();
+    Decimal total;
+    const auto soma = [&total](const QString &sql) {
+        dao::Recordset rs = sessao().banco().openRecordset(sql);
+        for (; !rs.eof(); rs.moveNext())
+            total += TextoParaMoeda(rs.text(QStringLiteral("NRO_REG_TABELA")));
+    };
+    try {
+        dao::Database &banco = sessao().banco();
+        // Without the suite's summary view the counts of this program's own tables decide.
+        if (banco.hasTable(QStringLiteral("VIEWCRIEMPR"))) {
+            try {
+                soma(empresas::LeituraResumoAssociados(t, codigo));
+            } catch (const dao::DaoError &e) {
+                if (e.numero() != dao::ErrOdbcCallFailed && e.numero() != dao::ErrDeleteFailed)
+                    throw;
+            }
+        }
+        soma(empresas::LeituraAssociadosFinanceiro(t, codigo));
+        soma(empresas::LeituraAssociadosLogistica(t, codigo));
+    } catch (const std::exception &e) {
+        MostraErro(e);
+        return false;
+    }
+    if (total.ehZero())
+        return false;
+    m_textoDadosAssociados = empresas::TextoDadosAssociados;
+    return true;
+}
+
+// --- the change history and the alternative addresses ---------------------------------------------
+
+void frmTabZQDtc::MostraHistorico()
+{
+    telas().TituloConsulta = QStringLiteral("Log de Alterações no Cadastro da Empresa");
+    telas().SQLConsulta = empresas::LeituraHistorico(ui.txtTipoEmpresa->currentText(), ui.txtCódigoEmpresa->text());
+    frmGridLogSUP historico(window());
+    historico.exec();
+}
+
+void frmTabZQDtc::AbreOutrosEnderecos()
+{
+    Ampulheta ampulheta;
+    auto *enderecos = new frmTabZQEnd(this);
+    enderecos->ui.lbltxtRazaoSocial->setText(ui.txtRazaoSocial->text());
+    enderecos->ui.lbltxtCódigo->setText(ui.txtCódigoEmpresa->text());
+    abreFilha(enderecos, Devolucao::Simples);
+}
+
+void frmTabZQDtc::enderecosFechados()
+{
+    setEnabled(true);
+    for (QPushButton *b : {ui.cmdFim, ui.cmdExcluir, ui.cmdAlterar, ui.cmdOutrosEndereços, ui.cmdLimpar})
+        b->setEnabled(true);
 }
 
 }   // namespace zq

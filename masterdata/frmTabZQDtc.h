@@ -4,6 +4,7 @@
 // field, the look-up of a key, browsing within a type and the next free code.
 
 #include "core/forms/JanelaCadastro.h"
+#include "masterdata/Empresas.h"
 #include "ui_frmTabZQDtc.h"
 
 class QComboBox;
@@ -26,6 +27,17 @@ public:
 
     // "No&va Empresa": the next free code of the type into the code field.
     void novaEmpresa();
+    // "&Reg. de Alteração": the change history of the type and code as the fields hold them.
+    void MostraHistorico();
+    // "   &Outros Endereços": the alternative addresses of the partner shown, this window
+    // disabled until they close.
+    void AbreOutrosEnderecos();
+    // The alternative-address window closed: this window and its buttons come back.
+    void enderecosFechados();
+
+    // " " when the CNPJ is given, else "F" (as the last write's check left it).
+    const QString &indicadorDocumento() const { return m_indicadorDocumento; }
+    const QString &textoDadosAssociados() const { return m_textoDadosAssociados; }
 
 protected:
     bool preparaChave(ModoValidacao modo) override;
@@ -44,14 +56,27 @@ protected:
 
     bool eventFilter(QObject *o, QEvent *e) override;
 
+    // --- writes
+    bool consisteRegistro(Operacao op) override { Q_UNUSED(op); return ValidaCampos(); }
+    QStringList comandos(Operacao op) override;
+    ResultadoGravacao grava(Operacao op) override;
+    QStringList guardasExclusao() const override;
+    QString textoExclusaoRecusada() const override;
+    QString textoExcluirAssociados() const override { return textoExclusaoRecusada(); }
+    void conclui(Operacao op, const ResultadoGravacao &resultado) override;
+
     // Whether the partner shown has rows elsewhere that a change of its documents would
-    // invalidate (sets the warning text). Answers false until the writes are built.
+    // invalidate; sets the warning text.
     virtual bool PossuiDadosAssociados();
 
 private:
+    // The quiet replay of every check before a write, with the fields' normalisation.
+    bool ValidaCampos();
+    bool regraDocumentos();
+    empresas::RegistroEmpresa registro() const;
+
     void CarregaListas();
     void carregaLista(QComboBox *lista, const QString &sql, const QString &coluna);
-    void ligaEscolha(QComboBox *lista);
     void mostraRepresentante(bool visivel);
     QString tipo() const;
     bool novoRegistro() const;
@@ -79,6 +104,7 @@ private:
     QString m_cnpjCarregado;
     QString m_cpfCarregado;
     QString m_textoDadosAssociados;
+    QString m_indicadorDocumento = QStringLiteral(" ");
     bool m_permiteTipo = false;
 };
 

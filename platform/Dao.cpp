@@ -335,6 +335,27 @@ Recordset Database::openRecordset(const QString &sql)
     return rs;
 }
 
+QStringList Database::tableNames()
+{
+    QStringList names;
+    if (m_engine == Engine::Sqlite || m_engine == Engine::Postgres) {
+        const QString sql = m_engine == Engine::Sqlite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")
+            : QStringLiteral("SELECT table_name FROM information_schema.tables "
+                             "WHERE table_schema = ANY (current_schemas(false))");
+        Recordset rs = openRecordset(sql);
+        for (; !rs.eof(); rs.moveNext())
+            names << rs.text(0).trimmed().toUpper();
+    } else {
+        const QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+        for (const QString &n : qdb.tables(QSql::TableType(QSql::Tables | QSql::Views)))
+            names << n.trimmed().toUpper();
+    }
+    return names;
+}
+
+bool Database::hasTable(const QString &name) { return tableNames().contains(name.trimmed().toUpper()); }
+
 void Database::throwScopeDead() const
 {
     throw DaoError(ErrOdbcCallFailed, ErrorKind::Other,

@@ -118,6 +118,14 @@ public:
     // Snapshot read with SQL pass-through.
     Recordset openRecordset(const QString &sql);
 
+    // The names of the tables and views the connection sees, in upper case (the catalogue of
+    // the engine; other engines: the driver's table list). Lets a caller leave out a table that
+    // this installation lacks before it opens a transaction, since PostgreSQL gives up a whole
+    // transaction at its first failed statement.
+    QStringList tableNames();
+    // Whether a table or view of that name exists (compared without regard to case).
+    bool hasTable(const QString &name);
+
     // One statement. Outside a transaction it runs in its own (begin, execute, commit;
     // rollback on error); inside a Transaction scope it joins it. Returns the rows affected.
     // Inside a scope whose transaction was rolled back underneath it (a refused write, the

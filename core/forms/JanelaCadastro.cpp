@@ -6,6 +6,9 @@
 #include "core/forms/Mensagens.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 
 namespace zq {
@@ -72,6 +75,18 @@ void JanelaCadastro::ligaGrade(Grade *grade, std::function<void(int)> entrega, M
             if (m_chave && m_chave->isEnabled())
                 valida(m_chave, modo);
         });
+    });
+}
+
+// The combo box also reports a typed value that matches an item when the focus leaves it: that
+// is no pick.
+void JanelaCadastro::ligaEscolha(QComboBox *lista)
+{
+    connect(lista, &QComboBox::activated, this, [this, lista](int) {
+        const QWidget *f = QApplication::focusWidget();
+        if (f && f != lista && !lista->isAncestorOf(f) && f->window() != lista->view()->window())
+            return;
+        protege([&] { valida(lista, ModoValidacao::Interativo); });
     });
 }
 

@@ -51,6 +51,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 
 namespace zq {
@@ -110,6 +111,9 @@ protected:
     // field is enabled. The grid takes the window's sort direction.
     void ligaGrade(Grade *grade, std::function<void(int linha)> entrega,
                    ModoValidacao modo = ModoValidacao::Interativo);
+    // A value picked from the list of a combo-box field runs the field's check as an Enter
+    // would (state, country, status lists).
+    void ligaEscolha(QComboBox *lista);
 
     // --- the key cycle
     // The key's own refusal (return falha(...)) and its normalisation in place; true to go on.

@@ -88,6 +88,26 @@ TEST_F(DaoTest, ExecuteReturnsAffectedRows)
     EXPECT_EQ(db->execute("DELETE FROM T_PAI WHERE ID = 'Z'"), 0);
 }
 
+// The catalogue: tables and views in upper case, whatever case the engine keeps; read inside a
+// transaction too, which it leaves usable.
+TEST_F(DaoTest, TableNamesOfTheCatalogue)
+{
+    db->execute("CREATE VIEW V_PAI AS SELECT ID FROM T_PAI");
+    const QStringList nomes = db->tableNames();
+    EXPECT_TRUE(nomes.contains(QStringLiteral("T_PAI")));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("V_PAI")));
+    EXPECT_TRUE(db->hasTable(QStringLiteral("t_filho")));
+    EXPECT_FALSE(db->hasTable(QStringLiteral("T_NENHUMA")));
+    {
+        Transaction t(*db);
+        EXPECT_TRUE(db->hasTable(QStringLiteral("T_PAI")));
+        db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+        t.commit();
+    }
+    db->execute("DROP TABLE T_FILHO");
+    EXPECT_FALSE(db->hasTable(QStringLiteral("T_FILHO")));
+}
+
 TEST_F(DaoTest, FailingStatementInScopeLeavesNothingBehind)
 {
     try {

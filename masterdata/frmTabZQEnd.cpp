@@ -1,0 +1,506 @@
+#include "masterdata/frmTabZQEnd.h"
+
+#include "core/db/Decimal.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCEP.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/Documentos.h"
+#include "core/forms/EstadoTelas.h"
+#include "core/forms/Foco.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/lookups/Consultas.h"
+#include "masterdata/CadastroCEP.h"
+#include "masterdata/Empresas.h"
+#include "masterdata/Enderecos.h"
+#include "masterdata/frmTabZQCep.h"
+#include "masterdata/frmTabZQDtc.h"
+
+#include <QCloseEvent>
+
+namespace zq {
+
+namespace {
+
+const QString ZerosCNPJ(empresas::LarguraCNPJ, QLatin1Char('0'));
+const QString ZerosCPF(empresas::LarguraCPF, QLatin1Char('0'));
+const QString ZerosCEP(cep::LarguraCEP, QLatin1Char('0'));
+const QString PaisBrasil = QStringLiteral("BR");
+const QString TextoCEPInvalido = QStringLiteral("CEP inválido, verifique");
+
+constexpr int AlinhamentoEsquerda = 1;
+constexpr int AlinhamentoCentro = 4;
+constexpr int ColunasGrade = 15;
+constexpr int ColunasVisiveis = 12;
+constexpr int LarguraMinimaGrade = 12070;
+
+QString SemBrancosFinais(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// A text field through TiraAspas, blank-padded and cut to its width.
+void Normaliza(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(TiraAspas(campo->text()), largura)); }
+
+// The leading characters of a stored document read as a number (the sort keys of the grid).
+QString ChaveNumerica(const QString &texto, int n)
+{
+    const std::optional<Decimal> d = Decimal::lePonto(texto.left(n).trimmed());
+    return d ? d->truncado(0).textoSQL(0) : QStringLiteral("0");
+}
+
+}   // namespace
+
+frmTabZQEnd::frmTabZQEnd(frmTabZQDtc *empresa, QWidget *parent) : JanelaCadastro(parent), m_empresa(empresa)
+{
+    ui.setupUi(this);
+    {
+        Ampulheta ampulheta;
+        defineLegenda(QStringLiteral("Endereços Alternativos"), EmpresaNaLegenda::Abreviada);
+        carregaLista(ui.txtEstado, cep::ListaEstados(), QStringLiteral("UNIDADE_FEDERACAO"));
+        carregaLista(ui.txtPais, empresas::ListaPaises(), QStringLiteral("PAIS"));
+        ui.txtPais->setEditText(PaisBrasil);
+        ui.txtEstado->setEditText(ObtemUFEmpresa());
+    }
+    desabilitaManutencao();
+
+    const auto semAspas = [](QLineEdit *c) { return [c] { c->setText(TiraAspas(c->text())); }; };
+
+    chave(ui.txtCodEnd).proximo({ui.txtCGC}).seletor([this] {
+        AbreListaEscolha(QStringLiteral("Selecione um código de endereço"),
+                         enderecos::ListaEnderecos(tipoEmpresa(), codigoEmpresa()));
+    });
+    campo(ui.txtCGC).checa([this](ModoValidacao m) { return checaCNPJ(m); });
+    campo(ui.txtCPF).checa([this](ModoValidacao m) { return checaCPF(m); });
+    campo(ui.txtInscriçãoEstadual).checa([this](ModoValidacao m) { return checaInscricao(m); });
+    campo(ui.txtCEP).checa([this](ModoValidacao m) { return checaCEP(m); }).seletor([this] {
+        telas().TituloConsulta = QStringLiteral("Selecione um CEP");
+        AbreBuscaCEP();
+        ui.txtCEP->setFocus(Qt::OtherFocusReason);
+    });
+    campo(ui.txtEndereço).proximo({ui.txtNro}).aoSair(semAspas(ui.txtEndereço));
+    campo(ui.txtNro).checa([this](ModoValidacao m) { return checaNumero(m); }).proximo({ui.txtComplemento});
+    campo(ui.txtComplemento).proximo({ui.txtBairro}).aoSair(semAspas(ui.txtComplemento));
+    campo(ui.txtBairro).proximo({ui.txtCidade}).aoSair(semAspas(ui.txtBairro));
+    campo(ui.txtCidade).proximo({ui.txtEstado}).aoSair(semAspas(ui.txtCidade)).seletor([this] {
+        AbreListaEscolha(QStringLiteral("Selecione uma Cidade"), cep::ListaCidades(ui.txtEstado->currentText()));
+    });
+    campo(ui.txtEstado).checa([this](ModoValidacao m) { return checaEstado(m); });
+    campo(ui.txtPais).checa([this](ModoValidacao m) { return checaPais(m); }).proximo({ui.cmdIncluir, ui.cmdAlterar, ui.cmdFim});
+    ligaEscolha(ui.txtEstado);
+    ligaEscolha(ui.txtPais);
+
+    ligaBotoes();
+
+    Grade &g = *ui.grdconsulta;
+    ligaGrade(&g, [this, &g](int linha) { ui.txtCodEnd->setText(g.textMatrix(linha, 0)); });
+    // Text columns sort by themselves, case-sensitive; postal code, CNPJ and CPF by their
+    // numbers in the hidden columns.
+    g.defineOrdenacaoColunas(0, ColunasVisiveis - 1, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    g.defineOrdenacao(6, OrdemNumericaAsc, OrdemNumericaDesc, 12);
+    g.defineOrdenacao(9, OrdemNumericaAsc, OrdemNumericaDesc, 13);
+    g.defineOrdenacao(10, OrdemNumericaAsc, OrdemNumericaDesc, 14);
+
+    ui.txtCodEnd->setFocus();
+}
+
+void frmTabZQEnd::carregaLista(QComboBox *lista, const QString &sql, const QString &coluna)
+{
+    lista->clear();
+    dao::Recordset rs = sessao().banco().openRecordset(sql);
+    for (; !rs.eof(); rs.moveNext())
+        lista->addItem(rs.text(coluna));
+}
+
+// --- the partner -------------------------------------------------------------------------------
+
+QString frmTabZQEnd::tipoEmpresa() const
+{
+    return m_empresa ? PreencheTexto(TiraAspas(m_empresa->ui.txtTipoEmpresa->currentText()), empresas::LarguraTipo)
+                     : QString();
+}
+
+QString frmTabZQEnd::codigoEmpresa() const { return m_empresa ? m_empresa->ui.txtCódigoEmpresa->text() : QString(); }
+
+QString frmTabZQEnd::codigo() const { return ui.lbltxtCódigo->text(); }
+
+QString frmTabZQEnd::numeroEndereco() const
+{
+    return PreencheTexto(TiraAspas(ui.txtCodEnd->text()), enderecos::LarguraNumeroEndereco);
+}
+
+bool frmTabZQEnd::brasil() const
+{
+    return PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais) == PaisBrasil;
+}
+
+void frmTabZQEnd::closeEvent(QCloseEvent *e)
+{
+    JanelaFilha::closeEvent(e);   // the partner window is enabled again
+    if (e->isAccepted() && m_empresa)
+        m_empresa->enderecosFechados();
+}
+
+// --- the address number --------------------------------------------------------------------------
+
+bool frmTabZQEnd::preparaChave(ModoValidacao)
+{
+    const QString numero = ui.txtCodEnd->text().trimmed();
+    if (numero.isEmpty())
+        return falha(QStringLiteral("Código não pode ser brancos, informe um código"));
+    if (numero == enderecos::EnderecoPrincipal)
+        return falha(QStringLiteral("Endereço principal. Para novos endereços informe código diferente a 00"));
+    ui.txtCodEnd->setText(numeroEndereco());
+    return true;
+}
+
+QString frmTabZQEnd::leituraChave() const
+{
+    return enderecos::LeituraEndereco(tipoEmpresa(), codigo(), numeroEndereco());
+}
+
+void frmTabZQEnd::chaveConferida(bool, ModoValidacao)
+{
+    // The label stays red while the window is open.
+    PintaTexto(ui.lblCodEnd, CorChaveAceita);
+}
+
+void frmTabZQEnd::aoEntrarChave(QWidget *) { PreencheGrade(); }
+
+void frmTabZQEnd::mostraRegistro(const dao::Recordset &rs)
+{
+    const auto coluna = [&rs](const char *nome) { return rs.text(QString::fromLatin1(nome)); };
+    ui.txtCodEnd->setText(coluna("AENDR_NUM_ENDER"));
+    if (coluna("AENDR_CGC_CPF") == QLatin1String("F")) {
+        ui.txtCGC->defineValor(ZerosCNPJ);
+        ui.txtCPF->defineValor(coluna("AENDR_CPF"));
+    } else {
+        ui.txtCGC->defineValor(coluna("AENDR_CGC").mid(1, empresas::LarguraCNPJ));
+        ui.txtCPF->defineValor(ZerosCPF);
+    }
+    ui.txtInscriçãoEstadual->setText(SemBrancosFinais(coluna("AENDR_INSC_EST")));
+    ui.txtEndereço->setText(SemBrancosFinais(coluna("AENDR_RUA_AV")));
+    ui.txtNro->setText(empresas::NumeroEmDigitos(rs.value(QStringLiteral("AENDR_NRO")), empresas::LarguraNumero));
+    ui.txtComplemento->setText(SemBrancosFinais(coluna("AENDR_COMPL")));
+    ui.txtCidade->setText(SemBrancosFinais(coluna("AENDR_CIDADE")));
+    ui.txtBairro->setText(SemBrancosFinais(coluna("AENDR_BAIRRO_DIST")));
+    ui.txtEstado->setEditText(coluna("AENDR_ESTADO"));
+    ui.txtCEP->defineValor(empresas::NumeroEmDigitos(rs.value(QStringLiteral("AENDR_CEP")), cep::LarguraCEP));
+    ui.txtPais->setEditText(coluna("AENDR_PAIS"));
+}
+
+// --- field checks ------------------------------------------------------------------------------
+
+bool frmTabZQEnd::checaCNPJ(ModoValidacao)
+{
+    const QString cnpj = empresas::UltimosDigitos(ui.txtCGC->valor(), empresas::LarguraCNPJ);
+    ui.txtCGC->defineValor(cnpj);
+    if (!brasil() || cnpj == ZerosCNPJ) {
+        ui.txtCGC->defineValor(ZerosCNPJ);
+        vaiPara(ui.txtCPF);
+        return true;
+    }
+    if (!ValidaCNPJ(QLatin1Char('0') + cnpj))
+        return falha(QStringLiteral("CNPJ inválido"));
+    const QString sql = enderecos::LeituraCNPJDuplicado(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cnpj);
+    if (!sessao().banco().openRecordset(sql).isEmpty())
+        Aviso(QStringLiteral("CNPJ cadastrado para outro endereço da mesma empresa."));
+    vaiPara(ui.txtInscriçãoEstadual);
+    return true;
+}
+
+bool frmTabZQEnd::checaCPF(ModoValidacao)
+{
+    const QString cpf = empresas::UltimosDigitos(ui.txtCPF->valor(), empresas::LarguraCPF);
+    ui.txtCPF->defineValor(cpf);
+    const bool comCNPJ = empresas::UltimosDigitos(ui.txtCGC->valor(), empresas::LarguraCNPJ) != ZerosCNPJ;
+    if (!brasil() || cpf == ZerosCPF || comCNPJ) {
+        ui.txtCPF->defineValor(ZerosCPF);
+        vaiPara(ui.txtInscriçãoEstadual);
+        return true;
+    }
+    if (!ValidaCPF(cpf))
+        return falha(QStringLiteral("CPF inválido"));
+    const QString sql = enderecos::LeituraCPFDuplicado(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cpf);
+    if (!sessao().banco().openRecordset(sql).isEmpty())
+        Aviso(QStringLiteral("CPF cadastrado para outro endereço da mesma Empresa, verifique e corrija."));
+    vaiPara(ui.txtInscriçãoEstadual);
+    return true;
+}
+
+bool frmTabZQEnd::checaInscricao(ModoValidacao)
+{
+    const QString uf = ui.txtEstado->currentText().trimmed();
+    const QString inscricao = ui.txtInscriçãoEstadual->text();
+    vaiPara(ui.txtCEP);
+    if (uf.isEmpty() || inscricao.trimmed().isEmpty() || !brasil())
+        return true;
+    // As the partner register: an SP rural producer's registration keeps its "P".
+    if (!ConfereInscricao(empresas::InscricaoParaConferir(inscricao), uf))
+        return recusa();
+    return true;
+}
+
+bool frmTabZQEnd::checaCEP(ModoValidacao modo)
+{
+    // The field holds digits only: any digit makes it a number.
+    const QString valor = ui.txtCEP->valor();
+    if (emSilencio(modo)) {
+        if (!brasil()) {
+            if (valor.trimmed().isEmpty())
+                ui.txtCEP->defineValor(ZerosCEP);
+            return true;
+        }
+        if (valor.isEmpty())
+            return falha(TextoCEPInvalido);
+        const QString codigo = empresas::UltimosDigitos(valor, cep::LarguraCEP);
+        ui.txtCEP->defineValor(codigo);
+        if (sessao().banco().openRecordset(cep::LeituraCEP(codigo)).isEmpty())
+            return falha(TextoCEPInvalido);
+        return true;
+    }
+    if (valor.isEmpty())
+        return falha(TextoCEPInvalido);
+    const QString codigo = empresas::UltimosDigitos(valor, cep::LarguraCEP);
+    ui.txtCEP->defineValor(codigo);
+    const dao::Recordset rs = sessao().banco().openRecordset(cep::LeituraCEP(codigo));
+    if (ui.cmdIncluir->isEnabled()) {
+        if (rs.isEmpty()) {
+            falha(TextoCEPInvalido);
+            // The postal-code register opens once this check has given the focus back.
+            QMetaObject::invokeMethod(
+                this, [this] { protege([this] { AbreCadastroCEP(this, ChamadaCadastroClienteEndAv); }); },
+                Qt::QueuedConnection);
+            return false;
+        }
+        ui.txtEndereço->setText(SemBrancosFinais(rs.text(QStringLiteral("ENDERECO"))));
+        ui.txtCidade->setText(SemBrancosFinais(rs.text(QStringLiteral("CIDADE"))));
+        ui.txtBairro->setText(SemBrancosFinais(rs.text(QStringLiteral("BAIRRO"))));
+        ui.txtEstado->setEditText(rs.text(QStringLiteral("UF")));
+    } else if (rs.isEmpty()) {
+        return falha(TextoCEPInvalido);
+    }
+    vaiPara(ui.txtEndereço);
+    return true;
+}
+
+bool frmTabZQEnd::checaNumero(ModoValidacao)
+{
+    // Digits only, 0 to 99999, as the partner's own street number; blank is no number here.
+    QString numero;
+    if (TiraAspas(ui.txtNro->text()).trimmed().isEmpty() || !empresas::NumeroValido(ui.txtNro->text(), &numero))
+        return falha(QStringLiteral("Número inválido"));
+    ui.txtNro->setText(numero);
+    return true;
+}
+
+bool frmTabZQEnd::checaEstado(ModoValidacao)
+{
+    Ampulheta ampulheta;
+    const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
+    ui.txtEstado->setEditText(uf);
+    if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
+        ampulheta.restaura();
+        return falha(QStringLiteral("Estado inválido"));
+    }
+    if (!brasil()) {
+        vaiPara(nullptr);   // the state alone is checked; the focus stays
+        return true;
+    }
+    if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
+        ampulheta.restaura();
+        return falha(QStringLiteral("Cidade inválida, verifique e corrija."), ui.txtCidade);
+    }
+    vaiPara(ui.txtPais);
+    return true;
+}
+
+bool frmTabZQEnd::checaPais(ModoValidacao)
+{
+    Ampulheta ampulheta;
+    const QString pais = PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais);
+    ui.txtPais->setEditText(pais);
+    if (sessao().banco().openRecordset(empresas::LeituraPais(pais)).isEmpty()) {
+        ampulheta.restaura();
+        return falha(QStringLiteral("País inválido"));
+    }
+    return true;
+}
+
+// --- writes --------------------------------------------------------------------------------------
+
+bool frmTabZQEnd::ValidaCampos()
+{
+    Normaliza(ui.txtEndereço, 40);
+    ui.txtNro->setText(empresas::UltimosDigitos(ui.txtNro->text(), empresas::LarguraNumero));
+    Normaliza(ui.txtComplemento, 10);
+    Normaliza(ui.txtCidade, 30);
+    Normaliza(ui.txtBairro, 30);
+    // The documents are padded with zeros on the left, as their checks read them: zeros on the
+    // right would make a short number another document.
+    ui.txtCGC->defineValor(empresas::UltimosDigitos(ui.txtCGC->valor(), empresas::LarguraCNPJ));
+    ui.txtCPF->defineValor(empresas::UltimosDigitos(ui.txtCPF->valor(), empresas::LarguraCPF));
+    Normaliza(ui.txtInscriçãoEstadual, 15);
+    return consisteCampos({ui.txtCodEnd, ui.txtCGC, ui.txtCPF, ui.txtInscriçãoEstadual, ui.txtCEP, ui.txtNro,
+                           ui.txtEstado, ui.txtPais});
+}
+
+QStringList frmTabZQEnd::comandos(Operacao op)
+{
+    if (op == Operacao::Exclusao)
+        return {enderecos::ExcluiEndereco(tipoEmpresa(), codigo(), numeroEndereco())};
+    enderecos::RegistroEndereco r;
+    r.tipo = tipoEmpresa();
+    r.codigo = codigo();
+    r.numeroEndereco = numeroEndereco();
+    r.rua = ui.txtEndereço->text();
+    r.numero = ui.txtNro->text();
+    r.complemento = ui.txtComplemento->text();
+    r.bairro = ui.txtBairro->text();
+    r.cep = ui.txtCEP->valor();
+    r.cidade = ui.txtCidade->text();
+    r.estado = ui.txtEstado->currentText();
+    r.pais = ui.txtPais->currentText();
+    r.cnpj = ui.txtCGC->valor();
+    r.cpf = ui.txtCPF->valor();
+    r.inscricaoEstadual = ui.txtInscriçãoEstadual->text();
+    return {op == Operacao::Inclusao ? enderecos::InsereEndereco(r) : enderecos::AlteraEndereco(r)};
+}
+
+// Orders delivered to the address keep it: their labels and manifests read it back.
+QStringList frmTabZQEnd::guardasExclusao() const
+{
+    return {enderecos::GuardaExclusao(tipoEmpresa(), codigo(), numeroEndereco())};
+}
+
+QString frmTabZQEnd::textoExclusaoRecusada() const
+{
+    return QStringLiteral("Empresa não pode ser excluída, há registros associados a ela");
+}
+
+void frmTabZQEnd::conclui(Operacao, const ResultadoGravacao &)
+{
+    limpa();
+    PreencheGrade();
+}
+
+// --- clearing and browsing -----------------------------------------------------------------------
+
+QString frmTabZQEnd::chaveInicial(QWidget *) const { return QStringLiteral("01"); }
+
+void frmTabZQEnd::limpaCampos()
+{
+    ui.txtCGC->defineValor(ZerosCNPJ);
+    ui.txtCPF->defineValor(ZerosCPF);
+    for (QLineEdit *c : {ui.txtInscriçãoEstadual, ui.txtEndereço, ui.txtNro, ui.txtComplemento, ui.txtCidade, ui.txtBairro})
+        c->clear();
+    ui.txtEstado->setEditText(QString());
+    ui.txtPais->setEditText(QString());
+    ui.txtCEP->defineValor(QString());
+}
+
+QString frmTabZQEnd::chaveNavegacao()
+{
+    const QString numero = numeroEndereco();
+    ui.txtCodEnd->setText(numero);
+    return numero;
+}
+
+QString frmTabZQEnd::leituraVizinho(Sentido sentido, const QString &chave, bool) const
+{
+    return enderecos::LeituraVizinho(sentido == Sentido::Proximo, tipoEmpresa(), codigo(), chave);
+}
+
+JanelaCadastro::Limite frmTabZQEnd::limite(Sentido sentido) const
+{
+    // Past the last number "&Próximo" starts again from two blanks, "A&nterior" from "ZZ".
+    if (sentido == Sentido::Proximo)
+        return {QStringLiteral("  "), false, true};
+    return {QStringLiteral("ZZ"), false, true};
+}
+
+// --- the grid ----------------------------------------------------------------------------------
+
+void frmTabZQEnd::PreencheGrade()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsulta;
+    g.setEnabled(false);
+    g.hide();
+    static const struct {
+        const char *titulo;
+        int alinhamento;
+    } titulos[ColunasVisiveis] = {
+        {"", AlinhamentoEsquerda},          {"Rua", AlinhamentoEsquerda},    {"Numero", AlinhamentoEsquerda},
+        {"Complemento", AlinhamentoEsquerda}, {"Bairro", AlinhamentoEsquerda}, {"Cidade", AlinhamentoEsquerda},
+        {"Cep", AlinhamentoCentro},         {"UF", AlinhamentoCentro},       {"Pais", AlinhamentoCentro},
+        {"CNPJ", AlinhamentoEsquerda},      {"CPF", AlinhamentoEsquerda},    {"Insc. Estadual", AlinhamentoEsquerda},
+    };
+    try {
+        g.setFixedRows(0);
+        g.setFixedCols(0);
+        g.setRows(1);
+        g.setCols(ColunasGrade);
+        ZeraColunasForm(1, *this, ColunasGrade);
+        for (int c = 0; c < ColunasVisiveis; ++c) {
+            const QString titulo = QString::fromUtf8(titulos[c].titulo);
+            AjustaCelulaForm(1, *this, 0, c, titulos[c].alinhamento, titulo);
+            g.setTextMatrix(0, c, titulo);
+        }
+        dao::Recordset rs = sessao().banco().openRecordset(enderecos::LeituraGrade(tipoEmpresa(), codigo()));
+        int linha = 1;
+        for (; !rs.eof(); rs.moveNext()) {
+            g.setRows(linha + 1);
+            const auto texto = [&rs](const char *nome) { return rs.text(QString::fromLatin1(nome)).trimmed(); };
+            const QString cep = empresas::NumeroEmDigitos(rs.value(QStringLiteral("CEP")), cep::LarguraCEP);
+            const QString cgc = rs.text(QStringLiteral("CGC"));
+            const QString cpf = rs.text(QStringLiteral("CPF"));
+            const QString celulas[ColunasVisiveis] = {
+                rs.text(QStringLiteral("NUM_ENDER")),
+                texto("RUA_AV"),
+                Decimal::deValor(rs.value(QStringLiteral("NRO"))).truncado(0).textoSQL(0),
+                texto("COMPL"),
+                texto("BAIRRO_DIST"),
+                texto("CIDADE"),
+                cep::CEPFormatado(cep),
+                texto("ESTADO"),
+                texto("PAIS"),
+                FormataCNPJ(cgc),
+                FormataCPF(cpf),
+                SemBrancosFinais(rs.text(QStringLiteral("INSC_EST"))),
+            };
+            for (int c = 0; c < ColunasVisiveis; ++c) {
+                AjustaCelulaForm(1, *this, linha, c, titulos[c].alinhamento, celulas[c]);
+                g.setTextMatrix(linha, c, celulas[c]);
+            }
+            g.setTextMatrix(linha, 12, rs.text(QStringLiteral("CEP")).trimmed());
+            g.setTextMatrix(linha, 13, ChaveNumerica(cgc, 10));
+            g.setTextMatrix(linha, 14, ChaveNumerica(cpf, 9));
+            ++linha;
+        }
+        if (linha == 1)
+            g.setRows(2);   // one empty row
+    } catch (const std::exception &e) {
+        // Out of room: the rows loaded so far stay.
+        ampulheta.restaura();
+        TratamentoErro t;
+        t.excedeCapacidade = TextoCapacidadeParcial;
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return;
+        ampulheta.retoma();
+    }
+    if (g.rows() > 1) {
+        g.setFixedRows(1);
+        g.setFixedCols(0);
+        g.setRow(1);
+        g.setCol(0);
+    }
+    CompletaLargura(g, 1, ColunasVisiveis, LarguraMinimaGrade);
+    g.setEnabled(true);
+    g.show();
+}
+
+}   // namespace zq
