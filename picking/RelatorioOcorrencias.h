@@ -4,14 +4,11 @@
 // as it stands (no print dialog, no orientation question).
 
 #include "core/reports/Relatorio.h"
+#include "picking/ImportacaoOrdens.h"
 
 #include <QString>
 
 namespace zq {
-
-// The kinds of report lines: a record's event, an accepted file, a rejected file, the end of
-// the run (the summary, which ends the job).
-enum class TipoOcorrencia { Mensagem, Certo, Rejeitado, Fim };
 
 // What the page header names.
 struct CabecalhoOcorrencias {
@@ -31,8 +28,8 @@ public:
 
     // The start of a run: the page on the printer as it stands, the counters at zero.
     void prepara();
-    // One line of the report (ImprimeOcorrencia). "Fim" writes the summary and hands the job
-    // to the printer; a delivery that fails throws.
+    // One line of the report (ImprimeOcorrencia) by the import's kinds of events. "Fim" writes
+    // the summary and hands the job to the printer; a delivery that fails throws.
     void imprime(const QString &texto, TipoOcorrencia tipo);
 
     int certos() const { return m_certos; }

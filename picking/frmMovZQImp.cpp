@@ -9,6 +9,7 @@
 #include "core/forms/Menu.h"
 #include "core/forms/Mensagens.h"
 #include "core/lookups/Consultas.h"
+#include "picking/ImportacaoOrdens.h"
 #include "picking/RelatorioOcorrencias.h"
 #include "platform/Impressora.h"
 #include "stock/Depositantes.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace zq {
 
@@ -236,11 +238,11 @@ void frmMovZQImp::processa()
         repaint();
         executa(relatorio.get());
     }
-    IncluiOcorrencia(QStringLiteral("Opções processadas"));
     if (relatorio) {
         try {
             relatorio->imprime(QString(), TipoOcorrencia::Fim);
         } catch (const std::exception &e) {
+            // Every file was committed and renamed already; the job is lost.
             TratamentoErro t;
             t.impressao = true;
             if (TrataErro(e, t) == Reacao::Fatal) {
@@ -256,9 +258,28 @@ void frmMovZQImp::processa()
     m_arquivo.clear();
 }
 
+// The import of the chosen file, or of every order file of the folder, for the login's station.
 void frmMovZQImp::executa(RelatorioOcorrencias *relatorio)
 {
-    Q_UNUSED(relatorio);
+    ImportacaoOrdens importacao(PostoEstoque::daSessao(), ui.txtUnidade->text(), ui.txtCódigoEmpresa->text());
+    importacao.saida = [this, relatorio](const Ocorrencia &o) {
+        IncluiOcorrencia(o.texto);
+        if (relatorio && o.tipo != TipoOcorrencia::Fim)
+            relatorio->imprime(o.relatorio, o.tipo);
+    };
+    importacao.progresso = [this](const ProgressoImportacao &p) {
+        mostraProgresso(QStringLiteral("Arquivo %1 de %2: %3\nRegistros lidos: %4")
+                            .arg(p.arquivo)
+                            .arg(p.arquivos)
+                            .arg(p.caminho)
+                            .arg(p.registros));
+    };
+    if (m_arquivo.isEmpty()) {
+        importacao.executa(ui.File1->pasta());
+    } else {
+        const QFileInfo escolhido(m_arquivo);
+        importacao.executa(escolhido.path(), escolhido.fileName());
+    }
 }
 
 void frmMovZQImp::mostraProgresso(const QString &texto)

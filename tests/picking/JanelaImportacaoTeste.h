@@ -3,10 +3,12 @@
 // SessaoTeste, the window opened from its factory in an MDI area of its own, a folder of its own
 // for the order files, and the printer's back-end set to a recorder.
 
+#include "ArquivoOrdens.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
 
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Encerramento.h"
 #include "picking/frmMovZQImp.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace zq::test {
 
@@ -94,6 +97,33 @@ protected:
         for (int i = 0; i < janela->ui.lstOcorrências->count(); ++i)
             out << janela->ui.lstOcorrências->item(i)->text();
         return out;
+    }
+
+    // A good order file of the demo partners: one invoice per number, each with 'linhas' lines
+    // of demo items (client C 00001, carrier T 00001).
+    void boa(const QString &nome, const QStringList &notas, int linhas = 1, const QString &pastaArquivo = {})
+    {
+        ArquivoOrdens a;
+        for (const QString &n : notas) {
+            a.p1({.nota = n, .cliente = QStringLiteral("00001"), .tipoCliente = QStringLiteral("C"), .emissao = QStringLiteral("20241202"),
+                  .transportadora = QStringLiteral("00001")});
+            for (int l = 1; l <= linhas; ++l)
+                a.p2({.nota = n, .linha = QStringLiteral("%1").arg(l, 2, 10, QLatin1Char('0')),
+                      .item = l % 2 ? QStringLiteral("AD-ARROZ5KG") : QStringLiteral("AD-FEIJAO1KG"),
+                      .quantidade = ArquivoOrdens::milesimos(6000), .valor = ArquivoOrdens::centesimos(17940)});
+        }
+        a.grava(QDir(pastaArquivo.isEmpty() ? pasta.path() : pastaArquivo).filePath(nome));
+    }
+    // The status of the order of an invoice of a depositor; empty when there is none.
+    std::optional<QString> status(const QString &nota, const QString &depositante = QStringLiteral("00001"))
+    {
+        const dao::Recordset rs = banco().openRecordset(Comando::selecao(QStringLiteral("STATUS_OE"), QStringLiteral("ORDEMEXP"))
+                                                            .onde(QStringLiteral("DEPOSITANTE"), Codigo(depositante, 5))
+                                                            .onde(QStringLiteral("NUMERO_NFF"), Texto(nota, 10))
+                                                            .sql());
+        if (rs.eof())
+            return std::nullopt;
+        return rs.text(QStringLiteral("STATUS_OE"));
     }
 
     ScriptedMessages msgs;

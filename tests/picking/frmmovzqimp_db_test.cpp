@@ -6,6 +6,7 @@
 #include "JanelaImportacaoTeste.h"
 #include "tests/core/ChamadorTeste.h"
 
+#include "core/db/Decimal.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Menu.h"
@@ -19,8 +20,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace zq;
+using zq::test::ArquivoOrdens;
+using zq::test::ContaLinhasOrdens;
+using zq::test::ContaOrdens;
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -234,6 +239,236 @@ TEST_F(ImportWindow, ClearResetsTheFieldsAndRefillsTheDefaultUnit)
     EXPECT_TRUE(ui().lblNomeEmpresa->text().isEmpty());
     EXPECT_EQ(foco(), ui().txtUnidade);
     EXPECT_EQ(ui().txtUnidade->text(), ObtemUnidadePadrao());
+}
+
+
+// --- runs on the engine ---------------------------------------------------------------------------
+
+TEST_F(ImportWindow, TheQuestionDecidesBetweenTheChosenFileAndEveryFileOfTheFolder)
+{
+    struct Caso {
+        const char *nome;
+        bool escolhido;
+        Resposta resposta;
+        bool aLido, bLido;
+    };
+    const Caso casos[] = {
+        {"chosen, Yes", true, Resposta::Sim, true, true},
+        {"chosen, No", true, Resposta::Nao, true, false},
+        {"none, Yes", false, Resposta::Sim, true, true},
+        {"none, No", false, Resposta::Nao, false, false},
+    };
+    informa();
+    const QString vazia = caminho(QStringLiteral("vazia"));
+    QDir().mkpath(vazia);
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        const QString sub = caminho(QStringLiteral("caso%1").arg(n));
+        QDir().mkpath(sub);
+        const QString notaA = QStringLiteral("000009%1").arg(n * 10 + 1, 4, 10, QLatin1Char('0'));
+        const QString notaB = QStringLiteral("000009%1").arg(n * 10 + 2, 4, 10, QLatin1Char('0'));
+        boa(QStringLiteral("A.TXT"), {notaA}, 1, sub);
+        boa(QStringLiteral("B.TXT"), {notaB}, 1, sub);
+        abrePasta(sub);
+        escolhe(QStringLiteral("A.TXT"));
+        if (!c.escolhido) {
+            // A run over an empty folder leaves no file chosen and the button enabled.
+            abrePasta(vazia);
+            processa(Resposta::Sim);
+            ASSERT_TRUE(janela->arquivoEscolhido().isEmpty());
+            abrePasta(sub);
+        }
+        ui().lstOcorrências->clear();
+        msgs.clear();
+        processa(c.resposta);
+        ASSERT_GE(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].texto, Pergunta);
+        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Pergunta);
+        EXPECT_EQ(QFile::exists(sub + QStringLiteral("/A.OKK")), c.aLido);
+        EXPECT_EQ(QFile::exists(sub + QStringLiteral("/B.OKK")), c.bLido);
+        EXPECT_EQ(QFile::exists(sub + QStringLiteral("/A.TXT")), !c.aLido);
+        EXPECT_EQ(QFile::exists(sub + QStringLiteral("/B.TXT")), !c.bLido);
+        EXPECT_EQ(status(notaA).has_value(), c.aLido);
+        EXPECT_EQ(status(notaB).has_value(), c.bLido);
+        if (c.aLido)
+            EXPECT_EQ(ocorrencias().value(ocorrencias().size() - 1), QStringLiteral("Opções processadas."));
+        else
+            EXPECT_TRUE(ocorrencias().isEmpty());
+        EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+        EXPECT_TRUE(ui().cmdFim->isEnabled());
+        EXPECT_TRUE(janela->arquivoEscolhido().isEmpty());
+    }
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ImportWindow, AnEmptyFolderAnsweredYesReportsItsHeaderAndZeroTotals)
+{
+    boa(QStringLiteral("A.TXT"), {QStringLiteral("0000091001")});
+    const QString vazia = caminho(QStringLiteral("vazia"));
+    QDir().mkpath(vazia);
+    informa();
+    abrePasta(pasta.path());
+    escolhe(QStringLiteral("A.TXT"));
+    abrePasta(vazia);
+    ui().ChkImpNFS->setChecked(true);
+    processa(Resposta::Sim);
+    EXPECT_EQ(ocorrencias(), QStringList{QStringLiteral("Opções processadas.")});
+    EXPECT_TRUE(existe(QStringLiteral("A.TXT")));
+    ASSERT_EQ(gravador->documentos.size(), 1);
+    const QStringList p = gravador->paginas().value(0);
+    ASSERT_EQ(p.size(), 12);
+    EXPECT_TRUE(p[2].startsWith(QStringLiteral("VALIDAÇÃO DE IMPORTAÇÃO DE ORDENS DE EXPEDIÇÃO")));
+    EXPECT_EQ(p[3], QStringLiteral("UNIDADE: 01         DEPOSITANTE: 00001 DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA"));
+    EXPECT_EQ(p[7], QStringLiteral("    Total Arquivos Certos    :0"));
+    EXPECT_EQ(p[9], QStringLiteral("    Total Arquivos Rejeitados:0"));
+    EXPECT_EQ(p[10], QStringLiteral("    Total Arquivos Lidos     :0"));
+}
+
+TEST_F(ImportWindow, AChosenGoodFileAndAChosenEmptyFile)
+{
+    boa(QStringLiteral("nf1.txt"), {QStringLiteral("0000092001")}, 2);
+    QFile(caminho(QStringLiteral("vazio.txt"))).open(QIODevice::WriteOnly);
+    informa();
+    abrePasta(pasta.path());
+    ui().ChkImpNFS->setChecked(true);
+
+    escolhe(QStringLiteral("nf1.txt"));
+    processa(Resposta::Nao);
+    const QString raiz = QDir(pasta.path()).absolutePath().toUpper();
+    EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("Arquivo ") + raiz + QStringLiteral("/NF1.TXTProcessado ."),
+                                          QStringLiteral("Opções processadas.")}));
+    EXPECT_TRUE(existe(QStringLiteral("NF1.OKK")));
+    EXPECT_EQ(status(QStringLiteral("0000092001")), QString(QLatin1Char(' ')));
+    EXPECT_EQ(ui().File1->arquivos(), QStringList{QStringLiteral("vazio.txt")});
+
+    ui().lstOcorrências->clear();
+    escolhe(QStringLiteral("vazio.txt"));
+    processa(Resposta::Nao);
+    EXPECT_EQ(ocorrencias(), (QStringList{QStringLiteral("Erro no arquivo: ") + raiz
+                                              + QStringLiteral("/VAZIO.TXT Formato Invalido - Renomeado para .ERR."),
+                                          QStringLiteral("Opções processadas.")}));
+    EXPECT_TRUE(existe(QStringLiteral("VAZIO.ERR")));
+    ASSERT_EQ(gravador->documentos.size(), 2);
+    const QStringList p = gravador->paginas().value(0);
+    EXPECT_TRUE(p.contains(QStringLiteral("    Total Arquivos Rejeitados:1")));
+    EXPECT_TRUE(p.contains(QStringLiteral("    Total Arquivos Certos    :0")));
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ImportWindow, ALargeFileShowsItsProgressAndIgnoresClicksWhileItRuns)
+{
+    QStringList notas;
+    for (int i = 1; i <= 6; ++i)
+        notas << QStringLiteral("00000930%1").arg(i, 2, 10, QLatin1Char('0'));
+    boa(QStringLiteral("GRANDE.TXT"), notas, 90);
+    informa();
+    abrePasta(pasta.path());
+    escolhe(QStringLiteral("GRANDE.TXT"));
+
+    QStringList progresso;
+    bool desabilitada = true;
+    bool clicou = false;
+    QTimer espiao;
+    espiao.setInterval(0);
+    QObject::connect(&espiao, &QTimer::timeout, [&] {
+        if (!janela->emExecucao())
+            return;
+        const QString t = ui().lblProgresso->text();
+        if (!t.isEmpty() && (progresso.isEmpty() || progresso.last() != t))
+            progresso << t;
+        for (QWidget *w : std::initializer_list<QWidget *>{ui().txtUnidade, ui().txtCódigoEmpresa, ui().Drive1, ui().Dir1, ui().File1,
+                                                           ui().ChkImpNFS, ui().lstOcorrências, ui().cmdProcessar, ui().cmdLimpar,
+                                                           ui().cmdFim})
+            desabilitada = desabilitada && !w->isEnabled();
+        if (!clicou) {
+            clicou = true;
+            QTest::mouseClick(ui().cmdFim, Qt::LeftButton);
+        }
+    });
+    espiao.start();
+    processa(Resposta::Nao);
+    espiao.stop();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(clicou);
+    EXPECT_TRUE(desabilitada);
+    EXPECT_GE(progresso.size(), 2) << progresso.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(progresso.value(0).startsWith(QStringLiteral("Arquivo 1 de 1: "))) << progresso.value(0).toStdString();
+    EXPECT_TRUE(existe(QStringLiteral("GRANDE.OKK")));
+    EXPECT_EQ(ContaLinhasOrdens(banco()), 540);
+    // The click on "&Fim" during the run did nothing, also now that the run has ended.
+    ASSERT_NE(janela->moldura(), nullptr);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(ui().cmdFim->isEnabled());
+    EXPECT_TRUE(ui().lblProgresso->text().isEmpty());
+}
+
+// On the demo data, as a user does it: a good three-invoice file and a file whose last line has
+// a negative quantity, every file of the folder.
+TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedWhole)
+{
+    boa(QStringLiteral("BOA.TXT"), {QStringLiteral("0000094001"), QStringLiteral("0000094002"), QStringLiteral("0000094003")}, 2);
+    ArquivoOrdens ruim;
+    for (const QString n : {QStringLiteral("0000095001"), QStringLiteral("0000095002")}) {
+        ruim.p1({.nota = n, .cliente = QStringLiteral("00002"), .tipoCliente = QStringLiteral("C"), .emissao = QStringLiteral("20241203"),
+                 .transportadora = QStringLiteral("00002")});
+        ruim.p2({.nota = n, .linha = QStringLiteral("01"), .item = QStringLiteral("AD-FEIJAO1KG"), .quantidade = ArquivoOrdens::milesimos(10000)});
+    }
+    ruim.p2({.nota = QStringLiteral("0000095002"), .linha = QStringLiteral("02"), .item = QStringLiteral("AD-ARROZ5KG"),
+             .quantidade = QStringLiteral("-0000005000")});
+    ruim.grava(caminho(QStringLiteral("RUIM.TXT")));
+
+    confirma(ui().txtUnidade, QStringLiteral("01"));
+    confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
+    ASSERT_EQ(foco(), ui().Drive1);
+    abrePasta(pasta.path());
+    escolhe(QStringLiteral("BOA.TXT"));
+    processa(Resposta::Sim);
+
+    EXPECT_TRUE(existe(QStringLiteral("BOA.OKK")));
+    EXPECT_TRUE(existe(QStringLiteral("RUIM.ERR")));
+    for (const char *n : {"0000094001", "0000094002", "0000094003"})
+        EXPECT_EQ(status(QString::fromLatin1(n)), QString(QLatin1Char(' '))) << n;
+    for (const char *n : {"0000095001", "0000095002"})
+        EXPECT_FALSE(status(QString::fromLatin1(n)).has_value()) << n;
+    EXPECT_EQ(ContaOrdens(banco()), 3);
+    EXPECT_EQ(ContaLinhasOrdens(banco()), 6);
+    const QStringList l = ocorrencias();
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.last(), QStringLiteral("Opções processadas."));
+    EXPECT_TRUE(l.filter(QStringLiteral("RUIM.TXT Formato Invalido - Renomeado para .ERR.")).size() == 1) << l.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui().File1->arquivos().isEmpty());
+    EXPECT_EQ(fins, 0);
+}
+
+// The demo's order files import whole: the depositor 00002's two files order 140 fans.
+TEST_F(ImportWindow, TheDemoOrderFilesImportWhole)
+{
+    const QString origem = QStringLiteral(ZQ_SOURCE_DIR "/schema/demo/ordens");
+    for (const char *d : {"D00001", "D00002"}) {
+        const QString sub = caminho(QString::fromLatin1(d));
+        QDir().mkpath(sub);
+        for (const QString &f : QDir(origem + QLatin1Char('/') + QString::fromLatin1(d)).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(origem + QLatin1Char('/') + QString::fromLatin1(d) + QLatin1Char('/') + f, sub + QLatin1Char('/') + f));
+    }
+    for (const char *d : {"D00001", "D00002"}) {
+        SCOPED_TRACE(d);
+        const QString sub = caminho(QString::fromLatin1(d));
+        confirma(ui().txtUnidade, QStringLiteral("01"));
+        confirma(ui().txtCódigoEmpresa, QString::fromLatin1(d).mid(1));
+        abrePasta(sub);
+        escolhe(ui().File1->arquivos().value(0));
+        processa(Resposta::Sim);
+        EXPECT_TRUE(ui().File1->arquivos().isEmpty());
+        EXPECT_TRUE(QDir(sub).entryList({QStringLiteral("*.ERR")}, QDir::Files).isEmpty());
+    }
+    EXPECT_EQ(ContaOrdens(banco(), QStringLiteral(" ")), 5);
+    const dao::Recordset rs = banco().openRecordset(QStringLiteral(
+        "SELECT SUM(QUANTIDADE_OE) AS Q FROM ORDEMEXPNF WHERE DEPOSITANTE = '00002' AND COD_ITEM = 'EL-VENTILAD     '"));
+    EXPECT_EQ(Decimal::deValor(rs.value(QStringLiteral("Q"))), Decimal(140));
+    EXPECT_TRUE(msgs.shown.size() == 2) << msgs.texts().join(QLatin1Char('|')).toStdString();   // the two questions
 }
 
 TEST_F(ImportWindow, FromItsMenuEntryTickedWhileOpenWithItsHelpCode)
