@@ -267,7 +267,14 @@ void frmMovZQImp::executa(RelatorioOcorrencias *relatorio)
         if (relatorio && o.tipo != TipoOcorrencia::Fim)
             relatorio->imprime(o.relatorio, o.tipo);
     };
-    importacao.progresso = [this](const ProgressoImportacao &p) {
+    int arquivoAtual = 0;
+    importacao.progresso = [this, &arquivoAtual](const ProgressoImportacao &p) {
+        // A new file: the one before it has its new extension and leaves the file list.
+        if (p.arquivo != arquivoAtual) {
+            if (arquivoAtual != 0)
+                atualizaArquivos();
+            arquivoAtual = p.arquivo;
+        }
         mostraProgresso(QStringLiteral("Arquivo %1 de %2: %3\nRegistros lidos: %4")
                             .arg(p.arquivo)
                             .arg(p.arquivos)

@@ -218,6 +218,32 @@ TEST_F(ImportWindow, ABoxTickedOnAStationWithoutAPrinterRefusesTheRunBeforeReadi
     EXPECT_EQ(fins, 0);
 }
 
+TEST_F(ImportWindow, AReportThatCannotBeDeliveredEndsTheProgramAfterTheFilesWereImported)
+{
+    // A printer that takes the job's pages but fails when the document is handed over.
+    class FalhaEntrega : public GravadorImpressao
+    {
+    public:
+        void entrega(const DocumentoImpressao &) override
+        {
+            throw ErroExecucao(482, QStringLiteral("Erro de impressora"), QStringLiteral("Impressora"));
+        }
+    };
+    impressora().defineDestino(std::make_shared<FalhaEntrega>());
+    boa(QStringLiteral("NF1.TXT"), {QStringLiteral("0000096001")});
+    informa();
+    abrePasta(pasta.path());
+    escolhe(QStringLiteral("NF1.TXT"));
+    ui().ChkImpNFS->setChecked(true);
+    msgs.clear();
+    processa(Resposta::Nao);
+    EXPECT_TRUE(existe(QStringLiteral("NF1.OKK")));
+    EXPECT_EQ(status(QStringLiteral("0000096001")), QString(QLatin1Char(' ')));
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown[1].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_EQ(fins, 1);
+}
+
 TEST_F(ImportWindow, TheOccurrenceListEmptiesItselfWhenFull)
 {
     for (int i = 0; i < frmMovZQImp::MaximoOcorrencias; ++i)
