@@ -82,7 +82,7 @@ void frmConZQEst::depositanteMudou()
 bool frmConZQEst::checaTipo()
 {
     // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = RecusaTipoDepositante(ui.txtTipoEmpresa->text());
+    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
     if (!recusa.isEmpty())
         return falha(recusa, ui.txtCódigoEmpresa);
     vaiPara(ui.txtCódigoEmpresa);
