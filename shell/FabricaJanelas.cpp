@@ -4,6 +4,7 @@
 #include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
 #include "picking/frmMovZQImp.h"
+#include "picking/frmMovZQSep.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -63,6 +64,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
     registraJanela(QStringLiteral("frmConZQEst"), [] { return new frmConZQEst; });
+    registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
     registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
 }
 
