@@ -55,7 +55,7 @@ QString LeituraItensPlano(const ServicoPlano &s, const QString &servidor)
         .onde(ChavePlano(s, QStringLiteral("VERATENDIMENTO")))
         .ondeExpressao(QStringLiteral("VERATENDIMENTO.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
         .resto(QStringLiteral("ORDER BY VERATENDIMENTO.COD_ITEM"))
-        .sql(servidor);
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 QString LeituraOrigensPlano(const ServicoPlano &s, const QString &item, const QString &servidor)
@@ -65,7 +65,7 @@ QString LeituraOrigensPlano(const ServicoPlano &s, const QString &item, const QS
         .onde(ChavePlano(s, QStringLiteral("VERATENDIMENTODET")))
         .onde(QStringLiteral("VERATENDIMENTODET.COD_ITEM"), Texto(item, 16))
         .resto(QStringLiteral("ORDER BY LOCALORIGEM, LOTE"))
-        .sql(servidor);
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ServicoPlano &s)
