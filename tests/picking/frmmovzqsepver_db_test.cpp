@@ -3,6 +3,7 @@
 // printed plan on the recorder.
 
 #include "Atendimentos.h"
+#include "CapacidadeGrade.h"
 #include "Digitacao.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
@@ -11,6 +12,7 @@
 
 #include "core/db/Sessao.h"
 #include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
 #include "picking/PlanoVerificacao.h"
 #include "picking/Verificacao.h"
 #include "picking/frmMovZQSepVer.h"
@@ -238,6 +240,20 @@ TEST_F(PlanoJanelaTest, PrintsTheGridLineForLineWithABlankLineBeforeEachProduct)
     EXPECT_EQ(corpo[4].trimmed(), QString());
     EXPECT_TRUE(corpo[5].startsWith(QStringLiteral("AD-FEIJAO1KG")));
     EXPECT_EQ(corpo[5].mid(79, 15), QStringLiteral("1.234,500").rightJustified(15));
+}
+
+TEST_F(PlanoJanelaTest, AGridOutOfRoomKeepsTheRowsItHolds)
+{
+    item("AD-ARROZ5KG", "12", "2", {}, {"A-01-01/L2024-0117/12"});
+    item("AD-FEIJAO1KG", "30", "3", {}, {"A-01-02//30"});
+    item("AD-OLEO900", "20", "1", {}, {"A-01-02/OL-2312/20"});
+    test::CapacidadeGrade capacidade(8 * 3);   // the titles and two rows
+    abre();
+    EXPECT_EQ(msgs.texts(), QStringList{TextoCapacidadeParcial});
+    EXPECT_EQ(msgs.shown.value(0).tipo, TipoCaixa::Simples);
+    ASSERT_EQ(g().rows(), 3);
+    EXPECT_EQ(linha(2)[0], QStringLiteral("AD-FEIJAO1KG"));
+    EXPECT_TRUE(g().isEnabled());
 }
 
 TEST_F(PlanoJanelaTest, ClosingHandsControlBackWithVoltarVer)
