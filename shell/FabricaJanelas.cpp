@@ -3,6 +3,7 @@
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
+#include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -62,6 +63,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
     registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
+    registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
 }
 
 }   // namespace zq
