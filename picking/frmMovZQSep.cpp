@@ -12,6 +12,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -150,6 +151,7 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     conecta(ui.cmdTodos, [this] { adicionaTodas(); });
     conecta(ui.cmdCancela, [this] { cancela(); });
     conecta(ui.cmdVerificar, [this] { passo(verificaEstoque); });
+    InstalaVerificacao(*this);
     conecta(ui.cmdConfirmar, [this] { passo(confirmaTransferencia); });
     conecta(ui.cmdImprimir, [this] { passo(imprimeSeparacao); });
     conecta(ui.cmdLimpar, [this] { limpa(); });
@@ -705,8 +707,10 @@ void frmMovZQSep::retornoFilha(const QString &palavra)
     if (palavra != QLatin1String("Voltar") && palavra != QLatin1String("VoltarVer"))
         return;
     consulta();
-    if (palavra == QLatin1String("VoltarVer") && !faltaVerificacao)
-        ui.cmdConfirmar->setEnabled(true);
+    // After the plan window the shortage mark decides: the refresh enables the confirmation of
+    // an unconfirmed service, a plan with a shortage text keeps it off.
+    if (palavra == QLatin1String("VoltarVer") && faltaVerificacao)
+        ui.cmdConfirmar->setEnabled(false);
 }
 
 // --- clearing and closing -----------------------------------------------------------------------
