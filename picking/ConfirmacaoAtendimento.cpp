@@ -1,0 +1,336 @@
+#include "picking/ConfirmacaoAtendimento.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/SqlLiterais.h"
+#include "core/forms/Mensagens.h"
+#include "picking/LeituraRegra.h"
+#include "picking/RegraEstoque.h"
+#include "stock/Bloqueios.h"
+#include "stock/ClassesLocais.h"
+#include "stock/Movimentos.h"
+#include "stock/Transferencia.h"
+
+#include <map>
+#include <set>
+
+namespace zq {
+
+using atendimento::ChaveAtendimento;
+using atendimento::Exige;
+using atendimento::SeguraAtendimento;
+
+namespace {
+
+const QString &Programa = programa::Expedicao;
+
+Valor Quantidade12x3(const Decimal &q) { return Expressao(QuantidadeSQL12x3(q)); }   // refuses an overflow (6)
+
+// The shortage text of an item, as its plan row holds it.
+void gravaMensagem(const PostoEstoque &posto, const ChaveAtendimento &chave, const QString &item, const QString &texto,
+                   bool &segura)
+{
+    TransacaoEstoque t(posto);
+    if (!SeguraAtendimento(posto, chave, Exige::Aberto)) {
+        segura = false;
+        return;
+    }
+    posto.executa(Comando::alteracao(QStringLiteral("VERATENDIMENTO"))
+                      .valor(QStringLiteral("MENSAGEM"), Texto(texto, separacao::LarguraMensagem))
+                      .onde(chave.condicoes())
+                      .onde(QStringLiteral("COD_ITEM"), Texto(item, 16))
+                      .sql(posto.servidor()));
+    t.confirma();
+}
+
+}   // namespace
+
+ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave)
+    : m_posto(posto), m_chave(chave)
+{
+}
+
+void ConfirmacaoAtendimento::passo(PassoConfirmacao p, const QString &item) const
+{
+    if (observador)
+        observador(p, item);
+}
+
+ResultadoConfirmacao ConfirmacaoAtendimento::executa()
+{
+    m_destino.clear();
+    m_movimentos = 0;
+    m_aviso.clear();
+    m_bloqueados.clear();
+    ResultadoConfirmacao r;
+    try {
+        ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
+        r = confirma();
+        travas.libera();
+    } catch (const std::exception &e) {
+        // The open transaction rolled back and the locks were released before this point.
+        return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoConfirmacao::RegistroBloqueado
+                                                                            : ResultadoConfirmacao::Erro;
+    }
+    if (!m_aviso.isEmpty())
+        Aviso(m_aviso);
+    return r;
+}
+
+// The need of an item and what the rule makes of it, read through the station.
+std::optional<separacao::QuantidadePlano> ConfirmacaoAtendimento::quantidade(const QString &item,
+                                                                           const Decimal &necessidade) const
+{
+    separacao::DadosNecessidade d;
+    d.necessidade = necessidade;
+    d.estoqueExpedicao = separacao::LeEstoqueExpedicao(m_posto, m_chave, item);
+    if (d.estoqueExpedicao.sinal() > 0)
+        d.comprometido = separacao::LeComprometido(m_posto, m_chave, item);
+    d.embalagem = separacao::LeEmbalagem(m_posto, m_chave, item);
+    return separacao::CalculaQuantidade(d);
+}
+
+ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
+{
+    // Lock phase: every item of the 'S' orders of an unconfirmed service, in item order.
+    const std::vector<separacao::ItemAtendimento> itens =
+        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Sim, /*naoConfirmado=*/true);
+    passo(PassoConfirmacao::AposItens);
+    if (itens.empty())
+        return semTransferencia();
+
+    for (const separacao::ItemAtendimento &it : itens) {
+        if (const std::optional<separacao::QuantidadePlano> q = quantidade(it.codigo, it.quantidade)) {
+            Decimal armazenado;
+            for (const separacao::LinhaArmazenagem &l : separacao::LeLinhasArmazenagem(m_posto, m_chave, it.codigo))
+                if (l.quantidade.sinal() > 0)
+                    armazenado += l.quantidade;
+            if (armazenado.ehZero() || q->quantidade > armazenado) {
+                m_aviso = TextoQuantidadeConfirmacao;
+                return ResultadoConfirmacao::Recusado;
+            }
+        }
+        // A covered item is locked as well: the moving phase computes its need again.
+        if (!BloqueiaItem(m_posto, it.codigo, Programa)) {
+            m_aviso = TextoItemBloqueado;
+            return ResultadoConfirmacao::Recusado;
+        }
+        m_bloqueados.insert(PreencheTexto(it.codigo, 16));
+    }
+    passo(PassoConfirmacao::AposBloqueios);
+
+    // Another station may have confirmed the service since the items were read.
+    const std::optional<atendimento::DatasAtendimento> datas = atendimento::LeDatas(m_posto, m_chave);
+    if (!datas || datas->confirmado() || datas->encerrado()) {
+        m_aviso = TextoSemProdutosConfirmar;
+        return ResultadoConfirmacao::Recusado;
+    }
+
+    const std::optional<QString> destino = leDestino();
+    if (!destino) {
+        m_aviso = TextoSemLocalExpedicao;
+        return ResultadoConfirmacao::Recusado;
+    }
+    const std::optional<DocumentosTransferencia> docs = ObtemDocumentosTransferencia(m_posto, m_chave.unidade());
+    if (!docs) {
+        m_aviso = TextoParametrosTransferencia;
+        return ResultadoConfirmacao::Recusado;
+    }
+    m_destino = *destino;
+    m_documentos = *docs;
+    return move();
+}
+
+std::optional<QString> ConfirmacaoAtendimento::leDestino() const
+{
+    const QString &k = m_posto.servidor();
+    const dao::Recordset proposto = m_posto.consulta(
+        Comando::selecao(QStringLiteral("MAX(ORDEMEXP.LOCAL_ESTOQUE) AS LocalDest"),
+                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP"))
+            .onde(m_chave.condicoes(QStringLiteral("ATENDIMENTO")))
+            .ondeExpressao(separacao::JuncaoOrdensAtendimentoSQL())
+            .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
+            .sql(k));
+    const QString local = proposto.eof() ? QString() : proposto.text(QStringLiteral("LocalDest"));
+    const Condicoes expedicao = CondicoesClasseLocal(ClasseLocal::ExpedicaoUtilizavel, m_posto.empresa(), m_chave.unidade(),
+                                                     m_chave.depositante());
+    if (!local.trimmed().isEmpty()) {
+        const dao::Recordset rs = m_posto.consulta(Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
+                                                       .onde(expedicao)
+                                                       .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Texto(local, 10))
+                                                       .sql(k));
+        if (!rs.eof())
+            return PreencheTexto(local, 10);
+    }
+    const dao::Recordset primeiro = m_posto.consulta(Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
+                                                         .onde(expedicao)
+                                                         .resto(QStringLiteral("ORDER BY ALOCA_LOCALIZACAO"))
+                                                         .sql(k));
+    if (primeiro.eof())
+        return std::nullopt;
+    return PreencheTexto(primeiro.text(0), 10);
+}
+
+ResultadoConfirmacao ConfirmacaoAtendimento::move()
+{
+    // The old plan goes, behind the hold.
+    {
+        TransacaoEstoque t(m_posto);
+        if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+            return ResultadoConfirmacao::Interrompido;
+        m_posto.executa(Comando::exclusao(QStringLiteral("VERATENDIMENTODET")).onde(m_chave.condicoes()).sql(m_posto.servidor()));
+        m_posto.executa(Comando::exclusao(QStringLiteral("VERATENDIMENTO")).onde(m_chave.condicoes()).sql(m_posto.servidor()));
+        t.confirma();
+    }
+    const QString data = LeCarimbo(m_posto).data;
+
+    bool falta = false;
+    const std::vector<separacao::ItemAtendimento> itens =
+        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Sim, /*naoConfirmado=*/false);
+    for (const separacao::ItemAtendimento &it : itens) {
+        const QString item = PreencheTexto(it.codigo, 16);
+        // An order added to the service since the lock phase may bring an item of its own.
+        if (!m_bloqueados.count(item)) {
+            if (!BloqueiaItem(m_posto, item, Programa)) {
+                m_aviso = TextoItemBloqueado;
+                falta = true;
+                continue;
+            }
+            m_bloqueados.insert(item);
+        }
+        const std::optional<separacao::QuantidadePlano> q = quantidade(item, it.quantidade);
+        if (!q) {
+            passo(PassoConfirmacao::AposItem, item);
+            continue;
+        }
+        if (!gravaPlano(item, *q))
+            return ResultadoConfirmacao::Interrompido;
+
+        const std::vector<separacao::LinhaArmazenagem> linhas = separacao::LeLinhasArmazenagem(m_posto, m_chave, item);
+        const separacao::Alocacao alocacao = separacao::Aloca(q->quantidade, linhas);
+        if (alocacao.falta == separacao::Falta::SemEstoque) {
+            bool segura = true;
+            gravaMensagem(m_posto, m_chave, item, TextoNaoExisteEstoque, segura);
+            if (!segura)
+                return ResultadoConfirmacao::Interrompido;
+            falta = true;
+            passo(PassoConfirmacao::AposItem, item);
+            continue;
+        }
+
+        bool curta = alocacao.falta != separacao::Falta::Nenhuma;
+        for (const separacao::Retirada &r : alocacao.retiradas) {
+            QString dataEntrada;
+            for (const separacao::LinhaArmazenagem &l : linhas)
+                if (l.local == r.local && l.lote == r.lote)
+                    dataEntrada = l.dataEntrada;
+            Transferencia t;
+            t.unidade = m_chave.unidade();
+            t.item = item;
+            t.origem = PreencheTexto(r.local, 10);
+            t.lote = PreencheTexto(r.lote, 15);
+            t.itemDestino = item;
+            t.destino = m_destino;
+            t.quantidade = r.quantidade;
+            t.saldoOrigem = Saldo{r.quantidade, dataEntrada};
+            t.documentos = m_documentos;
+            t.numeroSaida = ObtemProxDocumento(m_posto, t.unidade, m_documentos.saida);
+            t.numeroEntrada = ObtemProxDocumento(m_posto, t.unidade, m_documentos.entrada);
+            t.carimbo = Carimbo{data, LeCarimbo(m_posto).hora};
+            passo(PassoConfirmacao::AntesMovimento, item);
+            const SituacaoMovimento s = movimenta(t);
+            if (s == SituacaoMovimento::SemAtendimento)
+                return ResultadoConfirmacao::Interrompido;
+            if (s == SituacaoMovimento::SemSaldo) {
+                // The origin row changed since it was read: this origin moved nothing.
+                curta = true;
+                break;
+            }
+            ++m_movimentos;
+            passo(PassoConfirmacao::AposMovimento, item);
+        }
+        if (curta) {
+            bool segura = true;
+            gravaMensagem(m_posto, m_chave, item, TextoEstoqueInsuficienteConfirmacao, segura);
+            if (!segura)
+                return ResultadoConfirmacao::Interrompido;
+            falta = true;
+        }
+        passo(PassoConfirmacao::AposItem, item);
+    }
+    if (falta)
+        return ResultadoConfirmacao::Falta;
+    passo(PassoConfirmacao::AntesCarimbo);
+    return carimba() ? ResultadoConfirmacao::Confirmado : ResultadoConfirmacao::Interrompido;
+}
+
+bool ConfirmacaoAtendimento::gravaPlano(const QString &item, const separacao::QuantidadePlano &q) const
+{
+    TransacaoEstoque t(m_posto);
+    if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+        return false;
+    m_posto.executa(separacao::ComandoItemPlano(m_posto, m_chave, item, q));
+    t.confirma();
+    return true;
+}
+
+ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(const Transferencia &t) const
+{
+    const Decimal q = t.quantidade.absoluto();
+    TransacaoEstoque transacao(m_posto);
+    if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+        return SituacaoMovimento::SemAtendimento;
+    Comando origem = Comando::insercao(QStringLiteral("VERATENDIMENTODET"));
+    m_chave.valores(origem)
+        .valor(QStringLiteral("COD_ITEM"), Texto(t.item, 16))
+        .valor(QStringLiteral("LOCALORIGEM"), Texto(t.origem, 10))
+        .valor(QStringLiteral("LOCALEXP"), Texto(t.destino, 10))
+        .valor(QStringLiteral("LOTE"), Texto(t.lote, 15))
+        .valor(QStringLiteral("QTD_LOCAL_LOTE"), Quantidade12x3(q));
+    m_posto.executa(origem.sql(m_posto.servidor()));
+    GravaLancamento(m_posto, Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem,
+                                                            t.lote, t.carimbo, q));
+    GravaLancamento(m_posto, Lancamento::entradaTransferencia(t.unidade, t.itemDestino, t.documentos.entrada, t.numeroEntrada,
+                                                              t.destino, t.lote, t.carimbo, q));
+    GravaPareamento(m_posto, Pareamento{t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem, t.lote, t.itemDestino,
+                                        t.documentos.entrada, t.numeroEntrada, t.destino, q});
+    if (!BaixaSaldo(m_posto, ChaveSaldo{t.unidade, t.item, t.origem, t.lote}, q))
+        return SituacaoMovimento::SemSaldo;   // the scope rolls back
+    AumentaSaldo(m_posto, ChaveSaldo{t.unidade, t.itemDestino, t.destino, t.lote}, q, t.saldoOrigem.dataEntrada);
+    m_posto.passo(PassoPostagem::AntesConfirmacao, t.item);
+    transacao.confirma();
+    return SituacaoMovimento::Movido;
+}
+
+bool ConfirmacaoAtendimento::carimba() const
+{
+    const QDateTime agora = LeDataHoraServidor(m_posto.banco(), m_posto.servidor());
+    TransacaoEstoque t(m_posto);
+    const long n = m_posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTO"))
+                                       .valor(QStringLiteral("MATR_CONFIRMACAO"), Texto(m_posto.matricula(), 15))
+                                       .valor(QStringLiteral("DATA_CONFIRMACAO"), DataHora(agora))
+                                       .onde(m_chave.condicoes())
+                                       .ondeNulo(QStringLiteral("DATA_CONFIRMACAO"))
+                                       .ondeNulo(QStringLiteral("DATA_ENCERRAMENTO"))
+                                       .sql(m_posto.servidor()));
+    if (n != 1)
+        return false;
+    t.confirma();
+    return true;
+}
+
+ResultadoConfirmacao ConfirmacaoAtendimento::semTransferencia()
+{
+    const std::vector<separacao::ItemAtendimento> itens =
+        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Nao, /*naoConfirmado=*/true);
+    if (itens.empty()) {
+        m_aviso = TextoSemProdutosConfirmar;
+        return ResultadoConfirmacao::Recusado;
+    }
+    if (!Pergunta(TextoConfirmaSemTransferencia))
+        return ResultadoConfirmacao::NaoConfirmado;
+    passo(PassoConfirmacao::AntesCarimbo);
+    return carimba() ? ResultadoConfirmacao::ConfirmadoSemTransferencia : ResultadoConfirmacao::Interrompido;
+}
+
+}   // namespace zq
