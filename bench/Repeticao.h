@@ -1,0 +1,108 @@
+#pragma once
+// What the benchmarks share: a stopwatch, and the replay of a station's recorded statements
+// (GravadorComandos) through the engines' own C clients, libpq and libsqlite3, in the same
+// transactions and with every read fetched to its last row, to measure the cost of the layer.
+
+#include "TestDb.h"
+
+#include "stock/PostoEstoque.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zq::bench {
+
+struct Gravacao {
+    std::vector<ComandoGravado> comandos;
+    double segundos = 0;
+};
+
+inline double segundos(const std::function<void()> &f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Replays the statements: writes outside a transaction in one of their own, as the layer runs them.
+template <typename Exec>
+double repete(const std::vector<ComandoGravado> &comandos, Exec exec)
+{
+    return segundos([&] {
+        bool dentro = false;
+        for (const ComandoGravado &c : comandos) {
+            switch (c.tipo) {
+            case ComandoGravado::Tipo::Inicio: exec("BEGIN", true); dentro = true; break;
+            case ComandoGravado::Tipo::Confirmacao: exec("COMMIT", false); dentro = false; break;
+            case ComandoGravado::Tipo::Desfazimento: exec("ROLLBACK", false); dentro = false; break;
+            case ComandoGravado::Tipo::Leitura: exec(c.sql.toStdString(), false); break;
+            case ComandoGravado::Tipo::Escrita:
+                if (!dentro)
+                    exec("BEGIN", true);
+                exec(c.sql.toStdString(), false);
+                if (!dentro)
+                    exec("COMMIT", false);
+                break;
+            }
+        }
+    });
+}
+
+inline double pgDireto(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
+{
+    const QString nome = QRegularExpression(QStringLiteral("DATABASE=([^;]+)")).match(tdb.connectString()).captured(1);
+    const std::string info = "host=" + qEnvironmentVariable("ZQ_PG_HOST").toStdString() + " port="
+                             + qEnvironmentVariable("ZQ_PG_PORT", QStringLiteral("5432")).toStdString() + " user="
+                             + qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("postgres")).toStdString() + " dbname=" + nome.toStdString();
+    PGconn *c = PQconnectdb(info.c_str());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(c));
+    const double s = repete(comandos, [&](const std::string &sql, bool) {
+        PGresult *r = PQexec(c, sql.c_str());
+        const ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            throw std::runtime_error(sql + ": " + PQerrorMessage(c));
+    });
+    PQfinish(c);
+    return s;
+}
+
+inline double sqliteDireto(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(tdb.tempPath(QStringLiteral("zq.db")).toUtf8().constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("sqlite3_open failed");
+    // The settings the layer's connection runs with.
+    std::string sincronia;
+    {
+        auto camada = tdb.open();
+        sincronia = camada->openRecordset(QStringLiteral("PRAGMA synchronous")).text(0).toStdString();
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA synchronous = " + sincronia).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    const double s = repete(comandos, [&](const std::string &sql, bool) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+    });
+    sqlite3_close(db);
+    return s;
+}
+
+}   // namespace zq::bench
