@@ -43,6 +43,46 @@ void gravaMensagem(const PostoEstoque &posto, const ChaveAtendimento &chave, con
     t.confirma();
 }
 
+// The joins of the service's orders and their lines to the header and the item master.
+const QString JuncaoItens = QStringLiteral(
+    "ATENDIMENTODET.EMPRESA = ATENDIMENTO.EMPRESA AND ATENDIMENTODET.UNIDADE = ATENDIMENTO.UNIDADE "
+    "AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO AND ATENDIMENTODET.TIPO_DEPOSITANTE = ATENDIMENTO.TIPO_DEPOSITANTE "
+    "AND ATENDIMENTODET.DEPOSITANTE = ATENDIMENTO.DEPOSITANTE "
+    "AND ORDEMEXP.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXP.UNIDADE = ATENDIMENTODET.UNIDADE "
+    "AND ORDEMEXP.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE AND ORDEMEXP.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE "
+    "AND ORDEMEXP.NUMERO_OE = ATENDIMENTODET.NUMERO_OE");
+const QString JuncaoLinhas = QStringLiteral(
+    "ORDEMEXPNF.EMPRESA = ORDEMEXP.EMPRESA AND ORDEMEXPNF.UNIDADE = ORDEMEXP.UNIDADE "
+    "AND ORDEMEXPNF.TIPO_DEPOSITANTE = ORDEMEXP.TIPO_DEPOSITANTE AND ORDEMEXPNF.DEPOSITANTE = ORDEMEXP.DEPOSITANTE "
+    "AND ORDEMEXPNF.NUMERO_OE = ORDEMEXP.NUMERO_OE AND ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM");
+
+struct ItemConfirmacao {
+    QString codigo;   // padded to 16
+    Decimal quantidade;
+};
+
+// The items of an unconfirmed service's orders of the transfer mark given ('S' or 'N'), grouped by
+// item code alone, in item order.
+std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, const ChaveAtendimento &chave,
+                                                 const QString &transfere)
+{
+    const dao::Recordset rs = posto.consulta(
+        Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
+            .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
+            .ondeExpressao(JuncaoItens)
+            .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(transfere, 1))
+            .ondeExpressao(JuncaoLinhas)
+            .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
+            .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM ORDER BY 1"))
+            .sql(posto.servidor()));
+    std::vector<ItemConfirmacao> itens;
+    for (dao::Recordset r = rs; !r.eof(); r.moveNext())
+        itens.push_back({PreencheTexto(r.text(QStringLiteral("CodigoItem")), 16),
+                         Decimal::deValor(r.value(QStringLiteral("Quantidade"))).arredondado(3)});
+    return itens;
+}
+
 }   // namespace
 
 ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave)
@@ -93,13 +133,12 @@ std::optional<separacao::QuantidadePlano> ConfirmacaoAtendimento::quantidade(con
 ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
 {
     // Lock phase: every item of the 'S' orders of an unconfirmed service, in item order.
-    const std::vector<separacao::ItemAtendimento> itens =
-        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Sim, /*naoConfirmado=*/true);
+    const std::vector<ItemConfirmacao> itens = itensNaoConfirmados(m_posto, m_chave, QStringLiteral("S"));
     passo(PassoConfirmacao::AposItens);
     if (itens.empty())
         return semTransferencia();
 
-    for (const separacao::ItemAtendimento &it : itens) {
+    for (const ItemConfirmacao &it : itens) {
         if (const std::optional<separacao::QuantidadePlano> q = quantidade(it.codigo, it.quantidade)) {
             Decimal armazenado;
             for (const separacao::LinhaArmazenagem &l : separacao::LeLinhasArmazenagem(m_posto, m_chave, it.codigo))
@@ -115,7 +154,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
             m_aviso = TextoItemBloqueado;
             return ResultadoConfirmacao::Recusado;
         }
-        m_bloqueados.insert(PreencheTexto(it.codigo, 16));
+        m_bloqueados.insert(it.codigo);
     }
     passo(PassoConfirmacao::AposBloqueios);
 
@@ -148,7 +187,7 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
         Comando::selecao(QStringLiteral("MAX(ORDEMEXP.LOCAL_ESTOQUE) AS LocalDest"),
                          QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP"))
             .onde(m_chave.condicoes(QStringLiteral("ATENDIMENTO")))
-            .ondeExpressao(separacao::JuncaoOrdensAtendimentoSQL())
+            .ondeExpressao(JuncaoItens)
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
             .sql(k));
     const QString local = proposto.eof() ? QString() : proposto.text(QStringLiteral("LocalDest"));
@@ -185,10 +224,9 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
     const QString data = LeCarimbo(m_posto).data;
 
     bool falta = false;
-    const std::vector<separacao::ItemAtendimento> itens =
-        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Sim, /*naoConfirmado=*/false);
-    for (const separacao::ItemAtendimento &it : itens) {
-        const QString item = PreencheTexto(it.codigo, 16);
+    // The items read again: an order added or changed since the lock phase counts.
+    for (const ItemConfirmacao &it : itensNaoConfirmados(m_posto, m_chave, QStringLiteral("S"))) {
+        const QString &item = it.codigo;
         // An order added to the service since the lock phase may bring an item of its own.
         if (!m_bloqueados.count(item)) {
             if (!BloqueiaItem(m_posto, item, Programa)) {
@@ -321,9 +359,7 @@ bool ConfirmacaoAtendimento::carimba() const
 
 ResultadoConfirmacao ConfirmacaoAtendimento::semTransferencia()
 {
-    const std::vector<separacao::ItemAtendimento> itens =
-        separacao::LeItensAtendimento(m_posto, m_chave, separacao::Transferencia::Nao, /*naoConfirmado=*/true);
-    if (itens.empty()) {
+    if (itensNaoConfirmados(m_posto, m_chave, QStringLiteral("N")).empty()) {
         m_aviso = TextoSemProdutosConfirmar;
         return ResultadoConfirmacao::Recusado;
     }
