@@ -4,7 +4,8 @@
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
-#include "picking/LeituraRegra.h"
+#include "picking/EstoqueAtendimento.h"
+#include "picking/Verificacao.h"
 #include "picking/RegraEstoque.h"
 #include "stock/Bloqueios.h"
 #include "stock/ClassesLocais.h"
@@ -24,23 +25,9 @@ namespace {
 
 const QString &Programa = programa::Expedicao;
 
-Valor Quantidade12x3(const Decimal &q) { return Expressao(QuantidadeSQL12x3(q)); }   // refuses an overflow (6)
-
-// The shortage text of an item, as its plan row holds it.
-void gravaMensagem(const PostoEstoque &posto, const ChaveAtendimento &chave, const QString &item, const QString &texto,
-                   bool &segura)
+separacao::ServicoPlano servicoPlano(const ChaveAtendimento &c)
 {
-    TransacaoEstoque t(posto);
-    if (!SeguraAtendimento(posto, chave, Exige::Aberto)) {
-        segura = false;
-        return;
-    }
-    posto.executa(Comando::alteracao(QStringLiteral("VERATENDIMENTO"))
-                      .valor(QStringLiteral("MENSAGEM"), Texto(texto, separacao::LarguraMensagem))
-                      .onde(chave.condicoes())
-                      .onde(QStringLiteral("COD_ITEM"), Texto(item, 16))
-                      .sql(posto.servidor()));
-    t.confirma();
+    return {c.empresa(), c.unidade(), c.numero(), c.tipoDepositante(), c.depositante()};
 }
 
 // The joins of the service's orders and their lines to the header and the item master.
@@ -86,7 +73,7 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
 }   // namespace
 
 ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave)
-    : m_posto(posto), m_chave(chave)
+    : m_posto(posto), m_chave(chave), m_servico(servicoPlano(chave))
 {
 }
 
@@ -117,31 +104,23 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     return r;
 }
 
-// The need of an item and what the rule makes of it, read through the station.
-std::optional<separacao::QuantidadePlano> ConfirmacaoAtendimento::quantidade(const QString &item,
-                                                                           const Decimal &necessidade) const
-{
-    separacao::DadosNecessidade d;
-    d.necessidade = necessidade;
-    d.estoqueExpedicao = separacao::LeEstoqueExpedicao(m_posto, m_chave, item);
-    if (d.estoqueExpedicao.sinal() > 0)
-        d.comprometido = separacao::LeComprometido(m_posto, m_chave, item);
-    d.embalagem = separacao::LeEmbalagem(m_posto, m_chave, item);
-    return separacao::CalculaQuantidade(d);
-}
+bool ConfirmacaoAtendimento::segura() const { return atendimento::SeguraAtendimento(m_posto, m_chave, Exige::Aberto); }
 
 ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
 {
-    // Lock phase: every item of the 'S' orders of an unconfirmed service, in item order.
+    // Lock phase: every item of the 'S' orders of the unconfirmed service, in item order; an
+    // item that needs moving only once its storage stock covers the planned quantity.
     const std::vector<ItemConfirmacao> itens = itensNaoConfirmados(m_posto, m_chave, QStringLiteral("S"));
     passo(PassoConfirmacao::AposItens);
     if (itens.empty())
         return semTransferencia();
 
+    const separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_servico);
     for (const ItemConfirmacao &it : itens) {
-        if (const std::optional<separacao::QuantidadePlano> q = quantidade(it.codigo, it.quantidade)) {
+        const separacao::ItemServico item{it.codigo, {}, {}, it.quantidade};
+        if (const std::optional<separacao::QuantidadePlano> q = separacao::CalculaQuantidade(estoque.dados(item))) {
             Decimal armazenado;
-            for (const separacao::LinhaArmazenagem &l : separacao::LeLinhasArmazenagem(m_posto, m_chave, it.codigo))
+            for (const separacao::LinhaArmazenagem &l : estoque.linhas(it.codigo))
                 if (l.quantidade.sinal() > 0)
                     armazenado += l.quantidade;
             if (armazenado.ehZero() || q->quantidade > armazenado) {
@@ -154,7 +133,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
             m_aviso = TextoItemBloqueado;
             return ResultadoConfirmacao::Recusado;
         }
-        m_bloqueados.insert(it.codigo);
+        m_bloqueados.insert(separacao::ChaveItem(it.codigo));
     }
     passo(PassoConfirmacao::AposBloqueios);
 
@@ -185,21 +164,25 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
     const QString &k = m_posto.servidor();
     const dao::Recordset proposto = m_posto.consulta(
         Comando::selecao(QStringLiteral("MAX(ORDEMEXP.LOCAL_ESTOQUE) AS LocalDest"),
-                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP"))
+                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
             .onde(m_chave.condicoes(QStringLiteral("ATENDIMENTO")))
             .ondeExpressao(JuncaoItens)
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
+            .ondeExpressao(JuncaoLinhas)
+            .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
             .sql(k));
-    const QString local = proposto.eof() ? QString() : proposto.text(QStringLiteral("LocalDest"));
-    const Condicoes expedicao = CondicoesClasseLocal(ClasseLocal::ExpedicaoUtilizavel, m_posto.empresa(), m_chave.unidade(),
+    const QString proposta = proposto.eof() ? QString() : proposto.text(QStringLiteral("LocalDest"));
+    // Only a usable shipping location of the depositor receives: stock in a blocked one would be
+    // neither free shipping stock nor seen by the closing.
+    const Condicoes expedicao = CondicoesClasseLocal(ClasseLocal::ExpedicaoUtilizavel, m_chave.empresa(), m_chave.unidade(),
                                                      m_chave.depositante());
-    if (!local.trimmed().isEmpty()) {
+    if (!proposta.trimmed().isEmpty()) {
         const dao::Recordset rs = m_posto.consulta(Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
                                                        .onde(expedicao)
-                                                       .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Texto(local, 10))
+                                                       .onde(QStringLiteral("ALOCA_LOCALIZACAO"), Texto(proposta, 10))
                                                        .sql(k));
         if (!rs.eof())
-            return PreencheTexto(local, 10);
+            return PreencheTexto(proposta, 10);
     }
     const dao::Recordset primeiro = m_posto.consulta(Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
                                                          .onde(expedicao)
@@ -212,44 +195,49 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
 
 ResultadoConfirmacao ConfirmacaoAtendimento::move()
 {
+    const QString &k = m_posto.servidor();
     // The old plan goes, behind the hold.
     {
         TransacaoEstoque t(m_posto);
-        if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+        if (!segura())
             return ResultadoConfirmacao::Interrompido;
-        m_posto.executa(Comando::exclusao(QStringLiteral("VERATENDIMENTODET")).onde(m_chave.condicoes()).sql(m_posto.servidor()));
-        m_posto.executa(Comando::exclusao(QStringLiteral("VERATENDIMENTO")).onde(m_chave.condicoes()).sql(m_posto.servidor()));
+        m_posto.executa(separacao::ExclusaoOrigensPlano(m_servico, k));
+        m_posto.executa(separacao::ExclusaoItensPlano(m_servico, k));
         t.confirma();
     }
     const QString data = LeCarimbo(m_posto).data;
 
+    // Everything read again under the locks: the items (an order added or changed since the lock
+    // phase counts), the shipping stock, the committed quantities, the packages and the storage rows.
+    separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_servico);
     bool falta = false;
-    // The items read again: an order added or changed since the lock phase counts.
-    for (const ItemConfirmacao &it : itensNaoConfirmados(m_posto, m_chave, QStringLiteral("S"))) {
-        const QString &item = it.codigo;
-        // An order added to the service since the lock phase may bring an item of its own.
-        if (!m_bloqueados.count(item)) {
+    for (const separacao::ItemServico &it : estoque.itens) {
+        const QString item = PreencheTexto(it.codigo, 16);
+        separacao::EstoqueServico lido;
+        const separacao::EstoqueServico *fonte = &estoque;
+        if (!m_bloqueados.count(separacao::ChaveItem(item))) {
+            // An item of an order added since the lock phase: locked now, its figures read after.
             if (!BloqueiaItem(m_posto, item, Programa)) {
                 m_aviso = TextoItemBloqueado;
                 falta = true;
                 continue;
             }
-            m_bloqueados.insert(item);
+            m_bloqueados.insert(separacao::ChaveItem(item));
+            lido = separacao::LeEstoqueServico(m_posto, m_servico, item);
+            fonte = &lido;
         }
-        const std::optional<separacao::QuantidadePlano> q = quantidade(item, it.quantidade);
+        const std::optional<separacao::QuantidadePlano> q = separacao::CalculaQuantidade(fonte->dados(it));
         if (!q) {
             passo(PassoConfirmacao::AposItem, item);
             continue;
         }
-        if (!gravaPlano(item, *q))
+        const std::vector<separacao::LinhaArmazenagem> linhas = fonte->linhas(item);
+        const separacao::Alocacao alocacao = separacao::Aloca(q->quantidade, linhas);
+        if (!gravaPlano(separacao::ItemCalculado{item, *q, alocacao}))
             return ResultadoConfirmacao::Interrompido;
 
-        const std::vector<separacao::LinhaArmazenagem> linhas = separacao::LeLinhasArmazenagem(m_posto, m_chave, item);
-        const separacao::Alocacao alocacao = separacao::Aloca(q->quantidade, linhas);
         if (alocacao.falta == separacao::Falta::SemEstoque) {
-            bool segura = true;
-            gravaMensagem(m_posto, m_chave, item, TextoNaoExisteEstoque, segura);
-            if (!segura)
+            if (!gravaMensagem(item, TextoNaoExisteEstoque))
                 return ResultadoConfirmacao::Interrompido;
             falta = true;
             passo(PassoConfirmacao::AposItem, item);
@@ -258,10 +246,6 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
 
         bool curta = alocacao.falta != separacao::Falta::Nenhuma;
         for (const separacao::Retirada &r : alocacao.retiradas) {
-            QString dataEntrada;
-            for (const separacao::LinhaArmazenagem &l : linhas)
-                if (l.local == r.local && l.lote == r.lote)
-                    dataEntrada = l.dataEntrada;
             Transferencia t;
             t.unidade = m_chave.unidade();
             t.item = item;
@@ -270,13 +254,15 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
             t.itemDestino = item;
             t.destino = m_destino;
             t.quantidade = r.quantidade;
-            t.saldoOrigem = Saldo{r.quantidade, dataEntrada};
+            for (const separacao::LinhaArmazenagem &l : linhas)
+                if (l.local == r.local && l.lote == r.lote)
+                    t.saldoOrigem = Saldo{l.quantidade, l.dataEntrada};
             t.documentos = m_documentos;
             t.numeroSaida = ObtemProxDocumento(m_posto, t.unidade, m_documentos.saida);
             t.numeroEntrada = ObtemProxDocumento(m_posto, t.unidade, m_documentos.entrada);
             t.carimbo = Carimbo{data, LeCarimbo(m_posto).hora};
             passo(PassoConfirmacao::AntesMovimento, item);
-            const SituacaoMovimento s = movimenta(t);
+            const SituacaoMovimento s = movimenta(t, r);
             if (s == SituacaoMovimento::SemAtendimento)
                 return ResultadoConfirmacao::Interrompido;
             if (s == SituacaoMovimento::SemSaldo) {
@@ -288,9 +274,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
             passo(PassoConfirmacao::AposMovimento, item);
         }
         if (curta) {
-            bool segura = true;
-            gravaMensagem(m_posto, m_chave, item, TextoEstoqueInsuficienteConfirmacao, segura);
-            if (!segura)
+            if (!gravaMensagem(item, TextoEstoqueInsuficienteConfirmacao))
                 return ResultadoConfirmacao::Interrompido;
             falta = true;
         }
@@ -302,36 +286,43 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
     return carimba() ? ResultadoConfirmacao::Confirmado : ResultadoConfirmacao::Interrompido;
 }
 
-bool ConfirmacaoAtendimento::gravaPlano(const QString &item, const separacao::QuantidadePlano &q) const
+bool ConfirmacaoAtendimento::gravaPlano(const separacao::ItemCalculado &item) const
 {
+    const QDateTime agora = LeDataHoraServidor(m_posto.banco(), m_posto.servidor());
     TransacaoEstoque t(m_posto);
-    if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+    if (!segura())
         return false;
-    m_posto.executa(separacao::ComandoItemPlano(m_posto, m_chave, item, q));
+    m_posto.executa(separacao::InsercaoItemPlano(m_servico, item, m_posto.matricula(), agora, m_posto.servidor()));
     t.confirma();
     return true;
 }
 
-ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(const Transferencia &t) const
+bool ConfirmacaoAtendimento::gravaMensagem(const QString &item, const QString &texto) const
+{
+    TransacaoEstoque t(m_posto);
+    if (!segura())
+        return false;
+    m_posto.executa(separacao::AlteracaoMensagemPlano(m_servico, item, texto, m_posto.servidor()));
+    t.confirma();
+    return true;
+}
+
+ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(const Transferencia &t,
+                                                                           const separacao::Retirada &r) const
 {
     const Decimal q = t.quantidade.absoluto();
     TransacaoEstoque transacao(m_posto);
-    if (!SeguraAtendimento(m_posto, m_chave, Exige::Aberto))
+    if (!segura())
         return SituacaoMovimento::SemAtendimento;
-    Comando origem = Comando::insercao(QStringLiteral("VERATENDIMENTODET"));
-    m_chave.valores(origem)
-        .valor(QStringLiteral("COD_ITEM"), Texto(t.item, 16))
-        .valor(QStringLiteral("LOCALORIGEM"), Texto(t.origem, 10))
-        .valor(QStringLiteral("LOCALEXP"), Texto(t.destino, 10))
-        .valor(QStringLiteral("LOTE"), Texto(t.lote, 15))
-        .valor(QStringLiteral("QTD_LOCAL_LOTE"), Quantidade12x3(q));
-    m_posto.executa(origem.sql(m_posto.servidor()));
+    // The origin's plan row goes with its movement: the plan lists exactly what moved.
+    m_posto.executa(separacao::InsercaoOrigemPlano(m_servico, t.item, r, m_posto.servidor(), t.destino));
     GravaLancamento(m_posto, Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem,
                                                             t.lote, t.carimbo, q));
     GravaLancamento(m_posto, Lancamento::entradaTransferencia(t.unidade, t.itemDestino, t.documentos.entrada, t.numeroEntrada,
                                                               t.destino, t.lote, t.carimbo, q));
     GravaPareamento(m_posto, Pareamento{t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem, t.lote, t.itemDestino,
                                         t.documentos.entrada, t.numeroEntrada, t.destino, q});
+    // The guarded decrease: the quantity must still be there.
     if (!BaixaSaldo(m_posto, ChaveSaldo{t.unidade, t.item, t.origem, t.lote}, q))
         return SituacaoMovimento::SemSaldo;   // the scope rolls back
     AumentaSaldo(m_posto, ChaveSaldo{t.unidade, t.itemDestino, t.destino, t.lote}, q, t.saldoOrigem.dataEntrada);
@@ -344,6 +335,7 @@ bool ConfirmacaoAtendimento::carimba() const
 {
     const QDateTime agora = LeDataHoraServidor(m_posto.banco(), m_posto.servidor());
     TransacaoEstoque t(m_posto);
+    // The stamp is its own hold: unconfirmed and open, exactly one row.
     const long n = m_posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTO"))
                                        .valor(QStringLiteral("MATR_CONFIRMACAO"), Texto(m_posto.matricula(), 15))
                                        .valor(QStringLiteral("DATA_CONFIRMACAO"), DataHora(agora))

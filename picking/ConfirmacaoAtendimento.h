@@ -23,7 +23,9 @@
 
 #include "core/db/Decimal.h"
 #include "picking/Atendimentos.h"
+#include "picking/PlanoVerificacao.h"
 #include "picking/RegraEstoque.h"
+#include "picking/Verificacao.h"
 #include "stock/Movimentos.h"
 #include "stock/PostoEstoque.h"
 #include "stock/Transferencia.h"
@@ -92,18 +94,22 @@ private:
     ResultadoConfirmacao confirma();
     ResultadoConfirmacao semTransferencia();
     ResultadoConfirmacao move();
-    std::optional<separacao::QuantidadePlano> quantidade(const QString &item, const Decimal &necessidade) const;
     std::optional<QString> leDestino() const;
-    bool gravaPlano(const QString &item, const separacao::QuantidadePlano &q) const;
-    SituacaoMovimento movimenta(const Transferencia &t) const;
+    // Each write of the service holds its header (unconfirmed, open); false: no longer so,
+    // nothing written.
+    bool segura() const;
+    bool gravaPlano(const separacao::ItemCalculado &item) const;
+    bool gravaMensagem(const QString &item, const QString &texto) const;
+    SituacaoMovimento movimenta(const Transferencia &t, const separacao::Retirada &r) const;
     bool carimba() const;
     void passo(PassoConfirmacao p, const QString &item = {}) const;
 
     const PostoEstoque m_posto;   // a copy: the caller's may be a temporary
     atendimento::ChaveAtendimento m_chave;
+    separacao::ServicoPlano m_servico;
     QString m_destino;
     DocumentosTransferencia m_documentos;
-    std::set<QString> m_bloqueados;   // the items this run locked, padded to 16
+    std::set<QString> m_bloqueados;   // the items this run locked (ChaveItem)
     QString m_aviso;                  // the warning the run ends with, shown after the release
     int m_movimentos = 0;
 };

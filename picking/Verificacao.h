@@ -45,7 +45,8 @@ QString ExclusaoItensPlano(const ServicoPlano &s, const QString &servidor);
 QString InsercaoItemPlano(const ServicoPlano &s, const ItemCalculado &i, const QString &matricula,
                           const QDateTime &instante, const QString &servidor);
 // One origin; LOCALEXP blank until a transfer to shipping names the destination.
-QString InsercaoOrigemPlano(const ServicoPlano &s, const QString &item, const Retirada &r, const QString &servidor);
+QString InsercaoOrigemPlano(const ServicoPlano &s, const QString &item, const Retirada &r, const QString &servidor,
+                            const QString &localExpedicao = {});
 // The shortage text of a short item, by the full key.
 QString AlteracaoMensagemPlano(const ServicoPlano &s, const QString &item, const QString &mensagem,
                                const QString &servidor);
