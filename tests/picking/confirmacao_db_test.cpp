@@ -571,3 +571,18 @@ TEST_F(ConfirmacaoTest, CancelByAnotherStationBetweenMovementsStopsTheRun)
     EXPECT_EQ(saldo("ITEM1", "EXP1", QStringLiteral("L1")), QStringLiteral("8.000")) << "what moved before it stays";
     EXPECT_EQ(conta("VERATENDIMENTO") + conta("VERATENDIMENTODET") + conta("ATENDIMENTO"), 0) << "no stamp, no plan of a cancelled service";
 }
+
+TEST_F(ConfirmacaoTest, PlanQuantityTooWideIsRefusedNotCut)
+{
+    estoque().saldo(QStringLiteral("ITEM1"), QStringLiteral("ARM1"), QString(), QStringLiteral("100000000.000"));
+    const ChaveAtendimento c = servico(Dep, {{QStringLiteral("0000000001"), {{QStringLiteral("ITEM1"), QStringLiteral("100000000.000")}}}});
+    fotografa();
+    EXPECT_EQ(confirma(postoA(), c), ResultadoConfirmacao::Erro);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(conta("ADMATRNS"), 0) << "nothing moves without its plan row";
+    EXPECT_EQ(conta("VERATENDIMENTO"), 0);
+    EXPECT_EQ(saldo("ITEM1", "ARM1"), QStringLiteral("100000000.000"));
+    EXPECT_EQ(estado(c), atendimento::Estado::AConfirmar);
+}
