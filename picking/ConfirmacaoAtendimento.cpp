@@ -25,11 +25,6 @@ namespace {
 
 const QString &Programa = programa::Expedicao;
 
-separacao::ServicoPlano servicoPlano(const ChaveAtendimento &c)
-{
-    return {c.empresa(), c.unidade(), c.numero(), c.tipoDepositante(), c.depositante()};
-}
-
 // The joins of the service's orders and their lines to the header and the item master.
 const QString JuncaoItens = QStringLiteral(
     "ATENDIMENTODET.EMPRESA = ATENDIMENTO.EMPRESA AND ATENDIMENTODET.UNIDADE = ATENDIMENTO.UNIDADE "
@@ -73,7 +68,7 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
 }   // namespace
 
 ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave)
-    : m_posto(posto), m_chave(chave), m_servico(servicoPlano(chave))
+    : m_posto(posto), m_chave(chave)
 {
 }
 
@@ -115,7 +110,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
     if (itens.empty())
         return semTransferencia();
 
-    const separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_servico);
+    const separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_chave);
     for (const ItemConfirmacao &it : itens) {
         const separacao::ItemServico item{it.codigo, {}, {}, it.quantidade};
         if (const std::optional<separacao::QuantidadePlano> q = separacao::CalculaQuantidade(estoque.dados(item))) {
@@ -201,15 +196,15 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
         TransacaoEstoque t(m_posto);
         if (!segura())
             return ResultadoConfirmacao::Interrompido;
-        m_posto.executa(separacao::ExclusaoOrigensPlano(m_servico, k));
-        m_posto.executa(separacao::ExclusaoItensPlano(m_servico, k));
+        m_posto.executa(separacao::ExclusaoOrigensPlano(m_chave, k));
+        m_posto.executa(separacao::ExclusaoItensPlano(m_chave, k));
         t.confirma();
     }
     const QString data = LeCarimbo(m_posto).data;
 
     // Everything read again under the locks: the items (an order added or changed since the lock
     // phase counts), the shipping stock, the committed quantities, the packages and the storage rows.
-    separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_servico);
+    separacao::EstoqueServico estoque = separacao::LeEstoqueServico(m_posto, m_chave);
     bool falta = false;
     for (const separacao::ItemServico &it : estoque.itens) {
         const QString item = PreencheTexto(it.codigo, 16);
@@ -223,7 +218,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
                 continue;
             }
             m_bloqueados.insert(separacao::ChaveItem(item));
-            lido = separacao::LeEstoqueServico(m_posto, m_servico, item);
+            lido = separacao::LeEstoqueServico(m_posto, m_chave, item);
             fonte = &lido;
         }
         const std::optional<separacao::QuantidadePlano> q = separacao::CalculaQuantidade(fonte->dados(it));
@@ -292,7 +287,7 @@ bool ConfirmacaoAtendimento::gravaPlano(const separacao::ItemCalculado &item) co
     TransacaoEstoque t(m_posto);
     if (!segura())
         return false;
-    m_posto.executa(separacao::InsercaoItemPlano(m_servico, item, m_posto.matricula(), agora, m_posto.servidor()));
+    m_posto.executa(separacao::InsercaoItemPlano(m_chave, item, m_posto.matricula(), agora, m_posto.servidor()));
     t.confirma();
     return true;
 }
@@ -302,7 +297,7 @@ bool ConfirmacaoAtendimento::gravaMensagem(const QString &item, const QString &t
     TransacaoEstoque t(m_posto);
     if (!segura())
         return false;
-    m_posto.executa(separacao::AlteracaoMensagemPlano(m_servico, item, texto, m_posto.servidor()));
+    m_posto.executa(separacao::AlteracaoMensagemPlano(m_chave, item, texto, m_posto.servidor()));
     t.confirma();
     return true;
 }
@@ -315,7 +310,7 @@ ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(cons
     if (!segura())
         return SituacaoMovimento::SemAtendimento;
     // The origin's plan row goes with its movement: the plan lists exactly what moved.
-    m_posto.executa(separacao::InsercaoOrigemPlano(m_servico, t.item, r, m_posto.servidor(), t.destino));
+    m_posto.executa(separacao::InsercaoOrigemPlano(m_chave, t.item, r, m_posto.servidor(), t.destino));
     GravaLancamento(m_posto, Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem,
                                                             t.lote, t.carimbo, q));
     GravaLancamento(m_posto, Lancamento::entradaTransferencia(t.unidade, t.itemDestino, t.documentos.entrada, t.numeroEntrada,

@@ -106,7 +106,6 @@ private:
 
     const PostoEstoque m_posto;   // a copy: the caller's may be a temporary
     atendimento::ChaveAtendimento m_chave;
-    separacao::ServicoPlano m_servico;
     QString m_destino;
     DocumentosTransferencia m_documentos;
     std::set<QString> m_bloqueados;   // the items this run locked (ChaveItem)

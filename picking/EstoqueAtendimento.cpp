@@ -9,19 +9,6 @@ namespace zq::separacao {
 
 namespace {
 
-// The service's header key on the columns of a table ("ATENDIMENTO.EMPRESA" ...).
-Condicoes ChaveServico(const ServicoPlano &s, const QString &tabela)
-{
-    const QString p = tabela + QLatin1Char('.');
-    Condicoes c;
-    c.onde(p + QStringLiteral("EMPRESA"), Texto(s.empresa, 2))
-        .onde(p + QStringLiteral("UNIDADE"), Texto(s.unidade, 8))
-        .onde(p + QStringLiteral("ATENDIMENTO"), Codigo(s.atendimento, 10))
-        .onde(p + QStringLiteral("TIPO_DEPOSITANTE"), Texto(s.tipoDepositante, 1))
-        .onde(p + QStringLiteral("DEPOSITANTE"), Codigo(s.depositante, 5));
-    return c;
-}
-
 // The joins of a service's orders and their lines: the detail row to its header, the order to
 // the detail row, the lines to the order.
 const QString JuncaoOrdensServico = QStringLiteral(
@@ -37,10 +24,10 @@ const QString JuncaoOrdensServico = QStringLiteral(
     " AND ORDEMEXPNF.DEPOSITANTE = ORDEMEXP.DEPOSITANTE AND ORDEMEXPNF.NUMERO_OE = ORDEMEXP.NUMERO_OE");
 
 // The items of the service's 'S' orders, as a sub-select.
-QString ItensDoServico(const ServicoPlano &s, const QString &servidor)
+QString ItensDoServico(const ChaveAtendimento &s, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ATENDIMENTODET, ORDEMEXPNF"))
-        .onde(ChaveServico(s, QStringLiteral("ATENDIMENTODET")))
+        .onde(s.condicoes(QStringLiteral("ATENDIMENTODET")))
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
         .ondeExpressao(QStringLiteral("ORDEMEXPNF.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXPNF.UNIDADE = ATENDIMENTODET.UNIDADE"
                                       " AND ORDEMEXPNF.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
@@ -50,7 +37,7 @@ QString ItensDoServico(const ServicoPlano &s, const QString &servidor)
 }
 
 // The item condition on a column: the item given, or the items of the service.
-Condicoes CondicaoItem(const ServicoPlano &s, const QString &coluna, const QString &item, const QString &servidor)
+Condicoes CondicaoItem(const ChaveAtendimento &s, const QString &coluna, const QString &item, const QString &servidor)
 {
     Condicoes c;
     if (!item.isEmpty())
@@ -60,15 +47,15 @@ Condicoes CondicaoItem(const ServicoPlano &s, const QString &coluna, const QStri
     return c;
 }
 
-QString LeituraEstoqueClasse(const ServicoPlano &s, const QString &item, const QString &servidor, ClasseLocal classe,
+QString LeituraEstoqueClasse(const ChaveAtendimento &s, const QString &item, const QString &servidor, ClasseLocal classe,
                              const QString &colunas, const QString &resto)
 {
     return Comando::selecao(colunas, QStringLiteral("ADMAESTQ, GRLALOCA"))
-        .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(s.empresa, 2))
-        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(s.unidade, 8))
+        .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(s.unidade(), 8))
         .onde(CondicaoItem(s, QStringLiteral("AESTQ_COD_ITEM"), item, servidor))
         .ondeExpressao(JuncaoLocalEstoqueSQL())
-        .onde(CondicoesClasseLocal(classe, s.empresa, s.unidade, s.depositante))
+        .onde(CondicoesClasseLocal(classe, s.empresa(), s.unidade(), s.depositante()))
         .resto(resto)
         .sql(servidor);
 }
@@ -88,13 +75,13 @@ QString ChaveItem(const QString &codigo)
     return s;
 }
 
-QString LeituraItensServico(const ServicoPlano &s, const QString &servidor)
+QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"
                                            " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida,"
                                            " SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
                             QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
-        .onde(ChaveServico(s, QStringLiteral("ATENDIMENTO")))
+        .onde(s.condicoes(QStringLiteral("ATENDIMENTO")))
         .ondeExpressao(JuncaoOrdensServico)
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
         .ondeExpressao(QStringLiteral("ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
@@ -102,22 +89,22 @@ QString LeituraItensServico(const ServicoPlano &s, const QString &servidor)
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
-QString LeituraEstoqueExpedicao(const ServicoPlano &s, const QString &item, const QString &servidor)
+QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ExpedicaoUtilizavel,   // sql-check: safe: the server kind
                                 QStringLiteral("AESTQ_COD_ITEM AS Item, SUM(AESTQ_QTD_ESTOQUE) AS QuantEstq"),
                                 QStringLiteral("GROUP BY AESTQ_COD_ITEM"));
 }
 
-QString LeituraComprometido(const ServicoPlano &s, const QString &item, const QString &servidor)
+QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     // The depositor's services only: the shipping stock S is the depositor's.
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
                             QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF"))
-        .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa, 2))
-        .onde(QStringLiteral("ATENDIMENTO.UNIDADE"), Texto(s.unidade, 8))
-        .onde(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), Texto(s.tipoDepositante, 1))
-        .onde(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), Codigo(s.depositante, 5))
+        .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("ATENDIMENTO.UNIDADE"), Texto(s.unidade(), 8))
+        .onde(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), Texto(s.tipoDepositante(), 1))
+        .onde(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), Codigo(s.depositante(), 5))
         .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
         .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
         .ondeExpressao(JuncaoOrdensServico)
@@ -128,16 +115,16 @@ QString LeituraComprometido(const ServicoPlano &s, const QString &item, const QS
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
-QString LeituraEmbalagens(const ServicoPlano &s, const QString &item, const QString &servidor)
+QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("AVITM_COD_ITEM AS Item, AVITM_EMBALAGEM AS QuantEmb"), QStringLiteral("VNDAVITM"))
-        .onde(QStringLiteral("AVITM_EMPRESA"), Texto(s.empresa, 2))
-        .onde(QStringLiteral("AVITM_UNIDADE"), Texto(s.unidade, 8))
+        .onde(QStringLiteral("AVITM_EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("AVITM_UNIDADE"), Texto(s.unidade(), 8))
         .onde(CondicaoItem(s, QStringLiteral("AVITM_COD_ITEM"), item, servidor))
         .sql(servidor);
 }
 
-QString LeituraArmazenagem(const ServicoPlano &s, const QString &item, const QString &servidor)
+QString LeituraArmazenagem(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ArmazenagemUtilizavel,   // sql-check: safe: the server kind
                                 QStringLiteral("AESTQ_COD_ITEM AS Item, AESTQ_LOCALIZACAO AS Local, AESTQ_LOTE AS Lote,"
@@ -161,7 +148,7 @@ std::vector<LinhaArmazenagem> EstoqueServico::linhas(const QString &item) const
     return it == armazenagem.end() ? std::vector<LinhaArmazenagem>{} : it->second;
 }
 
-EstoqueServico LeEstoqueServico(const PostoEstoque &posto, const ServicoPlano &s, const QString &item)
+EstoqueServico LeEstoqueServico(const PostoEstoque &posto, const ChaveAtendimento &s, const QString &item)
 {
     const QString &k = posto.servidor();
     EstoqueServico e;

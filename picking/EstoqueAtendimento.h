@@ -33,17 +33,17 @@ struct ItemServico {
 // --- the statements (for the server kind given)
 
 // The items of the service's 'S' orders that the item register knows, with their need; by item.
-QString LeituraItensServico(const ServicoPlano &s, const QString &servidor);
+QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor);
 // S per item: the stock in the depositor's usable shipping locations. 'item' empty: the items of
 // the service; else that item alone.
-QString LeituraEstoqueExpedicao(const ServicoPlano &s, const QString &item, const QString &servidor);
+QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, const QString &servidor);
 // C per item: the open 'S' order lines of the depositor's confirmed, unclosed services.
-QString LeituraComprometido(const ServicoPlano &s, const QString &item, const QString &servidor);
+QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, const QString &servidor);
 // P per item: VNDAVITM.AVITM_EMBALAGEM of the company and unit.
-QString LeituraEmbalagens(const ServicoPlano &s, const QString &item, const QString &servidor);
+QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const QString &servidor);
 // The rows in the depositor's usable storage locations, per item oldest entry first (then by
 // location and lot).
-QString LeituraArmazenagem(const ServicoPlano &s, const QString &item, const QString &servidor);
+QString LeituraArmazenagem(const ChaveAtendimento &s, const QString &item, const QString &servidor);
 
 // What was read for the rule.
 class EstoqueServico
@@ -65,7 +65,7 @@ public:
 // Reads the service's items and, for them, S, C (only when some S is above 0), P and the rows,
 // through the station's connection. 'item' given: that item's figures alone (its need still
 // comes from the item query).
-EstoqueServico LeEstoqueServico(const PostoEstoque &posto, const ServicoPlano &s, const QString &item = {});
+EstoqueServico LeEstoqueServico(const PostoEstoque &posto, const ChaveAtendimento &s, const QString &item = {});
 
 // The key the maps use: the code without trailing blanks.
 QString ChaveItem(const QString &codigo);

@@ -31,44 +31,32 @@ QDateTime DataHoraDe(const QVariant &v)
     return dh;
 }
 
-Condicoes ChavePlano(const ServicoPlano &s, const QString &tabela)
-{
-    const QString p = tabela + QLatin1Char('.');
-    Condicoes c;
-    c.onde(p + QStringLiteral("EMPRESA"), Texto(s.empresa, 2))
-        .onde(p + QStringLiteral("UNIDADE"), Texto(s.unidade, 8))
-        .onde(p + QStringLiteral("ATENDIMENTO"), Codigo(s.atendimento, 10))
-        .onde(p + QStringLiteral("TIPO_DEPOSITANTE"), Texto(s.tipoDepositante, 1))
-        .onde(p + QStringLiteral("DEPOSITANTE"), Codigo(s.depositante, 5));
-    return c;
-}
-
 }   // namespace
 
-QString LeituraItensPlano(const ServicoPlano &s, const QString &servidor)
+QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("VERATENDIMENTO.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"
                                            " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, VERATENDIMENTO.QUANTIDADE AS Quantidade,"
                                            " VERATENDIMENTO.VOLUMES AS Volumes, VERATENDIMENTO.MATR_VER AS Matricula,"
                                            " VERATENDIMENTO.DATA_VER AS Data, VERATENDIMENTO.MENSAGEM AS Mensagem"),
                             QStringLiteral("ENGAITCD, VERATENDIMENTO"))
-        .onde(ChavePlano(s, QStringLiteral("VERATENDIMENTO")))
+        .onde(s.condicoes(QStringLiteral("VERATENDIMENTO")))
         .ondeExpressao(QStringLiteral("VERATENDIMENTO.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
         .resto(QStringLiteral("ORDER BY VERATENDIMENTO.COD_ITEM"))
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
-QString LeituraOrigensPlano(const ServicoPlano &s, const QString &item, const QString &servidor)
+QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("LOCALORIGEM AS Local, LOTE AS Lote, QTD_LOCAL_LOTE AS Qtd_local_lote"),
                             QStringLiteral("VERATENDIMENTODET"))
-        .onde(ChavePlano(s, QStringLiteral("VERATENDIMENTODET")))
+        .onde(s.condicoes(QStringLiteral("VERATENDIMENTODET")))
         .onde(QStringLiteral("VERATENDIMENTODET.COD_ITEM"), Texto(item, 16))
         .resto(QStringLiteral("ORDER BY LOCALORIGEM, LOTE"))
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
-std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ServicoPlano &s)
+std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)
 {
     std::vector<ItemPlano> itens;
     dao::Recordset rs = banco.openRecordset(LeituraItensPlano(s, servidor));

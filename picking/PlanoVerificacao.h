@@ -5,6 +5,7 @@
 // window only writes the rows into its grid and the lines onto the page.
 
 #include "core/db/Decimal.h"
+#include "picking/Atendimentos.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,15 +21,7 @@ class Relatorio;
 
 namespace separacao {
 
-// The service whose plan is read: company, unit, number, depositor type and code, as the
-// fields hold them (padded by the reads).
-struct ServicoPlano {
-    QString empresa;
-    QString unidade;
-    QString atendimento;
-    QString tipoDepositante;
-    QString depositante;
-};
+using atendimento::ChaveAtendimento;
 
 struct OrigemPlano {
     QString local;
@@ -51,11 +44,11 @@ struct ItemPlano {
 };
 
 // The item query: VERATENDIMENTO of the service joined to ENGAITCD, by item.
-QString LeituraItensPlano(const ServicoPlano &s, const QString &servidor);
+QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor);
 // The origins of one item, by location and lot.
-QString LeituraOrigensPlano(const ServicoPlano &s, const QString &item, const QString &servidor);
+QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, const QString &servidor);
 // The plan, item by item with its origins.
-std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ServicoPlano &s);
+std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s);
 
 // --- the grid
 

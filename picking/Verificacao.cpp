@@ -9,32 +9,9 @@ namespace zq::separacao {
 
 namespace {
 
-Comando &ChavePlano(Comando &c, const ServicoPlano &s)
+Comando &ValoresChave(Comando &c, const ChaveAtendimento &s, const QString &item)
 {
-    return c.onde(QStringLiteral("EMPRESA"), Texto(s.empresa, 2))
-        .onde(QStringLiteral("UNIDADE"), Texto(s.unidade, 8))
-        .onde(QStringLiteral("ATENDIMENTO"), Codigo(s.atendimento, 10))
-        .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(s.tipoDepositante, 1))
-        .onde(QStringLiteral("DEPOSITANTE"), Codigo(s.depositante, 5));
-}
-
-Comando &ValoresChave(Comando &c, const ServicoPlano &s, const QString &item)
-{
-    return c.valor(QStringLiteral("EMPRESA"), Texto(s.empresa, 2))
-        .valor(QStringLiteral("UNIDADE"), Texto(s.unidade, 8))
-        .valor(QStringLiteral("ATENDIMENTO"), Codigo(s.atendimento, 10))
-        .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(s.tipoDepositante, 1))
-        .valor(QStringLiteral("DEPOSITANTE"), Codigo(s.depositante, 5))
-        .valor(QStringLiteral("COD_ITEM"), Texto(item, 16));
-}
-
-// The service's hold: its header, still unconfirmed and open, taken for the transaction.
-QString RetencaoAtendimento(const ServicoPlano &s, const QString &servidor)
-{
-    Comando c = Comando::alteracao(QStringLiteral("ATENDIMENTO"));
-    c.valor(QStringLiteral("MATR_EMISSAO"), Expressao(QStringLiteral("MATR_EMISSAO")));
-    ChavePlano(c, s).ondeNulo(QStringLiteral("DATA_CONFIRMACAO")).ondeNulo(QStringLiteral("DATA_ENCERRAMENTO"));
-    return c.sql(servidor);
+    return s.valores(c).valor(QStringLiteral("COD_ITEM"), Texto(item, 16));
 }
 
 }   // namespace
@@ -50,19 +27,19 @@ std::vector<ItemCalculado> CalculaPlano(const EstoqueServico &estoque)
     return plano;
 }
 
-QString ExclusaoOrigensPlano(const ServicoPlano &s, const QString &servidor)
+QString ExclusaoOrigensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     Comando c = Comando::exclusao(QStringLiteral("VERATENDIMENTODET"));
-    return ChavePlano(c, s).sql(servidor);
+    return c.onde(s.condicoes()).sql(servidor);
 }
 
-QString ExclusaoItensPlano(const ServicoPlano &s, const QString &servidor)
+QString ExclusaoItensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     Comando c = Comando::exclusao(QStringLiteral("VERATENDIMENTO"));
-    return ChavePlano(c, s).sql(servidor);
+    return c.onde(s.condicoes()).sql(servidor);
 }
 
-QString InsercaoItemPlano(const ServicoPlano &s, const ItemCalculado &i, const QString &matricula,
+QString InsercaoItemPlano(const ChaveAtendimento &s, const ItemCalculado &i, const QString &matricula,
                           const QDateTime &instante, const QString &servidor)
 {
     const QString volumes = i.quantidade.porEmbalagem ? QuantidadeSQL13x2(i.quantidade.volumes)
@@ -77,7 +54,7 @@ QString InsercaoItemPlano(const ServicoPlano &s, const ItemCalculado &i, const Q
     return c.sql(servidor);
 }
 
-QString InsercaoOrigemPlano(const ServicoPlano &s, const QString &item, const Retirada &r, const QString &servidor,
+QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor,
                             const QString &localExpedicao)
 {
     Comando c = Comando::insercao(QStringLiteral("VERATENDIMENTODET"));
@@ -89,22 +66,22 @@ QString InsercaoOrigemPlano(const ServicoPlano &s, const QString &item, const Re
     return c.sql(servidor);
 }
 
-QString AlteracaoMensagemPlano(const ServicoPlano &s, const QString &item, const QString &mensagem,
+QString AlteracaoMensagemPlano(const ChaveAtendimento &s, const QString &item, const QString &mensagem,
                                const QString &servidor)
 {
     Comando c = Comando::alteracao(QStringLiteral("VERATENDIMENTO"));
     c.valor(QStringLiteral("MENSAGEM"), Texto(mensagem, LarguraMensagem));
-    ChavePlano(c, s).onde(QStringLiteral("COD_ITEM"), Texto(item, 16));
+    c.onde(s.condicoes()).onde(QStringLiteral("COD_ITEM"), Texto(item, 16));
     return c.sql(servidor);
 }
 
-QString LeituraMensagensPlano(const ServicoPlano &s, const QString &servidor)
+QString LeituraMensagensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     Comando c = Comando::selecao(QStringLiteral("MENSAGEM"), QStringLiteral("VERATENDIMENTO"));
-    return ChavePlano(c, s).resto(QStringLiteral("ORDER BY 1 DESC")).sql(servidor);   // sql-check: safe: the server kind
+    return c.onde(s.condicoes()).resto(QStringLiteral("ORDER BY 1 DESC")).sql(servidor);   // sql-check: safe: the server kind
 }
 
-std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const ServicoPlano &s)
+std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const ChaveAtendimento &s)
 {
     const dao::Recordset rs = posto.consulta(LeituraMensagensPlano(s, posto.servidor()));
     if (rs.eof())
@@ -112,7 +89,7 @@ std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const Servic
     return !rs.text(QStringLiteral("MENSAGEM")).trimmed().isEmpty();
 }
 
-ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ServicoPlano &s)
+ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ChaveAtendimento &s)
 {
     const QString &k = posto.servidor();
     ResultadoVerificacao r;
@@ -120,7 +97,7 @@ ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ServicoPla
     const QDateTime instante = LeDataHoraServidor(posto.banco(), k);
 
     TransacaoEstoque t(posto);
-    if (posto.executa(RetencaoAtendimento(s, k)) != 1)
+    if (!atendimento::SeguraAtendimento(posto, s, atendimento::Exige::Aberto))
         return r;   // rolled back: nothing was written
     posto.executa(ExclusaoOrigensPlano(s, k));
     posto.executa(ExclusaoItensPlano(s, k));

@@ -38,23 +38,23 @@ struct ItemCalculado {
 std::vector<ItemCalculado> CalculaPlano(const EstoqueServico &estoque);
 
 // The statements of the plan.
-QString ExclusaoOrigensPlano(const ServicoPlano &s, const QString &servidor);
-QString ExclusaoItensPlano(const ServicoPlano &s, const QString &servidor);
+QString ExclusaoOrigensPlano(const ChaveAtendimento &s, const QString &servidor);
+QString ExclusaoItensPlano(const ChaveAtendimento &s, const QString &servidor);
 // The item's row with 80 blanks as its message; the volumes through QuantidadeSQL13x2 when they
 // are counted in packages, QuantidadeSQL12x3 otherwise (a quantity too wide raises error 6).
-QString InsercaoItemPlano(const ServicoPlano &s, const ItemCalculado &i, const QString &matricula,
+QString InsercaoItemPlano(const ChaveAtendimento &s, const ItemCalculado &i, const QString &matricula,
                           const QDateTime &instante, const QString &servidor);
 // One origin; LOCALEXP blank until a transfer to shipping names the destination.
-QString InsercaoOrigemPlano(const ServicoPlano &s, const QString &item, const Retirada &r, const QString &servidor,
+QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor,
                             const QString &localExpedicao = {});
 // The shortage text of a short item, by the full key.
-QString AlteracaoMensagemPlano(const ServicoPlano &s, const QString &item, const QString &mensagem,
+QString AlteracaoMensagemPlano(const ChaveAtendimento &s, const QString &item, const QString &mensagem,
                                const QString &servidor);
 
 // The messages of the stored plan, the shortage texts first (SELECT MENSAGEM ... ORDER BY 1 DESC).
-QString LeituraMensagensPlano(const ServicoPlano &s, const QString &servidor);
+QString LeituraMensagensPlano(const ChaveAtendimento &s, const QString &servidor);
 // Nothing when the service has no plan; else whether that plan carries a shortage text.
-std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const ServicoPlano &s);
+std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const ChaveAtendimento &s);
 
 struct ResultadoVerificacao {
     bool gravada = false;   // false: the hold failed (confirmed, closed or gone); nothing written
@@ -63,7 +63,7 @@ struct ResultadoVerificacao {
 };
 
 // Reads, computes and rewrites the plan. Database errors are raised (after the rollback).
-ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ServicoPlano &s);
+ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ChaveAtendimento &s);
 
 }   // namespace separacao
 }   // namespace zq

@@ -60,9 +60,10 @@ void frmMovZQSepVer::CarregaVerificacao()
     }
 
     try {
-        const ServicoPlano s{sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtAtendimento->text(),
-                             ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text()};
-        const std::vector<ItemPlano> itens = LePlano(sessao().banco(), sessao().ServidorDados, s);
+        const std::optional<ChaveAtendimento> s = ChaveAtendimento::de(
+            sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtCódigoEmpresa->text(), ui.txtAtendimento->text());
+        const std::vector<ItemPlano> itens =
+            s ? LePlano(sessao().banco(), sessao().ServidorDados, *s) : std::vector<ItemPlano>{};
         if (!itens.empty()) {
             ui.txtEmissão->defineValor(itens.front().data.toString(QStringLiteral("ddMMyyyy")));
             ui.lblMatricula->setText(itens.front().matricula);

@@ -3,6 +3,7 @@
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
+#include "picking/frmMovZQSep.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -60,6 +61,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmGridConFun"), [] { return new frmGridConFun; });
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
+    registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
 }
 
 }   // namespace zq

@@ -94,12 +94,8 @@ QString frmTabZQLoc::dono() const { return TextoDonoLocal(ui.txtCódigoEmpresa->
 bool frmTabZQLoc::checaTipo()
 {
     // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString tipo = ui.txtTipoEmpresa->text().trimmed();
-    if (tipo.isEmpty())
-        return falha(QStringLiteral("Tipo da Empresa inválido, não pode estar em branco"), ui.txtCódigoEmpresa);
-    if (tipo != QLatin1String("D"))
-        return falha(QStringLiteral("Tipo da Empresa inválido, deve ser D-Depositante "), ui.txtCódigoEmpresa);
-    return true;
+    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
+    return recusa.isEmpty() || falha(recusa, ui.txtCódigoEmpresa);
 }
 
 bool frmTabZQLoc::checaDepositante()

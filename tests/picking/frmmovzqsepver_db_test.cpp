@@ -2,14 +2,19 @@
 // rows, origins on rows of their own, the empty plan), the hand-back with "VoltarVer", and the
 // printed plan on the recorder.
 
+#include "Atendimentos.h"
+#include "CapacidadeGrade.h"
 #include "Digitacao.h"
+#include "Ordens.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
 #include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
 #include "picking/PlanoVerificacao.h"
+#include "picking/Verificacao.h"
 #include "picking/frmMovZQSepVer.h"
 
 #include <QAction>
@@ -82,11 +87,11 @@ protected:
         }
     }
 
-    void abre()
+    void abre(const QString &depositante = QStringLiteral("00001"),
+              const QString &nome = QStringLiteral("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA"),
+              const QString &numero = QStringLiteral("0000000007"))
     {
-        janela = frmMovZQSepVer::abre(*servico, {QStringLiteral("01      "), QStringLiteral("D"), QStringLiteral("00001"),
-                                                 QStringLiteral("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA"),
-                                                 QStringLiteral("0000000007")});
+        janela = frmMovZQSepVer::abre(*servico, {QStringLiteral("01      "), QStringLiteral("D"), depositante, nome, numero});
         ASSERT_TRUE(QTest::qWaitFor([this] { return g().isVisible(); }));
     }
 
@@ -237,6 +242,20 @@ TEST_F(PlanoJanelaTest, PrintsTheGridLineForLineWithABlankLineBeforeEachProduct)
     EXPECT_EQ(corpo[5].mid(79, 15), QStringLiteral("1.234,500").rightJustified(15));
 }
 
+TEST_F(PlanoJanelaTest, AGridOutOfRoomKeepsTheRowsItHolds)
+{
+    item("AD-ARROZ5KG", "12", "2", {}, {"A-01-01/L2024-0117/12"});
+    item("AD-FEIJAO1KG", "30", "3", {}, {"A-01-02//30"});
+    item("AD-OLEO900", "20", "1", {}, {"A-01-02/OL-2312/20"});
+    test::CapacidadeGrade capacidade(8 * 3);   // the titles and two rows
+    abre();
+    EXPECT_EQ(msgs.texts(), QStringList{TextoCapacidadeParcial});
+    EXPECT_EQ(msgs.shown.value(0).tipo, TipoCaixa::Simples);
+    ASSERT_EQ(g().rows(), 3);
+    EXPECT_EQ(linha(2)[0], QStringLiteral("AD-FEIJAO1KG"));
+    EXPECT_TRUE(g().isEnabled());
+}
+
 TEST_F(PlanoJanelaTest, ClosingHandsControlBackWithVoltarVer)
 {
     abre();
@@ -248,4 +267,45 @@ TEST_F(PlanoJanelaTest, ClosingHandsControlBackWithVoltarVer)
     EXPECT_TRUE(servico->isEnabled());
     EXPECT_TRUE(entrada.isEnabled());
     EXPECT_EQ(servico->retornos, QStringList{QStringLiteral("VoltarVer")});
+}
+
+TEST_F(PlanoJanelaTest, TheDemoStockLeavesTheFanTwoUnitsShort)
+{
+    // The demo's orders of MINEIRA ELETRO: 140 fans against 138 in its usable storage locations
+    // (a general one and a production one); none in its shipping location.
+    test::ConstrutorOrdens ordens(banco(), sessao().ServidorDados);
+    for (const char *nota : {"0000071001", "0000071002"}) {
+        test::OrdemTeste o = test::OrdemTeste::nota(QString::fromLatin1(nota), QStringLiteral("00002"));
+        o.cliente = QStringLiteral("00001");
+        o.transportadora = QStringLiteral("00001");
+        o.linhas = {test::LinhaTeste::de(QStringLiteral("01"), QStringLiteral("EL-VENTILAD"), QStringLiteral("70.000"))};
+        ordens.grava(o);
+    }
+    test::MontaAtendimento servicoDemo(banco(), sessao().ServidorDados, QStringLiteral("1"), atendimento::Estado::AConfirmar,
+                                       QStringLiteral("00002"));
+    servicoDemo.ordem(QStringLiteral("0000271001")).ordem(QStringLiteral("0000271002"));
+
+    const separacao::ResultadoVerificacao r = separacao::VerificaEstoque(PostoEstoque::daSessao(), servicoDemo.chave());
+    ASSERT_TRUE(r.gravada);
+    EXPECT_TRUE(r.falta);
+    dao::Recordset rs = banco().openRecordset(QStringLiteral("SELECT COD_ITEM, QUANTIDADE, VOLUMES, MENSAGEM FROM VERATENDIMENTO"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(0).trimmed(), QStringLiteral("EL-VENTILAD"));
+    EXPECT_EQ(Decimal::deValor(rs.value(1)), Decimal(140));
+    EXPECT_EQ(rs.text(3), QStringLiteral("ESTOQUE INSUFICIENTE. QUANTIDADE FALTANTE 2,000").leftJustified(80));
+
+    abre(QStringLiteral("00002"), QStringLiteral("MINEIRA ELETRO"), QStringLiteral("0000000001"));
+    ASSERT_EQ(g().rows(), 4);
+    EXPECT_EQ(linha(1), QStringList({"EL-VENTILAD", "VENTILADOR DE MESA 40 CM", "UN", "140,000", "140", "B-01-01", "",
+                                     "120,000"}));
+    EXPECT_EQ(linha(2).mid(5), QStringList({"B-02-01", "", "18,000"}));   // the newer entry after the older
+    EXPECT_EQ(linha(3)[1], QStringLiteral("ESTOQUE INSUFICIENTE. QUANTIDADE FALTANTE 2,000"));
+
+    test::ScriptedPrintDialog dialogo;
+    QTest::mouseClick(janela->ui.cmdImprimir, Qt::LeftButton);
+    const QStringList p = comBrancos(*dialogo.recorder);
+    ASSERT_GE(p.size(), 4);
+    EXPECT_EQ(p[2].left(39), separacao::TituloRelatorioPlano);
+    EXPECT_TRUE(p[p.size() - 3].startsWith(QStringLiteral("EL-VENTILAD      VENTILADOR")));
+    EXPECT_EQ(p.last().mid(17).trimmed(), QStringLiteral("ESTOQUE INSUFICIENTE. QUANTIDADE FALTANTE 2,000"));
 }

@@ -2,7 +2,9 @@
 // on a fixture of its own), the plan it writes, and the rewrite in one transaction behind the
 // service's hold.
 
+#include "Atendimentos.h"
 #include "Estoque.h"
+#include "Ordens.h"
 #include "TestDb.h"
 
 #include "core/db/Comando.h"
@@ -49,61 +51,43 @@ protected:
                             .sql(tdb->serverKind()));
     }
 
-    // An open order of a depositor with its lines (item and quantity as database text).
+    // An open (or closed) order of a depositor with its lines (item and quantity as database text).
     void ordem(const char *depositante, const char *numero, std::vector<std::pair<const char *, const char *>> linhas,
                bool encerrada = false)
     {
-        const QString k = tdb->serverKind();
-        Comando o = Comando::insercao(QStringLiteral("ORDEMEXP"));
-        chaveOrdem(o, depositante, numero).valor(QStringLiteral("STATUS_OE"), Texto(encerrada ? "E" : " ", 1));
-        if (encerrada)
-            o.valor(QStringLiteral("DATA_ENCERRA_OE"), DataHora(QDateTime(QDate(2024, 3, 1), QTime(10, 0))));
-        db->execute(o.sql(k));
-        int n = 0;
-        for (const auto &[codigo, quantidade] : linhas) {
-            Comando l = Comando::insercao(QStringLiteral("ORDEMEXPNF"));
-            chaveOrdem(l, depositante, numero)
-                .valor(QStringLiteral("LINHA_OE"), Codigo(QString::number(++n), 2))
-                .valor(QStringLiteral("COD_ITEM"), Texto(QString::fromLatin1(codigo), 16))
-                .valor(QStringLiteral("QUANTIDADE_OE"), Numero(QString::fromLatin1(quantidade), 18, 3));
-            db->execute(l.sql(k));
+        test::OrdemTeste o;
+        o.depositante = QString::fromLatin1(depositante);
+        o.numeroOE = QString::fromLatin1(numero);
+        if (encerrada) {
+            o.status = QStringLiteral("E");
+            o.encerramento = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
         }
+        int n = 0;
+        for (const auto &[codigo, quantidade] : linhas)
+            o.linhas.push_back(test::LinhaTeste::de(QString::number(++n).rightJustified(2, QLatin1Char('0')),
+                                                    QString::fromLatin1(codigo), QString::fromLatin1(quantidade)));
+        test::ConstrutorOrdens(*db, tdb->serverKind()).grava(o);
     }
 
-    enum class Estado { AConfirmar, Confirmado, Encerrado };
     // A service of a depositor holding orders ('S' unless the number is led by "N:").
-    void servico(const char *depositante, const char *numero, const QStringList &ordens, Estado estado = Estado::AConfirmar)
+    void servico(const char *depositante, const char *numero, const QStringList &ordens,
+                 atendimento::Estado estado = atendimento::Estado::AConfirmar)
     {
-        const QString k = tdb->serverKind();
-        const QDateTime quando(QDate(2024, 3, 2), QTime(9, 0));
-        Comando a = Comando::insercao(QStringLiteral("ATENDIMENTO"));
-        chaveServico(a, depositante, numero)
-            .valor(QStringLiteral("MATR_EMISSAO"), Texto(QStringLiteral("ANA"), 15))
-            .valor(QStringLiteral("DATA_EMISSAO"), DataHora(quando));
-        if (estado != Estado::AConfirmar)
-            a.valor(QStringLiteral("DATA_CONFIRMACAO"), DataHora(quando));
-        if (estado == Estado::Encerrado)
-            a.valor(QStringLiteral("DATA_ENCERRAMENTO"), DataHora(quando));
-        db->execute(a.sql(k));
+        test::MontaAtendimento a(*db, tdb->serverKind(), QString::fromLatin1(numero), estado, QString::fromLatin1(depositante));
         for (QString o : ordens) {
             const bool transfere = !o.startsWith(QStringLiteral("N:"));
-            o.remove(QStringLiteral("N:"));
-            Comando d = Comando::insercao(QStringLiteral("ATENDIMENTODET"));
-            chaveServico(d, depositante, numero)
-                .valor(QStringLiteral("NUMERO_OE"), Codigo(o, 10))
-                .valor(QStringLiteral("TRANSF_EXPEDICAO"), Texto(transfere ? "S" : "N", 1));
-            db->execute(d.sql(k));
+            a.ordem(o.remove(QStringLiteral("N:")), transfere ? QStringLiteral("S") : QStringLiteral("N"));
         }
     }
 
-    ServicoPlano chave(const char *depositante = "1", const char *numero = "1")
+    atendimento::ChaveAtendimento chave(const char *depositante = "1", const char *numero = "1")
     {
-        return {QStringLiteral("01"), QStringLiteral("01"), QString::fromLatin1(numero), QStringLiteral("D"),
-                QString::fromLatin1(depositante)};
+        return *atendimento::ChaveAtendimento::de(QStringLiteral("01"), QStringLiteral("01"), QString::fromLatin1(depositante),
+                                                  QString::fromLatin1(numero));
     }
 
     // "item: S/C/P" and the rows "local/lote:quantidade" of what the readers found.
-    QString lido(const ServicoPlano &s)
+    QString lido(const atendimento::ChaveAtendimento &s)
     {
         const EstoqueServico e = LeEstoqueServico(*posto, s);
         QStringList partes;
@@ -131,7 +115,7 @@ protected:
             QStringList c;
             for (int i = 0; i < rs.fieldCount(); ++i) {
                 const QVariant v = rs.value(i);
-                c << (i >= 3 && det ? Decimal::deValor(v).textoSQL(3) : rs.text(i));
+                c << (i == 4 && det ? Decimal::deValor(v).textoSQL(3) : rs.text(i));
             }
             if (!det) {
                 c[1] = Decimal::deValor(rs.value(1)).textoSQL(3);
@@ -145,23 +129,6 @@ protected:
     std::unique_ptr<PostoEstoque> posto;
     std::unique_ptr<test::MontaEstoque> estoque;
 
-private:
-    Comando &chaveOrdem(Comando &c, const char *depositante, const char *numero)
-    {
-        return c.valor(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
-            .valor(QStringLiteral("UNIDADE"), Texto(QStringLiteral("01"), 8))
-            .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-            .valor(QStringLiteral("DEPOSITANTE"), Codigo(QString::fromLatin1(depositante), 5))
-            .valor(QStringLiteral("NUMERO_OE"), Codigo(QString::fromLatin1(numero), 10));
-    }
-    Comando &chaveServico(Comando &c, const char *depositante, const char *numero)
-    {
-        return c.valor(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
-            .valor(QStringLiteral("UNIDADE"), Texto(QStringLiteral("01"), 8))
-            .valor(QStringLiteral("ATENDIMENTO"), Codigo(QString::fromLatin1(numero), 10))
-            .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-            .valor(QStringLiteral("DEPOSITANTE"), Codigo(QString::fromLatin1(depositante), 5));
-    }
 };
 
 }   // namespace
@@ -172,7 +139,7 @@ TEST_F(VerificacaoTest, ReadersCountOnlyTheDepositorsUsableStockAndOpenCommitmen
     ordem("1", "2", {{"ARROZ", "100"}});
     servico("1", "1", {"1", "N:2"});   // the 'N' order adds nothing to the need
     ordem("1", "3", {{"ARROZ", "7"}});
-    servico("1", "2", {"3"}, Estado::Confirmado);
+    servico("1", "2", {"3"}, atendimento::Estado::AImprimir);
     estoque->saldo("ARROZ", "ARM-1", "", "4", "20240105").saldo("ARROZ", "EXP-1", "", "15");
     const QString base = QStringLiteral("ARROZ 10 15/7/6 ARM-1/:4; FEIJAO 5 0/0/0 ");
     EXPECT_EQ(lido(chave()), base);
@@ -192,13 +159,13 @@ TEST_F(VerificacaoTest, ReadersCountOnlyTheDepositorsUsableStockAndOpenCommitmen
         {"another depositor's confirmed service",
          [&] {
              ordem("2", "7", {{"ARROZ", "500"}});
-             servico("2", "1", {"7"}, Estado::Confirmado);
+             servico("2", "1", {"7"}, atendimento::Estado::AImprimir);
          },
          base},
-        {"a closed service", [&] { ordem("1", "4", {{"ARROZ", "1000"}}); servico("1", "3", {"4"}, Estado::Encerrado); }, base},
-        {"a closed order", [&] { ordem("1", "5", {{"ARROZ", "2000"}}, true); servico("1", "4", {"5"}, Estado::Confirmado); }, base},
+        {"a closed service", [&] { ordem("1", "4", {{"ARROZ", "1000"}}); servico("1", "3", {"4"}, atendimento::Estado::Encerrado); }, base},
+        {"a closed order", [&] { ordem("1", "5", {{"ARROZ", "2000"}}, true); servico("1", "4", {"5"}, atendimento::Estado::AImprimir); }, base},
         {"an 'N' order of a confirmed service",
-         [&] { ordem("1", "6", {{"ARROZ", "3000"}}); servico("1", "5", {"N:6"}, Estado::Confirmado); }, base},
+         [&] { ordem("1", "6", {{"ARROZ", "3000"}}); servico("1", "5", {"N:6"}, atendimento::Estado::AImprimir); }, base},
         {"an unconfirmed service", [&] { ordem("1", "8", {{"ARROZ", "40"}}); servico("1", "6", {"8"}); }, base},
         {"equal entry dates: location, then lot; production locations are storage",
          [&] {
@@ -234,7 +201,7 @@ TEST_F(VerificacaoTest, WritesThePlanWithItsOriginsAndShortages)
     ordem("1", "1", {{"ARROZ", "10"}, {"FEIJAO", "5"}});
     servico("1", "1", {"1"});
     ordem("1", "3", {{"ARROZ", "7"}});
-    servico("1", "2", {"3"}, Estado::Confirmado);
+    servico("1", "2", {"3"}, atendimento::Estado::AImprimir);
     // Free shipping stock 15 - 7 leaves 2 of 10 to plan: one package of 6, oldest entry first.
     estoque->saldo("ARROZ", "EXP-1", "", "15")
         .saldo("ARROZ", "ARM-1", "L2", "4", "20240105")
@@ -279,8 +246,7 @@ TEST_F(VerificacaoTest, ARewriteThatFailsHalfwayLeavesTheOldPlanWhole)
     // The feijão's quantity no longer fits its column: the arroz is written first, then the
     // feijão's row is refused.
     ordem("1", "2", {{"FEIJAO", "999999999"}});
-    db->execute("INSERT INTO ATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE,"
-                " TRANSF_EXPEDICAO) VALUES ('01', '01      ', '0000000001', 'D', '00001', '0000000002', 'S')");
+    ASSERT_EQ(atendimento::IncluiOrdem(*posto, chave(), QStringLiteral("2")).desfecho, atendimento::Desfecho::Feito);
     estoque->saldo("ARROZ", "ARM-2", "", "2");
     try {
         VerificaEstoque(*posto, chave());
