@@ -113,7 +113,8 @@ atendimento::ChaveAtendimento prepara(const test::TestDatabase &tdb, dao::Databa
 
 bool mede(const char *motor, int linhas, int anteriores, bool postgres)
 {
-    Gravacao g;
+    std::vector<ComandoGravado> comandos;
+    double camada = 0;
     bool ok = true;
     {
         test::TestDatabase tdb;
@@ -129,13 +130,13 @@ bool mede(const char *motor, int linhas, int anteriores, bool postgres)
         defineMensagens(&caixas);
         ResultadoConfirmacao r{};
         int movimentos = 0;
-        g.segundos = segundos([&] {
+        camada = segundos([&] {
             ConfirmacaoAtendimento run(p, chave);
             r = run.executa();
             movimentos = run.movimentos();
         });
         defineMensagens(nullptr);
-        g.comandos = gravador.comandos();
+        comandos = gravador.comandos();
 
         QStringList quebras = test::verificaInvariantes(*db, inicio);
         if (r != ResultadoConfirmacao::Confirmado)
@@ -161,12 +162,12 @@ bool mede(const char *motor, int linhas, int anteriores, bool postgres)
         auto db = tdb.open();
         prepara(tdb, *db, linhas, anteriores);
     }
-    const double direto = postgres ? pgDireto(tdb, g.comandos) : sqliteDireto(tdb, g.comandos);
+    const double direto = postgres ? RepetePostgres(tdb, comandos) : RepeteSqlite(tdb, comandos);
     long transacoes = 0;
-    for (const ComandoGravado &c : g.comandos)
+    for (const ComandoGravado &c : comandos)
         transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
     std::printf("  %zu statements, %ld transactions: layer %.3f s, raw %.3f s, layer/raw %.2f (goal 1.5 or less)\n",
-                g.comandos.size(), transacoes, g.segundos, direto, g.segundos / direto);
+                comandos.size(), transacoes, camada, direto, camada / direto);
     return ok;
 }
 

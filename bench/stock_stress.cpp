@@ -24,7 +24,6 @@
 #include "stock/Transferencia.h"
 
 #include <QCoreApplication>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +34,7 @@
 #include <thread>
 
 using namespace zq;
-using namespace zq::bench;
+using bench::segundos;
 
 namespace {
 
@@ -221,6 +220,11 @@ bool estresse(const char *motor, int estacoes, int movimentos)
 
 // ---- Layer against the engines' own clients -------------------------------------------------
 
+struct Gravacao {
+    std::vector<ComandoGravado> comandos;
+    double segundos = 0;
+};
+
 void preparaRazao(const test::TestDatabase &tdb, dao::Database &db)
 {
     preparaBase(tdb, db);
@@ -266,7 +270,7 @@ void razao(const char *motor, int transferencias, bool postgres)
         auto db = tdb.open();
         preparaRazao(tdb, *db);
     }
-    const double direto = postgres ? pgDireto(tdb, g.comandos) : sqliteDireto(tdb, g.comandos);
+    const double direto = postgres ? bench::RepetePostgres(tdb, g.comandos) : bench::RepeteSqlite(tdb, g.comandos);
     long transacoes = 0;
     for (const ComandoGravado &c : g.comandos)
         transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
