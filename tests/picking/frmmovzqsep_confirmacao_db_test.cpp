@@ -20,16 +20,18 @@ protected:
     {
         JanelaSeparacaoTeste::SetUp();
         inicio = test::fotografaEstoque(banco());
+        travasDemo = test::travas(banco());   // the demo's lock of another window
     }
     void TearDown() override
     {
         if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
-            EXPECT_EQ(test::travas(banco()), QStringList());
+            EXPECT_EQ(test::travas(banco()), travasDemo);
         }
         JanelaSeparacaoTeste::TearDown();
     }
     test::FotoEstoque inicio;
+    QStringList travasDemo;
 };
 
 }   // namespace
@@ -79,7 +81,7 @@ TEST_F(ConfirmacaoJanela, ARefusalLeavesTheServiceAndOnlyTheWindowsOwnButtons)
     ui().cmdConfirmar->click();
     EXPECT_EQ(msgs.texts(), QStringList{TextoQuantidadeConfirmacao});
     EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_CONFIRMACAO IS NULL"), 1);
-    EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(test::travas(banco()), travasDemo);
     for (QPushButton *b : {ui().cmdConfirmar, ui().cmdVerificar, ui().cmdImprimir})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     for (QPushButton *b : {ui().cmdConsultar, ui().cmdLimpar, ui().cmdFim})
