@@ -12,7 +12,6 @@
 #include "stock/Movimentos.h"
 #include "stock/Transferencia.h"
 
-#include <map>
 #include <set>
 
 namespace zq {
