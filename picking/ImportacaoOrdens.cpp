@@ -55,6 +55,10 @@ struct ImportacaoOrdens::Estado {
     bool temCabecalho = false;          // a "P1" was read
     RegistroP1 p1;
     bool ordemCriada = false;           // the current invoice's order was inserted
+    std::set<QString> linhasOrdem;      // the lines this file wrote into that order
+    // The invoice's lines go to the database in one statement when its order ends (the next
+    // "P1" or the end of the file): one statement per invoice instead of one per line.
+    std::optional<Comando> linhasPendentes;
     std::vector<QString> ordens;        // every order the file created
 
     QString servidor() const { return posto.servidor(); }
@@ -81,22 +85,15 @@ struct ImportacaoOrdens::Estado {
         }
     }
 
-    // pNivel "H" (header) or "L" (line); pChave "N" (invoice) or "O" (order number).
-    bool existeOrdemImportada(bool linha, bool porNota, const QString &numero, const QString &numeroLinha = {})
+    // An order of the depositor with the invoice number (porNota) or the order number.
+    bool existeOrdemImportada(bool porNota, const QString &numero)
     {
-        Comando c = Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE"),
-                                     linha ? QStringLiteral("ORDEMEXP, ORDEMEXPNF") : QStringLiteral("ORDEMEXP"));
-        c.onde(chave(QStringLiteral("ORDEMEXP")));
-        if (linha)
-            c.ondeExpressao(QStringLiteral("ORDEMEXP.EMPRESA = ORDEMEXPNF.EMPRESA AND ORDEMEXP.UNIDADE = ORDEMEXPNF.UNIDADE"
-                                           " AND ORDEMEXP.TIPO_DEPOSITANTE = ORDEMEXPNF.TIPO_DEPOSITANTE"
-                                           " AND ORDEMEXP.DEPOSITANTE = ORDEMEXPNF.DEPOSITANTE"
-                                           " AND ORDEMEXP.NUMERO_OE = ORDEMEXPNF.NUMERO_OE"));
-        c.onde(porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(numero, 10));
-        if (linha)
-            c.onde(porNota ? QStringLiteral("ORDEMEXPNF.LINHA_NFF") : QStringLiteral("ORDEMEXPNF.LINHA_OE"), Texto(numeroLinha, 2));
-        c.resto(QStringLiteral("ORDER BY 1"));
-        return existe(c.sql(servidor()), QStringLiteral("Erro verificando ordem de expedição/NF: ") + numero);
+        return existe(Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE"), QStringLiteral("ORDEMEXP"))
+                          .onde(chave(QStringLiteral("ORDEMEXP")))
+                          .onde(porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(numero, 10))
+                          .resto(QStringLiteral("ORDER BY 1"))
+                          .sql(servidor()),
+                      QStringLiteral("Erro verificando ordem de expedição/NF: ") + numero);
     }
 
     bool existeEmpresa(const QString &tipo, const QString &codigo)
@@ -163,16 +160,27 @@ struct ImportacaoOrdens::Estado {
         rejeitado = true;
     }
 
+    void descarregaLinhas()
+    {
+        if (!linhasPendentes)
+            return;
+        const QString sql = linhasPendentes->sql(servidor());
+        linhasPendentes.reset();
+        grava(sql);
+    }
+
     void registroP1(const QString &registro)
     {
+        descarregaLinhas();
         p1 = RegistroP1::le(registro, imp.m_depositante);
         temCabecalho = true;
         ordemCriada = false;
-        if (existeOrdemImportada(false, true, p1.notaFiscal)) {
+        linhasOrdem.clear();
+        if (existeOrdemImportada(true, p1.notaFiscal)) {
             const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
             return recusa(t + QStringLiteral(" Verifique e corrija"), t);
         }
-        if (existeOrdemImportada(false, false, p1.numeroOrdem))
+        if (existeOrdemImportada(false, p1.numeroOrdem))
             return recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
                           QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
         if (!existeEmpresa(p1.tipoCliente, p1.cliente)) {
@@ -199,15 +207,17 @@ struct ImportacaoOrdens::Estado {
             return recusa(t + VerifiqueCorrija, t);
         }
         const QString nl = p2.notaFiscal + QLatin1Char('/') + p2.linha;
-        if (existeOrdemImportada(true, true, p2.notaFiscal, p2.linha)) {
+        // The lines already imported for this invoice and its order number are the ones this file
+        // wrote: the checks of its "P1" found neither the invoice nor the order number in this
+        // file's transaction, so no line of another import can join them; an order another
+        // station writes meanwhile makes this file's header insert fail instead (its key is the
+        // same), which rejects the file. The order's lines being the invoice's, a line found by
+        // its order number is one found by its invoice first.
+        const bool linhaGravada = linhasOrdem.count(p2.linha) > 0;
+        if (linhaGravada) {
             const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl + QStringLiteral(" já foi importada.");
             return recusa(t + QStringLiteral(" Verifique e corrija"), t);
         }
-        if (existeOrdemImportada(true, false, p1.numeroOrdem, p2.linha))
-            return recusa(QStringLiteral("A linha da ordem de expedição nº ") + p1.numeroOrdem + QLatin1Char('/') + p2.linha
-                              + QStringLiteral(" já foi importada. Verifique e corrija"),
-                          QStringLiteral("A linha da ordem de expedição nº. ") + p1.numeroOrdem + QLatin1Char('/') + p2.linha
-                              + QStringLiteral(" já foi importada."));
         const std::optional<Decimal> peso = produto(p2.item);
         if (!peso) {
             const QString t = QStringLiteral("Produto informado na linha da nota fiscal (") + nl + QStringLiteral(") não cadastrado: ") + p2.item;
@@ -254,23 +264,32 @@ struct ImportacaoOrdens::Estado {
             if (imp.observador)
                 imp.observador(PassoImportacao::AposCabecalho, p1.numeroOrdem);
         }
-        grava(Comando::insercao(QStringLiteral("ORDEMEXPNF"))
-                  .valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
-                  .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
-                  .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-                  .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
-                  .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
-                  .valor(QStringLiteral("LINHA_OE"), Texto(p2.linha, 2))
-                  .valor(QStringLiteral("LINHA_NFF"), Texto(p2.linha, 2))
-                  .valor(QStringLiteral("COD_ITEM"), Texto(p2.item, 16))
-                  .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(pesoLiquido, 18, 3))
-                  .valor(QStringLiteral("QUANTIDADE_OE"), Numero(quantidade, 18, 3))
-                  .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(valor, 13, 2))
-                  .valor(QStringLiteral("NUMERO_PEDIDO"), Texto(QString(), 10))
-                  .valor(QStringLiteral("LINHA_PEDIDO"), Texto(QString(), 2))
-                  .valor(QStringLiteral("ENTREGA_PEDIDO"), Texto(QString(), 3))
-                  .valor(QStringLiteral("APLICACAO"), Texto(p2.aplicacao, 15))
-                  .sql(servidor()));
+        try {
+            if (linhasPendentes)
+                linhasPendentes->linha();
+            else
+                linhasPendentes = Comando::insercao(QStringLiteral("ORDEMEXPNF"));
+            linhasPendentes->valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
+                .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
+                .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
+                .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
+                .valor(QStringLiteral("LINHA_OE"), Texto(p2.linha, 2))
+                .valor(QStringLiteral("LINHA_NFF"), Texto(p2.linha, 2))
+                .valor(QStringLiteral("COD_ITEM"), Texto(p2.item, 16))
+                .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(pesoLiquido, 18, 3))
+                .valor(QStringLiteral("QUANTIDADE_OE"), Numero(quantidade, 18, 3))
+                .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(valor, 13, 2))
+                .valor(QStringLiteral("NUMERO_PEDIDO"), Texto(QString(), 10))
+                .valor(QStringLiteral("LINHA_PEDIDO"), Texto(QString(), 2))
+                .valor(QStringLiteral("ENTREGA_PEDIDO"), Texto(QString(), 3))
+                .valor(QStringLiteral("APLICACAO"), Texto(p2.aplicacao, 15));
+        } catch (const std::exception &e) {
+            // A number wider than its column: the line's write fails.
+            MostraErro(e);
+            throw FalhaArquivo{};
+        }
+        linhasOrdem.insert(p2.linha);
     }
 
     // Every order of the file from 'I' to ' '.
@@ -349,6 +368,7 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
                 break;
         }
         if (!e.rejeitado) {
+            e.descarregaLinhas();
             if (observador)
                 observador(PassoImportacao::AntesConfirmacao, e.temCabecalho ? e.p1.numeroOrdem : QString());
             e.confirmaOrdens();
