@@ -54,12 +54,13 @@ QString InsercaoItemPlano(const ChaveAtendimento &s, const ItemCalculado &i, con
     return c.sql(servidor);
 }
 
-QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor)
+QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor,
+                            const QString &localExpedicao)
 {
     Comando c = Comando::insercao(QStringLiteral("VERATENDIMENTODET"));
     ValoresChave(c, s, item)
         .valor(QStringLiteral("LOCALORIGEM"), Texto(r.local, 10))
-        .valor(QStringLiteral("LOCALEXP"), Texto(QString(), 10))
+        .valor(QStringLiteral("LOCALEXP"), Texto(localExpedicao, 10))
         .valor(QStringLiteral("LOTE"), Texto(r.lote, 15))
         .valor(QStringLiteral("QTD_LOCAL_LOTE"), Expressao(QuantidadeSQL12x3(r.quantidade)));
     return c.sql(servidor);

@@ -45,7 +45,8 @@ QString ExclusaoItensPlano(const ChaveAtendimento &s, const QString &servidor);
 QString InsercaoItemPlano(const ChaveAtendimento &s, const ItemCalculado &i, const QString &matricula,
                           const QDateTime &instante, const QString &servidor);
 // One origin; LOCALEXP blank until a transfer to shipping names the destination.
-QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor);
+QString InsercaoOrigemPlano(const ChaveAtendimento &s, const QString &item, const Retirada &r, const QString &servidor,
+                            const QString &localExpedicao = {});
 // The shortage text of a short item, by the full key.
 QString AlteracaoMensagemPlano(const ChaveAtendimento &s, const QString &item, const QString &mensagem,
                                const QString &servidor);

@@ -12,6 +12,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "picking/ConfirmacaoServico.h"
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
 #include "stock/Depositantes.h"
@@ -153,6 +154,7 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     conecta(ui.cmdVerificar, [this] { passo(verificaEstoque); });
     InstalaVerificacao(*this);
     conecta(ui.cmdConfirmar, [this] { passo(confirmaTransferencia); });
+    InstalaConfirmacao(*this);
     conecta(ui.cmdImprimir, [this] { passo(imprimeSeparacao); });
     conecta(ui.cmdLimpar, [this] { limpa(); });
     conecta(ui.cmdFim, [this] { fecha(); });
