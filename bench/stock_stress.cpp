@@ -14,6 +14,7 @@
 // starts one); then SQLite in a temporary folder.
 
 #include "Estoque.h"
+#include "Repeticao.h"
 #include "TestDb.h"
 
 #include "core/db/SqlLiterais.h"
@@ -23,11 +24,6 @@
 #include "stock/Transferencia.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +34,7 @@
 #include <thread>
 
 using namespace zq;
+using bench::segundos;
 
 namespace {
 
@@ -61,13 +58,6 @@ public:
     std::mutex m;
     std::map<QString, int> porTexto;
 };
-
-double segundos(const std::function<void()> &f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Contagem {
     long postados = 0, linhasDiario = 0, itemBloqueado = 0, saldoInsuficiente = 0, registroBloqueado = 0, erros = 0;
@@ -268,79 +258,6 @@ Gravacao grava(const test::TestDatabase &tdb, int transferencias)
     return g;
 }
 
-// Replays the statements: writes outside a transaction in one of their own, as the layer runs them.
-template <typename Exec>
-double repete(const std::vector<ComandoGravado> &comandos, Exec exec)
-{
-    return segundos([&] {
-        bool dentro = false;
-        for (const ComandoGravado &c : comandos) {
-            switch (c.tipo) {
-            case ComandoGravado::Tipo::Inicio: exec("BEGIN", true); dentro = true; break;
-            case ComandoGravado::Tipo::Confirmacao: exec("COMMIT", false); dentro = false; break;
-            case ComandoGravado::Tipo::Desfazimento: exec("ROLLBACK", false); dentro = false; break;
-            case ComandoGravado::Tipo::Leitura: exec(c.sql.toStdString(), false); break;
-            case ComandoGravado::Tipo::Escrita:
-                if (!dentro)
-                    exec("BEGIN", true);
-                exec(c.sql.toStdString(), false);
-                if (!dentro)
-                    exec("COMMIT", false);
-                break;
-            }
-        }
-    });
-}
-
-double pgDireto(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
-{
-    const QString nome = QRegularExpression(QStringLiteral("DATABASE=([^;]+)")).match(tdb.connectString()).captured(1);
-    const std::string info = "host=" + qEnvironmentVariable("ZQ_PG_HOST").toStdString() + " port="
-                             + qEnvironmentVariable("ZQ_PG_PORT", QStringLiteral("5432")).toStdString() + " user="
-                             + qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("postgres")).toStdString() + " dbname=" + nome.toStdString();
-    PGconn *c = PQconnectdb(info.c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(c));
-    const double s = repete(comandos, [&](const std::string &sql, bool) {
-        PGresult *r = PQexec(c, sql.c_str());
-        const ExecStatusType st = PQresultStatus(r);
-        PQclear(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            throw std::runtime_error(sql + ": " + PQerrorMessage(c));
-    });
-    PQfinish(c);
-    return s;
-}
-
-double sqliteDireto(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(tdb.tempPath(QStringLiteral("zq.db")).toUtf8().constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("sqlite3_open failed");
-    // The settings the layer's connection runs with.
-    std::string sincronia;
-    {
-        auto camada = tdb.open();
-        sincronia = camada->openRecordset(QStringLiteral("PRAGMA synchronous")).text(0).toStdString();
-    }
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, ("PRAGMA synchronous = " + sincronia).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    const double s = repete(comandos, [&](const std::string &sql, bool) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
-    });
-    sqlite3_close(db);
-    return s;
-}
-
 void razao(const char *motor, int transferencias, bool postgres)
 {
     Gravacao g;
@@ -353,7 +270,7 @@ void razao(const char *motor, int transferencias, bool postgres)
         auto db = tdb.open();
         preparaRazao(tdb, *db);
     }
-    const double direto = postgres ? pgDireto(tdb, g.comandos) : sqliteDireto(tdb, g.comandos);
+    const double direto = postgres ? bench::RepetePostgres(tdb, g.comandos) : bench::RepeteSqlite(tdb, g.comandos);
     long transacoes = 0;
     for (const ComandoGravado &c : g.comandos)
         transacoes += c.tipo == ComandoGravado::Tipo::Inicio;

@@ -42,4 +42,20 @@ QByteArray LeArquivo(const QString &caminho)
     return f.readAll();
 }
 
+void RenomeiaArquivo(const QString &de, const QString &para)
+{
+    if (!QFileInfo(de).isFile())
+        throw ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("File not found: %1").arg(de), QStringLiteral("ZQ"));
+    if (QFileInfo::exists(para))
+        throw ErroExecucao(ErroArquivoExistente, QStringLiteral("File already exists: %1").arg(para), QStringLiteral("ZQ"));
+    // QFile::rename refuses to replace an existing file, also when one appears meanwhile.
+    QFile f(de);
+    if (!f.rename(para)) {
+        if (QFileInfo::exists(para))
+            throw ErroExecucao(ErroArquivoExistente, QStringLiteral("File already exists: %1").arg(para), QStringLiteral("ZQ"));
+        throw ErroExecucao(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(de, f.errorString()),
+                           QStringLiteral("ZQ"));
+    }
+}
+
 }   // namespace zq

@@ -10,6 +10,7 @@ namespace zq {
 enum NumeroErroArquivo : int {
     ErroNomeArquivo = 52,        // bad file name or number
     ErroArquivoNaoEncontrado = 53,
+    ErroArquivoExistente = 58,   // file already exists
     ErroAcessoArquivo = 75,      // path/file access error
     ErroCaminhoNaoEncontrado = 76,
 };
@@ -21,5 +22,9 @@ void GravaArquivo(const QString &caminho, const QByteArray &dados);
 // Reads a whole file. Throws ErroExecucao 53 when it does not exist (or is not a plain file),
 // 75 when it cannot be read.
 QByteArray LeArquivo(const QString &caminho);
+
+// Renames a file; never replaces one. Throws ErroExecucao 58 when a file of the new name exists,
+// 53 when the file does not exist, 75 when the rename fails otherwise.
+void RenomeiaArquivo(const QString &de, const QString &para);
 
 }   // namespace zq

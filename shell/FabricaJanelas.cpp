@@ -3,6 +3,7 @@
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
+#include "picking/frmMovZQSep.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -62,6 +63,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmTabZQDtc"), [] { return new frmTabZQDtc; });
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
     registraJanela(QStringLiteral("frmConZQEst"), [] { return new frmConZQEst; });
+    registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
 }
 
 }   // namespace zq

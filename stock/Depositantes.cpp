@@ -21,6 +21,30 @@ bool SoDigitos(const QString &t)
 
 }   // namespace
 
+ConferenciaUnidade ConfereUnidade(const QString &unidade)
+{
+    ConferenciaUnidade c;
+    c.codigo = unidade;
+    if (unidade.trimmed().isEmpty()) {
+        c.recusa = TextoUnidadeBranco;
+        return c;
+    }
+    c.codigo = PreencheTexto(unidade, 8);
+    if (!ExisteUnidade(sessao().EmpresaLogada, c.codigo))
+        c.recusa = TextoUnidadeNaoCadastrada;
+    return c;
+}
+
+QString ConfereTipoDepositante(const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t.isEmpty())
+        return TextoTipoDepositanteBranco;
+    if (t != QLatin1String("D"))
+        return TextoTipoDepositanteInvalido;
+    return {};
+}
+
 QString LeituraEmpresa(const QString &tipo, const QString &codigo)
 {
     return Comando::selecao(QStringLiteral("AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL, AEMPR_STATUS"),

@@ -1,12 +1,18 @@
 #pragma once
-// The depositor check of the windows that choose a depositor by type and code (the location
-// register, the stock query): the code's form, its zero-padding and the depositor's row. Plain
-// function: the window shows the refusal, the name and the inactive warning itself.
+// The checks of the windows that choose a unit and a depositor by type and code (the location
+// register, the stock query, the order import, the service and shipping windows): the unit's
+// form and row, the partner type, the depositor code's form, its zero-padding and the
+// depositor's row. Plain functions: the window shows the refusal, the name and the inactive
+// warning itself.
 
 #include <QString>
 
 namespace zq {
 
+inline const QString TextoUnidadeBranco = QStringLiteral("Unidade inválida. Não pode estar em branco");
+inline const QString TextoUnidadeNaoCadastrada = QStringLiteral("Unidade não cadastrada. Verifique e corrija");
+inline const QString TextoTipoDepositanteBranco = QStringLiteral("Tipo da Empresa inválido, não pode estar em branco");
+inline const QString TextoTipoDepositanteInvalido = QStringLiteral("Tipo da Empresa inválido, deve ser D-Depositante ");
 inline const QString TextoDepositanteInvalido = QStringLiteral("Código de Empresa inválido. Deve ser > 0 e < 99999");
 inline const QString TextoDepositanteNaoCadastrado = QStringLiteral("Empresa não cadastrada. Verifique e corrija");
 // A warning only: an inactive depositor is accepted.
@@ -15,6 +21,23 @@ inline const QString TextoDepositanteInativo = QStringLiteral("Atenção, Empres
 // The type check of those windows: the hidden type field must hold "D". Returns the refusal's
 // text, empty when the type passes.
 QString RecusaTipoDepositante(const QString &tipo);
+
+struct ConferenciaUnidade {
+    // The code to write back into the field: apostrophes blanked, blank-padded and cut to 8; as
+    // typed when the unit is blank.
+    QString codigo;
+    QString recusa;   // the refusal's text; empty when the unit exists
+    bool aceito() const { return recusa.isEmpty(); }
+};
+
+// Checks a typed unit against the login company's units (VIEWEMPUNIDS, `ExisteUnidade`): blank
+// is refused, otherwise the padded code is looked up. A failed read shows its error box there
+// and refuses the unit as not registered.
+ConferenciaUnidade ConfereUnidade(const QString &unidade);
+
+// Checks the partner type of a depositor field: the refusal's text, empty for "D" (blanks
+// around it are ignored).
+QString ConfereTipoDepositante(const QString &tipo);
 
 struct ConferenciaDepositante {
     // The code to write back into the field: apostrophes blanked and zero-padded to 5 digits

@@ -53,6 +53,23 @@ ResultadoPostagem posta(const PostoEstoque &posto, ConjuntoBloqueios &travas, co
 
 }   // namespace
 
+ResultadoPostagem TrataErroPostagem(const std::exception &e)
+{
+    const ErroExecucao *erro = dynamic_cast<const ErroExecucao *>(&e);
+    if (erro && erro->numero() == dao::ErrRecordLocked) {
+        TrataErro(e);
+        return ResultadoPostagem::RegistroBloqueado;
+    }
+    if (erro && erro->numero() == dao::ErrNoCurrentRecord) {
+        // Nothing inside a posting is passed over.
+        MostraErro(e);
+        EncerraPorErro();
+    } else {
+        TrataErro(e);
+    }
+    return ResultadoPostagem::Erro;
+}
+
 ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &unidade, const QString &item,
                                    const QString &origem, const QString &lote, const Decimal &quantidade,
                                    const QString &destino, const QString &itemDestino, const QString &programa)
@@ -73,19 +90,7 @@ ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &uni
         travas.libera();
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        const ErroExecucao *erro = dynamic_cast<const ErroExecucao *>(&e);
-        if (erro && erro->numero() == dao::ErrRecordLocked) {
-            TrataErro(e);
-            return ResultadoPostagem::RegistroBloqueado;
-        }
-        if (erro && erro->numero() == dao::ErrNoCurrentRecord) {
-            // Nothing inside a posting is passed over.
-            MostraErro(e);
-            EncerraPorErro();
-        } else {
-            TrataErro(e);
-        }
-        return ResultadoPostagem::Erro;
+        return TrataErroPostagem(e);
     }
 
     switch (r) {

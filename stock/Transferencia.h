@@ -47,6 +47,12 @@ enum class ResultadoPostagem {
     Erro,                   // the error box was shown and the program is ending
 };
 
+// The reaction of a posting to an error, once its movement's scope has rolled back and its lock
+// set has released: a locked record (3158) shows TextoRegistroBloqueado and the window goes on
+// (RegistroBloqueado); a missing current record is not passed over inside a posting; any other
+// error shows the standard error box, after which the program ends (Erro).
+ResultadoPostagem TrataErroPostagem(const std::exception &e);
+
 // The whole transfer posting: the lock of the item (and of the destination item), the origin
 // read, the parameters, the server's stamp, the two numbers and the movement transaction; the
 // release of the program code's locks on every way out, before any message. Refusals show their

@@ -94,10 +94,8 @@ QString frmTabZQLoc::dono() const { return TextoDonoLocal(ui.txtCódigoEmpresa->
 bool frmTabZQLoc::checaTipo()
 {
     // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = RecusaTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    return true;
+    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
+    return recusa.isEmpty() || falha(recusa, ui.txtCódigoEmpresa);
 }
 
 bool frmTabZQLoc::checaDepositante()

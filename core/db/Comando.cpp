@@ -1,5 +1,7 @@
 #include "core/db/Comando.h"
 
+#include <stdexcept>
+
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -245,8 +247,23 @@ Comando Comando::selecao(const QString &colunas, const QString &origem) { return
 
 Comando &Comando::valor(const QString &coluna, const Valor &v)
 {
+    if (!m_linhas.empty()) {
+        std::vector<Valor> &l = m_linhas.back();
+        if (m_tipo != Tipo::Insercao || l.size() >= size_t(m_nomes.size()) || m_nomes[qsizetype(l.size())] != coluna)
+            throw std::logic_error("a further row names other columns than the first");
+        l.push_back(v);
+        return *this;
+    }
     m_nomes << coluna;
     m_valores.push_back(v);
+    return *this;
+}
+
+Comando &Comando::linha()
+{
+    if (m_tipo != Tipo::Insercao || m_valores.empty() || (!m_linhas.empty() && m_linhas.back().size() != m_valores.size()))
+        throw std::logic_error("a further row begins before the row before it is whole");
+    m_linhas.emplace_back();
     return *this;
 }
 
@@ -274,6 +291,14 @@ QString Comando::sql(const QString &k) const
             vs << v.sql(k);
         s = QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") + m_nomes.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + vs.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (const std::vector<Valor> &l : m_linhas) {
+            if (l.size() != m_valores.size())
+                throw std::logic_error("a further row lacks columns of the first");
+            QStringList ls;
+            for (const Valor &v : l)
+                ls << v.sql(k);
+            s += QStringLiteral(", (") + ls.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
         return s;
     }
     case Tipo::Alteracao: {

@@ -126,6 +126,9 @@ public:
 
     // A column's value: the VALUES of an insert, the SET of an update.
     Comando &valor(const QString &coluna, const Valor &valor);
+    // An insert of several rows: the values given after it form the next row, the same columns
+    // in the same order as the first row (another column raises std::logic_error).
+    Comando &linha();
 
     Comando &onde(const QString &coluna, const Valor &valor) { m_cond.onde(coluna, valor); return *this; }
     Comando &onde(const QString &coluna, Op op, const Valor &valor) { m_cond.onde(coluna, op, valor); return *this; }
@@ -152,6 +155,7 @@ private:
     QString m_colunas;
     QStringList m_nomes;
     std::vector<Valor> m_valores;
+    std::vector<std::vector<Valor>> m_linhas;   // the rows after the first (insert)
     Condicoes m_cond;
     QString m_resto;
 };

@@ -315,40 +315,6 @@ bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao,
         false, false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao, false);
 }
 
-QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, const QString &pTipoDepositante,
-                             const QString &pDepositante, const QString &pTipo)
-{
-    const bool proximo = pTipo == QLatin1String("ATU");
-    Comando c = Comando::selecao(QStringLiteral("DISTINCT ATENDIMENTO"), QStringLiteral("ATENDIMENTO"))
-                    .onde(QStringLiteral("EMPRESA"), ValorComoVem(pEmpresa, 2))
-                    .onde(QStringLiteral("UNIDADE"), ValorComoVem(pUnidade, 8))
-                    .onde(QStringLiteral("TIPO_DEPOSITANTE"), ValorComoVem(pTipoDepositante, 1))
-                    .onde(QStringLiteral("DEPOSITANTE"), ValorComoVem(pDepositante, 5));
-    if (proximo || pTipo == QLatin1String("EFE"))
-        c.resto(QStringLiteral("ORDER BY ATENDIMENTO DESC"));
-    const QString sql = c.sql();
-    return consulta<QString>(
-        [&](dao::Database &db) {
-            const dao::Recordset rs = db.openRecordset(sql);
-            qlonglong numero = proximo ? 1 : 0;
-            if (!rs.eof()) {
-                QString maior = rs.text(QStringLiteral("ATENDIMENTO"));
-                while (maior.endsWith(QLatin1Char(' ')))
-                    maior.chop(1);
-                if (maior.size() != 10)
-                    return QString(10, QLatin1Char('0'));
-                bool ok = false;
-                numero = maior.toLongLong(&ok);
-                if (!ok)
-                    throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch"));
-                if (proximo)
-                    ++numero;
-            }
-            return PreencheNumero(QString::number(numero), 10);
-        },
-        QString(), QString(), QStringLiteral("Erro na obtenção do novo número de Atendimento"), false);
-}
-
 bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco)
 {
     EnderecoEntregaT &end = sessao().EnderecoEntrega;

@@ -70,16 +70,6 @@ QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao);
 bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
                      const QString &pFiltroDetalhe);
 
-// The next service number belongs with the services: it moves to their folder when they come.
-//
-// A depositor's service number as 10 digits: mode "EFE" the highest existing one ("0000000000"
-// when none), mode "ATU" the next free one. Empty after a failure.
-// The number is read outside any transaction, so two stations asking at once get the same
-// number: whoever inserts a service numbers it inside the insert's transaction and tries the
-// next number on a duplicate key.
-QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, const QString &pTipoDepositante,
-                             const QString &pDepositante, const QString &pTipo);
-
 // Fills the login context's EnderecoEntrega with the partner's alternative address pEndereco,
 // or with its main address when pEndereco is "00" or that address does not exist. True when an
 // address was found; the fields stay empty otherwise.

@@ -17,6 +17,24 @@ CREATE TABLE ATENDIMENTO (
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE)
 );
 
+-- Orders of a service. An order is in at most one service: the adds insert a row only for an
+-- open order that has none, and the order window finds an order's service by the order key
+-- alone (the index below). TRANSF_EXPEDICAO 'S': the confirmation moves the order's material
+-- into the shipping area; 'N': it does not.
+CREATE TABLE ATENDIMENTODET (
+  EMPRESA             CHAR(2)   NOT NULL,
+  UNIDADE             CHAR(8)   NOT NULL,
+  ATENDIMENTO         CHAR(10)  NOT NULL,
+  TIPO_DEPOSITANTE    CHAR(1)   NOT NULL,
+  DEPOSITANTE         CHAR(5)   NOT NULL,
+  NUMERO_OE           CHAR(10)  NOT NULL,
+  MATR_ASSOCIACAO_AT  CHAR(15),
+  DATA_ASSOCIACAO_AT  TIMESTAMP,
+  TRANSF_EXPEDICAO    CHAR(1),
+  PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE)
+);
+CREATE INDEX ATENDIMENTODET_OE ON ATENDIMENTODET (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE);
+
 -- Stock plan of a service: one row per item to be moved into the shipping area. MENSAGEM holds
 -- 80 blanks or a shortage text.
 CREATE TABLE VERATENDIMENTO (

@@ -313,4 +313,21 @@ TEST(Comando, NumberWiderThanItsColumnOrNoNumberRaises)
     }
 }
 
+TEST(Comando, InsertOfSeveralRows)
+{
+    const QString k = QStringLiteral("POSTGRESQL");
+    Comando c = Comando::insercao(QStringLiteral("T"));
+    c.valor(QStringLiteral("A"), Texto(QStringLiteral("x'"), 2)).valor(QStringLiteral("B"), Inteiro(1));
+    c.linha().valor(QStringLiteral("A"), Texto(QStringLiteral("y"), 2)).valor(QStringLiteral("B"), Inteiro(2));
+    EXPECT_EQ(c.sql(k), QStringLiteral("INSERT INTO T (A, B) VALUES ('x ', 1), ('y ', 2)"));
+
+    Comando outra = Comando::insercao(QStringLiteral("T"));
+    outra.valor(QStringLiteral("A"), Inteiro(1)).linha();
+    EXPECT_THROW(outra.valor(QStringLiteral("B"), Inteiro(2)), std::logic_error);   // another column
+    Comando curta = Comando::insercao(QStringLiteral("T"));
+    curta.valor(QStringLiteral("A"), Inteiro(1)).valor(QStringLiteral("B"), Inteiro(1)).linha().valor(QStringLiteral("A"), Inteiro(2));
+    EXPECT_THROW(curta.sql(k), std::logic_error);   // a row without all columns
+    EXPECT_THROW(Comando::alteracao(QStringLiteral("T")).valor(QStringLiteral("A"), Inteiro(1)).linha(), std::logic_error);
+}
+
 }   // namespace

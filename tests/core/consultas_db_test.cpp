@@ -40,10 +40,6 @@ INSERT INTO GRLASTEM (ASTEM_CODIGO, ASTEM_DESCRICAO, ASTEM_ABREVIADA, ASTEM_INAT
 INSERT INTO GRLAAPLC (AAPLC_CODIGO, AAPLC_DESCRICAO, AAPLC_ABREVIADA, AAPLC_DATA_ENC, AAPLC_ENCERRADA, AAPLC_TIPO_EMPR, AAPLC_COD_EMPR) VALUES ('ENT-RECEB      ', 'RECEBIMENTO DE MERCADORIA', 'RECEBIMENTO', '00000000', 'N', 'O', '00001');
 INSERT INTO GRLAAPLC (AAPLC_CODIGO, AAPLC_DESCRICAO, AAPLC_ABREVIADA, AAPLC_DATA_ENC, AAPLC_ENCERRADA, AAPLC_TIPO_EMPR, AAPLC_COD_EMPR) VALUES ('AJU-INV2023    ', 'AJUSTE DE INVENTÁRIO 2023', 'INVENTÁRIO', '20231231', 'S', 'O', '00001');
 INSERT INTO GRLAAPDT (AAPDT_EMPRESA, AAPDT_UNIDADE, AAPDT_APLICACAO, AAPDT_CENTRO, AAPDT_PERMITE_ENT, AAPDT_PERMITE_SAI) VALUES ('01', '01      ', 'ENT-RECEB      ', 'ARMAZEM        ', 'S', 'N');
-INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE) VALUES ('01', '01      ', '0000000007', 'D', '00001');
-INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE) VALUES ('01', '01      ', '0000000041', 'D', '00001');
-INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE) VALUES ('01', '01      ', '0000000099', 'D', '00002');
-INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE) VALUES ('01', '02      ', '0000000500', 'D', '00001');
 )SQL";
 
 QString texto(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -168,10 +164,6 @@ const Caso kCasos[] = {
      "true", "",
      [] { return texto(ExisteAplicacao("AJU-INV2023", "", "01", "")); }, "false", {}, "false",
      "Erro verificando a Aplicação: ENT-RECEB", false},
-    {"ObtemProxAtendimento",
-     [] { return ObtemProxAtendimento("01", "01      ", "D", "00001", "ATU"); }, "0000000042", "",
-     [] { return ObtemProxAtendimento("01", "01      ", "D", "00005", "EFE"); }, "0000000000", {}, "",
-     "Erro na obtenção do novo número de Atendimento", false},
     {"ObtemEnderecoEntrega",
      [] { return texto(ObtemEnderecoEntrega("C", "00001", "01")); }, "true", "",
      [] { return texto(ObtemEnderecoEntrega("C", "00009", "00")); }, "false", {}, "false",
@@ -228,7 +220,6 @@ TEST_F(ConsultasTest, ApostrofosViramBrancos)
         {"aplicação encerrada", [] { return AplicacaoEncerrada("AJU-INV2023' --"); }, "FALSE"},
         {"descrição da aplicação", [] { return ObtemDescAplicacao("X' OR 'x'='x", ""); }, brancos(20)},
         {"aplicação", [] { return texto(ExisteAplicacao("X' OR 'x'='x", "", "01", "")); }, "false"},
-        {"atendimento", [] { return ObtemProxAtendimento("01", "01' OR '1'='1", "D", "00001", "ATU"); }, "0000000001"},
         {"endereço", [] { return texto(ObtemEnderecoEntrega("C", "00009' OR 'x'='x", "00")); }, "false"},
         {"permissão", [] { return texto(PermiteTipoEmpresa("ANA' OR 'x'='x", "C")); }, "false"},
         {"nome de unidade", [] { return ObtemNomeUnidade("01", "01' OR 'x'='x", ""); }, brancos(50)},
@@ -299,32 +290,6 @@ TEST_F(ConsultasTest, ObtemEnderecoEntregaComTabelaAusenteFalhaVazio)
     EXPECT_TRUE(msgs.shown[0].texto.endsWith(
         QStringLiteral("  (Programa : frmTabZQDtc)\r  Erro obtendo endereço da empresa: C-00001 \r")));
     EXPECT_EQ(fechamentos, 0);
-}
-
-TEST_F(ConsultasTest, ObtemProxAtendimentoPorDepositanteEUnidade)
-{
-    struct Numero {
-        const char *unidade, *depositante, *modo, *espera;
-    };
-    const Numero casos[] = {
-        {"01      ", "00001", "ATU", "0000000042"},   // highest is 41, not the 7 inserted first
-        {"01      ", "00001", "EFE", "0000000041"},
-        {"01", "00001", "ATU", "0000000042"},         // the unit as typed, shorter than its column
-        {"01      ", "00002", "ATU", "0000000100"},   // each depositor counts on its own
-        {"02      ", "00001", "EFE", "0000000500"},   // and each unit
-        {"01      ", "00005", "ATU", "0000000001"},   // no service yet
-        {"01      ", "00005", "EFE", "0000000000"},
-    };
-    for (const Numero &n : casos) {
-        SCOPED_TRACE(std::string(n.unidade) + "/" + n.depositante + "/" + n.modo);
-        EXPECT_EQ(ObtemProxAtendimento("01", n.unidade, "D", n.depositante, n.modo), QString::fromUtf8(n.espera));
-    }
-    // A highest number that is not ten digits long gives ten zeros in both modes.
-    executa(QStringLiteral("INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE) "
-                           "VALUES ('01', '01      ', '41', 'D', '00003')"));
-    EXPECT_EQ(ObtemProxAtendimento("01", "01      ", "D", "00003", "ATU"), QStringLiteral("0000000000"));
-    EXPECT_EQ(ObtemProxAtendimento("01", "01      ", "D", "00003", "EFE"), QStringLiteral("0000000000"));
-    EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 TEST_F(ConsultasTest, PermiteTipoEmpresaPorLetra)

@@ -362,7 +362,7 @@ TEST_F(MdiMainTest, OpeningWindowsCascadedOrAtTheCorner)
 TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
 {
     mostra();
-    QAction *sep = acao("mnuMovZQSep");
+    QAction *sep = acao("mnuConZQDpf");
     sep->trigger();
     EXPECT_FALSE(sep->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());

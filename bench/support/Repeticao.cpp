@@ -1,0 +1,117 @@
+#include "Repeticao.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+namespace zq::bench {
+
+double segundos(const std::function<void()> &f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+namespace {
+
+template <typename Exec>
+double repete(const std::vector<ComandoGravado> &comandos, Exec exec)
+{
+    return segundos([&] {
+        bool dentro = false;
+        for (const ComandoGravado &c : comandos) {
+            switch (c.tipo) {
+            case ComandoGravado::Tipo::Inicio: exec("BEGIN"); dentro = true; break;
+            case ComandoGravado::Tipo::Confirmacao: exec("COMMIT"); dentro = false; break;
+            case ComandoGravado::Tipo::Desfazimento: exec("ROLLBACK"); dentro = false; break;
+            case ComandoGravado::Tipo::Leitura: exec(c.sql.toStdString()); break;
+            case ComandoGravado::Tipo::Escrita:
+                if (!dentro)
+                    exec("BEGIN");
+                exec(c.sql.toStdString());
+                if (!dentro)
+                    exec("COMMIT");
+                break;
+            }
+        }
+    });
+}
+
+}   // namespace
+
+double RepetePostgres(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
+{
+    const QString nome = QRegularExpression(QStringLiteral("DATABASE=([^;]+)")).match(tdb.connectString()).captured(1);
+    const std::string info = "host=" + qEnvironmentVariable("ZQ_PG_HOST").toStdString() + " port="
+                             + qEnvironmentVariable("ZQ_PG_PORT", QStringLiteral("5432")).toStdString() + " user="
+                             + qEnvironmentVariable("ZQ_PG_USER", QStringLiteral("postgres")).toStdString() + " dbname=" + nome.toStdString();
+    PGconn *c = PQconnectdb(info.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string m = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error(m);
+    }
+    double s = 0;
+    try {
+        s = repete(comandos, [&](const std::string &sql) {
+            PGresult *r = PQexec(c, sql.c_str());   // the whole result is fetched
+            const ExecStatusType st = PQresultStatus(r);
+            PQclear(r);
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+                throw std::runtime_error(sql + ": " + PQerrorMessage(c));
+        });
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+    return s;
+}
+
+double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(tdb.tempPath(QStringLiteral("zq.db")).toUtf8().constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("sqlite3_open failed");
+    // The settings the layer's connection runs with.
+    std::string sincronia;
+    {
+        auto camada = tdb.open();
+        sincronia = camada->openRecordset(QStringLiteral("PRAGMA synchronous")).text(0).toStdString();
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA synchronous = " + sincronia).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    double s = 0;
+    try {
+        s = repete(comandos, [&](const std::string &sql) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+        });
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    return s;
+}
+
+double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)
+{
+    return tdb.engine() == test::TestEngine::Postgres ? RepetePostgres(tdb, comandos) : RepeteSqlite(tdb, comandos);
+}
+
+}   // namespace zq::bench

@@ -1,0 +1,26 @@
+#pragma once
+// The benchmarks' yardstick: statements recorded through a station (stock/PostoEstoque.h) replayed
+// through the engines' own C clients, libpq and libsqlite3, in the same transactions (a write
+// outside one runs in one of its own, as the layer runs it), every read fetched to its last row.
+// The database must hold the same starting data the recording started from.
+
+#include "TestDb.h"
+
+#include "stock/PostoEstoque.h"
+
+#include <functional>
+#include <vector>
+
+namespace zq::bench {
+
+// Wall-clock seconds of f().
+double segundos(const std::function<void()> &f);
+
+// The replay's seconds on the test database's engine (PostgreSQL: its database on the cluster
+// named by ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER; SQLite: its file, with the layer's settings).
+// A statement that fails throws std::runtime_error.
+double RepetePostgres(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
+double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
+double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
+
+}   // namespace zq::bench

@@ -1,0 +1,116 @@
+#pragma once
+// "Confirma T&ransferência" of the service window, without the window: the transfer of the stock
+// that a service's 'S' orders need from the depositor's storage locations into one of its shipping
+// locations, the plan of what moved, and the confirmation stamp; or, for a service whose orders
+// are all 'N', the confirmation without transfer after a question.
+//
+// The run, for the station given (the window passes the login context's):
+//   - every item of the service's 'S' orders locked under "ZYMZQ", in item order, an item that
+//     still needs moving only after its storage stock was found sufficient; then the header read
+//     again: a service confirmed, closed or gone meanwhile has nothing to confirm;
+//   - the destination (the orders' LOCAL_ESTOQUE or the depositor's first usable shipping
+//     location) and the transfer documents;
+//   - the old plan deleted; then per item the rule computed afresh under the lock, its plan row,
+//     and one movement transaction per origin location and lot (the origin's plan row, the exit
+//     and entry journal rows, the pairing row, the guarded decrease of the origin and the
+//     destination balance);
+//   - the stamp when nothing is short; the release of the user's "ZYMZQ" locks on every way out.
+// Every write that belongs to the service (plan, movements, stamp) first holds its header in the
+// state it requires (unconfirmed and open): a service cancelled or confirmed meanwhile ends the
+// run unstamped, like a shortage.
+//
+// Warnings and the question go through Mensagens; errors through the posting's error rule.
+
+#include "core/db/Decimal.h"
+#include "picking/Atendimentos.h"
+#include "picking/PlanoVerificacao.h"
+#include "picking/RegraEstoque.h"
+#include "picking/Verificacao.h"
+#include "stock/Movimentos.h"
+#include "stock/PostoEstoque.h"
+#include "stock/Transferencia.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace zq {
+
+inline const QString TextoConfirmando = QStringLiteral("Confirmando...");
+inline const QString TextoQuantidadeConfirmacao =
+    QStringLiteral("Não existe quantidade suficiente para atender a confirmação, Verifique e corrija.");
+inline const QString TextoSemLocalExpedicao = QStringLiteral(
+    "Não existe local de expedição cadastrado para o depositante para a transferência ser efetuada. Verifique e corrija.");
+inline const QString TextoSemProdutosConfirmar = QStringLiteral("Não existem produtos a confirmar, verifique e corrija.");
+inline const QString TextoConfirmaSemTransferencia = QStringLiteral(
+    "O material nas Ordens de Expedição deste atendimento não será transferido para a expedição.\n\r"
+    "Deseja confirmar o Atendimento sem transferência de material para a expedição?.");
+// The shortage texts of the confirmation (VERATENDIMENTO.MENSAGEM, padded to 80).
+inline const QString TextoNaoExisteEstoque = QStringLiteral("NÃO EXISTE ESTOQUE DO PRODUTO");
+inline const QString TextoEstoqueInsuficienteConfirmacao = QStringLiteral("ESTOQUE INSUFICIENTE PARA ATENDER O PRODUTO");
+
+enum class ResultadoConfirmacao {
+    Confirmado,          // stamped: everything moved, nothing short
+    ConfirmadoSemTransferencia,   // all orders 'N': Yes to the question, stamped, nothing moved
+    Falta,               // some item is short: unstamped; what moved stays in the shipping location
+    Interrompido,        // the service was cancelled, confirmed or closed meanwhile: unstamped
+    Recusado,            // a refusal warning was shown; nothing but the lock rows was written
+    NaoConfirmado,       // No to the question
+    RegistroBloqueado,   // a locked record (3158): the warning was shown and the window goes on
+    Erro,                // the error box was shown and the program is ending
+};
+
+// The points of a run an observer is told of (the window clears its hint after each item; tests
+// hold a run there while another station acts). No transaction of the run is open at any of them.
+enum class PassoConfirmacao {
+    AposItens,        // the lock phase read the items; no lock taken yet
+    AposBloqueios,    // every item is locked; the header is read next
+    AntesMovimento,   // an origin's numbers and time were read; its transaction opens next
+    AposMovimento,    // an origin's movement was committed
+    AposItem,         // an item of the moving phase is done
+    AntesCarimbo,     // the stamp comes next
+};
+using ObservadorConfirmacao = std::function<void(PassoConfirmacao passo, const QString &item)>;
+
+class ConfirmacaoAtendimento
+{
+public:
+    ConfirmacaoAtendimento(const PostoEstoque &posto, const atendimento::ChaveAtendimento &chave);
+
+    ObservadorConfirmacao observador;
+
+    // The whole run; see above. Shows its warnings, its question and its errors.
+    ResultadoConfirmacao executa();
+
+    // After a run: the destination chosen (blank when the run did not get that far) and the
+    // number of movement transactions committed.
+    const QString &destino() const { return m_destino; }
+    int movimentos() const { return m_movimentos; }
+
+private:
+    enum class SituacaoMovimento { Movido, SemSaldo, SemAtendimento };
+
+    ResultadoConfirmacao confirma();
+    ResultadoConfirmacao semTransferencia();
+    ResultadoConfirmacao move();
+    std::optional<QString> leDestino() const;
+    // Each write of the service holds its header (unconfirmed, open); false: no longer so,
+    // nothing written.
+    bool segura() const;
+    bool gravaPlano(const separacao::ItemCalculado &item) const;
+    bool gravaMensagem(const QString &item, const QString &texto) const;
+    SituacaoMovimento movimenta(const Transferencia &t, const separacao::Retirada &r) const;
+    bool carimba() const;
+    void passo(PassoConfirmacao p, const QString &item = {}) const;
+
+    const PostoEstoque m_posto;   // a copy: the caller's may be a temporary
+    atendimento::ChaveAtendimento m_chave;
+    QString m_destino;
+    DocumentosTransferencia m_documentos;
+    std::set<QString> m_bloqueados;   // the items this run locked (ChaveItem)
+    QString m_aviso;                  // the warning the run ends with, shown after the release
+    int m_movimentos = 0;
+};
+
+}   // namespace zq

@@ -1,0 +1,66 @@
+#include "picking/ConfirmacaoServico.h"
+
+#include "picking/ConfirmacaoAtendimento.h"
+#include "picking/frmMovZQSep.h"
+#include "stock/PostoEstoque.h"
+
+namespace zq {
+
+void InstalaConfirmacao(frmMovZQSep &janela)
+{
+    janela.confirmaTransferencia = [&janela] { ConfirmaTransferenciaServico(janela); };
+}
+
+void ConfirmaTransferenciaServico(frmMovZQSep &janela)
+{
+    const std::optional<atendimento::ChaveAtendimento> chave = janela.chaveCampos();
+    if (!chave)
+        return;
+
+    ResultadoConfirmacao r;
+    {
+        Ampulheta ampulheta;
+        janela.DesabilitaBotoes();
+        janela.ui.cmdLimpar->setEnabled(false);
+        janela.ui.cmdFim->setEnabled(false);
+        janela.dica(TextoConfirmando);
+        ConfirmacaoAtendimento run(PostoEstoque::daSessao(), *chave);
+        run.observador = [&janela](PassoConfirmacao p, const QString &) {
+            if (p == PassoConfirmacao::AposItem)
+                janela.dica({});
+        };
+        r = run.executa();
+        janela.dica({});
+    }
+
+    switch (r) {
+    case ResultadoConfirmacao::Erro:
+        return;   // the program is ending
+    case ResultadoConfirmacao::Confirmado:
+    case ResultadoConfirmacao::ConfirmadoSemTransferencia:
+        // The service grid shows the confirmed service: the picking list may be printed, the
+        // steps before it and the cancel are off.
+        janela.CarregaOrdensAtendimento();
+        for (QPushButton *b : {janela.ui.cmdConfirmar, janela.ui.cmdVerificar, janela.ui.cmdCancela, janela.ui.cmdTodos})
+            b->setEnabled(false);
+        janela.ui.cmdImprimir->setEnabled(true);
+        break;
+    case ResultadoConfirmacao::Falta:
+        // Unconfirmed; what moved stays in the shipping location and a new run moves the rest.
+        janela.ui.cmdConfirmar->setEnabled(true);
+        break;
+    case ResultadoConfirmacao::Interrompido:
+        // Cancelled, confirmed or closed by another station meanwhile: the grids show how the
+        // service stands.
+        janela.consulta();
+        break;
+    default:
+        break;
+    }
+    janela.ui.cmdConsultar->setEnabled(true);
+    janela.ui.cmdLimpar->setEnabled(true);
+    janela.ui.cmdFim->setEnabled(true);
+    janela.ui.cmdFim->setFocus(Qt::OtherFocusReason);
+}
+
+}   // namespace zq

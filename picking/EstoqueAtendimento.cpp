@@ -1,0 +1,197 @@
+#include "picking/EstoqueAtendimento.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "stock/ClassesLocais.h"
+#include "stock/PostoEstoque.h"
+
+namespace zq::separacao {
+
+namespace {
+
+// The joins of a service's orders and their lines: the detail row to its header, the order to
+// the detail row, the lines to the order.
+const QString JuncaoOrdensServico = QStringLiteral(
+    "ATENDIMENTODET.EMPRESA = ATENDIMENTO.EMPRESA AND ATENDIMENTODET.UNIDADE = ATENDIMENTO.UNIDADE"
+    " AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO"
+    " AND ATENDIMENTODET.TIPO_DEPOSITANTE = ATENDIMENTO.TIPO_DEPOSITANTE"
+    " AND ATENDIMENTODET.DEPOSITANTE = ATENDIMENTO.DEPOSITANTE"
+    " AND ORDEMEXP.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXP.UNIDADE = ATENDIMENTODET.UNIDADE"
+    " AND ORDEMEXP.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
+    " AND ORDEMEXP.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE AND ORDEMEXP.NUMERO_OE = ATENDIMENTODET.NUMERO_OE"
+    " AND ORDEMEXPNF.EMPRESA = ORDEMEXP.EMPRESA AND ORDEMEXPNF.UNIDADE = ORDEMEXP.UNIDADE"
+    " AND ORDEMEXPNF.TIPO_DEPOSITANTE = ORDEMEXP.TIPO_DEPOSITANTE"
+    " AND ORDEMEXPNF.DEPOSITANTE = ORDEMEXP.DEPOSITANTE AND ORDEMEXPNF.NUMERO_OE = ORDEMEXP.NUMERO_OE");
+
+// The items of the service's 'S' orders, as a sub-select.
+QString ItensDoServico(const ChaveAtendimento &s, const QString &servidor)
+{
+    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ATENDIMENTODET, ORDEMEXPNF"))
+        .onde(s.condicoes(QStringLiteral("ATENDIMENTODET")))
+        .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
+        .ondeExpressao(QStringLiteral("ORDEMEXPNF.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXPNF.UNIDADE = ATENDIMENTODET.UNIDADE"
+                                      " AND ORDEMEXPNF.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
+                                      " AND ORDEMEXPNF.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE"
+                                      " AND ORDEMEXPNF.NUMERO_OE = ATENDIMENTODET.NUMERO_OE"))
+        .sql(servidor);   // sql-check: safe: the server kind
+}
+
+// The item condition on a column: the item given, or the items of the service.
+Condicoes CondicaoItem(const ChaveAtendimento &s, const QString &coluna, const QString &item, const QString &servidor)
+{
+    Condicoes c;
+    if (!item.isEmpty())
+        c.onde(coluna, Texto(item, 16));
+    else
+        c.ondeExpressao(coluna + QStringLiteral(" IN (") + ItensDoServico(s, servidor) + QLatin1Char(')'));   // sql-check: safe
+    return c;
+}
+
+QString LeituraEstoqueClasse(const ChaveAtendimento &s, const QString &item, const QString &servidor, ClasseLocal classe,
+                             const QString &colunas, const QString &resto)
+{
+    return Comando::selecao(colunas, QStringLiteral("ADMAESTQ, GRLALOCA"))
+        .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(s.unidade(), 8))
+        .onde(CondicaoItem(s, QStringLiteral("AESTQ_COD_ITEM"), item, servidor))
+        .ondeExpressao(JuncaoLocalEstoqueSQL())
+        .onde(CondicoesClasseLocal(classe, s.empresa(), s.unidade(), s.depositante()))
+        .resto(resto)
+        .sql(servidor);
+}
+
+Decimal Quantidade(const dao::Recordset &rs, const QString &coluna)
+{
+    return Decimal::deValor(rs.value(coluna)).arredondado(3);
+}
+
+}   // namespace
+
+QString ChaveItem(const QString &codigo)
+{
+    QString s = codigo;
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
+{
+    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"
+                                           " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida,"
+                                           " SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+                            QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
+        .onde(s.condicoes(QStringLiteral("ATENDIMENTO")))
+        .ondeExpressao(JuncaoOrdensServico)
+        .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
+        .ondeExpressao(QStringLiteral("ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
+        .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA ORDER BY 1"))
+        .sql(servidor);   // sql-check: safe: the server kind
+}
+
+QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, const QString &servidor)
+{
+    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ExpedicaoUtilizavel,   // sql-check: safe: the server kind
+                                QStringLiteral("AESTQ_COD_ITEM AS Item, SUM(AESTQ_QTD_ESTOQUE) AS QuantEstq"),
+                                QStringLiteral("GROUP BY AESTQ_COD_ITEM"));
+}
+
+QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, const QString &servidor)
+{
+    // The depositor's services only: the shipping stock S is the depositor's.
+    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+                            QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF"))
+        .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("ATENDIMENTO.UNIDADE"), Texto(s.unidade(), 8))
+        .onde(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), Texto(s.tipoDepositante(), 1))
+        .onde(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), Codigo(s.depositante(), 5))
+        .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
+        .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
+        .ondeExpressao(JuncaoOrdensServico)
+        .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
+        .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
+        .onde(CondicaoItem(s, QStringLiteral("ORDEMEXPNF.COD_ITEM"), item, servidor))   // sql-check: safe: the server kind
+        .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM"))
+        .sql(servidor);   // sql-check: safe: the server kind
+}
+
+QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const QString &servidor)
+{
+    return Comando::selecao(QStringLiteral("AVITM_COD_ITEM AS Item, AVITM_EMBALAGEM AS QuantEmb"), QStringLiteral("VNDAVITM"))
+        .onde(QStringLiteral("AVITM_EMPRESA"), Texto(s.empresa(), 2))
+        .onde(QStringLiteral("AVITM_UNIDADE"), Texto(s.unidade(), 8))
+        .onde(CondicaoItem(s, QStringLiteral("AVITM_COD_ITEM"), item, servidor))
+        .sql(servidor);
+}
+
+QString LeituraArmazenagem(const ChaveAtendimento &s, const QString &item, const QString &servidor)
+{
+    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ArmazenagemUtilizavel,   // sql-check: safe: the server kind
+                                QStringLiteral("AESTQ_COD_ITEM AS Item, AESTQ_LOCALIZACAO AS Local, AESTQ_LOTE AS Lote,"
+                                               " AESTQ_QTD_ESTOQUE AS QuantEstq, AESTQ_DATA_ENTRADA AS DataEntrada"),
+                                QStringLiteral("ORDER BY AESTQ_COD_ITEM, AESTQ_DATA_ENTRADA, AESTQ_LOCALIZACAO, AESTQ_LOTE"));
+}
+
+DadosNecessidade EstoqueServico::dados(const ItemServico &item) const
+{
+    const QString k = ChaveItem(item.codigo);
+    const auto valor = [&k](const std::map<QString, Decimal> &m) {
+        const auto it = m.find(k);
+        return it == m.end() ? Decimal() : it->second;
+    };
+    return {item.necessidade, valor(expedicao), valor(comprometido), valor(embalagem)};
+}
+
+std::vector<LinhaArmazenagem> EstoqueServico::linhas(const QString &item) const
+{
+    const auto it = armazenagem.find(ChaveItem(item));
+    return it == armazenagem.end() ? std::vector<LinhaArmazenagem>{} : it->second;
+}
+
+EstoqueServico LeEstoqueServico(const PostoEstoque &posto, const ChaveAtendimento &s, const QString &item)
+{
+    const QString &k = posto.servidor();
+    EstoqueServico e;
+    {
+        dao::Recordset rs = posto.consulta(LeituraItensServico(s, k));
+        for (; !rs.eof(); rs.moveNext()) {
+            ItemServico i{rs.text(QStringLiteral("CodigoItem")), rs.text(QStringLiteral("Descricao")),
+                          rs.text(QStringLiteral("UnidMedida")), Quantidade(rs, QStringLiteral("Quantidade"))};
+            if (item.isEmpty() || ChaveItem(i.codigo) == ChaveItem(item))
+                e.itens.push_back(std::move(i));
+        }
+    }
+    if (e.itens.empty())
+        return e;
+
+    bool algumaExpedicao = false;
+    {
+        dao::Recordset rs = posto.consulta(LeituraEstoqueExpedicao(s, item, k));
+        for (; !rs.eof(); rs.moveNext()) {
+            const Decimal q = Quantidade(rs, QStringLiteral("QuantEstq"));
+            e.expedicao[ChaveItem(rs.text(QStringLiteral("Item")))] = q;
+            algumaExpedicao = algumaExpedicao || q.sinal() > 0;
+        }
+    }
+    // C counts only against shipping stock that is there.
+    if (algumaExpedicao) {
+        dao::Recordset rs = posto.consulta(LeituraComprometido(s, item, k));
+        for (; !rs.eof(); rs.moveNext())
+            e.comprometido[ChaveItem(rs.text(QStringLiteral("Item")))] = Quantidade(rs, QStringLiteral("Quantidade"));
+    }
+    {
+        dao::Recordset rs = posto.consulta(LeituraEmbalagens(s, item, k));
+        for (; !rs.eof(); rs.moveNext())
+            e.embalagem[ChaveItem(rs.text(QStringLiteral("Item")))] = TextoParaNumero(rs.text(QStringLiteral("QuantEmb")));
+    }
+    {
+        dao::Recordset rs = posto.consulta(LeituraArmazenagem(s, item, k));
+        for (; !rs.eof(); rs.moveNext())
+            e.armazenagem[ChaveItem(rs.text(QStringLiteral("Item")))].push_back(
+                {rs.text(QStringLiteral("Local")), rs.text(QStringLiteral("Lote")), Quantidade(rs, QStringLiteral("QuantEstq")),
+                 rs.text(QStringLiteral("DataEntrada"))});
+    }
+    return e;
+}
+
+}   // namespace zq::separacao

@@ -1,0 +1,457 @@
+#include "picking/ImportacaoOrdens.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/SqlLiterais.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "picking/RegistrosOrdem.h"
+#include "platform/Arquivos.h"
+#include "platform/ListasArquivos.h"
+#include "platform/RegistrosSequenciais.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace zq {
+
+namespace {
+
+// The file is rejected at once: the error box was shown, nothing further of the file is read.
+struct FalhaArquivo {};
+
+const QString VerifiqueCorrija = QStringLiteral(". Verifique e corrija");
+
+}   // namespace
+
+struct ImportacaoOrdens::Cache {
+    std::map<QString, bool> parceiros;                     // type + code
+    std::map<QString, std::optional<Decimal>> itens;       // code: its net weight; nullopt when absent
+};
+
+ImportacaoOrdens::ImportacaoOrdens(const PostoEstoque &posto, const QString &unidade, const QString &depositante)
+    : m_posto(posto),
+      m_unidade(unidade.leftJustified(8, QLatin1Char(' '), true)),
+      m_depositante(depositante.trimmed().rightJustified(5, QLatin1Char('0')).right(5)),
+      m_cache(std::make_shared<Cache>())
+{
+}
+
+void ImportacaoOrdens::emite(const QString &texto, const QString &relatorio, TipoOcorrencia tipo) const
+{
+    if (saida)
+        saida({texto, relatorio, tipo});
+}
+
+// ---- One file --------------------------------------------------------------------------------
+
+struct ImportacaoOrdens::Estado {
+    ImportacaoOrdens &imp;
+    const PostoEstoque &posto;
+    bool rejeitado = false;
+    bool temCabecalho = false;          // a "P1" was read
+    RegistroP1 p1;
+    bool ordemCriada = false;           // the current invoice's order was inserted
+    std::set<QString> linhasOrdem;      // the lines this file wrote into that order
+    // The invoice's lines go to the database in one statement when its order ends (the next
+    // "P1" or the end of the file): one statement per invoice instead of one per line.
+    std::optional<Comando> linhasPendentes;
+    std::vector<QString> ordens;        // every order the file created
+
+    QString servidor() const { return posto.servidor(); }
+
+    // The order key's conditions (ORDEMEXP or the table named).
+    Condicoes chave(const QString &tabela) const
+    {
+        Condicoes c;
+        c.onde(tabela + QStringLiteral(".EMPRESA"), Texto(posto.empresa(), 2))
+            .onde(tabela + QStringLiteral(".UNIDADE"), Texto(imp.m_unidade, 8))
+            .onde(tabela + QStringLiteral(".TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+            .onde(tabela + QStringLiteral(".DEPOSITANTE"), Texto(imp.m_depositante, 5));
+        return c;
+    }
+
+    // A look-up: a database error shows the error box with the look-up's context and rejects the file.
+    bool existe(const QString &sql, const QString &contexto)
+    {
+        try {
+            return !posto.consulta(sql).isEmpty();
+        } catch (const std::exception &e) {
+            MostraErro(e, contexto);
+            throw FalhaArquivo{};
+        }
+    }
+
+    // An order of the depositor with the invoice number (porNota) or the order number.
+    bool existeOrdemImportada(bool porNota, const QString &numero)
+    {
+        return existe(Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE"), QStringLiteral("ORDEMEXP"))
+                          .onde(chave(QStringLiteral("ORDEMEXP")))
+                          .onde(porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(numero, 10))
+                          .resto(QStringLiteral("ORDER BY 1"))
+                          .sql(servidor()),
+                      QStringLiteral("Erro verificando ordem de expedição/NF: ") + numero);
+    }
+
+    bool existeEmpresa(const QString &tipo, const QString &codigo)
+    {
+        const QString k = tipo + codigo;
+        const auto it = imp.m_cache->parceiros.find(k);
+        if (it != imp.m_cache->parceiros.end())
+            return it->second;
+        const bool r = existe(Comando::selecao(QStringLiteral("AEMPR_CODIGO"), QStringLiteral("SUPAEMPR"))
+                                  .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, 1))
+                                  .onde(QStringLiteral("AEMPR_CODIGO"), Texto(codigo, 5))
+                                  .sql(servidor()),
+                              QStringLiteral("Erro verificando empresa: ") + tipo + QLatin1Char('-') + codigo);
+        imp.m_cache->parceiros[k] = r;
+        return r;
+    }
+
+    // The item's net weight (0 without a VNDADFIT row); nullopt when the item is not registered.
+    std::optional<Decimal> produto(const QString &item)
+    {
+        const auto it = imp.m_cache->itens.find(item);
+        if (it != imp.m_cache->itens.end())
+            return it->second;
+        const QString contexto = QStringLiteral("Erro verificando produto: ") + item;
+        std::optional<Decimal> r;
+        try {
+            if (!posto.consulta(Comando::selecao(QStringLiteral("AITCD_COD_ITEM"), QStringLiteral("ENGAITCD"))
+                                    .onde(QStringLiteral("AITCD_COD_ITEM"), Texto(item, 16))
+                                    .sql(servidor()))
+                     .isEmpty()) {
+                dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("ADFIT_PESO_LIQUIDO"), QStringLiteral("VNDADFIT"))
+                                                       .onde(QStringLiteral("ADFIT_COD_ITEM"), Texto(item, 16))
+                                                       .sql(servidor()));
+                r = rs.isEmpty() ? Decimal() : TextoParaNumero(rs.text(0));
+            }
+        } catch (const std::exception &e) {
+            MostraErro(e, contexto);
+            throw FalhaArquivo{};
+        }
+        imp.m_cache->itens[item] = r;
+        return r;
+    }
+
+    // A write of the file: a refusal shows its box and rejects the file at once.
+    void grava(const QString &sql)
+    {
+        try {
+            posto.executa(sql);
+        } catch (const dao::DaoError &e) {
+            if (e.isLocked())
+                Aviso(TextoRegistroBloqueado);
+            else
+                MostraErro(e);
+            throw FalhaArquivo{};
+        } catch (const std::exception &e) {
+            MostraErro(e);
+            throw FalhaArquivo{};
+        }
+    }
+
+    void recusa(const QString &lista, const QString &relatorio)
+    {
+        imp.emite(lista, relatorio, TipoOcorrencia::Mensagem);
+        rejeitado = true;
+    }
+
+    void descarregaLinhas()
+    {
+        if (!linhasPendentes)
+            return;
+        const QString sql = linhasPendentes->sql(servidor());
+        linhasPendentes.reset();
+        grava(sql);
+    }
+
+    void registroP1(const QString &registro)
+    {
+        descarregaLinhas();
+        p1 = RegistroP1::le(registro, imp.m_depositante);
+        temCabecalho = true;
+        ordemCriada = false;
+        linhasOrdem.clear();
+        if (existeOrdemImportada(true, p1.notaFiscal)) {
+            const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
+            return recusa(t + QStringLiteral(" Verifique e corrija"), t);
+        }
+        if (existeOrdemImportada(false, p1.numeroOrdem))
+            return recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
+                          QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
+        if (!existeEmpresa(p1.tipoCliente, p1.cliente)) {
+            const QString t = QStringLiteral("Cliente não cadastrado: ") + p1.tipoCliente + QLatin1Char('-') + p1.cliente;
+            return recusa(t + VerifiqueCorrija, t);
+        }
+        if (!existeEmpresa(QStringLiteral("T"), p1.transportadora)) {
+            const QString t = QStringLiteral("Transportadora não cadastrada: T-") + p1.transportadora;
+            return recusa(t + VerifiqueCorrija, t);
+        }
+        if (!DataEmissaoValida(p1.emissao)) {
+            const QString t = QStringLiteral("Data de Emissão invalida: ") + DataEmissaoTexto(p1.emissao);
+            return recusa(t + VerifiqueCorrija, t);
+        }
+    }
+
+    void registroP2(const QString &registro)
+    {
+        const RegistroP2 p2 = RegistroP2::le(registro);
+        const QString notaAtual = temCabecalho ? p1.notaFiscal : QString();
+        if (!temCabecalho || p2.notaFiscal != notaAtual) {
+            const QString t = QStringLiteral("A nota fiscal do header nº ") + notaAtual + QStringLiteral(" difere do nº informado na linha: ")
+                              + p2.notaFiscal;
+            return recusa(t + VerifiqueCorrija, t);
+        }
+        const QString nl = p2.notaFiscal + QLatin1Char('/') + p2.linha;
+        // The lines already imported for this invoice and its order number are the ones this file
+        // wrote: the checks of its "P1" found neither the invoice nor the order number in this
+        // file's transaction, so no line of another import can join them; an order another
+        // station writes meanwhile makes this file's header insert fail instead (its key is the
+        // same), which rejects the file. The order's lines being the invoice's, a line found by
+        // its order number is one found by its invoice first.
+        const bool linhaGravada = linhasOrdem.count(p2.linha) > 0;
+        if (linhaGravada) {
+            const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl + QStringLiteral(" já foi importada.");
+            return recusa(t + QStringLiteral(" Verifique e corrija"), t);
+        }
+        const std::optional<Decimal> peso = produto(p2.item);
+        if (!peso) {
+            const QString t = QStringLiteral("Produto informado na linha da nota fiscal (") + nl + QStringLiteral(") não cadastrado: ") + p2.item;
+            return recusa(t + VerifiqueCorrija, t);
+        }
+        if (!p2.quantidadeValida()) {
+            const QString resto = QStringLiteral(" da linha da nota fiscal (") + nl + QStringLiteral(") inválida: ") + p2.quantidadeTexto;
+            return recusa(QStringLiteral("Quantidade") + resto + VerifiqueCorrija, QStringLiteral("Quantidadeda") + resto.mid(3));
+        }
+        const Decimal quantidade = p2.quantidade();
+        Decimal valor = p2.valor();
+        if (valor.ehNegativo())
+            valor = Decimal();
+        const Decimal pesoLiquido = peso->ehNegativo() ? Decimal() : *peso;
+
+        // The header goes in with the invoice's first good line. The checks of its "P1" ran in
+        // this file's transaction: a header another station wrote since makes the insert fail,
+        // which rejects this file and leaves that station's order alone.
+        if (!ordemCriada) {
+            grava(Comando::insercao(QStringLiteral("ORDEMEXP"))
+                      .valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
+                      .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
+                      .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                      .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
+                      .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
+                      .valor(QStringLiteral("TIPO_EMPRESA"), Texto(p1.tipoCliente, 1))
+                      .valor(QStringLiteral("COD_EMPRESA"), Texto(p1.cliente, 5))
+                      .valor(QStringLiteral("TIPO_TRANS"), Texto(QStringLiteral("T"), 1))
+                      .valor(QStringLiteral("TRANSPORTADORA"), Texto(p1.transportadora, 5))
+                      .valor(QStringLiteral("TIPO_REDES"), Texto(QStringLiteral("T"), 1))
+                      .valor(QStringLiteral("REDESPACHO"), Texto(p1.redespacho, 5))
+                      .valor(QStringLiteral("END_ENTR_PEDIDO"), Texto(p1.endereco, 2))
+                      .valor(QStringLiteral("MATR_EMISSAO_OE"), Texto(posto.matricula(), 15))
+                      .valor(QStringLiteral("DATA_EMISSAO_OE"), Data(QDate::fromString(p1.emissao, QStringLiteral("ddMMyyyy"))))
+                      .valor(QStringLiteral("MATR_IMPORTA_OE"), Texto(posto.matricula(), 15))
+                      .valor(QStringLiteral("DATA_IMPORTA_OE"), DataHora(imp.m_horaImportacao))
+                      .valor(QStringLiteral("MATR_ENCERRA_OE"), Texto(QString(), 15))
+                      .valor(QStringLiteral("LOCAL_ESTOQUE"), Texto(QString(), 10))
+                      .valor(QStringLiteral("STATUS_OE"), Texto(QStringLiteral("I"), 1))
+                      .valor(QStringLiteral("NUMERO_NFF"), Texto(p1.notaFiscal, 10))
+                      .sql(servidor()));
+            ordemCriada = true;
+            ordens.push_back(p1.numeroOrdem);
+            if (imp.observador)
+                imp.observador(PassoImportacao::AposCabecalho, p1.numeroOrdem);
+        }
+        try {
+            if (linhasPendentes)
+                linhasPendentes->linha();
+            else
+                linhasPendentes = Comando::insercao(QStringLiteral("ORDEMEXPNF"));
+            linhasPendentes->valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
+                .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
+                .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
+                .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
+                .valor(QStringLiteral("LINHA_OE"), Texto(p2.linha, 2))
+                .valor(QStringLiteral("LINHA_NFF"), Texto(p2.linha, 2))
+                .valor(QStringLiteral("COD_ITEM"), Texto(p2.item, 16))
+                .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(pesoLiquido, 18, 3))
+                .valor(QStringLiteral("QUANTIDADE_OE"), Numero(quantidade, 18, 3))
+                .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(valor, 13, 2))
+                .valor(QStringLiteral("NUMERO_PEDIDO"), Texto(QString(), 10))
+                .valor(QStringLiteral("LINHA_PEDIDO"), Texto(QString(), 2))
+                .valor(QStringLiteral("ENTREGA_PEDIDO"), Texto(QString(), 3))
+                .valor(QStringLiteral("APLICACAO"), Texto(p2.aplicacao, 15));
+        } catch (const std::exception &e) {
+            // A number wider than its column: the line's write fails.
+            MostraErro(e);
+            throw FalhaArquivo{};
+        }
+        linhasOrdem.insert(p2.linha);
+    }
+
+    // Every order of the file from 'I' to ' '.
+    void confirmaOrdens()
+    {
+        const size_t bloco = 200;
+        for (size_t i = 0; i < ordens.size(); i += bloco) {
+            std::vector<Valor> numeros;
+            for (size_t j = i; j < std::min(ordens.size(), i + bloco); ++j)
+                numeros.push_back(Texto(ordens[j], 10));
+            grava(Comando::alteracao(QStringLiteral("ORDEMEXP"))
+                      .valor(QStringLiteral("STATUS_OE"), Texto(QStringLiteral(" "), 1))
+                      .onde(chave(QStringLiteral("ORDEMEXP")))
+                      .ondeEm(QStringLiteral("ORDEMEXP.NUMERO_OE"), numeros)
+                      .sql(servidor()));
+        }
+    }
+};
+
+namespace {
+
+// The file's new name: its name upper-cased, the extension replaced, in the same folder.
+QString novoNome(const QString &caminho, const QString &extensao)
+{
+    const QFileInfo fi(caminho);
+    QString nome = fi.fileName().toUpper();
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    if (ponto >= 0)
+        nome.truncate(ponto);
+    return fi.dir().filePath(nome + extensao);
+}
+
+void renomeia(const QString &caminho, const QString &extensao)
+{
+    try {
+        RenomeiaArquivo(caminho, novoNome(caminho, extensao));
+    } catch (const std::exception &e) {
+        MostraErro(e);
+    }
+}
+
+}   // namespace
+
+bool ImportacaoOrdens::importaArquivo(const QString &caminho, const QString &caminhoTexto)
+{
+    return importa(caminho, caminhoTexto, 1, 1);
+}
+
+bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTexto, int numero, int total)
+{
+    if (!m_horaImportacao.isValid())
+        leHora();
+    ProgressoImportacao prog{numero, total, 0, caminhoTexto};
+    if (progresso)
+        progresso(prog);
+
+    Estado e{*this, m_posto};
+    bool aceito = false;
+    try {
+        const QStringList registros = RegistrosSequenciais(LeArquivo(caminho));
+        if (registros.isEmpty())
+            throw FalhaArquivo{};
+        TransacaoEstoque t(m_posto);
+        for (const QString &r : registros) {
+            ++prog.registros;
+            if (progresso && intervaloProgresso > 0 && prog.registros % intervaloProgresso == 0)
+                progresso(prog);
+            const QString tipo = r.left(2);
+            if (tipo == QLatin1String("P1"))
+                e.registroP1(r);
+            else if (tipo == QLatin1String("P2"))
+                e.registroP2(r);
+            else
+                e.rejeitado = true;
+            if (e.rejeitado)
+                break;
+        }
+        if (!e.rejeitado) {
+            e.descarregaLinhas();
+            if (observador)
+                observador(PassoImportacao::AntesConfirmacao, e.temCabecalho ? e.p1.numeroOrdem : QString());
+            e.confirmaOrdens();
+            try {
+                t.confirma();
+            } catch (const dao::DaoError &erro) {
+                if (erro.isLocked())
+                    Aviso(TextoRegistroBloqueado);
+                else
+                    MostraErro(erro);
+                throw FalhaArquivo{};
+            }
+            aceito = true;
+        }
+    } catch (const FalhaArquivo &) {
+    } catch (const std::exception &erro) {
+        // The file cannot be read, or the transaction cannot begin.
+        if (const auto *d = dynamic_cast<const dao::DaoError *>(&erro); d && d->isLocked())
+            Aviso(TextoRegistroBloqueado);
+        else
+            MostraErro(erro);
+    }
+    if (progresso)
+        progresso(prog);
+
+    if (aceito) {
+        const QString t = QStringLiteral("Arquivo ") + caminhoTexto + QStringLiteral("Processado ");
+        emite(t, t, TipoOcorrencia::Certo);
+        renomeia(caminho, QStringLiteral(".OKK"));
+    } else {
+        const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + QStringLiteral(" Formato Invalido - Renomeado para .ERR");
+        emite(t, t, TipoOcorrencia::Rejeitado);
+        renomeia(caminho, QStringLiteral(".ERR"));
+    }
+    return aceito;
+}
+
+void ImportacaoOrdens::leHora()
+{
+    const QDateTime agora = DataHoraServidor(m_posto.banco(), m_posto.servidor());
+    // The import time as the orders keep it: to the second.
+    m_horaImportacao = QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
+}
+
+ResumoImportacao ImportacaoOrdens::executa(const QString &pasta, const QString &arquivo)
+{
+    ResumoImportacao resumo;
+    m_cache = std::make_shared<Cache>();
+    leHora();
+    QString pastaTexto = QDir::fromNativeSeparators(pasta);
+    while (pastaTexto.size() > 1 && pastaTexto.endsWith(QLatin1Char('/')))
+        pastaTexto.chop(1);
+    const QString prefixo = pastaTexto.endsWith(QLatin1Char('/')) ? pastaTexto : pastaTexto + QLatin1Char('/');
+    const QDir dir(pasta);
+    auto conta = [&](bool aceito) { ++(aceito ? resumo.certos : resumo.rejeitados); };
+
+    if (!arquivo.isEmpty()) {
+        conta(importa(dir.filePath(arquivo), (prefixo + arquivo).toUpper(), 1, 1));
+    } else {
+        std::set<QString> tomados;
+        int feitos = 0;
+        for (;;) {
+            QStringList nomes;
+            try {
+                nomes = ArquivosDaPasta(pasta, QStringLiteral("*.TXT"));
+            } catch (const std::exception &e) {
+                MostraErro(e);
+                break;
+            }
+            QStringList restantes;
+            for (const QString &n : nomes)
+                if (!tomados.count(n))
+                    restantes << n;
+            if (restantes.isEmpty())
+                break;
+            const QString nome = restantes.first();
+            tomados.insert(nome);
+            ++feitos;
+            conta(importa(dir.filePath(nome), prefixo + nome.toUpper(), feitos, feitos + int(restantes.size()) - 1));
+        }
+    }
+    emite(QStringLiteral("Opções processadas"), QString(), TipoOcorrencia::Fim);
+    return resumo;
+}
+
+}   // namespace zq

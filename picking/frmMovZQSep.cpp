@@ -1,0 +1,758 @@
+#include "picking/frmMovZQSep.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmCalendar.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/CampoMascara.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/lookups/Consultas.h"
+#include "picking/ConfirmacaoServico.h"
+#include "picking/VerificacaoServico.h"
+#include "picking/frmMovZQSepDet.h"
+#include "stock/Depositantes.h"
+#include "stock/PostoEstoque.h"
+
+#include <QCloseEvent>
+
+namespace zq {
+
+namespace {
+
+constexpr int Esquerda = 1;     // left-centre
+constexpr int Centro = 4;       // centre-centre
+constexpr int Direita = 7;      // right-centre
+constexpr int DireitaTopo = 6;  // right-top: the title of the item count
+
+const QString TextoDataInvalida = QStringLiteral("Data inválida, formato incorreto");
+const QString TextoDataFinalMenor = QStringLiteral("Data Final deve ser maior ou igual a data inicial");
+const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
+const QString FormatoItens = QStringLiteral("##,###,##0");
+const QString MedidaData = QStringLiteral("99/99/9999");
+
+QString TrimFim(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' ')); }
+QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
+QString ChaveData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"); }
+QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }
+
+struct Titulo {
+    const char *texto;
+    int alinhamento;
+};
+
+}   // namespace
+
+frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
+{
+    ui.setupUi(this);
+    {
+        Ampulheta ampulheta;
+        defineLegenda(QStringLiteral("Separação de Materiais"), EmpresaNaLegenda::Abreviada);
+        // Read for its warning when the unit parameter is missing; the window works in the unit
+        // typed in its field.
+        ObtemUnidadeBase();
+    }
+    DesabilitaBotoes();
+    for (Grade *g : {ui.grdconsulta, ui.grdconsultaT}) {
+        g->setVisible(false);
+        g->setEnabled(false);
+        g->setDirecaoOrdenacao(&m_direcao);
+    }
+    limpaEstado();
+
+    // Sorting: text columns on their text, dates and counts on their hidden keys.
+    Grade &p = *ui.grdconsulta;
+    p.defineOrdenacaoColunas(0, 0, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    p.defineOrdenacaoColunas(2, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    p.defineOrdenacao(1, OrdemNumericaAsc, OrdemNumericaDesc, 12);
+    p.defineOrdenacao(11, OrdemNumericaAsc, OrdemNumericaDesc, 13);
+    Grade &t = *ui.grdconsultaT;
+    t.defineOrdenacaoColunas(0, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    t.defineOrdenacaoColunas(15, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    for (int c = 11; c <= 14; ++c)
+        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 5);
+
+    // The band.
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+    campo(ui.txtUnidade)
+        .checa([this](ModoValidacao m) { return checaUnidade(m); })
+        .rotulo(ui.lblUnidade)
+        .proximo({ui.txtCódigoEmpresa})
+        .aoEntrar([this] {
+            if (ui.txtUnidade->text().isEmpty())
+                ui.txtUnidade->setText(ObtemUnidadePadrao());
+        })
+        .seletor([] {
+            AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
+                             Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"),
+                                              QStringLiteral("VIEWEMPUNIDS"))
+                                 .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+                                 .resto(QStringLiteral("ORDER BY UNIDADE"))
+                                 .sql());
+        });
+    campo(ui.txtTipoEmpresa)
+        .checa([this](ModoValidacao m) { return checaTipo(m); })
+        .proximo({ui.txtCódigoEmpresa})
+        .seletor(depositantes);
+    campo(ui.txtCódigoEmpresa)
+        .checa([this](ModoValidacao m) { return checaDepositante(m); })
+        .rotulo(ui.lblCódigoEmpresa)
+        .proximo({ui.txtAtendimento})
+        .seletor(depositantes);
+    campo(ui.txtAtendimento)
+        .checa([this](ModoValidacao m) { return checaAtendimento(m); })
+        .rotulo(ui.lblAtendimento)
+        .seletor([this] { abreEscolhaAtendimento(); });
+    campo(ui.txtInicial)
+        .checa([this](ModoValidacao m) { return checaData(ui.txtInicial, m); })
+        .proximo({ui.txtFinal})
+        .foco(EstiloFoco::Mascara)
+        .aoSair([this] { ui.txtInicial->defineValor(AjustaSeculo(ui.txtInicial->valor())); })
+        .seletor([this] { AbreCalendario(ui.txtInicial); });
+    campo(ui.txtFinal)
+        .checa([this](ModoValidacao m) { return checaDataFinal(m); })
+        .proximo({ui.txtCódigoTranspInicial})
+        .foco(EstiloFoco::Mascara)
+        .aoSair([this] { ui.txtFinal->defineValor(AjustaSeculo(ui.txtFinal->valor())); })
+        .seletor([this] { AbreCalendario(ui.txtFinal); });
+    campo(ui.txtCódigoTranspInicial).proximo({ui.txtCódigoTranspFinal}).seletor(transportadoras);
+    campo(ui.txtCódigoTranspFinal).proximo({ui.txtOrdemExpInicial}).seletor(transportadoras);
+    campo(ui.txtOrdemExpInicial).proximo({ui.txtOrdemExpFinal}).seletor([this] { abreEscolhaOrdem(); });
+    campo(ui.txtOrdemExpFinal).proximo({ui.cmdConsultar, ui.txtUnidade}).seletor([this] { abreEscolhaOrdem(); });
+    // The three step buttons have no hint: they leave the hint line as it is.
+    for (QWidget *b : {static_cast<QWidget *>(ui.cmdCancela), static_cast<QWidget *>(ui.cmdVerificar),
+                       static_cast<QWidget *>(ui.cmdConfirmar)})
+        campo(b).foco(EstiloFoco::Nenhum);
+
+    // A change of the key leaves the service behind: its buttons and its remembered state.
+    for (QLineEdit *c : {ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa})
+        connect(c, &QLineEdit::textChanged, this, [this] { mudouChave(); });
+    connect(ui.txtAtendimento, &QLineEdit::textChanged, this, [this] { mudouNumero(); });
+
+    connect(ui.grdconsulta, &Grade::duploCliqueLinha, this, [this](int linha, int) {
+        protege([&] { adicionaOrdem(linha); });
+    });
+    connect(ui.grdconsultaT, &Grade::duploCliqueLinha, this, [this](int linha, int) {
+        protege([&] { abreOrdem(linha); });
+    });
+    conecta(ui.cmdConsultar, [this] { consulta(); });
+    conecta(ui.cmdTodos, [this] { adicionaTodas(); });
+    conecta(ui.cmdCancela, [this] { cancela(); });
+    conecta(ui.cmdVerificar, [this] { passo(verificaEstoque); });
+    InstalaVerificacao(*this);
+    conecta(ui.cmdConfirmar, [this] { passo(confirmaTransferencia); });
+    InstalaConfirmacao(*this);
+    conecta(ui.cmdImprimir, [this] { passo(imprimeSeparacao); });
+    conecta(ui.cmdLimpar, [this] { limpa(); });
+    conecta(ui.cmdFim, [this] { fecha(); });
+
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+// --- state and buttons --------------------------------------------------------------------------
+
+void frmMovZQSep::limpaEstado()
+{
+    m_confirmado = false;
+    m_impresso = false;
+    m_encerrado = false;
+}
+
+void frmMovZQSep::DesabilitaBotoes()
+{
+    for (QPushButton *b : {ui.cmdConsultar, ui.cmdTodos, ui.cmdImprimir, ui.cmdCancela, ui.cmdVerificar, ui.cmdConfirmar})
+        b->setEnabled(false);
+}
+
+void frmMovZQSep::mudouChave()
+{
+    DesabilitaBotoes();
+    limpaEstado();
+}
+
+// A number edit: the service shown is no longer the one in the field, so neither the steps nor
+// the cancel may act on it.
+void frmMovZQSep::mudouNumero()
+{
+    for (QPushButton *b : {ui.cmdImprimir, ui.cmdVerificar, ui.cmdConfirmar, ui.cmdCancela})
+        b->setEnabled(false);
+    limpaEstado();
+}
+
+void frmMovZQSep::inicioAcao()
+{
+    DesabilitaBotoes();
+    ui.cmdLimpar->setEnabled(false);
+    ui.cmdFim->setEnabled(false);
+}
+
+void frmMovZQSep::fimAcao()
+{
+    ui.cmdConsultar->setEnabled(true);
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+}
+
+void frmMovZQSep::passo(const std::function<void()> &acao)
+{
+    if (!ConsisteCampos())
+        return;
+    if (acao)
+        acao();
+}
+
+// The buttons after a fill of the service grid, by the state it showed.
+void frmMovZQSep::habilitaEstado(bool temLinhas)
+{
+    if (!temLinhas)
+        return;
+    if (!m_confirmado && !m_encerrado) {
+        ui.cmdVerificar->setEnabled(true);
+        ui.cmdCancela->setEnabled(true);
+        ui.cmdConfirmar->setEnabled(true);
+    } else {
+        ui.cmdImprimir->setEnabled(true);
+        ui.cmdCancela->setEnabled(false);
+        ui.cmdTodos->setEnabled(false);
+    }
+}
+
+// --- the band's checks --------------------------------------------------------------------------
+
+bool frmMovZQSep::checaUnidade(ModoValidacao)
+{
+    const ConferenciaUnidade c = ConfereUnidade(ui.txtUnidade->text());
+    if (ui.txtUnidade->text() != c.codigo)
+        ui.txtUnidade->setText(c.codigo);
+    if (!c.aceito())
+        return falha(c.recusa);
+    return true;
+}
+
+bool frmMovZQSep::checaTipo(ModoValidacao)
+{
+    // The field is hidden: a refusal sends the focus to the depositor code.
+    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
+    if (!recusa.isEmpty())
+        return falha(recusa, ui.txtCódigoEmpresa);
+    vaiPara(ui.txtCódigoEmpresa);
+    return true;
+}
+
+bool frmMovZQSep::checaDepositante(ModoValidacao modo)
+{
+    ui.lblNomeEmpresa->clear();
+    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoEmpresa->text().trimmed(), ui.txtCódigoEmpresa->text());
+    if (ui.txtCódigoEmpresa->text() != c.codigo)
+        ui.txtCódigoEmpresa->setText(c.codigo);
+    if (!c.aceito())
+        return falha(c.recusa);
+    ui.lblNomeEmpresa->setText(TrimFim(c.razaoSocial));
+    if (c.inativo)
+        Aviso(TextoDepositanteInativo);
+    ui.cmdConsultar->setEnabled(true);
+    if (!emSilencio(modo)) {
+        ui.txtAtendimento->setText(atendimento::ProximoAtendimento(chaveDepositante()));
+        vaiPara(ui.txtAtendimento);
+    }
+    return true;
+}
+
+bool frmMovZQSep::checaAtendimento(ModoValidacao modo)
+{
+    const std::optional<QString> numero = atendimento::NumeroAtendimentoDigitado(ui.txtAtendimento->text());
+    if (!numero)
+        return falha(TextoAtendimentoInvalido);
+    if (ui.txtAtendimento->text() != *numero)
+        ui.txtAtendimento->setText(*numero);
+    if (emSilencio(modo))
+        return true;
+    if (ui.cmdConsultar->isEnabled()) {
+        // The query replays the band; where it stops, the focus stays.
+        vaiPara(consulta() ? static_cast<QWidget *>(ui.txtInicial) : nullptr);
+    } else {
+        vaiPara(ui.txtUnidade);
+    }
+    return true;
+}
+
+bool frmMovZQSep::checaData(CampoMascara *campo, ModoValidacao)
+{
+    QString valor = campo->valor().trimmed();
+    if (valor.isEmpty())
+        return true;
+    AjustaSeculo(valor);
+    campo->defineValor(valor);
+    QDate data;
+    if (valor.size() == 8)
+        data = QDate::fromString(valor, QStringLiteral("ddMMyyyy"));
+    if (!data.isValid())
+        return falha(TextoDataInvalida);
+    campo->defineValor(data.toString(QStringLiteral("ddMMyyyy")));
+    return true;
+}
+
+bool frmMovZQSep::checaDataFinal(ModoValidacao modo)
+{
+    if (!checaData(ui.txtFinal, modo))
+        return false;
+    if (ui.txtInicial->valor().trimmed().isEmpty())
+        return true;
+    // The first date again, quietly; its failure holds the focus there.
+    if (!valida(ui.txtInicial, ModoValidacao::Silencioso))
+        return false;
+    const QDate de = QDate::fromString(ui.txtInicial->valor(), QStringLiteral("ddMMyyyy"));
+    const QDate ate = QDate::fromString(ui.txtFinal->valor(), QStringLiteral("ddMMyyyy"));
+    if (ate.isValid() && de > ate)
+        return falha(TextoDataFinalMenor);
+    return true;
+}
+
+bool frmMovZQSep::ConsisteCampos()
+{
+    ui.txtTipoTranspInicial->setText(TiraAspas(ui.txtTipoTranspInicial->text()).left(1));
+    ui.txtTipoTranspFinal->setText(TiraAspas(ui.txtTipoTranspFinal->text()).left(1));
+    ui.txtCódigoTranspInicial->setText(PreencheNumero(ui.txtCódigoTranspInicial->text().trimmed(), 5));
+    ui.txtCódigoTranspFinal->setText(PreencheNumero(ui.txtCódigoTranspFinal->text().trimmed(), 5));
+    ui.txtOrdemExpInicial->setText(PreencheNumero(ui.txtOrdemExpInicial->text().trimmed(), 10));
+    ui.txtOrdemExpFinal->setText(PreencheNumero(ui.txtOrdemExpFinal->text().trimmed(), 10));
+    if (!consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtAtendimento, ui.txtInicial,
+                         ui.txtFinal}))
+        return false;
+    // The carrier types are hidden: their refusal goes to the first carrier code.
+    if (ui.txtTipoTranspInicial->text() > ui.txtTipoTranspFinal->text())
+        return falha(QStringLiteral("Tipo de transportadora inicial deve ser menor ou igual a final."),
+                     ui.txtCódigoTranspInicial);
+    if (ui.txtTipoTranspInicial->text() + ui.txtCódigoTranspInicial->text()
+        > ui.txtTipoTranspFinal->text() + ui.txtCódigoTranspFinal->text())
+        return falha(QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final."),
+                     ui.txtCódigoTranspInicial);
+    if (ui.txtOrdemExpInicial->text() > ui.txtOrdemExpFinal->text())
+        return falha(QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final."), ui.txtOrdemExpInicial);
+    return true;
+}
+
+std::optional<atendimento::ChaveAtendimento> frmMovZQSep::chaveCampos() const
+{
+    return atendimento::ChaveAtendimento::de(chaveDepositante(), ui.txtAtendimento->text());
+}
+
+atendimento::ChaveDepositante frmMovZQSep::chaveDepositante() const
+{
+    return atendimento::ChaveDepositante(sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtCódigoEmpresa->text());
+}
+
+// The selection as the band holds it after its replay.
+atendimento::FiltroPendentes frmMovZQSep::filtroPendentes() const
+{
+    atendimento::FiltroPendentes f{chaveDepositante()};
+    f.tipoTranspInicial = ui.txtTipoTranspInicial->text();
+    f.transpInicial = ui.txtCódigoTranspInicial->text();
+    f.tipoTranspFinal = ui.txtTipoTranspFinal->text();
+    f.transpFinal = ui.txtCódigoTranspFinal->text();
+    f.dataInicial = ui.txtInicial->valor().trimmed();
+    f.dataFinal = ui.txtFinal->valor().trimmed();
+    f.ordemInicial = ui.txtOrdemExpInicial->text();
+    f.ordemFinal = ui.txtOrdemExpFinal->text();
+    return f;
+}
+
+// --- pick lists ---------------------------------------------------------------------------------
+
+void frmMovZQSep::abreEscolhaAtendimento()
+{
+    AbreListaEscolha(QStringLiteral("Selecione um Nº de Atendimento"),
+                     atendimento::SqlListaAtendimentos(chaveDepositante(), sessao().ServidorDados));
+}
+
+void frmMovZQSep::abreEscolhaOrdem()
+{
+    AbreListaEscolha(QStringLiteral("Selecione um Nº de Ordem de Expedição"),
+                     atendimento::SqlListaOrdens(chaveDepositante(), sessao().ServidorDados));
+}
+
+// --- the query and the fills --------------------------------------------------------------------
+
+bool frmMovZQSep::consulta()
+{
+    if (!ConsisteCampos())
+        return false;
+    Ampulheta ampulheta;
+    inicioAcao();
+    CarregaOrdensPendentes();
+    CarregaOrdensAtendimento();
+    fimAcao();
+    ui.cmdConsultar->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmMovZQSep::montaTitulosPendentes(Grade &g)
+{
+    static const Titulo titulos[] = {
+        {"Ordem de Exp.", Esquerda}, {"Emissão", Centro}, {"Número NF", Esquerda}, {"", Centro},
+        {"", Esquerda},              {"Transportadora", Esquerda}, {"", Centro}, {"", Esquerda},
+        {"Cliente", Esquerda},       {"Municipio", Esquerda}, {"UF", Esquerda}, {"Nº de Itens", DireitaTopo},
+    };
+    for (int c = 0; c < 12; ++c) {
+        const QString texto = QString::fromUtf8(titulos[c].texto);
+        AjustaCelulaForm(1, *this, 0, c, titulos[c].alinhamento, texto);
+        g.setText(texto);
+    }
+}
+
+void frmMovZQSep::montaTitulosAtendimento(Grade &g)
+{
+    static const Titulo titulos[] = {
+        {"Atendimento", Esquerda}, {"Ordem de Exp.", Esquerda}, {"Número NF", Esquerda}, {"", Centro},
+        {"", Esquerda},            {"Transportadora", Esquerda}, {"", Centro},          {"", Esquerda},
+        {"Cliente", Esquerda},     {"Cidade", Esquerda},         {"UF", Esquerda},       {"Nº de Itens", DireitaTopo},
+        {"Confirmado", Centro},    {"Impresso", Centro},         {"Encerrado", Centro},  {"Transf. Mat.", Centro},
+    };
+    for (int c = 0; c < 16; ++c) {
+        const QString texto = QString::fromUtf8(titulos[c].texto);
+        AjustaCelulaForm(2, *this, 0, c, titulos[c].alinhamento, texto);
+        g.setText(texto);
+    }
+}
+
+void frmMovZQSep::CarregaOrdensPendentes()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsulta;
+    g.setVisible(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setCols(14);
+    ZeraColunasForm(1, *this, 14);
+    montaTitulosPendentes(g);
+    m_pendentes.clear();
+    m_cache.limpa();
+
+    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+        AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
+        g.setText(texto);
+    };
+    int linha = 0;
+    try {
+        m_pendentes = atendimento::OrdensPendentes(PostoEstoque::daSessao(), filtroPendentes(), m_cache);
+        for (const atendimento::OrdemPendente &o : m_pendentes) {
+            g.setRows(linha + 2);
+            ++linha;
+            celula(linha, 0, Esquerda, o.numero);
+            AjustaCelulaForm(1, *this, linha, 1, Centro, MedidaData);
+            g.setText(DataGrade(o.emissao));
+            celula(linha, 2, Esquerda, o.numeroNF);
+            celula(linha, 3, Centro, o.tipoTransportadora);
+            celula(linha, 4, Esquerda, o.transportadora);
+            celula(linha, 5, Esquerda, TrimFim(o.nomeTransportadora));
+            celula(linha, 6, Centro, o.tipoCliente);
+            celula(linha, 7, Esquerda, o.cliente);
+            celula(linha, 8, Esquerda, TrimFim(o.nomeCliente));
+            celula(linha, 9, Esquerda, o.cidade);
+            celula(linha, 10, Esquerda, o.uf);
+            celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+            g.setTextMatrix(linha, 12, ChaveData(o.emissao));
+            g.setTextMatrix(linha, 13, QString::number(o.itens));
+        }
+    } catch (const std::exception &e) {
+        // A full grid keeps the rows loaded so far and ends as a complete fill.
+        TratamentoErro t;
+        t.excedeCapacidade = TextoCapacidadeConsulta;
+        ampulheta.restaura();
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return;
+        ampulheta.retoma();
+    }
+    if (!m_pendentes.empty())
+        ui.cmdTodos->setEnabled(true);
+    if (linha == 0)
+        g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setRow(1);
+    g.setCol(0);
+    g.setEnabled(true);
+    g.setVisible(true);
+}
+
+void frmMovZQSep::CarregaOrdensAtendimento()
+{
+    Ampulheta ampulheta;
+    limpaEstado();
+    m_chaveGrade.reset();
+    Grade &g = *ui.grdconsultaT;
+    g.setVisible(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setCols(20);
+    ZeraColunasForm(2, *this, 20);
+    montaTitulosAtendimento(g);
+
+    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+        AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto);
+        g.setText(texto);
+    };
+    const auto data = [&](int linha, int coluna, const QDateTime &d) {
+        AjustaCelulaForm(2, *this, linha, coluna, Centro, MedidaData);
+        g.setText(DataGrade(d));
+    };
+    int linha = 0;
+    bool temLinhas = false;
+    try {
+        const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
+        if (chave) {
+            m_chaveGrade = chave;
+            const std::vector<atendimento::OrdemAtendimento> ordens = atendimento::OrdensAtendimento(PostoEstoque::daSessao(), *chave, m_cache);
+            for (const atendimento::OrdemAtendimento &o : ordens) {
+                temLinhas = true;
+                m_confirmado = m_confirmado || o.datas.confirmado();
+                m_impresso = m_impresso || o.datas.impresso();
+                m_encerrado = m_encerrado || o.datas.encerrado();
+                g.setRows(linha + 2);
+                ++linha;
+                celula(linha, 0, Esquerda, o.atendimento);
+                celula(linha, 1, Esquerda, o.numero);
+                celula(linha, 2, Esquerda, o.numeroNF);
+                celula(linha, 3, Centro, o.tipoTransportadora);
+                celula(linha, 4, Esquerda, o.transportadora);
+                celula(linha, 5, Esquerda, TrimFim(o.nomeTransportadora));
+                celula(linha, 6, Centro, o.tipoCliente);
+                celula(linha, 7, Esquerda, o.cliente);
+                celula(linha, 8, Esquerda, TrimFim(o.nomeCliente));
+                celula(linha, 9, Esquerda, o.cidade);
+                celula(linha, 10, Esquerda, o.uf);
+                celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+                data(linha, 12, o.datas.confirmacao);
+                data(linha, 13, o.datas.impressao);
+                data(linha, 14, o.datas.encerramento);
+                AjustaCelulaForm(2, *this, linha, 15, Centro, QStringLiteral("X"));
+                g.setText(o.transfExpedicao);
+                g.setTextMatrix(linha, 16, QString::number(o.itens));
+                g.setTextMatrix(linha, 17, ChaveData(o.datas.confirmacao));
+                g.setTextMatrix(linha, 18, ChaveData(o.datas.impressao));
+                g.setTextMatrix(linha, 19, ChaveData(o.datas.encerramento));
+            }
+        }
+    } catch (const std::exception &e) {
+        TratamentoErro t;
+        t.excedeCapacidade = TextoCapacidadeConsulta;
+        ampulheta.restaura();
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return;
+        ampulheta.retoma();
+    }
+    habilitaEstado(temLinhas);
+    if (linha == 0)
+        g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(2);
+    g.setRow(1);
+    g.setCol(4);
+    g.setEnabled(true);
+    g.setVisible(true);
+}
+
+// --- adding and cancelling ----------------------------------------------------------------------
+
+// The add of one order or of all: a refusal because the service was confirmed or closed
+// meanwhile, the orders another station took or closed meanwhile. A locked record is warned about
+// and the window goes on; any other error ends the program. False when the program is ending.
+bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens, Ampulheta &ampulheta)
+{
+    try {
+        const atendimento::ResultadoInclusao r = atendimento::IncluiOrdens(PostoEstoque::daSessao(), chave, ordens);
+        ampulheta.restaura();
+        if (r.desfecho == atendimento::Desfecho::Recusado)
+            Informa(TextoAtendimentoConfirmado);
+        else if (!r.ignoradas.isEmpty())
+            Informa(TextoOrdensIgnoradas + QString::number(r.ignoradas.size()));
+        ampulheta.retoma();
+    } catch (const std::exception &e) {
+        ampulheta.restaura();
+        if (TrataErro(e, tratamento()) == Reacao::Fatal)
+            return false;
+        ampulheta.retoma();
+    }
+    return true;
+}
+
+void frmMovZQSep::adicionaOrdem(int linha)
+{
+    Grade &g = *ui.grdconsulta;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty())
+        return;
+    if (m_confirmado || m_encerrado) {
+        Informa(TextoAtendimentoConfirmado);
+        return;
+    }
+    // The key the fields' rules give; a field that fails shows its own message.
+    if (!consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtAtendimento}))
+        return;
+    const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
+    if (!chave)
+        return;
+    const QString numero = g.textMatrix(linha, 0);
+    Ampulheta ampulheta;
+    g.setEnabled(false);
+    inicioAcao();
+    if (!inclui(*chave, {numero}, ampulheta))
+        return;
+    g.setEnabled(true);
+    CarregaOrdensPendentes();
+    CarregaOrdensAtendimento();
+    fimAcao();
+}
+
+void frmMovZQSep::adicionaTodas()
+{
+    if (!ConsisteCampos())
+        return;
+    if (m_confirmado || m_encerrado) {
+        Informa(TextoAtendimentoConfirmado);
+        return;
+    }
+    const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
+    if (!chave)
+        return;
+    Ampulheta ampulheta;
+    ui.grdconsulta->setEnabled(false);
+    ui.grdconsultaT->setEnabled(false);
+    inicioAcao();
+    if (m_pendentes.empty()) {
+        ampulheta.restaura();
+        Aviso(TextoSemOrdensSelecionar);
+        ui.grdconsulta->setEnabled(true);
+        ui.grdconsultaT->setEnabled(true);
+        ui.cmdLimpar->setEnabled(true);
+        ui.cmdFim->setEnabled(true);
+        ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QStringList numeros;
+    for (const atendimento::OrdemPendente &o : m_pendentes)
+        numeros << o.numero;
+    if (!inclui(*chave, numeros, ampulheta))
+        return;
+    ui.grdconsulta->setEnabled(true);
+    ui.grdconsultaT->setEnabled(true);
+    CarregaOrdensPendentes();
+    CarregaOrdensAtendimento();
+    fimAcao();
+}
+
+void frmMovZQSep::cancela()
+{
+    Ampulheta ampulheta;
+    inicioAcao();
+    // The service the grid shows, never a number typed since.
+    if (m_chaveGrade) {
+        try {
+            if (atendimento::CancelaAtendimento(PostoEstoque::daSessao(), *m_chaveGrade) == atendimento::Desfecho::Recusado) {
+                ampulheta.restaura();
+                Aviso(TextoCancelamentoRecusado);
+                ampulheta.retoma();
+            }
+        } catch (const std::exception &e) {
+            ampulheta.restaura();
+            if (TrataErro(e, tratamento()) == Reacao::Fatal)
+                return;
+            ampulheta.retoma();
+        }
+    }
+    CarregaOrdensPendentes();
+    CarregaOrdensAtendimento();
+    fimAcao();
+}
+
+// --- the order window ---------------------------------------------------------------------------
+
+void frmMovZQSep::abreOrdem(int linha)
+{
+    const Grade &g = *ui.grdconsultaT;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty() || !m_chaveGrade) {
+        falha(TextoSemOrdensConsultar, ui.txtUnidade);
+        return;
+    }
+    auto *det = new frmMovZQSepDet;
+    // The service the grid shows, whatever the fields hold meanwhile.
+    det->ui.txtUnidade->setText(m_chaveGrade->unidade());
+    det->ui.txtTipoEmpresa->setText(m_chaveGrade->tipoDepositante());
+    det->ui.txtCódigoEmpresa->setText(m_chaveGrade->depositante());
+    det->ui.lblNomeEmpresa->setText(ui.lblNomeEmpresa->text());
+    det->ui.txtOrdemExp->setText(g.textMatrix(linha, 1));
+    det->ui.chkTransfMat->setChecked(g.textMatrix(linha, 15) == QLatin1String("S"));
+    const bool livre = !m_confirmado && !m_encerrado;
+    det->ui.cmdAlterar->setEnabled(livre);
+    det->ui.cmdExcluir->setEnabled(livre);
+    det->ui.cmdLimpar->setEnabled(true);
+    abreFilha(det, Devolucao::PChave);
+}
+
+void frmMovZQSep::retornoFilha(const QString &palavra)
+{
+    if (palavra != QLatin1String("Voltar") && palavra != QLatin1String("VoltarVer"))
+        return;
+    consulta();
+    // After the plan window the shortage mark decides: the refresh enables the confirmation of
+    // an unconfirmed service, a plan with a shortage text keeps it off.
+    if (palavra == QLatin1String("VoltarVer") && faltaVerificacao)
+        ui.cmdConfirmar->setEnabled(false);
+}
+
+// --- clearing and closing -----------------------------------------------------------------------
+
+void frmMovZQSep::limpa()
+{
+    inicioAcao();
+    for (Grade *g : {ui.grdconsulta, ui.grdconsultaT}) {
+        g->setVisible(false);
+        g->setEnabled(false);
+    }
+    ui.txtUnidade->clear();
+    ui.txtTipoEmpresa->setText(QStringLiteral("D"));
+    ui.txtCódigoEmpresa->clear();
+    ui.lblNomeEmpresa->clear();
+    ui.txtAtendimento->clear();
+    ui.txtInicial->defineValor({});
+    ui.txtFinal->defineValor({});
+    ui.txtTipoTranspInicial->setText(QStringLiteral("T"));
+    ui.txtTipoTranspFinal->setText(QStringLiteral("T"));
+    ui.txtCódigoTranspInicial->setText(QStringLiteral("00000"));
+    ui.txtCódigoTranspFinal->setText(QStringLiteral("99999"));
+    ui.txtOrdemExpInicial->clear();
+    ui.txtOrdemExpFinal->setText(QStringLiteral("9999999999"));
+    limpaEstado();
+    m_chaveGrade.reset();
+    m_pendentes.clear();
+    restauraRotulos();
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovZQSep::closeEvent(QCloseEvent *e)
+{
+    if (interrompeImpressao) {
+        const auto f = std::move(interrompeImpressao);
+        interrompeImpressao = nullptr;
+        protege(f);
+    }
+    JanelaFilha::closeEvent(e);
+}
+
+}   // namespace zq

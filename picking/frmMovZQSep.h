@@ -1,0 +1,118 @@
+#pragma once
+// "Separação de Materiais": a service of one depositor composed from that depositor's open
+// shipping orders. The upper band chooses the unit, the depositor, the service number and the
+// ranges of the pending orders; `grdconsulta` lists the pending orders, `grdconsultaT` the orders
+// of the service in the number field. A double click on a pending order adds it to the service,
+// "Seleciona &Todos" adds every pending order of the last query, a double click on an order of the
+// service opens it in `frmMovZQSepDet`; "Cancela &Atendimento" removes a service not yet
+// confirmed. The three steps that follow (stock verification, transfer with confirmation and the
+// picking list) are started by their buttons through the hooks below.
+
+#include "core/forms/Janela.h"
+#include "core/grid/Grade.h"
+#include "core/lookups/CacheConsulta.h"
+#include "picking/Atendimentos.h"
+#include "ui_frmMovZQSep.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zq {
+
+inline const QString TextoAtendimentoConfirmado = QStringLiteral("Atendimento já foi confirmado, não permite alteração.");
+inline const QString TextoCancelamentoRecusado =
+    QStringLiteral("Atendimento já foi confirmado não será possível o cancelamento.");
+inline const QString TextoSemOrdensSelecionar = QStringLiteral("Não há Ordens de Expedição para selecionar.");
+inline const QString TextoSemOrdensConsultar =
+    QStringLiteral("Não há Ordens de Expedição para consultar ou excluir do Atendimento.");
+// Orders another station put into a service or closed between the list and the add.
+inline const QString TextoOrdensIgnoradas = QStringLiteral(
+    "Há Ordens de Expedição já associadas a outro Atendimento ou encerradas que não foram incluídas: ");
+
+class frmMovZQSep : public JanelaFilha
+{
+    Q_OBJECT
+
+public:
+    explicit frmMovZQSep(QWidget *parent = nullptr);
+
+    Ui::frmMovZQSep ui;
+
+    // The step buttons. Each click first replays the band's checks (ConsisteCampos) and, when
+    // they pass, runs its step; a step not installed does nothing.
+    std::function<void()> verificaEstoque;         // "&Verificar Estoque"
+    std::function<void()> confirmaTransferencia;   // "Confirma T&ransferência"
+    std::function<void()> imprimeSeparacao;        // "&Imprimir Separação"
+
+    // The stock verification's shortage mark: after the return from the plan window ("VoltarVer")
+    // "Confirma T&ransferência" is enabled when it is clear.
+    bool faltaVerificacao = false;
+    // Set by the picking list while it prints: closing the window then runs it (the interruption
+    // line and the end of the job) once.
+    std::function<void()> interrompeImpressao;
+
+    // The quiet replay of the band before an action; true when everything passed.
+    bool ConsisteCampos();
+    // The query of "&Consultar": the band's replay, then both grids filled anew. False when the
+    // replay stopped at a field.
+    bool consulta();
+    // The two grid fills.
+    void CarregaOrdensPendentes();
+    void CarregaOrdensAtendimento();
+    void DesabilitaBotoes();
+
+    // The service flags of the last fill of the service grid.
+    bool confirmado() const { return m_confirmado; }
+    bool impresso() const { return m_impresso; }
+    bool encerrado() const { return m_encerrado; }
+    // The key of the fields, built by their rules (the unit padded, the number and the depositor
+    // zero-filled); nullopt while one of them does not pass its rule.
+    std::optional<atendimento::ChaveAtendimento> chaveCampos() const;
+    // The rows of the last pending query, all of them, also those the grid could not hold.
+    const std::vector<atendimento::OrdemPendente> &pendentes() const { return m_pendentes; }
+
+protected:
+    void retornoFilha(const QString &palavra) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool checaUnidade(ModoValidacao modo);
+    bool checaTipo(ModoValidacao modo);
+    bool checaDepositante(ModoValidacao modo);
+    bool checaAtendimento(ModoValidacao modo);
+    bool checaData(CampoMascara *campo, ModoValidacao modo);
+    bool checaDataFinal(ModoValidacao modo);
+
+    void limpaEstado();
+    void mudouChave();
+    void mudouNumero();
+    void inicioAcao();
+    void fimAcao();
+    void passo(const std::function<void()> &acao);
+    void abreEscolhaAtendimento();
+    void abreEscolhaOrdem();
+
+    void adicionaOrdem(int linha);
+    void adicionaTodas();
+    bool inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens, Ampulheta &ampulheta);
+    void cancela();
+    void abreOrdem(int linha);
+    void limpa();
+    atendimento::ChaveDepositante chaveDepositante() const;
+    atendimento::FiltroPendentes filtroPendentes() const;
+    void montaTitulosPendentes(Grade &g);
+    void montaTitulosAtendimento(Grade &g);
+    void habilitaEstado(bool temLinhas);
+
+    DirecaoOrdenacao m_direcao;
+    CacheConsulta m_cache;
+    std::vector<atendimento::OrdemPendente> m_pendentes;
+    // The service the grid showed at its last fill: what the cancel acts on.
+    std::optional<atendimento::ChaveAtendimento> m_chaveGrade;
+    bool m_confirmado = false;
+    bool m_impresso = false;
+    bool m_encerrado = false;
+};
+
+}   // namespace zq

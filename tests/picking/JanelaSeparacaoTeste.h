@@ -1,0 +1,161 @@
+#pragma once
+// The fixture of the service window's tests: the demo database with the login of SessaoTeste,
+// orders of the demo depositor 00001 in unit 01, and the window opened from its factory in an
+// MDI area of its own, typed into and clicked as a user does.
+
+#include "Atendimentos.h"
+#include "Digitacao.h"
+#include "Ordens.h"
+#include "ScriptedMessages.h"
+#include "SessaoTeste.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/Encerramento.h"
+#include "core/grid/Grade.h"
+#include "picking/frmMovZQSep.h"
+#include "picking/frmMovZQSepDet.h"
+#include "shell/FabricaJanelas.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace zq::test {
+
+class JanelaSeparacaoTeste : public SessaoTeste
+{
+protected:
+    void SetUp() override
+    {
+        SessaoTeste::SetUp();
+        tdb->loadDemo(banco());
+        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
+        defineFimPrograma([this]() { ++fins; });
+        RegistraJanelasPrograma();
+    }
+    void TearDown() override
+    {
+        area.reset();
+        outra.reset();
+        defineFimPrograma({});
+        SessaoTeste::TearDown();
+    }
+
+    // The window in an MDI area of its own, the focus on the unit.
+    void abre()
+    {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1100, 760);
+        janela = qobject_cast<frmMovZQSep *>(fabricaJanela(QStringLiteral("frmMovZQSep"))());
+        ASSERT_NE(janela, nullptr);
+        janela->mostraEm(area.get());
+        area->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        foca(janela->ui.txtUnidade);
+    }
+
+    auto &ui() { return janela->ui; }
+    Grade &pendentes() { return *janela->ui.grdconsulta; }
+    Grade &servico() { return *janela->ui.grdconsultaT; }
+    QWidget *foco() { return QApplication::focusWidget(); }
+    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    void confirma(QLineEdit *campo, const QString &texto)
+    {
+        digita(campo, texto);
+        enter();
+    }
+    // Unit 01, depositor 00001 and the proposed (or the given) number, each with Enter: the
+    // number's Enter runs the query.
+    void seleciona(const QString &numero = {})
+    {
+        confirma(ui().txtUnidade, QStringLiteral("01"));
+        confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
+        if (numero.isEmpty()) {
+            foca(ui().txtAtendimento);
+            enter();
+        } else {
+            confirma(ui().txtAtendimento, numero);
+        }
+    }
+
+    void clica(Grade &g, int linha, int coluna)
+    {
+        QPoint p;
+        QWidget *w = g.localCelula(linha, coluna, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    }
+    void duploClique(Grade &g, int linha, int coluna = 0)
+    {
+        QPoint p;
+        QWidget *w = g.localCelula(linha, coluna, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    }
+    // The data row of the grid whose column holds the text (trimmed), or -1.
+    static int linhaDe(const Grade &g, int coluna, const QString &texto)
+    {
+        for (int l = g.fixedRows(); l < g.rows(); ++l)
+            if (g.textMatrix(l, coluna).trimmed() == texto)
+                return l;
+        return -1;
+    }
+    // One column of every data row, trimmed.
+    static QStringList coluna(const Grade &g, int c)
+    {
+        QStringList out;
+        for (int l = g.fixedRows(); l < g.rows(); ++l)
+            out << g.textMatrix(l, c).trimmed();
+        return out;
+    }
+    // An open order of depositor 00001 in unit 01: its client (type C), carrier, issue date,
+    // delivery address and lines (item, quantity), through the order builder.
+    struct Linha {
+        const char *item;
+        const char *quantidade;
+    };
+    void ordem(const QString &numero, const char *cliente, const char *transportadora, const QDate &emissao,
+               std::initializer_list<Linha> linhas, const char *endereco = "00")
+    {
+        OrdemTeste o;
+        o.depositante = QStringLiteral("00001");
+        o.numeroOE = numero;
+        o.notaFiscal = QStringLiteral("0000") + numero.right(6);
+        o.cliente = QString::fromLatin1(cliente).rightJustified(5, QLatin1Char('0'));
+        o.transportadora = QString::fromLatin1(transportadora).rightJustified(5, QLatin1Char('0'));
+        o.endereco = QString::fromLatin1(endereco);
+        o.emissao = emissao;
+        o.matricula = QStringLiteral("IMPORTA");
+        int n = 0;
+        for (const Linha &l : linhas)
+            o.linhas.push_back(LinhaTeste::de(QString::number(++n).rightJustified(2, QLatin1Char('0')),
+                                              QString::fromLatin1(l.item), QString::fromLatin1(l.quantidade)));
+        ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
+    }
+    // A service of depositor 00001 in unit 01 in the state given, holding the orders.
+    void servico(const QString &numero, atendimento::Estado estado, const QStringList &ordens,
+                 dao::Database *db = nullptr)
+    {
+        MontaAtendimento m(db ? *db : banco(), tdb->serverKind(), numero, estado);
+        for (const QString &o : ordens)
+            m.ordem(o);
+    }
+
+    long conta(const QString &sql) { return banco().openRecordset(sql).value(0).toLongLong(); }
+    long conta(const char *sql) { return conta(QString::fromUtf8(sql)); }
+
+    ScriptedMessages msgs;
+    std::unique_ptr<QMdiArea> area;
+    std::unique_ptr<dao::Database> outra;   // another station, where a test needs one
+    frmMovZQSep *janela = nullptr;
+    int fins = 0;
+};
+
+}   // namespace zq::test
