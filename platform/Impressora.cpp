@@ -132,6 +132,12 @@ void DestinoImpressora::preparaSaida(QPrinter &impressora) const
     }
 }
 
+bool DestinoImpressora::podeImprimir() const
+{
+    const QString nome = m_nome.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_nome;
+    return !nome.isEmpty() && !QPrinterInfo::printerInfo(nome).isNull();
+}
+
 void DestinoImpressora::entrega(const DocumentoImpressao &documento)
 {
     QPrinter impressora(QPrinter::HighResolution);
@@ -271,6 +277,12 @@ void Impressora::defineDestinoDocumento(std::shared_ptr<DestinoImpressao> destin
 DestinoImpressao &Impressora::destinoDocumento()
 {
     return m_destinoDocumento ? *m_destinoDocumento : destino();
+}
+
+void Impressora::conferePodeImprimir()
+{
+    if (!destinoDocumento().podeImprimir())
+        throw ErroExecucao(ErroImpressora, QStringLiteral("Nenhuma impressora disponível"), QStringLiteral("Impressora"));
 }
 
 void Impressora::defineCopias(int copias) { m_copias = std::max(1, copias); }

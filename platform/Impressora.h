@@ -57,6 +57,9 @@ public:
     virtual double alturaEmLinhas(const QFont &fonte, int orientacao) = 0;
     // Prints, writes or keeps the document. Throws ErroExecucao when it cannot.
     virtual void entrega(const DocumentoImpressao &documento) = 0;
+    // Whether a document handed over now has somewhere to go (a file, a preview and the recorder
+    // always have).
+    virtual bool podeImprimir() const { return true; }
 };
 
 // Back-ends that paint on a QPrinter: the page geometry and the drawing are the same for all.
@@ -82,6 +85,8 @@ public:
     explicit DestinoImpressora(QString nomeImpressora = {});
     const QString &nomeImpressora() const { return m_nome; }
     void entrega(const DocumentoImpressao &documento) override;
+    // The named printer, or a default printer, is installed.
+    bool podeImprimir() const override;
 
 protected:
     void preparaSaida(QPrinter &impressora) const override;
@@ -112,6 +117,7 @@ class DestinoVisualizacao : public DestinoImpressora
 public:
     explicit DestinoVisualizacao(QString nomeImpressora = {}, bool paginaPdf = false);
     void entrega(const DocumentoImpressao &documento) override;
+    bool podeImprimir() const override { return true; }
 
     // Asks the PDF file's name (the preview is the parent); nullopt when the user gave none.
     std::function<std::optional<QString>(QWidget *pai)> perguntaArquivoPdf;
@@ -158,6 +164,9 @@ public:
     DestinoImpressao &destino();
     // Another back-end for the next document only (a preview); null: the printer's own.
     void defineDestinoDocumento(std::shared_ptr<DestinoImpressao> destino);
+    // Throws ErroExecucao 482 when the next document's back-end has nowhere to print (a station
+    // without a printer), so that a job can be refused before anything else is done.
+    void conferePodeImprimir();
 
     int copias() const { return m_copias; }
     void defineCopias(int copias);

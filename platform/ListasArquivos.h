@@ -12,6 +12,10 @@
 
 namespace zq {
 
+// The context of the error box when a volume or a folder of the lists cannot be read; the
+// volume or the folder follows.
+inline const QString ContextoDispositivo = QStringLiteral("Dispositivo não esta pronto: ");
+
 // The mounted volumes, by their root folders. The current volume is the one holding a path.
 class ListaVolumes : public QComboBox
 {

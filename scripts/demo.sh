@@ -31,6 +31,11 @@ cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | sqlite3 -bail "$demo
 mv "$demo/zq.db.tmp" "$demo/zq.db"
 echo "demo: database $demo/zq.db"
 
+# ---- The order files: fresh copies every time, since the import renames what it reads ------
+rm -rf "$demo/ordens"
+cp -r "$root/schema/demo/ordens" "$demo/ordens"
+echo "demo: order files in $demo/ordens"
+
 # ---- The connection file demo/ZQDEMO.INI ---------------------------------------------------
 # Written in the program's own format by build/bin/zqconexao (the connect string goes through
 # standard input, never on a command line).

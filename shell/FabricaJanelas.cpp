@@ -3,6 +3,7 @@
 #include "masterdata/frmTabZQCep.h"
 #include "masterdata/frmTabZQDtc.h"
 #include "masterdata/frmTabZQItem.h"
+#include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -64,6 +65,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQTrn"), [] { return new frmMovZQTrn; });
     registraJanela(QStringLiteral("frmConZQEst"), [] { return new frmConZQEst; });
     registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
+    registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
 }
 
 }   // namespace zq

@@ -5,6 +5,7 @@
 // loaded file is written. The connect string shows masked until its button shows it.
 
 #include "core/forms/Janela.h"
+#include "platform/ListasArquivos.h"
 
 #include <memory>
 
@@ -13,8 +14,6 @@ class frmConfiguracao;
 }
 
 namespace zq {
-
-inline const QString ContextoDispositivo = QStringLiteral("Dispositivo não esta pronto: ");
 
 class frmConfiguracao : public Dialogo
 {

@@ -1,5 +1,6 @@
 // The printer object on the recorder: text at columns, rules, page ends, the end of a document.
 
+#include "platform/Erro.h"
 #include "platform/Impressora.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +116,28 @@ TEST_F(ImpressoraTest, TheDocumentCarriesFontColumnsCopiesAndOrientation)
     EXPECT_EQ(d.colunas, 20);
     EXPECT_EQ(d.fonte.pointSizeF(), 8.0);
     EXPECT_TRUE(d.fonte.family() == QStringLiteral("Courier New") || d.fonte.family() == QStringLiteral("Liberation Mono"));
+}
+
+TEST_F(ImpressoraTest, AJobCanBeRefusedBeforehandWhenItsBackEndHasNowhereToPrint)
+{
+    // Files, previews and the recorder always take a document; a system printer only when it
+    // is installed.
+    EXPECT_TRUE(gravador->podeImprimir());
+    EXPECT_TRUE(DestinoPdf(QStringLiteral("/tmp/x.pdf")).podeImprimir());
+    EXPECT_TRUE(DestinoVisualizacao().podeImprimir());
+    const auto ausente = std::make_shared<DestinoImpressora>(QStringLiteral("Impressora que não existe 7f3a"));
+    EXPECT_FALSE(ausente->podeImprimir());
+
+    EXPECT_NO_THROW(imp.conferePodeImprimir());
+    imp.defineDestino(ausente);
+    try {
+        imp.conferePodeImprimir();
+        FAIL() << "no refusal";
+    } catch (const ErroExecucao &e) {
+        EXPECT_EQ(e.numero(), 482);
+    }
+    // A back-end for the next document only is the one that counts.
+    imp.defineDestinoDocumento(gravador);
+    EXPECT_NO_THROW(imp.conferePodeImprimir());
+    imp.defineDestinoDocumento(nullptr);
 }
