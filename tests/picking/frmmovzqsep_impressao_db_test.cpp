@@ -310,7 +310,7 @@ TEST_F(ImpressaoJanela, TheDemosConfirmedServicePrintedToPdf)
     ordem(Oe, "1", "1", QDate(2024, 3, 1), {{"AD-ARROZ5KG", "12"}, {"AD-OLEO900", "20"}});
     servico(QStringLiteral("1"), Estado::AConfirmar, {Oe});
     abre();
-    seleciona(Numero);
+    seleciona(numero);
     ASSERT_TRUE(ui().cmdConfirmar->isEnabled());
     ui().cmdConfirmar->click();
     ASSERT_EQ(msgs.texts(), QStringList());
