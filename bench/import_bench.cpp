@@ -129,6 +129,7 @@ void mede(const char *motor, int linhas)
     const double direto = bench::Repete(tdb, comandos);
     std::printf("%s: %d lines, %d invoices, %zu statements: import %.3f s, raw %.3f s, import/raw %.2f (goal 1.5 or less)\n", motor,
                 linhas, notas, comandos.size(), camada, direto, camada / direto);
+    std::fflush(stdout);
 }
 
 }   // namespace

@@ -34,6 +34,7 @@ bool roda(const char *motor, int arquivos)
                 r.quebras.isEmpty() ? "no breach" : "BREACHES:");
     for (const QString &q : r.quebras)
         std::printf("  BREACH: %s\n", qPrintable(q.left(600)));
+    std::fflush(stdout);
     return r.quebras.isEmpty() && r.arquivos == arquivos;
 }
 

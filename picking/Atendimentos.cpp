@@ -181,12 +181,10 @@ ResultadoInclusao incluiUmaVez(const PostoEstoque &posto, const ChaveAtendimento
 }
 
 // The order's service held open inside the station's transaction; the outcome when it is not.
-std::optional<Desfecho> seguraServicoDaOrdem(const PostoEstoque &posto, const ChaveAtendimento *&servico,
-                                             std::optional<ChaveAtendimento> &achado)
+std::optional<Desfecho> seguraServicoDaOrdem(const PostoEstoque &posto, const std::optional<ChaveAtendimento> &achado)
 {
     if (!achado)
         return Desfecho::NadaFeito;
-    servico = &*achado;
     if (SeguraAtendimento(posto, *achado, Exige::Aberto))
         return std::nullopt;
     // Gone meanwhile (its last order taken out by another station): nothing to do.
@@ -430,9 +428,8 @@ Desfecho AlteraTransferencia(const PostoEstoque &posto, const ChaveDepositante &
                              bool transfere, const ObservadorAtendimento &observador)
 {
     TransacaoEstoque transacao(posto);
-    std::optional<ChaveAtendimento> achado = AtendimentoDaOrdem(posto, chave, ordem);
-    const ChaveAtendimento *servico = nullptr;
-    if (const std::optional<Desfecho> d = seguraServicoDaOrdem(posto, servico, achado))
+    const std::optional<ChaveAtendimento> servico = AtendimentoDaOrdem(posto, chave, ordem);
+    if (const std::optional<Desfecho> d = seguraServicoDaOrdem(posto, servico))
         return *d;
     avisa(observador, PassoAtendimento::CabecalhoSeguro);
     const long n = posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTODET"))
@@ -452,9 +449,8 @@ Desfecho RetiraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, c
                      const ObservadorAtendimento &observador)
 {
     TransacaoEstoque transacao(posto);
-    std::optional<ChaveAtendimento> achado = AtendimentoDaOrdem(posto, chave, ordem);
-    const ChaveAtendimento *servico = nullptr;
-    if (const std::optional<Desfecho> d = seguraServicoDaOrdem(posto, servico, achado))
+    const std::optional<ChaveAtendimento> servico = AtendimentoDaOrdem(posto, chave, ordem);
+    if (const std::optional<Desfecho> d = seguraServicoDaOrdem(posto, servico))
         return *d;
     avisa(observador, PassoAtendimento::CabecalhoSeguro);
     const QString &k = posto.servidor();

@@ -46,14 +46,16 @@ Foto fotografa(dao::Database &db)
     return f;
 }
 
+// Orders without lines: the orders less the orders the lines name (the import writes no line
+// without its order). Counted by sets, not row by row.
 long semLinhas(dao::Database &db)
 {
-    return db
-        .openRecordset(QStringLiteral("SELECT COUNT(*) FROM ORDEMEXP O WHERE NOT EXISTS (SELECT 1 FROM ORDEMEXPNF L"
-                                      " WHERE L.EMPRESA = O.EMPRESA AND L.UNIDADE = O.UNIDADE AND L.TIPO_DEPOSITANTE = O.TIPO_DEPOSITANTE"
-                                      " AND L.DEPOSITANTE = O.DEPOSITANTE AND L.NUMERO_OE = O.NUMERO_OE)"))
-        .value(0)
-        .toLongLong();
+    const long ordens = db.openRecordset(QStringLiteral("SELECT COUNT(*) FROM ORDEMEXP")).value(0).toLongLong();
+    const long comLinhas = db.openRecordset(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT EMPRESA, UNIDADE, TIPO_DEPOSITANTE,"
+                                                           " DEPOSITANTE, NUMERO_OE FROM ORDEMEXPNF) X"))
+                               .value(0)
+                               .toLongLong();
+    return ordens - comLinhas;
 }
 
 // A valid file of one to three invoices of one to four lines.
