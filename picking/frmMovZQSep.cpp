@@ -496,6 +496,7 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     Ampulheta ampulheta;
     limpaEstado();
     m_chaveGrade.reset();
+    m_cache.limpa();
     Grade &g = *ui.grdconsultaT;
     g.setVisible(false);
     g.clear();

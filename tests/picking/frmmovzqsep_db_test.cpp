@@ -2,6 +2,7 @@
 // clicks and double clicks as a user does; boxes read through the scripted messages; a second
 // connection plays another station.
 
+#include "ArquivoOrdens.h"
 #include "CapacidadeGrade.h"
 #include "JanelaSeparacaoTeste.h"
 
@@ -9,9 +10,13 @@
 #include "core/forms/Foco.h"
 #include "core/forms/Formulario.h"
 #include "core/grid/GradeCelulas.h"
+#include "picking/ImportacaoOrdens.h"
+#include "shell/mdiMain.h"
 #include "stock/Depositantes.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 
 using namespace zq;
@@ -143,6 +148,26 @@ TEST_F(Separacao, ADoubleClickAddsTheOrderAndCreatesTheHeaderOnce)
     EXPECT_EQ(detalhes(), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTODET WHERE ATENDIMENTO = '0000000001' AND TRANSF_EXPEDICAO = 'S'"), 2);
     EXPECT_EQ(coluna(servico(), 1), (QStringList{Oe1, Oe3}));
+}
+
+TEST_F(Separacao, TheMenuEntryOpensItWithItsFunctionCode)
+{
+    mdiMain principal;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QAction *entrada = principal.acao(QStringLiteral("mnuMovZQSep"));
+    ASSERT_NE(entrada, nullptr);
+    entrada->trigger();
+    ASSERT_NE(principal.area()->activeSubWindow(), nullptr);
+    auto *sep = qobject_cast<frmMovZQSep *>(principal.area()->activeSubWindow()->widget());
+    ASSERT_NE(sep, nullptr);
+    EXPECT_TRUE(entrada->isChecked());
+    EXPECT_EQ(sep->codigoFuncao(), QStringLiteral("22"));
+    EXPECT_FALSE(principal.area()->activeSubWindow()->windowFlags() & Qt::WindowSystemMenuHint);
+    sep->ui.cmdFim->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.area()->subWindowList().isEmpty(); }));
+    EXPECT_FALSE(entrada->isChecked());
 }
 
 // --- the field checks and the replay ------------------------------------------------------------
@@ -583,6 +608,68 @@ TEST_F(Separacao, ClearingPutsTheFieldsBackAndHidesTheGrids)
     EXPECT_FALSE(servico().isVisible());
     EXPECT_EQ(botoesHabilitados(), (QStringList{"cmdLimpar", "cmdFim"}));
     EXPECT_EQ(foco(), ui().txtUnidade);
+}
+
+}   // namespace
+
+// --- from the import to a service ---------------------------------------------------------------
+
+namespace {
+
+// The demo data alone, orders coming from an order file.
+class SeparacaoImportada : public test::JanelaSeparacaoTeste
+{
+};
+
+TEST_F(SeparacaoImportada, AfterAnImportTwoOrdersMakeAServiceAndTheOrderWindowTakesOneOut)
+{
+    // A three-invoice file of the demo depositor 00001, imported as the import window does.
+    test::ArquivoOrdens arquivo;
+    const struct {
+        const char *nota;
+        const char *cliente;
+        const char *item;
+    } notas[] = {{"0000070001", "00001", "AD-ARROZ5KG"}, {"0000070002", "00002", "AD-FEIJAO1KG"},
+                 {"0000070003", "00003", "AD-OLEO900"}};
+    for (const auto &n : notas) {
+        test::OrdemTeste o;
+        o.depositante = QStringLiteral("00001");
+        o.notaFiscal = QString::fromLatin1(n.nota);
+        o.cliente = QString::fromLatin1(n.cliente);
+        o.transportadora = QStringLiteral("00001");
+        o.linhas.push_back(test::LinhaTeste::de(QStringLiteral("01"), QString::fromLatin1(n.item), QStringLiteral("12.000")));
+        arquivo.ordem(o);
+    }
+    const QString pasta = tdb->tempPath(QStringLiteral("ordens"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    arquivo.grava(pasta + QStringLiteral("/NF70001.TXT"));
+    ImportacaoOrdens importacao(PostoEstoque::daSessao(), QStringLiteral("01"), QStringLiteral("00001"));
+    QStringList textos;
+    importacao.saida = [&](const Ocorrencia &o) { textos << o.texto; };
+    ASSERT_EQ(importacao.executa(pasta).certos, 1) << textos.join(QLatin1Char('|')).toStdString();
+
+    abre();
+    seleciona();
+    ASSERT_EQ(coluna(pendentes(), 0), (QStringList{"0000170001", "0000170002", "0000170003"}));
+    duploClique(pendentes(), linhaDe(pendentes(), 0, QStringLiteral("0000170001")));
+    duploClique(pendentes(), linhaDe(pendentes(), 0, QStringLiteral("0000170003")));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE ATENDIMENTO = '0000000001' AND DEPOSITANTE = '00001'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTODET WHERE ATENDIMENTO = '0000000001' AND TRANSF_EXPEDICAO = 'S'"), 2);
+    EXPECT_EQ(coluna(servico(), 1), (QStringList{"0000170001", "0000170003"}));
+
+    // The order window's "&Excluir" leaves one.
+    duploClique(servico(), linhaDe(servico(), 1, QStringLiteral("0000170003")), 1);
+    frmMovZQSepDet *det = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        det = area->activeSubWindow() ? qobject_cast<frmMovZQSepDet *>(area->activeSubWindow()->widget()) : nullptr;
+        return det != nullptr;
+    }));
+    det->ui.cmdExcluir->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isEnabled() && foco() == ui().cmdConsultar; }));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTODET WHERE ATENDIMENTO = '0000000001'"), 1);
+    EXPECT_EQ(coluna(servico(), 1), QStringList{"0000170001"});
+    EXPECT_EQ(coluna(pendentes(), 0), (QStringList{"0000170002", "0000170003"}));
 }
 
 }   // namespace
