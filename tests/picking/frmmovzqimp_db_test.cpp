@@ -431,6 +431,31 @@ TEST_F(ImportWindow, ALargeFileShowsItsProgressAndIgnoresClicksWhileItRuns)
     EXPECT_TRUE(ui().lblProgresso->text().isEmpty());
 }
 
+TEST_F(ImportWindow, TheFileListFollowsEachFileOfARun)
+{
+    boa(QStringLiteral("A.TXT"), {QStringLiteral("0000097001")});
+    boa(QStringLiteral("B.TXT"), {QStringLiteral("0000097002")});
+    boa(QStringLiteral("C.TXT"), {QStringLiteral("0000097003")});
+    informa();
+    abrePasta(pasta.path());
+    escolhe(QStringLiteral("A.TXT"));
+    // What the file list shows whenever the window repaints during the run.
+    QList<QStringList> vistos;
+    QTimer espiao;
+    espiao.setInterval(0);
+    QObject::connect(&espiao, &QTimer::timeout, [&] {
+        if (janela->emExecucao() && (vistos.isEmpty() || vistos.last() != ui().File1->arquivos()))
+            vistos << ui().File1->arquivos();
+    });
+    espiao.start();
+    processa(Resposta::Sim);
+    espiao.stop();
+    EXPECT_EQ(vistos, (QList<QStringList>{{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"), QStringLiteral("C.TXT")},
+                                          {QStringLiteral("B.TXT"), QStringLiteral("C.TXT")},
+                                          {QStringLiteral("C.TXT")},
+                                          {}}));
+}
+
 // On the demo data, as a user does it: a good three-invoice file and a file whose last line has
 // a negative quantity, every file of the folder.
 TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedWhole)
