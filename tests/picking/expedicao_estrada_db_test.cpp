@@ -113,6 +113,7 @@ protected:
         msgs.answers = {Resposta::Nao};
         ASSERT_TRUE(sep->ui.cmdVerificar->isEnabled());
         sep->ui.cmdVerificar->click();
+        msgs.answers.clear();
         frmMovZQSepVer *w = janelaPlano();
         ASSERT_NE(w, nullptr);
         QPointer<QMdiSubWindow> moldura = w->moldura();

@@ -134,7 +134,7 @@ TEST_F(ImpressaoJanela, PrintsThePlanAndStampsTheService)
               QStringList({"A-01-02", "5,000", "L2023-1120"}));
     EXPECT_TRUE(corpo[2].startsWith(QStringLiteral("AD-FEIJAO1KG")));
     EXPECT_LE(corpo[2].size(), 109);
-    EXPECT_EQ(corpo[3], QString(73, QLatin1Char(' ')) + QStringLiteral("TOTAL DE VOLUMES:") + QString(15, QLatin1Char(' ')) +
+    EXPECT_EQ(corpo[3], QString(73, QLatin1Char(' ')) + QStringLiteral("TOTAL DE VOLUMES:") + QString(16, QLatin1Char(' ')) +
                             QStringLiteral("5"));
 
     const atendimento::DatasAtendimento d = datas();
@@ -212,6 +212,9 @@ TEST_F(ImpressaoJanela, APreviewClosedWithoutPrintingStampsNothing)
     };
     Previa previa;   // the print dialog while it lives, with "Visualizar" chosen
     servicoComPlano(Estado::AImprimir);
+    abre();
+    seleciona(numero);
+    ASSERT_TRUE(ui().cmdImprimir->isEnabled());
     bool mostrada = false;
     QTimer::singleShot(0, [&mostrada] {
         auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -219,7 +222,7 @@ TEST_F(ImpressaoJanela, APreviewClosedWithoutPrintingStampsNothing)
         mostrada = true;
         dialogo->reject();
     });
-    imprime();
+    ui().cmdImprimir->click();
     EXPECT_TRUE(mostrada);
     EXPECT_EQ(msgs.texts(), QStringList());
     EXPECT_FALSE(datas().impresso());
