@@ -66,10 +66,10 @@ protected:
             return nullptr;
         duploClique(servico(), linha, 1);
         frmMovZQSepDet *det = nullptr;
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             det = area->activeSubWindow() ? qobject_cast<frmMovZQSepDet *>(area->activeSubWindow()->widget()) : nullptr;
             return det != nullptr;
-        });
+        }));
         return det;
     }
     // The child closed and the service window refreshed.

@@ -362,9 +362,9 @@ TEST_F(MdiMainTest, OpeningWindowsCascadedOrAtTheCorner)
 TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
 {
     mostra();
-    QAction *sep = acao("mnuConZQDpf");
-    sep->trigger();
-    EXPECT_FALSE(sep->isChecked());
+    QAction *semJanela = acao("mnuConZQDpf");
+    semJanela->trigger();
+    EXPECT_FALSE(semJanela->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuMovZQBxa")), nullptr);
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabZQ")), nullptr);
