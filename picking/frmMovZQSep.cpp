@@ -13,6 +13,7 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "picking/ConfirmacaoServico.h"
+#include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
 #include "stock/Depositantes.h"
@@ -156,6 +157,7 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     conecta(ui.cmdConfirmar, [this] { passo(confirmaTransferencia); });
     InstalaConfirmacao(*this);
     conecta(ui.cmdImprimir, [this] { passo(imprimeSeparacao); });
+    InstalaImpressaoSeparacao(*this);
     conecta(ui.cmdLimpar, [this] { limpa(); });
     conecta(ui.cmdFim, [this] { fecha(); });
 

@@ -179,16 +179,19 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
                              // the preview stays empty; nothing may leave through the event loop
                          }
                      });
+    bool salvo = false;   // the document went to a PDF file from the preview
     if (perguntaArquivoPdf) {
         if (auto *barra = dialogo.findChild<QToolBar *>()) {
             barra->addSeparator();
             QAction *salvar = barra->addAction(QStringLiteral("Salvar como PDF"));
             salvar->setObjectName(QStringLiteral("actSalvarPdf"));
             salvar->setToolTip(QStringLiteral("Salvar como PDF"));
-            QObject::connect(salvar, &QAction::triggered, &dialogo, [this, &dialogo, &documento] {
+            QObject::connect(salvar, &QAction::triggered, &dialogo, [this, &dialogo, &documento, &salvo] {
                 try {
-                    if (const std::optional<QString> arquivo = perguntaArquivoPdf(&dialogo))
+                    if (const std::optional<QString> arquivo = perguntaArquivoPdf(&dialogo)) {
                         DestinoPdf(*arquivo).entrega(documento);
+                        salvo = true;
+                    }
                 } catch (const std::exception &e) {
                     if (aoErro)
                         aoErro(e);
@@ -196,7 +199,10 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
             });
         }
     }
-    dialogo.exec();
+    // The preview's print button accepts the dialog once the document went to the printer; a
+    // preview closed otherwise printed nothing, which the job hears as a cancelled print.
+    if (dialogo.exec() != QDialog::Accepted && !salvo)
+        throw ErroExecucao(ErroImpressaoCancelada, QStringLiteral("Impressão cancelada"), QStringLiteral("Impressora"));
 }
 
 DestinoPdf::DestinoPdf(QString caminho) : m_caminho(std::move(caminho)) {}

@@ -111,7 +111,8 @@ private:
 
 // A print preview on the screen of what would go to a system printer (or, with `paginaPdf`, of
 // the PDF file's page); the preview's own print button sends it to a printer, and its "Salvar
-// como PDF" writes it to a PDF file when `perguntaArquivoPdf` is given.
+// como PDF" writes it to a PDF file when `perguntaArquivoPdf` is given. A preview closed without
+// either raises ErroExecucao 32755 (a cancelled print): the job printed nothing.
 class DestinoVisualizacao : public DestinoImpressora
 {
 public:

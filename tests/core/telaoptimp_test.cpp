@@ -2,6 +2,7 @@
 
 #include "core/dialogs/TelaOptImp.h"
 #include "core/reports/Relatorio.h"
+#include "platform/Erro.h"
 #include "ScriptedMessages.h"
 
 #include <QAction>
@@ -213,6 +214,31 @@ TEST(DestinoVisualizacao, ShowsEveryPageOfTheDocument)
         dialogo->reject();
     });
     DestinoVisualizacao previa;
-    previa.entrega(doc);
+    EXPECT_THROW(previa.entrega(doc), ErroExecucao);   // closed without printing
     EXPECT_EQ(paginas, 3);
+}
+
+TEST(DestinoVisualizacao, APreviewClosedWithoutPrintingIsACancelledPrint)
+{
+    DocumentoImpressao doc;
+    doc.fonte = FonteRelatorio();
+    doc.paginas.append(PaginaImpressa{{ItemPagina{false, 1.0, QStringLiteral("NADA IMPRESSO")}}});
+    const auto fecha = [](bool imprimiu) {
+        QTimer::singleShot(0, [imprimiu] {
+            auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            // The preview's print button accepts the dialog after printing.
+            imprimiu ? dialogo->accept() : dialogo->reject();
+        });
+    };
+    DestinoVisualizacao previa;
+    fecha(false);
+    try {
+        previa.entrega(doc);
+        ADD_FAILURE() << "a closed preview passed as printed";
+    } catch (const ErroExecucao &e) {
+        EXPECT_EQ(e.numero(), ErroImpressaoCancelada);
+    }
+    fecha(true);
+    EXPECT_NO_THROW(previa.entrega(doc));
 }
