@@ -226,7 +226,8 @@ void frmMovZQSep::habilitaEstado(bool temLinhas)
         ui.cmdCancela->setEnabled(true);
         ui.cmdConfirmar->setEnabled(true);
     } else {
-        ui.cmdImprimir->setEnabled(true);
+        // A closed service is never printed again; a confirmed, open one may be.
+        ui.cmdImprimir->setEnabled(!m_encerrado);
         ui.cmdCancela->setEnabled(false);
         ui.cmdTodos->setEnabled(false);
     }

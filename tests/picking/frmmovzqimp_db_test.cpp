@@ -462,7 +462,7 @@ TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedW
 {
     boa(QStringLiteral("BOA.TXT"), {QStringLiteral("0000094001"), QStringLiteral("0000094002"), QStringLiteral("0000094003")}, 2);
     ArquivoOrdens ruim;
-    for (const QString n : {QStringLiteral("0000095001"), QStringLiteral("0000095002")}) {
+    for (const QString &n : {QStringLiteral("0000095001"), QStringLiteral("0000095002")}) {
         ruim.p1({.nota = n, .cliente = QStringLiteral("00002"), .tipoCliente = QStringLiteral("C"), .emissao = QStringLiteral("20241203"),
                  .transportadora = QStringLiteral("00002")});
         ruim.p2({.nota = n, .linha = QStringLiteral("01"), .item = QStringLiteral("AD-FEIJAO1KG"), .quantidade = ArquivoOrdens::milesimos(10000)});

@@ -574,6 +574,34 @@ TEST_F(Separacao, TheNumberListOffersTheUnclosedServicesWithTheirState)
     EXPECT_EQ(linhas, (QStringList{"0000000001/A CONFIRMAR", "0000000002/A IMPRIMIR", "0000000003/A ENCERRAR"}));
 }
 
+// The buttons a fill of the service grid leaves, by the state of the service shown.
+TEST_F(Separacao, TheServiceGridEnablesTheStepsItsStateAllows)
+{
+    struct Caso {
+        atendimento::Estado estado;
+        bool verificar, confirmar, imprimir, cancelar;
+    };
+    const Caso casos[] = {
+        {atendimento::Estado::AConfirmar, true, true, false, true},
+        {atendimento::Estado::AImprimir, false, false, true, false},
+        {atendimento::Estado::AEncerrar, false, false, true, false},
+        {atendimento::Estado::Encerrado, false, false, false, false},
+    };
+    const QString ordens[] = {Oe1, Oe2, Oe3, QStringLiteral("0000100104")};
+    ordem(ordens[3], "1", "1", QDate(2024, 3, 1), {{"AD-ARROZ5KG", "6.000"}});
+    for (int i = 0; i < 4; ++i)
+        servico(QString::number(i + 1), casos[i].estado, {ordens[i]});
+    abre();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        seleciona(QString::number(i + 1));
+        EXPECT_EQ(ui().cmdVerificar->isEnabled(), casos[i].verificar);
+        EXPECT_EQ(ui().cmdConfirmar->isEnabled(), casos[i].confirmar);
+        EXPECT_EQ(ui().cmdImprimir->isEnabled(), casos[i].imprimir);
+        EXPECT_EQ(ui().cmdCancela->isEnabled(), casos[i].cancelar);
+    }
+}
+
 TEST_F(Separacao, TheStepButtonsReplayTheBandBeforeTheirStep)
 {
     servico(QStringLiteral("1"), atendimento::Estado::AConfirmar, {Oe2});

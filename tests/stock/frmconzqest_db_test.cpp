@@ -10,6 +10,7 @@
 #include "SessaoTeste.h"
 #include "tests/core/ChamadorTeste.h"
 
+#include "core/db/Comando.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/dialogs/frmBuscaCDT.h"
@@ -83,6 +84,11 @@ protected:
     {
         SessaoTeste::SetUp();
         tdb->loadDemo(banco());
+        // The tables of expected rows above are the rice and bean stock of the demo; the soybean
+        // oil rows the stock plan's demo adds would only lengthen them.
+        banco().execute(Comando::exclusao(QStringLiteral("ADMAESTQ"))
+                            .onde(QStringLiteral("AESTQ_COD_ITEM"), Texto(QStringLiteral("AD-OLEO900"), 16))
+                            .sql());
         sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
         defineFimPrograma([this]() { ++fins; });
         RegistraJanelasPrograma();
