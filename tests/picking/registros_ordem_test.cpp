@@ -97,8 +97,9 @@ TEST(RegistrosOrdem, QuantityAndValue)
         const RegistroP2 p = RegistroP2::le(ArquivoOrdens::p2Texto(a));
         EXPECT_EQ(p.quantidadeTexto, c.quantidade);
         EXPECT_EQ(p.quantidadeValida(), c.valida) << qPrintable(c.quantidade);
-        if (c.valida)
+        if (c.valida) {
             EXPECT_EQ(p.quantidade(), c.q) << qPrintable(c.quantidade);
+        }
         EXPECT_EQ(p.valor(), c.v) << qPrintable(c.valor);
     }
 }
