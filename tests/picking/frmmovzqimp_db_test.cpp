@@ -460,6 +460,7 @@ TEST_F(ImportWindow, TheFileListFollowsEachFileOfARun)
 // a negative quantity, every file of the folder.
 TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedWhole)
 {
+    const auto ordensAntes = ContaOrdens(banco());   // the demo's own orders
     boa(QStringLiteral("BOA.TXT"), {QStringLiteral("0000094001"), QStringLiteral("0000094002"), QStringLiteral("0000094003")}, 2);
     ArquivoOrdens ruim;
     for (const QString &n : {QStringLiteral("0000095001"), QStringLiteral("0000095002")}) {
@@ -484,7 +485,7 @@ TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedW
         EXPECT_EQ(status(QString::fromLatin1(n)), QString(QLatin1Char(' '))) << n;
     for (const char *n : {"0000095001", "0000095002"})
         EXPECT_FALSE(status(QString::fromLatin1(n)).has_value()) << n;
-    EXPECT_EQ(ContaOrdens(banco()), 3);
+    EXPECT_EQ(ContaOrdens(banco()), ordensAntes + 3);
     EXPECT_EQ(ContaLinhasOrdens(banco()), 6);
     const QStringList l = ocorrencias();
     ASSERT_FALSE(l.isEmpty());
