@@ -74,17 +74,7 @@ frmTabZQCep::frmTabZQCep(QWidget *parent) : JanelaCadastro(parent)
         .proximo({ui.cmdIncluir, ui.cmdAlterar, ui.cmdFim});
     // A state picked from the list is checked as an Enter would. The combo box also reports a
     // typed state that matches an item when the focus leaves it: that is no pick.
-    connect(ui.txtEstado, &QComboBox::activated, this, [this](int) {
-        QComboBox *c = ui.txtEstado;
-        const QWidget *f = QApplication::focusWidget();
-        if (f && f != c && !c->isAncestorOf(f) && f->window() != c->view()->window())
-            return;
-        try {
-            valida(ui.txtEstado, ModoValidacao::Interativo);
-        } catch (const std::exception &e) {
-            TrataErro(e);
-        }
-    });
+    ligaEscolha(ui.txtEstado);
 
     ligaBotoes();
     conecta(ui.cmdImportar, [this] { importa(); });
@@ -293,11 +283,8 @@ void frmTabZQCep::PreencheGrade()
         g.setRow(1);
         g.setCol(0);
     }
-    int soma = 0;
-    for (int c = 0; c <= 6 && c < g.cols(); ++c)
-        soma += g.colWidth(c);
-    if (soma < LarguraMinimaGrade && g.cols() > 0)
-        g.setColWidth(0, g.colWidth(0) + LarguraMinimaGrade - soma);
+    if (g.cols() > 0)
+        CompletaLargura(g, 0, std::min(7, g.cols()), LarguraMinimaGrade);
     g.setEnabled(true);
     g.show();
 }
