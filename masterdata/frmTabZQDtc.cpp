@@ -364,10 +364,19 @@ bool frmTabZQDtc::checaCNPJ(ModoValidacao modo)
     }
     if (!ValidaCNPJ(QLatin1Char('0') + cnpj))
         return falha(QStringLiteral("CNPJ inválido"));
-    const QString sql = empresas::LeituraCNPJDuplicado(tipo(), ui.txtCódigoEmpresa->text(), cnpj);
-    if (!sessao().banco().openRecordset(sql).isEmpty())
-        return falha(QStringLiteral("CNPJ cadastrado para outra empresa, verifique e corrija."));
-    switch (confirmaDocumento(cnpj, m_cnpjCarregado, modo)) {
+    return terminaDocumento(empresas::LeituraCNPJDuplicado(tipo(), ui.txtCódigoEmpresa->text(), cnpj),
+                            QStringLiteral("CNPJ cadastrado para outra empresa, verifique e corrija."), cnpj,
+                            m_cnpjCarregado, modo);
+}
+
+// The end of both document checks: refused when another partner holds the document; then the
+// question about a changed document, and the focus to the state registration.
+bool frmTabZQDtc::terminaDocumento(const QString &sqlDuplicado, const QString &textoDuplicado, const QString &valor,
+                                   const QString &carregado, ModoValidacao modo)
+{
+    if (!sessao().banco().openRecordset(sqlDuplicado).isEmpty())
+        return falha(textoDuplicado);
+    switch (confirmaDocumento(valor, carregado, modo)) {
     case Confirmacao::Recusada:
         return false;
     case Confirmacao::Aceita:
@@ -395,20 +404,9 @@ bool frmTabZQDtc::checaCPF(ModoValidacao modo)
     }
     if (!ValidaCPF(cpf))
         return falha(QStringLiteral("CPF inválido"));
-    const QString sql = empresas::LeituraCPFDuplicado(tipo(), ui.txtCódigoEmpresa->text(), cpf);
-    if (!sessao().banco().openRecordset(sql).isEmpty())
-        return falha(QStringLiteral("CPF cadastrado para outra empresa, verifique e corrija."));
-    switch (confirmaDocumento(cpf, m_cpfCarregado, modo)) {
-    case Confirmacao::Recusada:
-        return false;
-    case Confirmacao::Aceita:
-        vaiPara(nullptr);   // the focus stays
-        return true;
-    case Confirmacao::NaoPerguntada:
-        break;
-    }
-    vaiPara(ui.txtInscriçãoEstadual);
-    return true;
+    return terminaDocumento(empresas::LeituraCPFDuplicado(tipo(), ui.txtCódigoEmpresa->text(), cpf),
+                            QStringLiteral("CPF cadastrado para outra empresa, verifique e corrija."), cpf,
+                            m_cpfCarregado, modo);
 }
 
 bool frmTabZQDtc::checaInscricao(ModoValidacao)

@@ -96,6 +96,8 @@ private:
     // The change question of an existing partner's new document (Recusada: the field refused).
     enum class Confirmacao { NaoPerguntada, Aceita, Recusada };
     Confirmacao confirmaDocumento(const QString &valor, const QString &carregado, ModoValidacao modo);
+    bool terminaDocumento(const QString &sqlDuplicado, const QString &textoDuplicado, const QString &valor,
+                          const QString &carregado, ModoValidacao modo);
     void preencheEndereco(const dao::Recordset &cep);
     void abreCadastroCEP();
 
