@@ -89,8 +89,13 @@ void mede(const char *motor, int linhas)
     int notas = 0;
     {
         test::TestDatabase tdb;
+        {
+            // The same starting data as the replay's: written by a connection of its own and
+            // closed, so the import begins on a settled file as the replay does.
+            auto base = tdb.open();
+            preparaBase(tdb, *base);
+        }
         auto db = tdb.open();
-        preparaBase(tdb, *db);
         const QString pasta = tdb.tempPath(QStringLiteral("ordens"));
         QDir().mkpath(pasta);
         notas = geraArquivo(QDir(pasta).filePath(QStringLiteral("ordens.txt")), linhas);

@@ -1,5 +1,6 @@
 #include "core/db/Comando.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/db/Conversoes.h"
@@ -12,6 +13,9 @@ namespace zq {
 namespace {
 
 QString aspas(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
+
+// Rough size of one rendered value, to reserve a statement's text at once.
+constexpr qsizetype TamanhoTipico = 12;
 
 bool ehServidorColchete(const QString &k)
 {
@@ -36,27 +40,39 @@ QString textoOp(Op op)
 QString textoNumero(const Decimal &valor, int largura, int decimais)
 {
     const QString t = valor.textoSQL(decimais, QLatin1Char('.'));
-    QString inteiros = t.section(QLatin1Char('.'), 0, 0);
-    if (inteiros.startsWith(QLatin1Char('-')))
-        inteiros.remove(0, 1);
-    if (inteiros.size() > std::max(1, largura - decimais))
+    qsizetype inteiros = t.indexOf(QLatin1Char('.'));
+    if (inteiros < 0)
+        inteiros = t.size();
+    if (t.startsWith(QLatin1Char('-')))
+        --inteiros;
+    if (inteiros > std::max(1, largura - decimais))
         throw ErroExecucao(ErroEstouro, QStringLiteral("Estouro: %1 não cabe em %2,%3").arg(t).arg(largura).arg(decimais));
     return t;
 }
 
 }   // namespace
 
-Valor Valor::Nulo()
+// Makes the values whose literal is the same on every server kind.
+struct ValorPronto
 {
-    Valor v([](const QString &) { return QStringLiteral("NULL"); });
-    v.m_nulo = true;
-    return v;
-}
+    static Valor de(QString literal, bool nulo = false) { return Valor(std::move(literal), nulo); }
+};
+
+Valor Valor::Nulo() { return ValorPronto::de(QStringLiteral("NULL"), true); }
 
 Valor Texto(const QString &valor, int largura)
 {
-    const QString t = PreencheTexto(valor, largura);
-    return Valor([t](const QString &) { return aspas(t); });
+    if (largura < 0)
+        return ValorPronto::de(aspas(PreencheTexto(valor, largura)));
+    // The quotes and the padded text in one allocation.
+    QString t(largura + 2, QLatin1Char(' '));
+    QChar *para = t.data();
+    para[0] = para[largura + 1] = QLatin1Char('\'');
+    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    const QChar *de = valor.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        para[i + 1] = de[i] == QLatin1Char('\'') ? QLatin1Char(' ') : de[i];
+    return ValorPronto::de(std::move(t));
 }
 
 Valor TextoLivre(const QString &valor, int largura)
@@ -64,20 +80,12 @@ Valor TextoLivre(const QString &valor, int largura)
     QString t = TiraAspas(valor);
     if (largura > 0)
         t = t.left(largura);
-    return Valor([t](const QString &) { return aspas(t); });
+    return ValorPronto::de(aspas(t));
 }
 
-Valor Codigo(const QString &valor, int largura)
-{
-    const QString t = PreencheNumero(valor, largura);
-    return Valor([t](const QString &) { return aspas(t); });
-}
+Valor Codigo(const QString &valor, int largura) { return ValorPronto::de(aspas(PreencheNumero(valor, largura))); }
 
-Valor Numero(const Decimal &valor, int largura, int decimais)
-{
-    const QString t = textoNumero(valor, largura, decimais);
-    return Valor([t](const QString &) { return t; });
-}
+Valor Numero(const Decimal &valor, int largura, int decimais) { return ValorPronto::de(textoNumero(valor, largura, decimais)); }
 
 Valor Numero(const QString &valor, int largura, int decimais)
 {
@@ -89,11 +97,7 @@ Valor Numero(const QString &valor, int largura, int decimais)
     return Numero(*d, largura, decimais);
 }
 
-Valor Inteiro(long long valor)
-{
-    const QString t = QString::number(valor);
-    return Valor([t](const QString &) { return t; });
-}
+Valor Inteiro(long long valor) { return ValorPronto::de(QString::number(valor)); }
 
 Valor Data(const QDate &data)
 {
@@ -114,10 +118,7 @@ Valor DataHora(const QDateTime &dataHora)
 Valor DataAtual() { return Valor([](const QString &k) { return DataAtualSQL(k); }); }
 Valor DataHoraAtual() { return Valor([](const QString &k) { return HoraAtualSQL(k); }); }
 
-Valor Expressao(const QString &sqlDoDesenvolvedor)
-{
-    return Valor([sqlDoDesenvolvedor](const QString &) { return sqlDoDesenvolvedor; });
-}
+Valor Expressao(const QString &sqlDoDesenvolvedor) { return ValorPronto::de(sqlDoDesenvolvedor); }
 
 QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo)
 {
@@ -249,7 +250,10 @@ Comando &Comando::valor(const QString &coluna, const Valor &v)
 {
     if (!m_linhas.empty()) {
         std::vector<Valor> &l = m_linhas.back();
-        if (m_tipo != Tipo::Insercao || l.size() >= size_t(m_nomes.size()) || m_nomes[qsizetype(l.size())] != coluna)
+        if (m_tipo != Tipo::Insercao || l.size() >= size_t(m_nomes.size()))
+            throw std::logic_error("a further row names other columns than the first");
+        const QString &nome = m_nomes[qsizetype(l.size())];
+        if (nome.constData() != coluna.constData() && nome != coluna)
             throw std::logic_error("a further row names other columns than the first");
         l.push_back(v);
         return *this;
@@ -263,7 +267,7 @@ Comando &Comando::linha()
 {
     if (m_tipo != Tipo::Insercao || m_valores.empty() || (!m_linhas.empty() && m_linhas.back().size() != m_valores.size()))
         throw std::logic_error("a further row begins before the row before it is whole");
-    m_linhas.emplace_back();
+    m_linhas.emplace_back().reserve(m_valores.size());
     return *this;
 }
 
@@ -286,18 +290,29 @@ QString Comando::sql(const QString &k) const
     QString s;
     switch (m_tipo) {
     case Tipo::Insercao: {
-        QStringList vs;
-        for (const Valor &v : m_valores)
-            vs << v.sql(k);
-        s = QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") + m_nomes.join(QStringLiteral(", "))
-            + QStringLiteral(") VALUES (") + vs.join(QStringLiteral(", ")) + QLatin1Char(')');
-        for (const std::vector<Valor> &l : m_linhas) {
+        for (const std::vector<Valor> &l : m_linhas)
             if (l.size() != m_valores.size())
                 throw std::logic_error("a further row lacks columns of the first");
-            QStringList ls;
-            for (const Valor &v : l)
-                ls << v.sql(k);
-            s += QStringLiteral(", (") + ls.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const auto anexaLinha = [&](const std::vector<Valor> &valores) {
+            s += QLatin1Char('(');
+            for (size_t i = 0; i < valores.size(); ++i) {
+                if (i)
+                    s += QLatin1String(", ");
+                valores[i].anexa(s, k);
+            }
+            s += QLatin1Char(')');
+        };
+        s.reserve(64 + m_tabela.size() + m_nomes.size() * TamanhoTipico);
+        s += QLatin1String("INSERT INTO ") + m_tabela + QLatin1String(" (") + m_nomes.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
+        const qsizetype antes = s.size();
+        anexaLinha(m_valores);
+        if (!m_linhas.empty()) {
+            // The other rows are about as long as the first.
+            s.reserve(s.size() + qsizetype(m_linhas.size()) * (s.size() - antes + 2) * 9 / 8);
+            for (const std::vector<Valor> &l : m_linhas) {
+                s += QLatin1String(", ");
+                anexaLinha(l);
+            }
         }
         return s;
     }

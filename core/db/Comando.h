@@ -36,19 +36,31 @@
 
 namespace zq {
 
-// One value of a column, rendered for a server kind.
+// One value of a column, rendered for a server kind. Most literals read the same on every
+// server and are written once, when the value is made; dates are written for the server asked.
 class Valor
 {
 public:
     using Render = std::function<QString(const QString &servidor)>;
     explicit Valor(Render r) : m_render(std::move(r)) {}
-    QString sql(const QString &servidor) const { return m_render(servidor); }
+    QString sql(const QString &servidor) const { return m_render ? m_render(servidor) : m_literal; }
+    // The literal appended to a statement being written.
+    void anexa(QString &destino, const QString &servidor) const
+    {
+        if (m_render)
+            destino += m_render(servidor);
+        else
+            destino += m_literal;
+    }
     // Whether the value is NULL (conditions then use IS NULL / IS NOT NULL).
     bool nulo() const { return m_nulo; }
     static Valor Nulo();
 
 private:
+    friend struct ValorPronto;   // the literal builders
+    Valor(QString literal, bool nulo) : m_literal(std::move(literal)), m_nulo(nulo) {}
     Render m_render;
+    QString m_literal;
     bool m_nulo = false;
 };
 

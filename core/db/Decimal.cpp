@@ -61,12 +61,13 @@ QString digitos(Int v)
 {
     if (v == 0)
         return QStringLiteral("0");
-    QString s;
+    char16_t buf[48];
+    int i = 48;
     while (v > 0) {
-        s.prepend(QChar(u'0' + int(v % 10)));
+        buf[--i] = char16_t(u'0' + int(v % 10));
         v /= 10;
     }
-    return s;
+    return QString(reinterpret_cast<const QChar *>(buf + i), 48 - i);
 }
 
 // Whole part with "." between groups of three.
@@ -378,14 +379,23 @@ QString Decimal::textoSQL(int decimais, QChar separador) const
     decimais = qBound(0, decimais, EscalaMaxima);
     const Decimal r = arredondado(decimais);
     const Int u = r.m_unidades < 0 ? -r.m_unidades : r.m_unidades;
-    QString out = digitos(u / kPot[decimais]);
-    if (decimais > 0) {
-        const QString d = digitos(u % kPot[decimais]);
-        out += separador + QString(decimais - d.size(), QLatin1Char('0')) + d;
+    // Written from the right: decimals (zero-filled), the mark, the whole part, the sign.
+    char16_t buf[96];
+    int i = 96;
+    Int v = u;
+    for (int d = 0; d < decimais; ++d) {
+        buf[--i] = char16_t(u'0' + int(v % 10));
+        v /= 10;
     }
+    if (decimais > 0)
+        buf[--i] = separador.unicode();
+    do {
+        buf[--i] = char16_t(u'0' + int(v % 10));
+        v /= 10;
+    } while (v > 0);
     if (r.m_unidades < 0)
-        out.prepend(QLatin1Char('-'));
-    return out;
+        buf[--i] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buf + i), 96 - i);
 }
 
 QString Decimal::paraTexto() const { return textoSQL(m_escala, QLatin1Char('.')); }

@@ -1,5 +1,7 @@
 #include "core/db/SqlLiterais.h"
 
+#include <algorithm>
+
 #include "core/db/Sessao.h"
 
 #include <QDate>
@@ -308,7 +310,16 @@ QString TrocaPorBranco(QString &texto, const QString &procurado)
 
 QString PreencheTexto(const QString &valor, int largura)
 {
-    return (TiraAspas(valor) + QString(largura, QLatin1Char(' '))).left(largura);
+    if (largura < 0)
+        return TiraAspas(valor);
+    // One allocation: the blanks first, then the text over them with its apostrophes blanked.
+    QString t(largura, QLatin1Char(' '));
+    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    const QChar *de = valor.constData();
+    QChar *para = t.data();
+    for (qsizetype i = 0; i < n; ++i)
+        para[i] = de[i] == QLatin1Char('\'') ? QLatin1Char(' ') : de[i];
+    return t;
 }
 
 QString PreencheNumero(const QString &valor, int largura)
