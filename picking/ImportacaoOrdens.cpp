@@ -60,6 +60,17 @@ struct ImportacaoOrdens::Estado {
     // "P1" or the end of the file): one statement per invoice instead of one per line.
     std::optional<Comando> linhasPendentes;
     std::vector<QString> ordens;        // every order the file created
+    // The file's invoice and order numbers that already have an order: read once when the
+    // file's transaction begins, then kept up to date with the orders the file creates.
+    std::set<QString> notasComOrdem, numerosComOrdem;
+
+    // What every line of the file writes alike.
+    const Valor empresa = Texto(posto.empresa(), 2);
+    const Valor unidade = Texto(imp.m_unidade, 8);
+    const Valor tipoDepositante = Texto(QStringLiteral("D"), 1);
+    const Valor depositante = Texto(imp.m_depositante, 5);
+    const Valor branco2 = Texto(QString(), 2), branco3 = Texto(QString(), 3), branco10 = Texto(QString(), 10);
+    std::optional<Valor> numeroOrdem;   // the current invoice's
 
     QString servidor() const { return posto.servidor(); }
 
@@ -67,10 +78,10 @@ struct ImportacaoOrdens::Estado {
     Condicoes chave(const QString &tabela) const
     {
         Condicoes c;
-        c.onde(tabela + QStringLiteral(".EMPRESA"), Texto(posto.empresa(), 2))
-            .onde(tabela + QStringLiteral(".UNIDADE"), Texto(imp.m_unidade, 8))
-            .onde(tabela + QStringLiteral(".TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-            .onde(tabela + QStringLiteral(".DEPOSITANTE"), Texto(imp.m_depositante, 5));
+        c.onde(tabela + QStringLiteral(".EMPRESA"), empresa)
+            .onde(tabela + QStringLiteral(".UNIDADE"), unidade)
+            .onde(tabela + QStringLiteral(".TIPO_DEPOSITANTE"), tipoDepositante)
+            .onde(tabela + QStringLiteral(".DEPOSITANTE"), depositante);
         return c;
     }
 
@@ -85,15 +96,64 @@ struct ImportacaoOrdens::Estado {
         }
     }
 
-    // An order of the depositor with the invoice number (porNota) or the order number.
-    bool existeOrdemImportada(bool porNota, const QString &numero)
+    // Which of the numbers already have an order of the depositor, by invoice number (porNota)
+    // or by order number; a few statements for the whole file instead of two per invoice. A
+    // database error shows the error box with the look-up's context and rejects the file.
+    void leOrdensExistentes(bool porNota, const std::set<QString> &numeros)
     {
-        return existe(Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE"), QStringLiteral("ORDEMEXP"))
-                          .onde(chave(QStringLiteral("ORDEMEXP")))
-                          .onde(porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(numero, 10))
-                          .resto(QStringLiteral("ORDER BY 1"))
-                          .sql(servidor()),
-                      QStringLiteral("Erro verificando ordem de expedição/NF: ") + numero);
+        const QString coluna = porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE");
+        std::set<QString> &achados = porNota ? notasComOrdem : numerosComOrdem;
+        const size_t bloco = 200;
+        std::vector<Valor> valores;
+        QString primeiro;
+        auto consulta = [&] {
+            try {
+                dao::Recordset rs = posto.consulta(Comando::selecao(coluna, QStringLiteral("ORDEMEXP"))
+                                                       .onde(chave(QStringLiteral("ORDEMEXP")))
+                                                       .ondeEm(coluna, valores)
+                                                       .sql(servidor()));
+                for (; !rs.eof(); rs.moveNext()) {
+                    QString n = rs.text(0);
+                    while (n.endsWith(QLatin1Char(' ')))
+                        n.chop(1);
+                    achados.insert(n);
+                }
+            } catch (const std::exception &e) {
+                MostraErro(e, QStringLiteral("Erro verificando ordem de expedição/NF: ") + primeiro);
+                throw FalhaArquivo{};
+            }
+            valores.clear();
+        };
+        for (const QString &n : numeros) {
+            if (valores.empty())
+                primeiro = n;
+            valores.push_back(Texto(n, 10));
+            if (valores.size() == bloco)
+                consulta();
+        }
+        if (!valores.empty())
+            consulta();
+    }
+
+    // Before the first record: the orders the file's headers would meet.
+    void preparaConsultas(const QStringList &registros)
+    {
+        std::set<QString> notas, numeros;
+        for (const QString &r : registros) {
+            if (!r.startsWith(QLatin1String("P1")))
+                continue;
+            const RegistroP1 p = RegistroP1::le(r, imp.m_depositante);
+            notas.insert(p.notaFiscal);
+            numeros.insert(p.numeroOrdem);
+        }
+        leOrdensExistentes(true, notas);
+        leOrdensExistentes(false, numeros);
+    }
+
+    // An order of the depositor with the invoice number (porNota) or the order number.
+    bool existeOrdemImportada(bool porNota, const QString &numero) const
+    {
+        return (porNota ? notasComOrdem : numerosComOrdem).count(numero) > 0;
     }
 
     bool existeEmpresa(const QString &tipo, const QString &codigo)
@@ -173,6 +233,7 @@ struct ImportacaoOrdens::Estado {
     {
         descarregaLinhas();
         p1 = RegistroP1::le(registro, imp.m_depositante);
+        numeroOrdem = Texto(p1.numeroOrdem, 10);
         temCabecalho = true;
         ordemCriada = false;
         linhasOrdem.clear();
@@ -238,11 +299,11 @@ struct ImportacaoOrdens::Estado {
         // which rejects this file and leaves that station's order alone.
         if (!ordemCriada) {
             grava(Comando::insercao(QStringLiteral("ORDEMEXP"))
-                      .valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
-                      .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
-                      .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-                      .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
-                      .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
+                      .valor(QStringLiteral("EMPRESA"), empresa)
+                      .valor(QStringLiteral("UNIDADE"), unidade)
+                      .valor(QStringLiteral("TIPO_DEPOSITANTE"), tipoDepositante)
+                      .valor(QStringLiteral("DEPOSITANTE"), depositante)
+                      .valor(QStringLiteral("NUMERO_OE"), *numeroOrdem)
                       .valor(QStringLiteral("TIPO_EMPRESA"), Texto(p1.tipoCliente, 1))
                       .valor(QStringLiteral("COD_EMPRESA"), Texto(p1.cliente, 5))
                       .valor(QStringLiteral("TIPO_TRANS"), Texto(QStringLiteral("T"), 1))
@@ -261,6 +322,8 @@ struct ImportacaoOrdens::Estado {
                       .sql(servidor()));
             ordemCriada = true;
             ordens.push_back(p1.numeroOrdem);
+            notasComOrdem.insert(p1.notaFiscal);
+            numerosComOrdem.insert(p1.numeroOrdem);
             if (imp.observador)
                 imp.observador(PassoImportacao::AposCabecalho, p1.numeroOrdem);
         }
@@ -269,20 +332,21 @@ struct ImportacaoOrdens::Estado {
                 linhasPendentes->linha();
             else
                 linhasPendentes = Comando::insercao(QStringLiteral("ORDEMEXPNF"));
-            linhasPendentes->valor(QStringLiteral("EMPRESA"), Texto(posto.empresa(), 2))
-                .valor(QStringLiteral("UNIDADE"), Texto(imp.m_unidade, 8))
-                .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
-                .valor(QStringLiteral("DEPOSITANTE"), Texto(imp.m_depositante, 5))
-                .valor(QStringLiteral("NUMERO_OE"), Texto(p1.numeroOrdem, 10))
-                .valor(QStringLiteral("LINHA_OE"), Texto(p2.linha, 2))
-                .valor(QStringLiteral("LINHA_NFF"), Texto(p2.linha, 2))
+            const Valor linha = Texto(p2.linha, 2);
+            linhasPendentes->valor(QStringLiteral("EMPRESA"), empresa)
+                .valor(QStringLiteral("UNIDADE"), unidade)
+                .valor(QStringLiteral("TIPO_DEPOSITANTE"), tipoDepositante)
+                .valor(QStringLiteral("DEPOSITANTE"), depositante)
+                .valor(QStringLiteral("NUMERO_OE"), *numeroOrdem)
+                .valor(QStringLiteral("LINHA_OE"), linha)
+                .valor(QStringLiteral("LINHA_NFF"), linha)
                 .valor(QStringLiteral("COD_ITEM"), Texto(p2.item, 16))
                 .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(pesoLiquido, 18, 3))
                 .valor(QStringLiteral("QUANTIDADE_OE"), Numero(quantidade, 18, 3))
                 .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(valor, 13, 2))
-                .valor(QStringLiteral("NUMERO_PEDIDO"), Texto(QString(), 10))
-                .valor(QStringLiteral("LINHA_PEDIDO"), Texto(QString(), 2))
-                .valor(QStringLiteral("ENTREGA_PEDIDO"), Texto(QString(), 3))
+                .valor(QStringLiteral("NUMERO_PEDIDO"), branco10)
+                .valor(QStringLiteral("LINHA_PEDIDO"), branco2)
+                .valor(QStringLiteral("ENTREGA_PEDIDO"), branco3)
                 .valor(QStringLiteral("APLICACAO"), Texto(p2.aplicacao, 15));
         } catch (const std::exception &e) {
             // A number wider than its column: the line's write fails.
@@ -353,6 +417,7 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
         if (registros.isEmpty())
             throw FalhaArquivo{};
         TransacaoEstoque t(m_posto);
+        e.preparaConsultas(registros);
         for (const QString &r : registros) {
             ++prog.registros;
             if (progresso && intervaloProgresso > 0 && prog.registros % intervaloProgresso == 0)

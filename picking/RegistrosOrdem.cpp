@@ -5,17 +5,33 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <optional>
+
 namespace zq {
 
 QString CampoLiteral(const QString &registro, int coluna, int largura)
 {
-    return TiraAspas(registro.mid(coluna - 1, largura).leftJustified(largura, QLatin1Char(' ')));
+    // Blanks first, then what the record holds of the field, its apostrophes blanked.
+    QString t(std::max(largura, 0), QLatin1Char(' '));
+    const qsizetype de = std::max(coluna - 1, 0);
+    const qsizetype n = std::clamp<qsizetype>(registro.size() - de, 0, t.size());
+    const QChar *origem = registro.constData() + de;
+    QChar *para = t.data();
+    for (qsizetype i = 0; i < n; ++i)
+        para[i] = origem[i] == QLatin1Char('\'') ? QLatin1Char(' ') : origem[i];
+    return t;
 }
 
 QString CampoAparado(const QString &registro, int coluna, int largura)
 {
-    const QString t = CampoLiteral(registro, coluna, largura).trimmed();
-    return t.rightJustified(largura, QLatin1Char('0')).right(largura);
+    const QString literal = CampoLiteral(registro, coluna, largura);
+    const QStringView t = QStringView(literal).trimmed();
+    if (t.size() == literal.size())
+        return literal;
+    QString r(literal.size(), QLatin1Char('0'));
+    std::copy(t.begin(), t.end(), r.data() + (r.size() - t.size()));
+    return r;
 }
 
 bool EhNumeroArquivo(const QString &texto)
@@ -101,20 +117,50 @@ Decimal numeroDoCampo(const QString &texto)
     return TextoParaNumero(t);
 }
 
+// The field as a number of 10^-escala units: nullopt when it fails the numeric test. The usual
+// shape (a sign, digits, a comma between digits) is read here at once; any other that passes
+// the test goes through the general reader.
+std::optional<Decimal> numeroArquivo(const QString &texto, int escala)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        negativo = t[i++] == QLatin1Char('-');
+    long long unidades = 0;
+    int inteiros = 0, decimais = -1;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            unidades = unidades * 10 + (c - u'0');
+            if (decimais >= 0)
+                ++decimais;
+            else
+                ++inteiros;
+        } else if (c == u',' && decimais < 0) {
+            decimais = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (inteiros + std::max(decimais, 0) > 17 || inteiros == 0 || decimais == 0 || escala + decimais > Decimal::EscalaMaxima) {
+        if (!EhNumeroArquivo(texto))
+            return std::nullopt;
+        return numeroDoCampo(texto) * Decimal::deUnidades(1, escala);
+    }
+    return Decimal::deUnidades(negativo ? -unidades : unidades, escala + std::max(decimais, 0));
+}
+
 }   // namespace
 
 bool RegistroP2::quantidadeValida() const
 {
-    return EhNumeroArquivo(quantidadeTexto) && !numeroDoCampo(quantidadeTexto).ehNegativo();
+    const std::optional<Decimal> q = numeroArquivo(quantidadeTexto, 3);
+    return q && !q->ehNegativo();
 }
 
-Decimal RegistroP2::quantidade() const { return numeroDoCampo(quantidadeTexto) * Decimal::deUnidades(1, 3); }
+Decimal RegistroP2::quantidade() const { return numeroArquivo(quantidadeTexto, 3).value_or(Decimal()); }
 
-Decimal RegistroP2::valor() const
-{
-    if (!EhNumeroArquivo(valorTexto))
-        return Decimal();
-    return numeroDoCampo(valorTexto) * Decimal::deUnidades(1, 2);
-}
+Decimal RegistroP2::valor() const { return numeroArquivo(valorTexto, 2).value_or(Decimal()); }
 
 }   // namespace zq

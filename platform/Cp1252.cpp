@@ -25,13 +25,13 @@ int byteDe(char16_t c)
 
 }   // namespace
 
-QString deCp1252(const QByteArray &bytes)
+QString deCp1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        out.append(QChar(b >= 0x80 && b <= 0x9F ? kFaixa80[b - 0x80] : char16_t(b)));
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *para = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        para[i] = QChar(b >= 0x80 && b <= 0x9F ? kFaixa80[b - 0x80] : char16_t(b));
     }
     return out;
 }

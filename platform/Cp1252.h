@@ -3,13 +3,14 @@
 // Qt built without ICU has no codec for it, so the table lives here.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace zq {
 
 // Bytes of the code page to text. Every byte has a character: the five bytes the code page
 // leaves undefined read as the control characters of the same number, as Windows reads them.
-QString deCp1252(const QByteArray &bytes);
+QString deCp1252(QByteArrayView bytes);
 
 // Text to bytes of the code page. A character the code page cannot hold makes the result
 // empty and *ok false; *ok is true otherwise.
