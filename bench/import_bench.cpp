@@ -6,6 +6,8 @@
 //
 //   import_bench [lines]     (default 20000)
 //
+// Import and replay run five times each, alternating; the best time of each is compared.
+//
 // PostgreSQL runs when ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER name a server (scripts/bench.sh
 // starts one); then SQLite in a temporary folder.
 
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -82,58 +85,79 @@ int geraArquivo(const QString &caminho, int linhas)
     return notas;
 }
 
-void mede(const char *motor, int linhas)
+// One import into a fresh database: its time; the recorded statements and the number of
+// invoices through the out-parameters.
+double importa(int linhas, std::vector<ComandoGravado> &comandos, int &notas)
 {
-    std::vector<ComandoGravado> comandos;
-    double camada = 0;
-    int notas = 0;
+    test::TestDatabase tdb;
     {
-        test::TestDatabase tdb;
-        {
-            // The same starting data as the replay's: written by a connection of its own and
-            // closed, so the import begins on a settled file as the replay does.
-            auto base = tdb.open();
-            preparaBase(tdb, *base);
-        }
-        auto db = tdb.open();
-        const QString pasta = tdb.tempPath(QStringLiteral("ordens"));
-        QDir().mkpath(pasta);
-        notas = geraArquivo(QDir(pasta).filePath(QStringLiteral("ordens.txt")), linhas);
-
-        GravadorComandos gravador;
-        PostoEstoque posto(*db, QStringLiteral("01"), QStringLiteral("BENCH"), tdb.serverKind());
-        posto.gravador = &gravador;
-        ImportacaoOrdens imp(posto, QStringLiteral("01"), QStringLiteral("00012"));
-        SemCaixas caixas;
-        defineMensagens(&caixas);
-        ResumoImportacao r;
-        camada = bench::segundos([&] { r = imp.executa(pasta, QStringLiteral("ordens.txt")); });
-        defineMensagens(nullptr);
-        if (!caixas.textos.isEmpty())
-            throw std::runtime_error("error box: " + caixas.textos.first().toStdString());
-
-        const int ordens = test::ContaOrdens(*db, QStringLiteral(" "));
-        const int todas = test::ContaOrdens(*db);
-        const int linhasGravadas = test::ContaLinhasOrdens(*db);
-        if (r.certos != 1 || ordens != notas || todas != notas || linhasGravadas != linhas
-            || !QFile::exists(QDir(pasta).filePath(QStringLiteral("ORDENS.OKK"))))
-            throw std::runtime_error(QStringLiteral("wrong result: %1 orders (%2 imported) for %3 invoices, %4 lines of %5")
-                                         .arg(todas)
-                                         .arg(ordens)
-                                         .arg(notas)
-                                         .arg(linhasGravadas)
-                                         .arg(linhas)
-                                         .toStdString());
-        comandos = gravador.comandos();
+        // The same starting data as the replay's: written by a connection of its own and
+        // closed, so the import begins on a settled file as the replay does.
+        auto base = tdb.open();
+        preparaBase(tdb, *base);
     }
-    test::TestDatabase tdb;   // the same starting data
+    auto db = tdb.open();
+    const QString pasta = tdb.tempPath(QStringLiteral("ordens"));
+    QDir().mkpath(pasta);
+    notas = geraArquivo(QDir(pasta).filePath(QStringLiteral("ordens.txt")), linhas);
+
+    GravadorComandos gravador;
+    PostoEstoque posto(*db, QStringLiteral("01"), QStringLiteral("BENCH"), tdb.serverKind());
+    posto.gravador = &gravador;
+    ImportacaoOrdens imp(posto, QStringLiteral("01"), QStringLiteral("00012"));
+    SemCaixas caixas;
+    defineMensagens(&caixas);
+    ResumoImportacao r;
+    const double camada = bench::segundos([&] { r = imp.executa(pasta, QStringLiteral("ordens.txt")); });
+    defineMensagens(nullptr);
+    if (!caixas.textos.isEmpty())
+        throw std::runtime_error("error box: " + caixas.textos.first().toStdString());
+
+    const int ordens = test::ContaOrdens(*db, QStringLiteral(" "));
+    const int todas = test::ContaOrdens(*db);
+    const int linhasGravadas = test::ContaLinhasOrdens(*db);
+    if (r.certos != 1 || ordens != notas || todas != notas || linhasGravadas != linhas
+        || !QFile::exists(QDir(pasta).filePath(QStringLiteral("ORDENS.OKK"))))
+        throw std::runtime_error(QStringLiteral("wrong result: %1 orders (%2 imported) for %3 invoices, %4 lines of %5")
+                                     .arg(todas)
+                                     .arg(ordens)
+                                     .arg(notas)
+                                     .arg(linhasGravadas)
+                                     .arg(linhas)
+                                     .toStdString());
+    comandos = gravador.comandos();
+    return camada;
+}
+
+// The recorded statements through the engine's own client, from the same starting data.
+double repete(const std::vector<ComandoGravado> &comandos)
+{
+    test::TestDatabase tdb;
     {
         auto db = tdb.open();
         preparaBase(tdb, *db);
     }
-    const double direto = bench::Repete(tdb, comandos);
-    std::printf("%s: %d lines, %d invoices, %zu statements: import %.3f s, raw %.3f s, import/raw %.2f (goal 1.5 or less)\n", motor,
-                linhas, notas, comandos.size(), camada, direto, camada / direto);
+    return bench::Repete(tdb, comandos);
+}
+
+void mede(const char *motor, int linhas, int rodadas)
+{
+    // Import and replay alternate; the best time of each counts, so that neither side pays
+    // alone for a cold process or a busy machine.
+    double camada = 0, direto = 0;
+    int notas = 0;
+    size_t comandos = 0;
+    for (int i = 0; i < rodadas; ++i) {
+        std::vector<ComandoGravado> gravados;
+        const double c = importa(linhas, gravados, notas);
+        const double d = repete(gravados);
+        camada = i ? std::min(camada, c) : c;
+        direto = i ? std::min(direto, d) : d;
+        comandos = gravados.size();
+    }
+    std::printf("%s: %d lines, %d invoices, %zu statements: import %.3f s, raw %.3f s, import/raw %.2f (best of %d; goal 1.5 "
+                "or less)\n",
+                motor, linhas, notas, comandos, camada, direto, camada / direto, rodadas);
     std::fflush(stdout);
 }
 
@@ -143,15 +167,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int linhas = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
+    const int rodadas = 5;
     try {
         if (!qEnvironmentVariable("ZQ_PG_HOST").isEmpty()) {
             qputenv("ZQ_TEST_ENGINE", "postgres");
-            mede("PostgreSQL", linhas);
+            mede("PostgreSQL", linhas, rodadas);
         } else {
             std::printf("PostgreSQL: skipped (ZQ_PG_HOST not set)\n");
         }
         qputenv("ZQ_TEST_ENGINE", "sqlite");
-        mede("SQLite", linhas);
+        mede("SQLite", linhas, rodadas);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 2;

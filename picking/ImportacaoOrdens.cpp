@@ -12,7 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <map>
+#include <QHash>
+#include <QSet>
 #include <optional>
 #include <set>
 
@@ -28,8 +29,8 @@ const QString VerifiqueCorrija = QStringLiteral(". Verifique e corrija");
 }   // namespace
 
 struct ImportacaoOrdens::Cache {
-    std::map<QString, bool> parceiros;                     // type + code
-    std::map<QString, std::optional<Decimal>> itens;       // code: its net weight; nullopt when absent
+    QHash<QString, bool> parceiros;                     // type + code
+    QHash<QString, std::optional<Decimal>> itens;       // code: its net weight; nullopt when absent
 };
 
 ImportacaoOrdens::ImportacaoOrdens(const PostoEstoque &posto, const QString &unidade, const QString &depositante)
@@ -55,14 +56,14 @@ struct ImportacaoOrdens::Estado {
     bool temCabecalho = false;          // a "P1" was read
     RegistroP1 p1;
     bool ordemCriada = false;           // the current invoice's order was inserted
-    std::set<QString> linhasOrdem;      // the lines this file wrote into that order
+    QSet<QString> linhasOrdem;          // the lines this file wrote into that order
     // The invoice's lines go to the database in one statement when its order ends (the next
     // "P1" or the end of the file): one statement per invoice instead of one per line.
     std::optional<Comando> linhasPendentes;
     std::vector<QString> ordens;        // every order the file created
     // The file's invoice and order numbers that already have an order: read once when the
     // file's transaction begins, then kept up to date with the orders the file creates.
-    std::set<QString> notasComOrdem, numerosComOrdem;
+    QSet<QString> notasComOrdem, numerosComOrdem;
 
     // What every line of the file writes alike.
     const Valor empresa = Texto(posto.empresa(), 2);
@@ -70,6 +71,9 @@ struct ImportacaoOrdens::Estado {
     const Valor tipoDepositante = Texto(QStringLiteral("D"), 1);
     const Valor depositante = Texto(imp.m_depositante, 5);
     const Valor branco2 = Texto(QString(), 2), branco3 = Texto(QString(), 3), branco10 = Texto(QString(), 10);
+    const Valor branco15 = Texto(QString(), 15);
+    const Valor matricula = Texto(posto.matricula(), 15);
+    const Valor horaImportacao = DataHora(imp.m_horaImportacao).para(posto.servidor());
     std::optional<Valor> numeroOrdem;   // the current invoice's
 
     QString servidor() const { return posto.servidor(); }
@@ -102,7 +106,7 @@ struct ImportacaoOrdens::Estado {
     void leOrdensExistentes(bool porNota, const std::set<QString> &numeros)
     {
         const QString coluna = porNota ? QStringLiteral("ORDEMEXP.NUMERO_NFF") : QStringLiteral("ORDEMEXP.NUMERO_OE");
-        std::set<QString> &achados = porNota ? notasComOrdem : numerosComOrdem;
+        QSet<QString> &achados = porNota ? notasComOrdem : numerosComOrdem;
         const size_t bloco = 200;
         std::vector<Valor> valores;
         QString primeiro;
@@ -153,15 +157,15 @@ struct ImportacaoOrdens::Estado {
     // An order of the depositor with the invoice number (porNota) or the order number.
     bool existeOrdemImportada(bool porNota, const QString &numero) const
     {
-        return (porNota ? notasComOrdem : numerosComOrdem).count(numero) > 0;
+        return (porNota ? notasComOrdem : numerosComOrdem).contains(numero);
     }
 
     bool existeEmpresa(const QString &tipo, const QString &codigo)
     {
         const QString k = tipo + codigo;
-        const auto it = imp.m_cache->parceiros.find(k);
-        if (it != imp.m_cache->parceiros.end())
-            return it->second;
+        const auto it = imp.m_cache->parceiros.constFind(k);
+        if (it != imp.m_cache->parceiros.constEnd())
+            return *it;
         const bool r = existe(Comando::selecao(QStringLiteral("AEMPR_CODIGO"), QStringLiteral("SUPAEMPR"))
                                   .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, 1))
                                   .onde(QStringLiteral("AEMPR_CODIGO"), Texto(codigo, 5))
@@ -174,9 +178,9 @@ struct ImportacaoOrdens::Estado {
     // The item's net weight (0 without a VNDADFIT row); nullopt when the item is not registered.
     std::optional<Decimal> produto(const QString &item)
     {
-        const auto it = imp.m_cache->itens.find(item);
-        if (it != imp.m_cache->itens.end())
-            return it->second;
+        const auto it = imp.m_cache->itens.constFind(item);
+        if (it != imp.m_cache->itens.constEnd())
+            return *it;
         const QString contexto = QStringLiteral("Erro verificando produto: ") + item;
         std::optional<Decimal> r;
         try {
@@ -267,25 +271,25 @@ struct ImportacaoOrdens::Estado {
                               + p2.notaFiscal;
             return recusa(t + VerifiqueCorrija, t);
         }
-        const QString nl = p2.notaFiscal + QLatin1Char('/') + p2.linha;
+        auto nl = [&] { return p2.notaFiscal + QLatin1Char('/') + p2.linha; };
         // The lines already imported for this invoice and its order number are the ones this file
         // wrote: the checks of its "P1" found neither the invoice nor the order number in this
         // file's transaction, so no line of another import can join them; an order another
         // station writes meanwhile makes this file's header insert fail instead (its key is the
         // same), which rejects the file. The order's lines being the invoice's, a line found by
         // its order number is one found by its invoice first.
-        const bool linhaGravada = linhasOrdem.count(p2.linha) > 0;
+        const bool linhaGravada = linhasOrdem.contains(p2.linha);
         if (linhaGravada) {
-            const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl + QStringLiteral(" já foi importada.");
+            const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl() + QStringLiteral(" já foi importada.");
             return recusa(t + QStringLiteral(" Verifique e corrija"), t);
         }
         const std::optional<Decimal> peso = produto(p2.item);
         if (!peso) {
-            const QString t = QStringLiteral("Produto informado na linha da nota fiscal (") + nl + QStringLiteral(") não cadastrado: ") + p2.item;
+            const QString t = QStringLiteral("Produto informado na linha da nota fiscal (") + nl() + QStringLiteral(") não cadastrado: ") + p2.item;
             return recusa(t + VerifiqueCorrija, t);
         }
         if (!p2.quantidadeValida()) {
-            const QString resto = QStringLiteral(" da linha da nota fiscal (") + nl + QStringLiteral(") inválida: ") + p2.quantidadeTexto;
+            const QString resto = QStringLiteral(" da linha da nota fiscal (") + nl() + QStringLiteral(") inválida: ") + p2.quantidadeTexto;
             return recusa(QStringLiteral("Quantidade") + resto + VerifiqueCorrija, QStringLiteral("Quantidadeda") + resto.mid(3));
         }
         const Decimal quantidade = p2.quantidade();
@@ -311,12 +315,12 @@ struct ImportacaoOrdens::Estado {
                       .valor(QStringLiteral("TIPO_REDES"), Texto(QStringLiteral("T"), 1))
                       .valor(QStringLiteral("REDESPACHO"), Texto(p1.redespacho, 5))
                       .valor(QStringLiteral("END_ENTR_PEDIDO"), Texto(p1.endereco, 2))
-                      .valor(QStringLiteral("MATR_EMISSAO_OE"), Texto(posto.matricula(), 15))
-                      .valor(QStringLiteral("DATA_EMISSAO_OE"), Data(QDate::fromString(p1.emissao, QStringLiteral("ddMMyyyy"))))
-                      .valor(QStringLiteral("MATR_IMPORTA_OE"), Texto(posto.matricula(), 15))
-                      .valor(QStringLiteral("DATA_IMPORTA_OE"), DataHora(imp.m_horaImportacao))
-                      .valor(QStringLiteral("MATR_ENCERRA_OE"), Texto(QString(), 15))
-                      .valor(QStringLiteral("LOCAL_ESTOQUE"), Texto(QString(), 10))
+                      .valor(QStringLiteral("MATR_EMISSAO_OE"), matricula)
+                      .valor(QStringLiteral("DATA_EMISSAO_OE"), Data(DataEmissao(p1.emissao)))
+                      .valor(QStringLiteral("MATR_IMPORTA_OE"), matricula)
+                      .valor(QStringLiteral("DATA_IMPORTA_OE"), horaImportacao)
+                      .valor(QStringLiteral("MATR_ENCERRA_OE"), branco15)
+                      .valor(QStringLiteral("LOCAL_ESTOQUE"), branco10)
                       .valor(QStringLiteral("STATUS_OE"), Texto(QStringLiteral("I"), 1))
                       .valor(QStringLiteral("NUMERO_NFF"), Texto(p1.notaFiscal, 10))
                       .sql(servidor()));

@@ -58,16 +58,23 @@ QString NumeroOrdem(const QString &depositante, const QString &notaFiscal)
     return depositante.rightJustified(5, QLatin1Char('0'), true) + notaFiscal.rightJustified(10, QLatin1Char('0')).mid(5, 5);
 }
 
-bool DataEmissaoValida(const QString &d)
+QDate DataEmissao(const QString &d)
 {
     if (d.size() != 8)
-        return false;
-    for (const QChar c : d)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    const int ano = d.mid(4, 4).toInt();
-    return ano >= 1 && QDate(ano, d.mid(2, 2).toInt(), d.left(2).toInt()).isValid();
+        return QDate();
+    int n[8];
+    for (int i = 0; i < 8; ++i) {
+        if (d[i] < QLatin1Char('0') || d[i] > QLatin1Char('9'))
+            return QDate();
+        n[i] = d[i].unicode() - u'0';
+    }
+    const int ano = n[4] * 1000 + n[5] * 100 + n[6] * 10 + n[7];
+    if (ano < 1)
+        return QDate();
+    return QDate(ano, n[2] * 10 + n[3], n[0] * 10 + n[1]);
 }
+
+bool DataEmissaoValida(const QString &d) { return DataEmissao(d).isValid(); }
 
 QString DataEmissaoTexto(const QString &d)
 {

@@ -9,6 +9,7 @@
 
 #include "core/db/Decimal.h"
 
+#include <QDate>
 #include <QString>
 
 namespace zq {
@@ -27,6 +28,8 @@ QString NumeroOrdem(const QString &depositante, const QString &notaFiscal);
 
 // "DDMMYYYY" is a real calendar date (eight digits, year from 1).
 bool DataEmissaoValida(const QString &ddmmaaaa);
+// The date of a valid DDMMYYYY text (an invalid date otherwise).
+QDate DataEmissao(const QString &ddmmaaaa);
 // The date text as the number format "00/00/0000" shows it: "29/02/2023" for eight digits; any
 // other text as it stands.
 QString DataEmissaoTexto(const QString &ddmmaaaa);

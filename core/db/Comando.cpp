@@ -60,6 +60,8 @@ struct ValorPronto
 
 Valor Valor::Nulo() { return ValorPronto::de(QStringLiteral("NULL"), true); }
 
+Valor Valor::para(const QString &servidor) const { return m_render ? ValorPronto::de(m_render(servidor), m_nulo) : *this; }
+
 Valor Texto(const QString &valor, int largura)
 {
     if (largura < 0)

@@ -55,6 +55,9 @@ public:
     // Whether the value is NULL (conditions then use IS NULL / IS NOT NULL).
     bool nulo() const { return m_nulo; }
     static Valor Nulo();
+    // The same value with its literal written now, for one server kind: for a value that many
+    // statements of one run write alike (a date, a time).
+    Valor para(const QString &servidor) const;
 
 private:
     friend struct ValorPronto;   // the literal builders

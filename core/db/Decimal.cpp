@@ -1,5 +1,7 @@
 #include "core/db/Decimal.h"
 
+#include <limits>
+
 #include "platform/Erro.h"
 
 #include <QLocale>
@@ -379,20 +381,26 @@ QString Decimal::textoSQL(int decimais, QChar separador) const
     decimais = qBound(0, decimais, EscalaMaxima);
     const Decimal r = arredondado(decimais);
     const Int u = r.m_unidades < 0 ? -r.m_unidades : r.m_unidades;
-    // Written from the right: decimals (zero-filled), the mark, the whole part, the sign.
+    // Written from the right: decimals (zero-filled), the mark, the whole part, the sign. The
+    // usual magnitudes are divided in 64 bits.
     char16_t buf[96];
     int i = 96;
-    Int v = u;
-    for (int d = 0; d < decimais; ++d) {
-        buf[--i] = char16_t(u'0' + int(v % 10));
-        v /= 10;
-    }
-    if (decimais > 0)
-        buf[--i] = separador.unicode();
-    do {
-        buf[--i] = char16_t(u'0' + int(v % 10));
-        v /= 10;
-    } while (v > 0);
+    auto escreve = [&](auto v) {
+        for (int d = 0; d < decimais; ++d) {
+            buf[--i] = char16_t(u'0' + int(v % 10));
+            v /= 10;
+        }
+        if (decimais > 0)
+            buf[--i] = separador.unicode();
+        do {
+            buf[--i] = char16_t(u'0' + int(v % 10));
+            v /= 10;
+        } while (v > 0);
+    };
+    if (u <= Int(std::numeric_limits<unsigned long long>::max()))
+        escreve(static_cast<unsigned long long>(u));
+    else
+        escreve(u);
     if (r.m_unidades < 0)
         buf[--i] = u'-';
     return QString(reinterpret_cast<const QChar *>(buf + i), 96 - i);

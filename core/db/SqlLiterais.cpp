@@ -11,6 +11,32 @@ namespace zq {
 
 namespace {
 
+// "yyyy-MM-dd" and "HH:mm:ss", written by hand: these literals are written for every row.
+QString isoData(const QDate &d)
+{
+    int a = 0, m = 0, dia = 0;
+    d.getDate(&a, &m, &dia);
+    if (!d.isValid() || a < 1000 || a > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t t[10] = {char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10), char16_t(u'0' + a / 10 % 10),
+                            char16_t(u'0' + a % 10),   u'-',
+                            char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                            u'-',                      char16_t(u'0' + dia / 10),
+                            char16_t(u'0' + dia % 10)};
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
+QString isoHora(const QTime &h)
+{
+    if (!h.isValid())
+        return h.toString(QStringLiteral("HH:mm:ss"));
+    const int hh = h.hour(), mm = h.minute(), ss = h.second();
+    const char16_t t[8] = {char16_t(u'0' + hh / 10), char16_t(u'0' + hh % 10), u':', char16_t(u'0' + mm / 10),
+                           char16_t(u'0' + mm % 10), u':',                      char16_t(u'0' + ss / 10),
+                           char16_t(u'0' + ss % 10)};
+    return QString(reinterpret_cast<const QChar *>(t), 8);
+}
+
 const QString &kindNow() { return sessao().ServidorDados; }
 
 bool ehServidorBarra(const QString &k) { return k == servidor::SQLSERVER || k == servidor::SYBASESRV; }
@@ -57,9 +83,9 @@ QString DataSQL(const QString &dataTexto, const QString &k)
     if (k == servidor::SQLBASE)
         return d.toString(QStringLiteral("MM/dd/yyyy"));
     if (k == servidor::POSTGRESQL)
-        return QStringLiteral("DATE '") + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        return QStringLiteral("DATE '") + isoData(d) + QLatin1Char('\'');
     // SQLITE keeps dates as ISO text.
-    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + isoData(d) + QLatin1Char('\'');
 }
 
 QString DataHoraSQL(const QString &t) { return DataHoraSQL(t, kindNow()); }
@@ -84,12 +110,12 @@ QString DataHoraSQL(const QString &texto, const QString &k)
     if (k == servidor::ACCESS)
         return QLatin1Char('#') + dh.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) + QLatin1Char('#');
     if (k == servidor::POSTGRESQL)
-        return QStringLiteral("TIMESTAMP '") + dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        return QStringLiteral("TIMESTAMP '") + isoData(dh.date()) + QLatin1Char(' ') + isoHora(dh.time()) + QLatin1Char('\'');
     // SQLITE compares dates as text: midnight is written as the bare date, so the lower bound of
     // a range ("from 00:00:00 of the first day") still takes the rows of a DATE column of that day.
     if (dh.time() == QTime(0, 0, 0))
-        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + isoData(dh.date()) + QLatin1Char('\'');
+    return QLatin1Char('\'') + isoData(dh.date()) + QLatin1Char(' ') + isoHora(dh.time()) + QLatin1Char('\'');
 }
 
 QString DataHoraMilSQL(const QString &t) { return DataHoraMilSQL(t, kindNow()); }
