@@ -105,8 +105,7 @@ Valor Data(const QDate &data)
 {
     if (!data.isValid())
         return Valor::Nulo();
-    const QString t = data.toString(QStringLiteral("ddMMyyyy"));
-    return Valor([t](const QString &k) { return DataSQL(t, k); });
+    return Valor([data](const QString &k) { return DataSQL(data, k); });
 }
 
 Valor DataHora(const QDateTime &dataHora)
@@ -250,14 +249,15 @@ Comando Comando::selecao(const QString &colunas, const QString &origem) { return
 
 Comando &Comando::valor(const QString &coluna, const Valor &v)
 {
-    if (!m_linhas.empty()) {
-        std::vector<Valor> &l = m_linhas.back();
-        if (m_tipo != Tipo::Insercao || l.size() >= size_t(m_nomes.size()))
+    if (m_numeroLinhas > 0) {
+        // The position of the value in its row.
+        const size_t n = m_valores.size(), pos = m_linhas.size() - (m_numeroLinhas - 1) * n;
+        if (m_tipo != Tipo::Insercao || pos >= n)
             throw std::logic_error("a further row names other columns than the first");
-        const QString &nome = m_nomes[qsizetype(l.size())];
+        const QString &nome = m_nomes[qsizetype(pos)];
         if (nome.constData() != coluna.constData() && nome != coluna)
             throw std::logic_error("a further row names other columns than the first");
-        l.push_back(v);
+        m_linhas.push_back(v);
         return *this;
     }
     m_nomes << coluna;
@@ -267,9 +267,11 @@ Comando &Comando::valor(const QString &coluna, const Valor &v)
 
 Comando &Comando::linha()
 {
-    if (m_tipo != Tipo::Insercao || m_valores.empty() || (!m_linhas.empty() && m_linhas.back().size() != m_valores.size()))
+    if (m_tipo != Tipo::Insercao || m_valores.empty() || m_linhas.size() != m_numeroLinhas * m_valores.size())
         throw std::logic_error("a further row begins before the row before it is whole");
-    m_linhas.emplace_back().reserve(m_valores.size());
+    ++m_numeroLinhas;
+    if (m_linhas.capacity() < m_numeroLinhas * m_valores.size())
+        m_linhas.reserve(std::max<size_t>(m_numeroLinhas * m_valores.size(), 2 * m_linhas.capacity()));
     return *this;
 }
 
@@ -292,12 +294,12 @@ QString Comando::sql(const QString &k) const
     QString s;
     switch (m_tipo) {
     case Tipo::Insercao: {
-        for (const std::vector<Valor> &l : m_linhas)
-            if (l.size() != m_valores.size())
-                throw std::logic_error("a further row lacks columns of the first");
-        const auto anexaLinha = [&](const std::vector<Valor> &valores) {
+        const size_t n = m_valores.size();
+        if (m_linhas.size() != m_numeroLinhas * n)
+            throw std::logic_error("a further row lacks columns of the first");
+        const auto anexaLinha = [&](const Valor *valores) {
             s += QLatin1Char('(');
-            for (size_t i = 0; i < valores.size(); ++i) {
+            for (size_t i = 0; i < n; ++i) {
                 if (i)
                     s += QLatin1String(", ");
                 valores[i].anexa(s, k);
@@ -307,13 +309,13 @@ QString Comando::sql(const QString &k) const
         s.reserve(64 + m_tabela.size() + m_nomes.size() * TamanhoTipico);
         s += QLatin1String("INSERT INTO ") + m_tabela + QLatin1String(" (") + m_nomes.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
         const qsizetype antes = s.size();
-        anexaLinha(m_valores);
-        if (!m_linhas.empty()) {
+        anexaLinha(m_valores.data());
+        if (m_numeroLinhas > 0) {
             // The other rows are about as long as the first.
-            s.reserve(s.size() + qsizetype(m_linhas.size()) * (s.size() - antes + 2) * 9 / 8);
-            for (const std::vector<Valor> &l : m_linhas) {
+            s.reserve(s.size() + qsizetype(m_numeroLinhas) * (s.size() - antes + 2) * 9 / 8);
+            for (size_t l = 0; l < m_numeroLinhas; ++l) {
                 s += QLatin1String(", ");
-                anexaLinha(l);
+                anexaLinha(m_linhas.data() + l * n);
             }
         }
         return s;

@@ -170,7 +170,8 @@ private:
     QString m_colunas;
     QStringList m_nomes;
     std::vector<Valor> m_valores;
-    std::vector<std::vector<Valor>> m_linhas;   // the rows after the first (insert)
+    std::vector<Valor> m_linhas;   // the rows after the first (insert), one after another
+    size_t m_numeroLinhas = 0;     // how many rows m_linhas holds, the last maybe not whole
     Condicoes m_cond;
     QString m_resto;
 };

@@ -64,16 +64,30 @@ QDateTime leDataHora(const QString &texto, bool comHora)
 
 QString DataSQL(const QString &dataTexto) { return DataSQL(dataTexto, kindNow()); }
 
+namespace {
+
+// The server kinds with a date literal.
+bool temLiteralData(const QString &k)
+{
+    return k == servidor::ACCESS || k == servidor::ORACLE || k == servidor::SYBASEANY || ehServidorBarra(k)
+           || k == servidor::SQLBASE || k == servidor::SQLITE || k == servidor::POSTGRESQL;
+}
+
+}   // namespace
+
 QString DataSQL(const QString &dataTexto, const QString &k)
 {
-    if (k == servidor::ACCESS)   // written from the date read, never from the caller's characters
-        return QLatin1Char('#') + leDataHora(dataTexto, false).date().toString(QStringLiteral("MM/dd/yyyy"))
-               + QLatin1Char('#');
-    const bool conhecido = k == servidor::ORACLE || k == servidor::SYBASEANY || ehServidorBarra(k)
-                           || k == servidor::SQLBASE || k == servidor::SQLITE || k == servidor::POSTGRESQL;
-    if (!conhecido)
+    if (!temLiteralData(k))
         return QString();
-    const QDate d = leDataHora(dataTexto, false).date();
+    return DataSQL(leDataHora(dataTexto, false).date(), k);
+}
+
+QString DataSQL(const QDate &d, const QString &k)
+{
+    if (!temLiteralData(k))
+        return QString();
+    if (k == servidor::ACCESS)   // written from the date read, never from the caller's characters
+        return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
     if (k == servidor::ORACLE)
         return QStringLiteral("TO_DATE('") + d.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("','DDMMYYYY')");
     if (k == servidor::SYBASEANY)

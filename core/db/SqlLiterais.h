@@ -26,6 +26,7 @@ inline const QString POSTGRESQL = QStringLiteral("POSTGRESQL");
 // Date literal of a "DDMMYYYY" text. A text that is no valid date raises ErroExecucao 13.
 QString DataSQL(const QString &dataTexto);
 QString DataSQL(const QString &dataTexto, const QString &servidor);
+QString DataSQL(const QDate &data, const QString &servidor);
 // Date-time literal of a "DDMMYYYYHHMMSS" text.
 QString DataHoraSQL(const QString &dataHoraTexto);
 QString DataHoraSQL(const QString &dataHoraTexto, const QString &servidor);
