@@ -250,14 +250,19 @@ Comando Comando::selecao(const QString &colunas, const QString &origem) { return
 Comando &Comando::valor(const QString &coluna, const Valor &v)
 {
     if (m_numeroLinhas > 0) {
-        // The position of the value in its row.
-        const size_t n = m_valores.size(), pos = m_linhas.size() - (m_numeroLinhas - 1) * n;
-        if (m_tipo != Tipo::Insercao || pos >= n)
+        const size_t n = m_valores.size();
+        if (m_tipo != Tipo::Insercao || m_posicaoLinha >= n)
             throw std::logic_error("a further row names other columns than the first");
-        const QString &nome = m_nomes[qsizetype(pos)];
+        const QString &nome = m_nomes[qsizetype(m_posicaoLinha)];
         if (nome.constData() != coluna.constData() && nome != coluna)
             throw std::logic_error("a further row names other columns than the first");
-        m_linhas.push_back(v);
+        m_textoLinhas += m_posicaoLinha == 0 ? QLatin1String(", (") : QLatin1String(", ");
+        if (v.m_render)
+            m_adiados.emplace_back(m_textoLinhas.size(), v);
+        else
+            m_textoLinhas += v.m_literal;
+        if (++m_posicaoLinha == n)
+            m_textoLinhas += QLatin1Char(')');
         return *this;
     }
     m_nomes << coluna;
@@ -267,11 +272,10 @@ Comando &Comando::valor(const QString &coluna, const Valor &v)
 
 Comando &Comando::linha()
 {
-    if (m_tipo != Tipo::Insercao || m_valores.empty() || m_linhas.size() != m_numeroLinhas * m_valores.size())
+    if (m_tipo != Tipo::Insercao || m_valores.empty() || (m_numeroLinhas > 0 && m_posicaoLinha != m_valores.size()))
         throw std::logic_error("a further row begins before the row before it is whole");
     ++m_numeroLinhas;
-    if (m_linhas.capacity() < m_numeroLinhas * m_valores.size())
-        m_linhas.reserve(std::max<size_t>(m_numeroLinhas * m_valores.size(), 2 * m_linhas.capacity()));
+    m_posicaoLinha = 0;
     return *this;
 }
 
@@ -294,30 +298,23 @@ QString Comando::sql(const QString &k) const
     QString s;
     switch (m_tipo) {
     case Tipo::Insercao: {
-        const size_t n = m_valores.size();
-        if (m_linhas.size() != m_numeroLinhas * n)
+        if (m_numeroLinhas > 0 && m_posicaoLinha != m_valores.size())
             throw std::logic_error("a further row lacks columns of the first");
-        const auto anexaLinha = [&](const Valor *valores) {
-            s += QLatin1Char('(');
-            for (size_t i = 0; i < n; ++i) {
-                if (i)
-                    s += QLatin1String(", ");
-                valores[i].anexa(s, k);
-            }
-            s += QLatin1Char(')');
-        };
-        s.reserve(64 + m_tabela.size() + m_nomes.size() * TamanhoTipico);
-        s += QLatin1String("INSERT INTO ") + m_tabela + QLatin1String(" (") + m_nomes.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
-        const qsizetype antes = s.size();
-        anexaLinha(m_valores.data());
-        if (m_numeroLinhas > 0) {
-            // The other rows are about as long as the first.
-            s.reserve(s.size() + qsizetype(m_numeroLinhas) * (s.size() - antes + 2) * 9 / 8);
-            for (size_t l = 0; l < m_numeroLinhas; ++l) {
+        s.reserve(64 + m_tabela.size() + m_nomes.size() * TamanhoTipico + m_textoLinhas.size());
+        s += QLatin1String("INSERT INTO ") + m_tabela + QLatin1String(" (") + m_nomes.join(QLatin1String(", ")) + QLatin1String(") VALUES (");
+        for (size_t i = 0; i < m_valores.size(); ++i) {
+            if (i)
                 s += QLatin1String(", ");
-                anexaLinha(m_linhas.data() + l * n);
-            }
+            m_valores[i].anexa(s, k);
         }
+        s += QLatin1Char(')');
+        qsizetype feito = 0;
+        for (const auto &[onde, v] : m_adiados) {
+            s += QStringView(m_textoLinhas).sliced(feito, onde - feito);
+            v.anexa(s, k);
+            feito = onde;
+        }
+        s += QStringView(m_textoLinhas).sliced(feito);
         return s;
     }
     case Tipo::Alteracao: {

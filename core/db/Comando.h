@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -61,6 +62,7 @@ public:
 
 private:
     friend struct ValorPronto;   // the literal builders
+    friend class Comando;        // writes the fixed literals of further rows at once
     Valor(QString literal, bool nulo) : m_literal(std::move(literal)), m_nulo(nulo) {}
     Render m_render;
     QString m_literal;
@@ -170,8 +172,12 @@ private:
     QString m_colunas;
     QStringList m_nomes;
     std::vector<Valor> m_valores;
-    std::vector<Valor> m_linhas;   // the rows after the first (insert), one after another
-    size_t m_numeroLinhas = 0;     // how many rows m_linhas holds, the last maybe not whole
+    // The rows after the first (insert), as text: ", (v1, v2, ...)" each. A value written for
+    // the server kind only at sql() (a date) waits in m_adiados with its place in the text.
+    QString m_textoLinhas;
+    std::vector<std::pair<qsizetype, Valor>> m_adiados;
+    size_t m_numeroLinhas = 0;   // rows begun after the first
+    size_t m_posicaoLinha = 0;   // values given to the last of them
     Condicoes m_cond;
     QString m_resto;
 };

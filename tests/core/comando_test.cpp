@@ -321,6 +321,16 @@ TEST(Comando, InsertOfSeveralRows)
     c.linha().valor(QStringLiteral("A"), Texto(QStringLiteral("y"), 2)).valor(QStringLiteral("B"), Inteiro(2));
     EXPECT_EQ(c.sql(k), QStringLiteral("INSERT INTO T (A, B) VALUES ('x ', 1), ('y ', 2)"));
 
+    // Values written for the server kind (dates) land in their own rows, for each kind asked.
+    Comando d = Comando::insercao(QStringLiteral("T"));
+    d.valor(QStringLiteral("A"), Inteiro(1)).valor(QStringLiteral("D"), Data(QDate(2024, 2, 29)));
+    d.linha().valor(QStringLiteral("A"), Inteiro(2)).valor(QStringLiteral("D"), Data(QDate(2025, 1, 31)));
+    d.linha().valor(QStringLiteral("A"), Data(QDate(2026, 12, 14))).valor(QStringLiteral("D"), Inteiro(3));
+    EXPECT_EQ(d.sql(k), QStringLiteral("INSERT INTO T (A, D) VALUES (1, DATE '2024-02-29'), (2, DATE '2025-01-31'), "
+                                       "(DATE '2026-12-14', 3)"));
+    EXPECT_EQ(d.sql(QStringLiteral("SQLITE")),
+              QStringLiteral("INSERT INTO T (A, D) VALUES (1, '2024-02-29'), (2, '2025-01-31'), ('2026-12-14', 3)"));
+
     Comando outra = Comando::insercao(QStringLiteral("T"));
     outra.valor(QStringLiteral("A"), Inteiro(1)).linha();
     EXPECT_THROW(outra.valor(QStringLiteral("B"), Inteiro(2)), std::logic_error);   // another column
