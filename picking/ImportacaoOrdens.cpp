@@ -29,8 +29,14 @@ const QString VerifiqueCorrija = QStringLiteral(". Verifique e corrija");
 }   // namespace
 
 struct ImportacaoOrdens::Cache {
-    QHash<QString, bool> parceiros;                     // type + code
-    QHash<QString, std::optional<Decimal>> itens;       // code: its net weight; nullopt when absent
+    // An item as the run met it: its net weight (nullopt when the item is not registered) and,
+    // once a line wrote them, the literals of its code and weight.
+    struct Item {
+        std::optional<Decimal> peso;
+        std::optional<Valor> codigo, pesoLiquido;
+    };
+    QHash<QString, bool> parceiros;   // type + code
+    QHash<QString, Item> itens;       // by code as the file has it
 };
 
 ImportacaoOrdens::ImportacaoOrdens(const PostoEstoque &posto, const QString &unidade, const QString &depositante)
@@ -175,11 +181,11 @@ struct ImportacaoOrdens::Estado {
         return r;
     }
 
-    // The item's net weight (0 without a VNDADFIT row); nullopt when the item is not registered.
-    std::optional<Decimal> produto(const QString &item)
+    // The item: its net weight (0 without a VNDADFIT row), nullopt when it is not registered.
+    Cache::Item &produto(const QString &item)
     {
-        const auto it = imp.m_cache->itens.constFind(item);
-        if (it != imp.m_cache->itens.constEnd())
+        const auto it = imp.m_cache->itens.find(item);
+        if (it != imp.m_cache->itens.end())
             return *it;
         const QString contexto = QStringLiteral("Erro verificando produto: ") + item;
         std::optional<Decimal> r;
@@ -197,8 +203,9 @@ struct ImportacaoOrdens::Estado {
             MostraErro(e, contexto);
             throw FalhaArquivo{};
         }
-        imp.m_cache->itens[item] = r;
-        return r;
+        Cache::Item &novo = imp.m_cache->itens[item];
+        novo.peso = r;
+        return novo;
     }
 
     // A write of the file: a refusal shows its box and rejects the file at once.
@@ -283,7 +290,8 @@ struct ImportacaoOrdens::Estado {
             const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl() + QStringLiteral(" já foi importada.");
             return recusa(t + QStringLiteral(" Verifique e corrija"), t);
         }
-        const std::optional<Decimal> peso = produto(p2.item);
+        Cache::Item &produtoLinha = produto(p2.item);
+        const std::optional<Decimal> &peso = produtoLinha.peso;
         if (!peso) {
             const QString t = QStringLiteral("Produto informado na linha da nota fiscal (") + nl() + QStringLiteral(") não cadastrado: ") + p2.item;
             return recusa(t + VerifiqueCorrija, t);
@@ -296,7 +304,6 @@ struct ImportacaoOrdens::Estado {
         Decimal valor = p2.valor();
         if (valor.ehNegativo())
             valor = Decimal();
-        const Decimal pesoLiquido = peso->ehNegativo() ? Decimal() : *peso;
 
         // The header goes in with the invoice's first good line. The checks of its "P1" ran in
         // this file's transaction: a header another station wrote since makes the insert fail,
@@ -337,6 +344,10 @@ struct ImportacaoOrdens::Estado {
             else
                 linhasPendentes = Comando::insercao(QStringLiteral("ORDEMEXPNF"));
             const Valor linha = Texto(p2.linha, 2);
+            if (!produtoLinha.codigo)
+                produtoLinha.codigo = Texto(p2.item, 16);
+            if (!produtoLinha.pesoLiquido)
+                produtoLinha.pesoLiquido = Numero(peso->ehNegativo() ? Decimal() : *peso, 18, 3);
             linhasPendentes->valor(QStringLiteral("EMPRESA"), empresa)
                 .valor(QStringLiteral("UNIDADE"), unidade)
                 .valor(QStringLiteral("TIPO_DEPOSITANTE"), tipoDepositante)
@@ -344,8 +355,8 @@ struct ImportacaoOrdens::Estado {
                 .valor(QStringLiteral("NUMERO_OE"), *numeroOrdem)
                 .valor(QStringLiteral("LINHA_OE"), linha)
                 .valor(QStringLiteral("LINHA_NFF"), linha)
-                .valor(QStringLiteral("COD_ITEM"), Texto(p2.item, 16))
-                .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(pesoLiquido, 18, 3))
+                .valor(QStringLiteral("COD_ITEM"), *produtoLinha.codigo)
+                .valor(QStringLiteral("PESO_LIQ_ITEM"), *produtoLinha.pesoLiquido)
                 .valor(QStringLiteral("QUANTIDADE_OE"), Numero(quantidade, 18, 3))
                 .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(valor, 13, 2))
                 .valor(QStringLiteral("NUMERO_PEDIDO"), branco10)

@@ -256,13 +256,13 @@ Comando &Comando::valor(const QString &coluna, const Valor &v)
         const QString &nome = m_nomes[qsizetype(m_posicaoLinha)];
         if (nome.constData() != coluna.constData() && nome != coluna)
             throw std::logic_error("a further row names other columns than the first");
-        m_textoLinhas += m_posicaoLinha == 0 ? QLatin1String(", (") : QLatin1String(", ");
+        m_textoLinhas += m_posicaoLinha == 0 ? QStringView(u", (") : QStringView(u", ");
         if (v.m_render)
             m_adiados.emplace_back(m_textoLinhas.size(), v);
         else
             m_textoLinhas += v.m_literal;
         if (++m_posicaoLinha == n)
-            m_textoLinhas += QLatin1Char(')');
+            m_textoLinhas += u')';
         return *this;
     }
     m_nomes << coluna;
@@ -274,7 +274,13 @@ Comando &Comando::linha()
 {
     if (m_tipo != Tipo::Insercao || m_valores.empty() || (m_numeroLinhas > 0 && m_posicaoLinha != m_valores.size()))
         throw std::logic_error("a further row begins before the row before it is whole");
-    ++m_numeroLinhas;
+    if (m_numeroLinhas++ == 0) {
+        // Room for a few dozen rows about as long as the first.
+        qsizetype primeira = 4;
+        for (const Valor &v : m_valores)
+            primeira += 2 + (v.m_render ? TamanhoTipico : v.m_literal.size());
+        m_textoLinhas.reserve(32 * primeira);
+    }
     m_posicaoLinha = 0;
     return *this;
 }
