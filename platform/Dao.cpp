@@ -468,6 +468,8 @@ void Transaction::commit()
         m_db.throwScopeDead();
     m_done = true;
     m_db.commitTrans();
+    // The scope is over: statements after it, while this object still lives, run on their own.
+    m_db.m_scope = nullptr;
 }
 
 }   // namespace zq::dao

@@ -137,6 +137,23 @@ TEST_F(DaoTest, FailingStatementInScopeLeavesNothingBehind)
     EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 2);
 }
 
+// A committed scope is over: what follows while its object still lives (releasing a lock
+// after the posting) runs on its own, and a new scope may open.
+TEST_F(DaoTest, AfterCommitTheConnectionWritesOnItsOwn)
+{
+    Transaction t(*db);
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+    t.commit();
+    EXPECT_EQ(db->execute("INSERT INTO T_PAI (ID) VALUES ('B')"), 1);
+    EXPECT_FALSE(db->inTransaction());
+    {
+        Transaction outra(*db);
+        db->execute("DELETE FROM T_PAI WHERE ID = 'A'");
+    }   // not committed: rolled back
+    t.commit();   // a second commit changes nothing
+    EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 2);
+}
+
 TEST_F(DaoTest, ErrorClassesOnTheEngine)
 {
     db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
