@@ -26,6 +26,13 @@ struct FalhaArquivo {};
 
 const QString VerifiqueCorrija = QStringLiteral(". Verifique e corrija");
 
+// A line number as a key: its two characters (the field is always two wide).
+quint32 chaveLinha(const QString &linha)
+{
+    const char16_t a = linha.size() > 0 ? linha[0].unicode() : 0, b = linha.size() > 1 ? linha[1].unicode() : 0;
+    return (quint32(a) << 16) | b;
+}
+
 }   // namespace
 
 struct ImportacaoOrdens::Cache {
@@ -62,7 +69,7 @@ struct ImportacaoOrdens::Estado {
     bool temCabecalho = false;          // a "P1" was read
     RegistroP1 p1;
     bool ordemCriada = false;           // the current invoice's order was inserted
-    QSet<QString> linhasOrdem;          // the lines this file wrote into that order
+    QSet<quint32> linhasOrdem;          // the lines this file wrote into that order (chaveLinha)
     // The invoice's lines go to the database in one statement when its order ends (the next
     // "P1" or the end of the file): one statement per invoice instead of one per line.
     std::optional<Comando> linhasPendentes;
@@ -285,7 +292,7 @@ struct ImportacaoOrdens::Estado {
         // station writes meanwhile makes this file's header insert fail instead (its key is the
         // same), which rejects the file. The order's lines being the invoice's, a line found by
         // its order number is one found by its invoice first.
-        const bool linhaGravada = linhasOrdem.contains(p2.linha);
+        const bool linhaGravada = linhasOrdem.contains(chaveLinha(p2.linha));
         if (linhaGravada) {
             const QString t = QStringLiteral("A linha da nota fiscal nº ") + nl() + QStringLiteral(" já foi importada.");
             return recusa(t + QStringLiteral(" Verifique e corrija"), t);
@@ -368,7 +375,7 @@ struct ImportacaoOrdens::Estado {
             MostraErro(e);
             throw FalhaArquivo{};
         }
-        linhasOrdem.insert(p2.linha);
+        linhasOrdem.insert(chaveLinha(p2.linha));
     }
 
     // Every order of the file from 'I' to ' '.
