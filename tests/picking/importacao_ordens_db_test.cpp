@@ -357,18 +357,33 @@ TEST_F(ImportacaoTest, AFolderRunTakesEveryTxtOnceWithItsNameUpperCased)
 
 TEST_F(ImportacaoTest, AFailedLookUpRejectsTheFileWithItsContext)
 {
-    db->execute(QStringLiteral("ALTER TABLE VNDADFIT RENAME TO VNDADFIT_FORA"));
-    grava(QStringLiteral("nf.txt"), notas({QStringLiteral("0000000001")}));
+    // The table a look-up reads is made to fail; the box names what was being looked up.
+    const struct {
+        const char *tabela;
+        QString contexto;
+    } casos[] = {
+        {"VNDADFIT", QStringLiteral("Erro verificando produto: ITEM1")},
+        {"ORDEMEXP", QStringLiteral("Erro verificando ordem de expedição/NF: 0000000001")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        caixas.shown.clear();
+        textos.clear();
+        const QString tabela = QString::fromLatin1(c.tabela);
+        db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_FORA").arg(tabela));
+        grava(QStringLiteral("nf.txt"), notas({QStringLiteral("0000000001")}));
 
-    importa(QStringLiteral("nf.txt"));
+        importa(QStringLiteral("nf.txt"));
 
-    ASSERT_EQ(caixas.shown.size(), 1);
-    EXPECT_TRUE(caixas.lastText().contains(QStringLiteral("Erro verificando produto: ITEM1"))) << qPrintable(caixas.lastText());
-    EXPECT_EQ(textos, (QStringList{erroNoArquivo(QStringLiteral("nf.txt")), QStringLiteral("Opções processadas")}));
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("NF.ERR")});
-    db->execute(QStringLiteral("ALTER TABLE VNDADFIT_FORA RENAME TO VNDADFIT"));
-    EXPECT_EQ(ContaOrdens(*db), 0);
-    EXPECT_EQ(ContaLinhasOrdens(*db), 0);
+        ASSERT_EQ(caixas.shown.size(), 1);
+        EXPECT_TRUE(caixas.lastText().contains(c.contexto)) << qPrintable(caixas.lastText());
+        EXPECT_EQ(textos, (QStringList{erroNoArquivo(QStringLiteral("nf.txt")), QStringLiteral("Opções processadas")}));
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("NF.ERR")});
+        db->execute(QStringLiteral("ALTER TABLE %1_FORA RENAME TO %1").arg(tabela));
+        EXPECT_EQ(ContaOrdens(*db), 0);
+        EXPECT_EQ(ContaLinhasOrdens(*db), 0);
+        QFile::remove(QDir(pasta).filePath(QStringLiteral("NF.ERR")));
+    }
 }
 
 TEST_F(ImportacaoTest, ARenameNeverReplacesAFile)
