@@ -1,21 +1,11 @@
 #include "masterdata/frmGridLogItem.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/EstadoTelas.h"
 #include "masterdata/HistoricoLog.h"
 #include "platform/Dao.h"
 
 namespace zq {
-
-namespace {
-
-QString Aparado(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-}   // namespace
 
 frmGridLogItem::frmGridLogItem(QWidget *parent) : DialogoBusca(parent)
 {
@@ -31,8 +21,8 @@ frmGridLogItem::frmGridLogItem(QWidget *parent) : DialogoBusca(parent)
     m.colunas = {
         ColunaBusca::calculada(texto("ALOGI_DATA", DataLog)).comAmostra(QStringLiteral(" 99/99/9999 ")),
         ColunaBusca::calculada(texto("ALOGI_HORA", HoraLog)).comAmostra(QStringLiteral(" 99:99:99 ")),
-        ColunaBusca::calculada(texto("ALOGI_Operacao", Aparado)).comAmostra(QStringLiteral(" W ")),
-        ColunaBusca::calculada(texto("ALOGI_Matricula", Aparado)),
+        ColunaBusca::calculada(texto("ALOGI_Operacao", SemBrancosFinais)).comAmostra(QStringLiteral(" W ")),
+        ColunaBusca::calculada(texto("ALOGI_Matricula", SemBrancosFinais)),
         ColunaBusca::oculta(texto("ALOGI_DATA", [](const QString &s) { return s; })),
         ColunaBusca::oculta(texto("ALOGI_HORA", [](const QString &s) { return s; })),
     };

@@ -1,5 +1,6 @@
 #include "masterdata/frmGridLogSUP.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/EstadoTelas.h"
 #include "masterdata/HistoricoLog.h"
 #include "platform/Dao.h"
@@ -7,13 +8,6 @@
 namespace zq {
 
 namespace {
-
-QString Aparado(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // Besides "Razão Social" and the grid's border.
 constexpr int MargemGrade = 400;
@@ -29,7 +23,7 @@ frmGridLogSUP::frmGridLogSUP(QWidget *parent) : DialogoBusca(parent)
 
     const auto aparado = [](const char *nome, int alinhamento = 1) {
         return ColunaBusca::calculada(
-            [n = QString::fromLatin1(nome)](const dao::Recordset &rs) { return Aparado(rs.text(n)); }, alinhamento);
+            [n = QString::fromLatin1(nome)](const dao::Recordset &rs) { return SemBrancosFinais(rs.text(n)); }, alinhamento);
     };
     const auto dataAtu = [](const char *formato) {
         return [f = QString::fromLatin1(formato)](const dao::Recordset &rs) {

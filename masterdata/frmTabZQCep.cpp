@@ -27,13 +27,6 @@ constexpr int LarguraMinimaGrade = 9785;
 const QString FormatoGrade = QStringLiteral("<CEP|<Endereço|<Tipo Logradouro|<Complemento|<Bairro|<Cidade|<UF|");
 const char *const ColunasGrade[] = {"ENDERECO", "TIPOLOGR", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
 
-QString SemBrancosFinais(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 // The form a caller's name in `xChamada` stands for; empty for any other content.
 QString FormularioChamador(const QString &chamada)
 {

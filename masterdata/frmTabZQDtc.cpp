@@ -39,13 +39,6 @@ const QString TextoTipoInvalido =
     QStringLiteral("Tipo da Empresa inválido, deve ser C-Cliente, D-Depositante ou T-Transportadora");
 const QString TextoCEPInvalido = QStringLiteral("CEP inválido, verifique");
 
-QString SemBrancosFinais(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 bool TipoValido(const QString &t)
 {
     return t == QLatin1String("C") || t == QLatin1String("D") || t == QLatin1String("T");

@@ -1,5 +1,6 @@
 #include "masterdata/frmTabZQEnd.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -34,13 +35,6 @@ constexpr int AlinhamentoCentro = 4;
 constexpr int ColunasGrade = 15;
 constexpr int ColunasVisiveis = 12;
 constexpr int LarguraMinimaGrade = 12070;
-
-QString SemBrancosFinais(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // A text field through TiraAspas, blank-padded and cut to its width.
 void Normaliza(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(TiraAspas(campo->text()), largura)); }

@@ -39,14 +39,6 @@ QString Decimal3(const dao::Recordset &rs, const char *coluna)
 
 QString Texto(const dao::Recordset &rs, const char *coluna) { return rs.text(QString::fromLatin1(coluna)); }
 
-// Without its trailing blanks.
-QString TrimFim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 }   // namespace
 
 frmTabZQItem::frmTabZQItem(QWidget *parent) : JanelaCadastro(parent)
@@ -163,7 +155,7 @@ void frmTabZQItem::mostraRegistro(const dao::Recordset &rs)
     Ampulheta ampulheta;
     const QString codigo = Texto(rs, "AITCD_COD_ITEM");
     ui.txtCódigoItem->setText(codigo);
-    ui.txtDescrição->setText(TrimFim(Texto(rs, "AITCD_DESCRICAO")));
+    ui.txtDescrição->setText(SemBrancosFinais(Texto(rs, "AITCD_DESCRICAO")));
     ui.txtComcCode->setText(Texto(rs, "AITCD_COMMC_CODE"));
     ui.txtCódigoPonte->setText(Texto(rs, "AITCD_COD_PONTE"));
     ui.txtStatus->setText(Texto(rs, "AITCD_STS_DOCUM"));
@@ -171,7 +163,7 @@ void frmTabZQItem::mostraRegistro(const dao::Recordset &rs)
     ui.txtPesoEstq->setText(Decimal3(rs, "AITCD_PESO"));
     ui.txtVolumeEstq->setText(Decimal3(rs, "AITCD_VOLUME"));
     ui.txtArea->setText(Decimal3(rs, "AITCD_AREA"));
-    ui.txtEmbalagem->setText(TrimFim(Texto(rs, "AITCD_DESC_EMB")));
+    ui.txtEmbalagem->setText(SemBrancosFinais(Texto(rs, "AITCD_DESC_EMB")));
 
     carregaEngenharia(codigo);
     carregaPlanejamento(codigo);
@@ -519,7 +511,7 @@ QStringList CelulasItem(const dao::Recordset &rs)
         peso.formata(FormatoDecimal), volume.formata(FormatoDecimal), area.formata(FormatoDecimal),
         pallet.formata(FormatoContagem),
         texto("Armazenagem"), texto("FamVendas"), texto("Especie"), qtdEmb.formata(FormatoContagem),
-        pesoLiq.formata(FormatoDecimal), pesoBruto.formata(FormatoDecimal), TrimFim(texto("Descricao")),
+        pesoLiq.formata(FormatoDecimal), pesoBruto.formata(FormatoDecimal), SemBrancosFinais(texto("Descricao")),
         peso.formata(FormatoChave), volume.formata(FormatoChave), area.formata(FormatoChave),
         pallet.formata(FormatoChaveContagem), qtdEmb.formata(FormatoChaveContagem),
         pesoLiq.formata(FormatoChave), pesoBruto.formata(FormatoChave),

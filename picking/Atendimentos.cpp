@@ -11,13 +11,6 @@ namespace zq::atendimento {
 
 namespace {
 
-QString semBrancosFinais(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 QString coluna(const QString &tabela, const QString &nome)
 {
     return tabela.isEmpty() ? nome : tabela + QLatin1Char('.') + nome;
@@ -288,7 +281,7 @@ QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, c
         const dao::Recordset rs = sessao().banco().openRecordset(c.sql());
         qlonglong numero = proximo ? 1 : 0;
         if (!rs.eof()) {
-            const QString maior = semBrancosFinais(rs.text(QStringLiteral("ATENDIMENTO")));
+            const QString maior = SemBrancosFinais(rs.text(QStringLiteral("ATENDIMENTO")));
             if (maior.size() != 10)
                 return QString(10, QLatin1Char('0'));
             bool ok = false;
@@ -529,9 +522,9 @@ int inteiroLido(const QVariant &v)
 template<typename Linha>
 void completa(Linha &l, CacheConsulta &cache)
 {
-    l.nomeTransportadora = semBrancosFinais(cache.nomeEmpresa(l.tipoTransportadora, l.transportadora, QStringLiteral("R")));
+    l.nomeTransportadora = SemBrancosFinais(cache.nomeEmpresa(l.tipoTransportadora, l.transportadora, QStringLiteral("R")));
     if (cache.enderecoEntrega(l.tipoCliente, l.cliente, l.enderecoEntrega)) {
-        l.cidade = semBrancosFinais(sessao().EnderecoEntrega.Cidade);
+        l.cidade = SemBrancosFinais(sessao().EnderecoEntrega.Cidade);
         l.uf = sessao().EnderecoEntrega.UF;
     }
 }
@@ -590,7 +583,7 @@ std::vector<OrdemPendente> OrdensPendentes(const PostoEstoque &posto, const Filt
         l.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
         l.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
         l.cliente = rs.text(QStringLiteral("CLIENTE"));
-        l.nomeCliente = semBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
+        l.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
         l.enderecoEntrega = rs.text(QStringLiteral("END_ENTR_PEDIDO"));
         l.itens = inteiroLido(rs.value(QStringLiteral("NUMITENS")));
         completa(l, cache);
@@ -614,7 +607,7 @@ std::vector<OrdemAtendimento> OrdensAtendimento(const PostoEstoque &posto, const
         l.emissao = dataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
         l.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
         l.cliente = rs.text(QStringLiteral("CLIENTE"));
-        l.nomeCliente = semBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
+        l.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
         l.enderecoEntrega = rs.text(QStringLiteral("END_ENTR_PEDIDO"));
         l.datas = datasLidas(rs);
         l.transfExpedicao = rs.text(QStringLiteral("TRANSF_EXPEDICAO"));
@@ -685,7 +678,7 @@ std::vector<ItemOrdem> ItensOrdem(const PostoEstoque &posto, const ChaveDeposita
     for (; !rs.eof(); rs.moveNext()) {
         ItemOrdem i;
         i.codigo = rs.text(QStringLiteral("CodigoItem"));
-        i.descricao = semBrancosFinais(rs.text(QStringLiteral("Descricao")));
+        i.descricao = SemBrancosFinais(rs.text(QStringLiteral("Descricao")));
         i.unidadeMedida = rs.text(QStringLiteral("UnidMedida"));
         i.quantidade = TextoParaNumero(rs.text(QStringLiteral("Quantidade")));
         i.matricula = rs.text(QStringLiteral("Matricula"));

@@ -67,13 +67,7 @@ Decimal Quantidade(const dao::Recordset &rs, const QString &coluna)
 
 }   // namespace
 
-QString ChaveItem(const QString &codigo)
-{
-    QString s = codigo;
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
+QString ChaveItem(const QString &codigo) { return SemBrancosFinais(codigo); }
 
 QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
 {

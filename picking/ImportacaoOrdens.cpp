@@ -129,12 +129,8 @@ struct ImportacaoOrdens::Estado {
                                                        .onde(chave(QStringLiteral("ORDEMEXP")))
                                                        .ondeEm(coluna, valores)
                                                        .sql(servidor()));
-                for (; !rs.eof(); rs.moveNext()) {
-                    QString n = rs.text(0);
-                    while (n.endsWith(QLatin1Char(' ')))
-                        n.chop(1);
-                    achados.insert(n);
-                }
+                for (; !rs.eof(); rs.moveNext())
+                    achados.insert(SemBrancosFinais(rs.text(0)));
             } catch (const std::exception &e) {
                 MostraErro(e, QStringLiteral("Erro verificando ordem de expedição/NF: ") + primeiro);
                 throw FalhaArquivo{};

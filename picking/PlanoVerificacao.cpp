@@ -1,6 +1,7 @@
 #include "picking/PlanoVerificacao.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/reports/Relatorio.h"
 #include "platform/Dao.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 const QString MascaraQuantidade = QStringLiteral("##,###,##0.000");
 const QString MascaraVolumes = QStringLiteral("##,###,##0");
-
-QString SemFimBrancos(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // A time stamp as the drivers return it: a date-time, or its ISO text.
 QDateTime DataHoraDe(const QVariant &v)
@@ -106,9 +100,9 @@ std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
     }
     for (const ItemPlano &i : itens) {
         LinhaPlano l;
-        l.celulas[0] = SemFimBrancos(i.codigo);
-        l.celulas[1] = SemFimBrancos(i.descricao);
-        l.celulas[2] = SemFimBrancos(i.unidMedida);
+        l.celulas[0] = SemBrancosFinais(i.codigo);
+        l.celulas[1] = SemBrancosFinais(i.descricao);
+        l.celulas[2] = SemBrancosFinais(i.unidMedida);
         l.celulas[3] = i.quantidade.formata(MascaraQuantidade);
         l.celulas[4] = i.volumes.formata(MascaraVolumes);
         if (i.temFalta())
@@ -119,15 +113,15 @@ std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
             LinhaPlano &destino = k == 0 ? l : origem;
             if (k < i.origens.size()) {
                 const OrigemPlano &o = i.origens[k];
-                destino.celulas[5] = SemFimBrancos(o.local);
-                destino.celulas[6] = SemFimBrancos(o.lote);
+                destino.celulas[5] = SemBrancosFinais(o.local);
+                destino.celulas[6] = SemBrancosFinais(o.lote);
                 destino.celulas[7] = o.quantidade.formata(MascaraQuantidade);
             }
             linhas.push_back(destino);
         }
         if (i.temFalta()) {
             LinhaPlano m;
-            m.celulas[1] = SemFimBrancos(i.mensagem);
+            m.celulas[1] = SemBrancosFinais(i.mensagem);
             m.cor = CorLinhaPlano::Mensagem;
             linhas.push_back(m);
         }

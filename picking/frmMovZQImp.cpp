@@ -12,6 +12,7 @@
 #include "picking/ImportacaoOrdens.h"
 #include "picking/RelatorioOcorrencias.h"
 #include "platform/Impressora.h"
+#include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 
 #include <QCloseEvent>
@@ -22,13 +23,6 @@
 namespace zq {
 
 namespace {
-
-QString TrimFim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 const QString PerguntaTodos =
     QStringLiteral("Deseja importar todos os arquivos no subdirectorio selecionado?.\n\r");
@@ -97,10 +91,8 @@ frmMovZQImp::~frmMovZQImp() = default;
 
 bool frmMovZQImp::checaUnidade()
 {
-    const ConferenciaUnidade c = ConfereUnidade(ui.txtUnidade->text());
-    if (ui.txtUnidade->text() != c.codigo)
-        ui.txtUnidade->setText(c.codigo);
-    return c.aceito() || falha(c.recusa);
+    const QString recusa = AplicaUnidade(*ui.txtUnidade);
+    return recusa.isEmpty() || falha(recusa);
 }
 
 bool frmMovZQImp::checaTipo()
@@ -112,15 +104,8 @@ bool frmMovZQImp::checaTipo()
 
 bool frmMovZQImp::checaDepositante()
 {
-    ui.lblNomeEmpresa->clear();
-    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoEmpresa->text().trimmed(), ui.txtCódigoEmpresa->text());
-    if (ui.txtCódigoEmpresa->text() != c.codigo)
-        ui.txtCódigoEmpresa->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa);
-    ui.lblNomeEmpresa->setText(TrimFim(c.razaoSocial));
-    if (c.inativo)
-        Aviso(TextoDepositanteInativo);
+    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
+        return falha(recusa);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
+#include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
 
@@ -35,13 +36,6 @@ const QString TextoDataFinalMenor = QStringLiteral("Data Final deve ser maior ou
 const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 const QString FormatoItens = QStringLiteral("##,###,##0");
 const QString MedidaData = QStringLiteral("99/99/9999");
-
-QString TrimFim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' ')); }
 QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
@@ -237,12 +231,8 @@ void frmMovZQSep::habilitaEstado(bool temLinhas)
 
 bool frmMovZQSep::checaUnidade(ModoValidacao)
 {
-    const ConferenciaUnidade c = ConfereUnidade(ui.txtUnidade->text());
-    if (ui.txtUnidade->text() != c.codigo)
-        ui.txtUnidade->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa);
-    return true;
+    const QString recusa = AplicaUnidade(*ui.txtUnidade);
+    return recusa.isEmpty() || falha(recusa);
 }
 
 bool frmMovZQSep::checaTipo(ModoValidacao)
@@ -257,15 +247,8 @@ bool frmMovZQSep::checaTipo(ModoValidacao)
 
 bool frmMovZQSep::checaDepositante(ModoValidacao modo)
 {
-    ui.lblNomeEmpresa->clear();
-    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoEmpresa->text().trimmed(), ui.txtCódigoEmpresa->text());
-    if (ui.txtCódigoEmpresa->text() != c.codigo)
-        ui.txtCódigoEmpresa->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa);
-    ui.lblNomeEmpresa->setText(TrimFim(c.razaoSocial));
-    if (c.inativo)
-        Aviso(TextoDepositanteInativo);
+    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
+        return falha(recusa);
     ui.cmdConsultar->setEnabled(true);
     if (!emSilencio(modo)) {
         ui.txtAtendimento->setText(atendimento::ProximoAtendimento(chaveDepositante()));
@@ -461,10 +444,10 @@ void frmMovZQSep::CarregaOrdensPendentes()
             celula(linha, 2, Esquerda, o.numeroNF);
             celula(linha, 3, Centro, o.tipoTransportadora);
             celula(linha, 4, Esquerda, o.transportadora);
-            celula(linha, 5, Esquerda, TrimFim(o.nomeTransportadora));
+            celula(linha, 5, Esquerda, SemBrancosFinais(o.nomeTransportadora));
             celula(linha, 6, Centro, o.tipoCliente);
             celula(linha, 7, Esquerda, o.cliente);
-            celula(linha, 8, Esquerda, TrimFim(o.nomeCliente));
+            celula(linha, 8, Esquerda, SemBrancosFinais(o.nomeCliente));
             celula(linha, 9, Esquerda, o.cidade);
             celula(linha, 10, Esquerda, o.uf);
             celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
@@ -534,10 +517,10 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 celula(linha, 2, Esquerda, o.numeroNF);
                 celula(linha, 3, Centro, o.tipoTransportadora);
                 celula(linha, 4, Esquerda, o.transportadora);
-                celula(linha, 5, Esquerda, TrimFim(o.nomeTransportadora));
+                celula(linha, 5, Esquerda, SemBrancosFinais(o.nomeTransportadora));
                 celula(linha, 6, Centro, o.tipoCliente);
                 celula(linha, 7, Esquerda, o.cliente);
-                celula(linha, 8, Esquerda, TrimFim(o.nomeCliente));
+                celula(linha, 8, Esquerda, SemBrancosFinais(o.nomeCliente));
                 celula(linha, 9, Esquerda, o.cidade);
                 celula(linha, 10, Esquerda, o.uf);
                 celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));

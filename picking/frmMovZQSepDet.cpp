@@ -1,5 +1,6 @@
 #include "picking/frmMovZQSepDet.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Erros.h"
@@ -18,13 +19,6 @@ constexpr int DireitaTopo = 6;   // right-top
 constexpr int Direita = 7;       // right-centre
 // The width the grid's four columns fill at least, in twips.
 constexpr int LarguraItens = 8285;
-
-QString TrimFim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 }   // namespace
 
@@ -84,7 +78,7 @@ void frmMovZQSepDet::CarregaItens()
             g.setRows(linha + 2);
             ++linha;
             celula(linha, 0, Esquerda, i.codigo);
-            celula(linha, 1, Esquerda, TrimFim(i.descricao));
+            celula(linha, 1, Esquerda, SemBrancosFinais(i.descricao));
             celula(linha, 2, Esquerda, i.unidadeMedida);
             celula(linha, 3, Direita, i.quantidade.formata(QStringLiteral("##,###,##0.000")));
         }

@@ -1,5 +1,6 @@
 #include "shell/ChecagemUsuario.h"
 
+#include "core/db/Conversoes.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/lookups/Consultas.h"
 #include "shell/Autorizacoes.h"
@@ -16,10 +17,7 @@ bool ChecaUsuario(Formulario &janela, QLineEdit *campo, QLabel *nome)
     if (campo->text().trimmed().isEmpty())
         return janela.falha(TextoMatriculaEmBranco);
     campo->setText(ChaveMatricula(campo->text()));
-    QString n = ObtemNomeUsuario(campo->text());
-    while (n.endsWith(QLatin1Char(' ')))
-        n.chop(1);
-    nome->setText(n);
+    nome->setText(SemBrancosFinais(ObtemNomeUsuario(campo->text())));
     if (!UsuarioAtivo(campo->text()))
         return janela.falha(TextoUsuarioSemPermissao, nullptr, TipoCaixa::Simples);
     return true;

@@ -1,5 +1,6 @@
 #include "shell/Inicio.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/AtivacaoJanelas.h"
 
 #include "shell/ArquivoConexao.h"
@@ -53,9 +54,7 @@ LinhaComando LeLinhaComando(const QString &linha)
 
 QString NomeArquivoConexao(const QString &colunas)
 {
-    QString nome = colunas;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
+    const QString nome = SemBrancosFinais(colunas);
     if (nome.trimmed().isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
         || nome.contains(QLatin1String("..")))
         return {};

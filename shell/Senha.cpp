@@ -1,5 +1,6 @@
 #include "shell/Senha.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 
@@ -90,9 +91,7 @@ std::optional<QString> RecusaSenha(const QString &senha, const QString &servidor
 {
     if (senha.trimmed().isEmpty())
         return TextoSenhaNaoCadastrada;
-    QString util = senha;
-    while (util.endsWith(QLatin1Char(' ')))
-        util.chop(1);
+    const QString util = SemBrancosFinais(senha);
     const bool primeiraLetra = servidor == ServidorSenhaLetra;
     for (qsizetype i = 0; i < util.size(); ++i) {
         const QString &alfabeto = i == 0 && primeiraLetra ? AlfabetoLetras : AlfabetoSenha;

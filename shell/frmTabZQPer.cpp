@@ -19,13 +19,6 @@ namespace {
 // The width columns 0 to 5 of the grid fill at least, in twips.
 constexpr int LarguraGrade = 14395;
 
-QString semBrancosFinais(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 }   // namespace
 
 frmTabZQPer::frmTabZQPer(QWidget *parent) : JanelaCadastro(parent), ui(std::make_unique<Ui::frmTabZQPer>())
@@ -85,7 +78,7 @@ QString frmTabZQPer::leituraChave() const { return LeituraConcessao(ui->txtMatri
 void frmTabZQPer::mostraRegistro(const dao::Recordset &registro)
 {
     ui->txtFunção->setText(registro.text(QStringLiteral("FUNCAO")));
-    ui->txtDescrição->setText(semBrancosFinais(registro.text(QStringLiteral("DESCRICAO"))));
+    ui->txtDescrição->setText(SemBrancosFinais(registro.text(QStringLiteral("DESCRICAO"))));
 }
 
 void frmTabZQPer::chaveConferida(bool existe, ModoValidacao) { m_existe = existe; }
@@ -206,17 +199,17 @@ void frmTabZQPer::preencheGrade()
             const int l = g.rows();
             g.setRows(l + 1);
             const QDate data = DataLida(rs.value(QStringLiteral("DATAATUAL")));
-            QString descricao = semBrancosFinais(rs.text(QStringLiteral("DESCFUNCAO")));
+            QString descricao = SemBrancosFinais(rs.text(QStringLiteral("DESCFUNCAO")));
             // A caption with an access key is a menu group: shown underlined, without the mark.
             const bool grupo = descricao.contains(QLatin1Char('&'));
             if (grupo)
                 TiraEComercial(descricao);
             const QStringList textos = {rs.text(QStringLiteral("CFUNCAO")),
                                         descricao,
-                                        semBrancosFinais(rs.text(QStringLiteral("OBSERVACAO"))),
+                                        SemBrancosFinais(rs.text(QStringLiteral("OBSERVACAO"))),
                                         data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                        semBrancosFinais(rs.text(QStringLiteral("MATRATUAL"))),
-                                        semBrancosFinais(rs.text(QStringLiteral("MODULO")))};
+                                        SemBrancosFinais(rs.text(QStringLiteral("MATRATUAL"))),
+                                        SemBrancosFinais(rs.text(QStringLiteral("MODULO")))};
             for (int c = 0; c < textos.size(); ++c) {
                 AjustaCelulaForm(1, *this, l, c, c == 3 ? 4 : 1, textos[c]);
                 g.setText(textos[c]);

@@ -1,5 +1,6 @@
 #include "shell/frmTabZQPerEmp.h"
 
+#include "core/db/Conversoes.h"
 #include "ui_frmTabZQPerEmp.h"
 
 #include "core/db/Sessao.h"
@@ -15,13 +16,6 @@ namespace {
 
 // The width columns 0 to 3 of the grid fill at least, in twips.
 constexpr int LarguraGrade = 8335;
-
-QString semBrancosFinais(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
 
 }   // namespace
 
@@ -74,7 +68,7 @@ bool frmTabZQPerEmp::preparaChave(ModoValidacao)
     const dao::Recordset rs = sessao().banco().openRecordset(LeituraEmpresaUnidades(ui->txtCódigoEmpresa->text()));
     if (rs.isEmpty())
         return falha(TextoEmpresaNaoCadastrada);
-    ui->lblDescrição->setText(semBrancosFinais(rs.text(QStringLiteral("NOMEABREV"))));
+    ui->lblDescrição->setText(SemBrancosFinais(rs.text(QStringLiteral("NOMEABREV"))));
     return true;
 }
 
@@ -163,8 +157,8 @@ void frmTabZQPerEmp::preencheGrade()
             const int l = g.rows();
             g.setRows(l + 1);
             const QDate data = DataLida(rs.value(QStringLiteral("DATAATUAL")));
-            const QStringList medidas = {rs.text(QStringLiteral("Empresa")), semBrancosFinais(rs.text(QStringLiteral("Nome"))),
-                                         semBrancosFinais(rs.text(QStringLiteral("Matricula"))),
+            const QStringList medidas = {rs.text(QStringLiteral("Empresa")), SemBrancosFinais(rs.text(QStringLiteral("Nome"))),
+                                         SemBrancosFinais(rs.text(QStringLiteral("Matricula"))),
                                          QStringLiteral("99/99/9999")};
             for (int c = 0; c < medidas.size(); ++c) {
                 AjustaCelulaForm(1, *this, l, c, c == 3 ? 4 : 1, medidas[c]);

@@ -1,6 +1,7 @@
 #include "stock/ConsultasEstoque.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "stock/Localizacoes.h"
 
@@ -25,13 +26,6 @@ Condicoes EstoqueComDono(const QString &unidade, const QString &item)
 }
 
 const QString TabelasEstoque = QStringLiteral("ADMAESTQ, GRLALOCA, SUPAEMPR");
-
-QString SemFimBrancos(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 }   // namespace
 
@@ -82,7 +76,7 @@ Decimal ObtemEmbalagem(const QString &unidade, const QString &item)
 
 QString TextoLinhaItem(const DadosItem &dados, const QString &separador)
 {
-    return SemFimBrancos(dados.descricao) + separador + QStringLiteral("U/M: ") + dados.unidMedida + separador
+    return SemBrancosFinais(dados.descricao) + separador + QStringLiteral("U/M: ") + dados.unidMedida + separador
            + QStringLiteral("Proc.: ") + dados.procedencia;
 }
 

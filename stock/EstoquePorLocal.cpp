@@ -1,6 +1,7 @@
 #include "stock/EstoquePorLocal.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/grid/Grade.h"
 #include "stock/Localizacoes.h"
@@ -17,13 +18,6 @@ constexpr int Centro = 4;     // centre-centre
 constexpr int Direita = 7;    // right-centre
 
 const QString FormatoQuantidade = QStringLiteral("#,###,###,##0");
-
-QString semBrancosADireita(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // The conditions every statement of the query shares: the stock rows of the company and unit
 // within the ranges, at a location of the depositor.
@@ -160,7 +154,7 @@ void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute)
             const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE")));
             const int l = saida.novaLinha();
             saida.celula(l, Item, Esquerda, rs.text(QStringLiteral("AITCD_COD_ITEM")));
-            saida.celula(l, Descricao, Esquerda, semBrancosADireita(rs.text(QStringLiteral("AITCD_DESCRICAO"))));
+            saida.celula(l, Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("AITCD_DESCRICAO"))));
             saida.celula(l, Medida, Centro, rs.text(QStringLiteral("AITCD_UNID_MEDIDA")));
             saida.celula(l, Quantidade, Direita, TextoQuantidadeEstoque(quantidade));
             // The hidden key is never widened: it stays at width 0.
@@ -175,7 +169,7 @@ void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute)
         const int l = saida.novaLinha();
         saida.celula(l, Local, Esquerda, rs.text(QStringLiteral("LOCAL")));
         saida.celula(l, Item, Esquerda, rs.text(QStringLiteral("COD_ITEM")));
-        saida.celula(l, Descricao, Esquerda, semBrancosADireita(rs.text(QStringLiteral("DESCRICAO"))));
+        saida.celula(l, Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
         saida.celula(l, Medida, Centro, rs.text(QStringLiteral("UNID_MEDIDA")));
         saida.celula(l, Lote, Esquerda, rs.text(QStringLiteral("LOTE")));
         saida.celula(l, Entrada, Centro, TextoDataEntrada(data));

@@ -35,13 +35,6 @@ const Titulo Titulos[] = {
 };
 constexpr int ColunasVisiveis = int(std::size(Titulos));
 
-QString SemFimBrancos(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 // A column wide enough for a text that its cells may hold.
 void Alarga(Grade &g, const QWidget &janela, int col, const QString &texto)
 {
@@ -147,8 +140,8 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
             celula(coluna::Uso, Centro, TextoUso(generico));
             celula(coluna::Consumo, Centro, bloqueado ? QStringLiteral("Bloqueado") : QString());
             celula(coluna::Ativa, Centro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
-            celula(coluna::Depositante, Esquerda, SemFimBrancos(rs.text(QStringLiteral("DESC_STATUS"))));
-            celula(coluna::Descricao, Esquerda, SemFimBrancos(rs.text(QStringLiteral("DESCRICAO"))));
+            celula(coluna::Depositante, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS"))));
+            celula(coluna::Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
             g->setTextMatrix(linha, coluna::ChaveEntrada, data);
             g->setTextMatrix(linha, coluna::ChaveQuantidade, quantidade.formata(FormatoChave));
             g->setTextMatrix(linha, coluna::ChaveVolumes, vf.volumes.formata(FormatoChave));

@@ -5,6 +5,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Mensagens.h"
 #include "core/lookups/Consultas.h"
+#include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/EstoquePorLocal.h"
 
@@ -91,18 +92,8 @@ bool frmConZQEst::checaTipo()
 
 bool frmConZQEst::checaDepositante()
 {
-    ui.lblNomeEmpresa->clear();
-    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoEmpresa->text().trimmed(), ui.txtCódigoEmpresa->text());
-    if (ui.txtCódigoEmpresa->text() != c.codigo)
-        ui.txtCódigoEmpresa->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa);
-    QString nome = c.razaoSocial;
-    while (nome.endsWith(QLatin1Char(' ')))
-        nome.chop(1);
-    ui.lblNomeEmpresa->setText(nome);
-    if (c.inativo)
-        Aviso(TextoDepositanteInativo);
+    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
+        return falha(recusa);
     ui.cmdConsultar->setEnabled(true);
     return true;
 }

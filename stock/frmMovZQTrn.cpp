@@ -1,5 +1,6 @@
 #include "stock/frmMovZQTrn.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
@@ -25,13 +26,6 @@ const estoque::RegrasQuantidade RegrasMovimento{
     QStringLiteral("Quantidade informada para movimentação não é multipla a da embalagem."),
     QStringLiteral("Quantidade informada para movimentação é menor a da embalagem."),
     true};
-
-QString SemFimBrancos(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 bool Existe(const QString &sql) { return !sessao().banco().openRecordset(sql).eof(); }
 
@@ -179,7 +173,7 @@ bool frmMovZQTrn::checaLocal(ModoValidacao)
     const dao::Recordset rs = sessao().banco().openRecordset(estoque::LeituraLocalMovimento(m_unidade, ui.txtLocalização->text()));
     if (rs.eof())
         return falha(QStringLiteral("Localização não cadastrada ou não pertence a depositante. Verifique e corrija"));
-    ui.lblDescLocal->setText(SemFimBrancos(rs.text(QStringLiteral("ALOCA_DESCRICAO"))));
+    ui.lblDescLocal->setText(SemBrancosFinais(rs.text(QStringLiteral("ALOCA_DESCRICAO"))));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "stock/frmTabZQLoc.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -9,6 +10,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/Localizacoes.h"
 
@@ -21,13 +23,6 @@ namespace {
 
 constexpr int Esquerda = 1;   // left-centre
 constexpr int Centro = 4;     // centre-centre
-
-QString TrimFim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // The normal pointer for a box shown while the hourglass is on.
 struct PonteiroNormal {
@@ -100,15 +95,8 @@ bool frmTabZQLoc::checaTipo()
 
 bool frmTabZQLoc::checaDepositante()
 {
-    ui.lblNomeEmpresa->clear();
-    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoEmpresa->text().trimmed(), ui.txtCódigoEmpresa->text());
-    if (ui.txtCódigoEmpresa->text() != c.codigo)
-        ui.txtCódigoEmpresa->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa);
-    ui.lblNomeEmpresa->setText(TrimFim(c.razaoSocial));
-    if (c.inativo)
-        Aviso(TextoDepositanteInativo);
+    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
+        return falha(recusa);
     CarregaLocalizacoes();
     return true;
 }
@@ -130,7 +118,7 @@ bool frmTabZQLoc::aceitaRegistro(const dao::Recordset &rs)
     const QString donoLocal = rs.text(QStringLiteral("ALOCA_DESC_STATUS"));
     if (PreencheTexto(donoLocal, 20) == dono())
         return true;
-    return falha(QStringLiteral("Localização cadastrada para a outro depositante: ") + TrimFim(donoLocal)
+    return falha(QStringLiteral("Localização cadastrada para a outro depositante: ") + SemBrancosFinais(donoLocal)
                  + QStringLiteral(". Verifique e corrija"));
 }
 
@@ -140,8 +128,8 @@ void frmTabZQLoc::mostraRegistro(const dao::Recordset &rs)
     ui.txtTipoEmpresa->setText(donoLocal.left(1));
     ui.txtCódigoEmpresa->setText(donoLocal.mid(1, 5));
     ui.txtLocalização->setText(rs.text(QStringLiteral("ALOCA_LOCALIZACAO")));
-    ui.txtDescrição->setText(TrimFim(rs.text(QStringLiteral("ALOCA_DESCRICAO"))));
-    ui.txtDescAbrev->setText(TrimFim(rs.text(QStringLiteral("ALOCA_DESC_ABREV"))));
+    ui.txtDescrição->setText(SemBrancosFinais(rs.text(QStringLiteral("ALOCA_DESCRICAO"))));
+    ui.txtDescAbrev->setText(SemBrancosFinais(rs.text(QStringLiteral("ALOCA_DESC_ABREV"))));
     const QString uso = rs.text(QStringLiteral("ALOCA_GENERICO"));
     marcaUso(uso == local::UsoGenerico ? 0 : uso == local::UsoExpedicao ? 1 : uso == local::UsoProducao ? 2 : -1);
     ui.chkBloqConsumo->setChecked(rs.text(QStringLiteral("ALOCA_BLOQUEADO")) == QLatin1String("S"));
@@ -222,8 +210,8 @@ void frmTabZQLoc::CarregaLocalizacoes()
             celula(linha, 3, Centro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQMRP"))));
             AjustaCelulaForm(1, *this, linha, 4, Centro, QStringLiteral("X"));
             celula(linha, 4, Centro, locais::TextoAtiva(rs.text(QStringLiteral("STATUS"))));
-            celula(linha, 5, Esquerda, TrimFim(rs.text(QStringLiteral("DESC_ABREV"))));
-            celula(linha, 6, Esquerda, TrimFim(rs.text(QStringLiteral("DESCRICAO"))));
+            celula(linha, 5, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV"))));
+            celula(linha, 6, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
         }
         if (linha == 0)
             g.setRows(2);

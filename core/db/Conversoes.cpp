@@ -191,6 +191,15 @@ QDate UltimoDiaMes(const QDate &data)
 
 // ---- Texts and folders --------------------------------------------------------------------
 
+QString SemBrancosFinais(QString texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    texto.truncate(n);
+    return texto;
+}
+
 QString SoDigitos(const QString &texto)
 {
     QString out;

@@ -84,6 +84,8 @@ QDate UltimoDiaMes(const QDate &data);
 
 // Only the characters 0-9, in their order.
 QString SoDigitos(const QString &texto);
+// The text without its trailing blanks (fixed-width columns come back padded).
+QString SemBrancosFinais(QString texto);
 // Every control character (code below 32) becomes a blank; the length does not change. In place.
 QString TiraControles(QString &texto);
 QString TiraControles(const QString &texto);

@@ -1,5 +1,6 @@
 #include "core/dialogs/DialogoBusca.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Erros.h"
 #include "platform/Dao.h"
@@ -116,13 +117,9 @@ void DialogoBusca::Processa()
                 case AjusteColuna::Celula:
                     AjustaCelulaForm(1, *this, linha, c, col.alinhamento, texto);
                     break;
-                case AjusteColuna::Aparado: {
-                    QString aparado = texto;
-                    while (aparado.endsWith(u' '))
-                        aparado.chop(1);
-                    AjustaCelulaForm(1, *this, linha, c, col.alinhamento, aparado);
+                case AjusteColuna::Aparado:
+                    AjustaCelulaForm(1, *this, linha, c, col.alinhamento, SemBrancosFinais(texto));
                     break;
-                }
                 case AjusteColuna::Amostra:
                     AjustaCelulaForm(1, *this, linha, c, col.alinhamento, col.amostra);
                     break;

@@ -1,5 +1,6 @@
 #include "core/lookups/Consultas.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -53,9 +54,7 @@ T consulta(Leitura le, const T &semLinha, const T &naFalha, const QString &conte
 // compares the stored text as it is, so the padding keeps both engines answering alike.
 QString comoVem(const QString &valor, int largura)
 {
-    QString t = TiraAspas(valor);
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
+    QString t = SemBrancosFinais(TiraAspas(valor));
     if (t.size() < largura)
         t += QString(largura - t.size(), QLatin1Char(' '));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
