@@ -20,35 +20,13 @@ QString coluna(const QString &tabela, const QString &nome)
 // that is present but unreadable still counts as set.
 QDateTime dataHoraLida(const QVariant &valor)
 {
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    if (valor.typeId() == QMetaType::QDate)
-        return QDateTime(valor.toDate(), QTime(0, 0));
-    const QString texto = valor.toString().trimmed();
-    if (texto.isEmpty())
-        return {};
-    QDateTime dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dh.isValid())
-        dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!dh.isValid())
-        dh = QDateTime(QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    if (!dh.isValid())
-        dh = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-    return dh;
+    const QDateTime dh = DataHoraLida(valor);
+    if (dh.isValid() || valor.isNull() || valor.toString().trimmed().isEmpty())
+        return dh;
+    return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
 }
 
-QDate dataLida(const QVariant &valor)
-{
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate();
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime().date();
-    return QDate::fromString(valor.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
+QDate dataLida(const QVariant &valor) { return DataHoraLida(valor).date(); }
 
 DatasAtendimento datasLidas(const dao::Recordset &rs)
 {
@@ -518,10 +496,21 @@ int inteiroLido(const QVariant &v)
     return ok ? n : 0;
 }
 
-// Carrier name and delivery address of a row, through the consult's cache.
+// What both order lists read alike of a row; the carrier name and the delivery address through
+// the consult's cache.
 template<typename Linha>
-void completa(Linha &l, CacheConsulta &cache)
+void leOrdem(Linha &l, const dao::Recordset &rs, CacheConsulta &cache)
 {
+    l.numero = rs.text(QStringLiteral("NUMERO_OE"));
+    l.emissao = dataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
+    l.numeroNF = rs.text(QStringLiteral("NUMERO_NFF"));
+    l.tipoTransportadora = rs.text(QStringLiteral("TIPO_TRANS"));
+    l.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
+    l.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
+    l.cliente = rs.text(QStringLiteral("CLIENTE"));
+    l.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
+    l.enderecoEntrega = rs.text(QStringLiteral("END_ENTR_PEDIDO"));
+    l.itens = inteiroLido(rs.value(QStringLiteral("NUMITENS")));
     l.nomeTransportadora = SemBrancosFinais(cache.nomeEmpresa(l.tipoTransportadora, l.transportadora, QStringLiteral("R")));
     if (cache.enderecoEntrega(l.tipoCliente, l.cliente, l.enderecoEntrega)) {
         l.cidade = SemBrancosFinais(sessao().EnderecoEntrega.Cidade);
@@ -576,17 +565,7 @@ std::vector<OrdemPendente> OrdensPendentes(const PostoEstoque &posto, const Filt
     dao::Recordset rs = posto.consulta(SqlOrdensPendentes(f, posto.servidor()));
     for (; !rs.eof(); rs.moveNext()) {
         OrdemPendente l;
-        l.numero = rs.text(QStringLiteral("NUMERO_OE"));
-        l.emissao = dataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
-        l.numeroNF = rs.text(QStringLiteral("NUMERO_NFF"));
-        l.tipoTransportadora = rs.text(QStringLiteral("TIPO_TRANS"));
-        l.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
-        l.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
-        l.cliente = rs.text(QStringLiteral("CLIENTE"));
-        l.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
-        l.enderecoEntrega = rs.text(QStringLiteral("END_ENTR_PEDIDO"));
-        l.itens = inteiroLido(rs.value(QStringLiteral("NUMITENS")));
-        completa(l, cache);
+        leOrdem(l, rs, cache);
         linhas.push_back(std::move(l));
     }
     return linhas;
@@ -599,20 +578,10 @@ std::vector<OrdemAtendimento> OrdensAtendimento(const PostoEstoque &posto, const
     dao::Recordset rs = posto.consulta(SqlOrdensAtendimento(chave, posto.servidor()));
     for (; !rs.eof(); rs.moveNext()) {
         OrdemAtendimento l;
+        leOrdem(l, rs, cache);
         l.atendimento = rs.text(QStringLiteral("ATENDIMENTO"));
-        l.numero = rs.text(QStringLiteral("NUMERO_OE"));
-        l.numeroNF = rs.text(QStringLiteral("NUMERO_NFF"));
-        l.tipoTransportadora = rs.text(QStringLiteral("TIPO_TRANS"));
-        l.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
-        l.emissao = dataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
-        l.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
-        l.cliente = rs.text(QStringLiteral("CLIENTE"));
-        l.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
-        l.enderecoEntrega = rs.text(QStringLiteral("END_ENTR_PEDIDO"));
         l.datas = datasLidas(rs);
         l.transfExpedicao = rs.text(QStringLiteral("TRANSF_EXPEDICAO"));
-        l.itens = inteiroLido(rs.value(QStringLiteral("NUMITENS")));
-        completa(l, cache);
         linhas.push_back(std::move(l));
     }
     return linhas;

@@ -74,10 +74,10 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
         };
         try {
             ListaSeparacao lista(relatorio, cabecalho);
-            const std::vector<ItemPlano> itens = separacao::LeItensSeparacao(posto.banco(), posto.servidor(), *chave);
+            const std::vector<ItemPlano> itens = separacao::LeItensPlano(posto.banco(), posto.servidor(), *chave);
             const separacao::LeitorOrigens leitor =
                 origens ? origens : [&posto, &chave](const QString &item) {
-                    return separacao::LeOrigensSeparacao(posto.banco(), posto.servidor(), *chave, item);
+                    return separacao::LeOrigensPlano(posto.banco(), posto.servidor(), *chave, item);
                 };
             for (const ItemPlano &item : itens)
                 lista.imprimeItem(item, leitor);

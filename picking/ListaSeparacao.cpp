@@ -89,33 +89,6 @@ void ListaSeparacao::imprimeTotal()
 
 // ---------------------------------------------------------------------------------------------
 
-std::vector<ItemPlano> LeItensSeparacao(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)
-{
-    std::vector<ItemPlano> itens;
-    dao::Recordset rs = banco.openRecordset(LeituraItensPlano(s, servidor));
-    for (; !rs.eof(); rs.moveNext()) {
-        ItemPlano i;
-        i.codigo = rs.text(QStringLiteral("CodigoItem"));
-        i.descricao = rs.text(QStringLiteral("Descricao"));
-        i.unidMedida = rs.text(QStringLiteral("UnidMedida"));
-        i.quantidade = Decimal::deValor(rs.value(QStringLiteral("Quantidade")));
-        i.volumes = Decimal::deValor(rs.value(QStringLiteral("Volumes")));
-        itens.push_back(std::move(i));
-    }
-    return itens;
-}
-
-std::vector<OrigemPlano> LeOrigensSeparacao(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s,
-                                            const QString &item)
-{
-    std::vector<OrigemPlano> origens;
-    dao::Recordset rs = banco.openRecordset(LeituraOrigensPlano(s, item, servidor));
-    for (; !rs.eof(); rs.moveNext())
-        origens.push_back({rs.text(QStringLiteral("Local")), rs.text(QStringLiteral("Lote")),
-                           Decimal::deValor(rs.value(QStringLiteral("Qtd_local_lote")))});
-    return origens;
-}
-
 bool CarimbaImpressao(const PostoEstoque &posto, const ChaveAtendimento &s)
 {
     const QDateTime agora = DataHoraServidor(posto.banco(), posto.servidor());

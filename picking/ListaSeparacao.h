@@ -69,12 +69,6 @@ private:
     Decimal m_totalVolumes;
 };
 
-// The plan's items by item code, without their origins.
-std::vector<ItemPlano> LeItensSeparacao(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s);
-// One item's origins by location, then lot.
-std::vector<OrigemPlano> LeOrigensSeparacao(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s,
-                                            const QString &item);
-
 // The printed stamp: MATR_IMPRESSAO the station's user, DATA_IMPRESSAO the server clock, in a
 // transaction of its own, on the service's header only while it is confirmed and not closed. True
 // when the header was stamped; false when the service is not in that state any more (closed

@@ -14,17 +14,6 @@ namespace {
 const QString MascaraQuantidade = QStringLiteral("##,###,##0.000");
 const QString MascaraVolumes = QStringLiteral("##,###,##0");
 
-// A time stamp as the drivers return it: a date-time, or its ISO text.
-QDateTime DataHoraDe(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QDateTime dh = v.toDateTime();
-    if (!dh.isValid())
-        dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return dh;
-}
-
 }   // namespace
 
 QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor)
@@ -50,7 +39,7 @@ QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, cons
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
-std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)
+std::vector<ItemPlano> LeItensPlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)
 {
     std::vector<ItemPlano> itens;
     dao::Recordset rs = banco.openRecordset(LeituraItensPlano(s, servidor));
@@ -62,16 +51,29 @@ std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, co
         i.quantidade = Decimal::deValor(rs.value(QStringLiteral("Quantidade")));
         i.volumes = Decimal::deValor(rs.value(QStringLiteral("Volumes")));
         i.matricula = rs.text(QStringLiteral("Matricula"));
-        i.data = DataHoraDe(rs.value(QStringLiteral("Data")));
+        i.data = DataHoraLida(rs.value(QStringLiteral("Data")));
         i.mensagem = rs.text(QStringLiteral("Mensagem"));
         itens.push_back(std::move(i));
     }
-    for (ItemPlano &i : itens) {
-        dao::Recordset o = banco.openRecordset(LeituraOrigensPlano(s, i.codigo, servidor));
-        for (; !o.eof(); o.moveNext())
-            i.origens.push_back({o.text(QStringLiteral("Local")), o.text(QStringLiteral("Lote")),
-                                 Decimal::deValor(o.value(QStringLiteral("Qtd_local_lote")))});
-    }
+    return itens;
+}
+
+std::vector<OrigemPlano> LeOrigensPlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s,
+                                        const QString &item)
+{
+    std::vector<OrigemPlano> origens;
+    dao::Recordset rs = banco.openRecordset(LeituraOrigensPlano(s, item, servidor));
+    for (; !rs.eof(); rs.moveNext())
+        origens.push_back({rs.text(QStringLiteral("Local")), rs.text(QStringLiteral("Lote")),
+                           Decimal::deValor(rs.value(QStringLiteral("Qtd_local_lote")))});
+    return origens;
+}
+
+std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)
+{
+    std::vector<ItemPlano> itens = LeItensPlano(banco, servidor, s);
+    for (ItemPlano &i : itens)
+        i.origens = LeOrigensPlano(banco, servidor, s, i.codigo);
     return itens;
 }
 

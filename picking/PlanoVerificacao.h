@@ -47,6 +47,11 @@ struct ItemPlano {
 QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor);
 // The origins of one item, by location and lot.
 QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, const QString &servidor);
+// The plan's items by item code, without their origins.
+std::vector<ItemPlano> LeItensPlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s);
+// One item's origins by location, then lot.
+std::vector<OrigemPlano> LeOrigensPlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s,
+                                        const QString &item);
 // The plan, item by item with its origins.
 std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s);
 

@@ -47,6 +47,23 @@ struct Titulo {
     int alinhamento;
 };
 
+// Columns 2 to 11, alike in the pending orders and the service's orders: invoice, carrier,
+// customer, city, state and item count (the names come without their trailing blanks).
+template<typename Celula, typename Ordem>
+void celulasOrdem(const Celula &celula, int linha, const Ordem &o)
+{
+    celula(linha, 2, Esquerda, o.numeroNF);
+    celula(linha, 3, Centro, o.tipoTransportadora);
+    celula(linha, 4, Esquerda, o.transportadora);
+    celula(linha, 5, Esquerda, o.nomeTransportadora);
+    celula(linha, 6, Centro, o.tipoCliente);
+    celula(linha, 7, Esquerda, o.cliente);
+    celula(linha, 8, Esquerda, o.nomeCliente);
+    celula(linha, 9, Esquerda, o.cidade);
+    celula(linha, 10, Esquerda, o.uf);
+    celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+}
+
 }   // namespace
 
 frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
@@ -441,16 +458,7 @@ void frmMovZQSep::CarregaOrdensPendentes()
             celula(linha, 0, Esquerda, o.numero);
             AjustaCelulaForm(1, *this, linha, 1, Centro, MedidaData);
             g.setText(DataGrade(o.emissao));
-            celula(linha, 2, Esquerda, o.numeroNF);
-            celula(linha, 3, Centro, o.tipoTransportadora);
-            celula(linha, 4, Esquerda, o.transportadora);
-            celula(linha, 5, Esquerda, SemBrancosFinais(o.nomeTransportadora));
-            celula(linha, 6, Centro, o.tipoCliente);
-            celula(linha, 7, Esquerda, o.cliente);
-            celula(linha, 8, Esquerda, SemBrancosFinais(o.nomeCliente));
-            celula(linha, 9, Esquerda, o.cidade);
-            celula(linha, 10, Esquerda, o.uf);
-            celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+            celulasOrdem(celula, linha, o);
             g.setTextMatrix(linha, 12, ChaveData(o.emissao));
             g.setTextMatrix(linha, 13, QString::number(o.itens));
         }
@@ -514,16 +522,7 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 ++linha;
                 celula(linha, 0, Esquerda, o.atendimento);
                 celula(linha, 1, Esquerda, o.numero);
-                celula(linha, 2, Esquerda, o.numeroNF);
-                celula(linha, 3, Centro, o.tipoTransportadora);
-                celula(linha, 4, Esquerda, o.transportadora);
-                celula(linha, 5, Esquerda, SemBrancosFinais(o.nomeTransportadora));
-                celula(linha, 6, Centro, o.tipoCliente);
-                celula(linha, 7, Esquerda, o.cliente);
-                celula(linha, 8, Esquerda, SemBrancosFinais(o.nomeCliente));
-                celula(linha, 9, Esquerda, o.cidade);
-                celula(linha, 10, Esquerda, o.uf);
-                celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+                celulasOrdem(celula, linha, o);
                 data(linha, 12, o.datas.confirmacao);
                 data(linha, 13, o.datas.impressao);
                 data(linha, 14, o.datas.encerramento);

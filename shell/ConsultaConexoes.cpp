@@ -1,5 +1,6 @@
 #include "shell/ConsultaConexoes.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/FaixasSQL.h"
 #include "platform/Dao.h"
@@ -24,11 +25,7 @@ QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
 // A time stamp as the drivers return it: a date-time, or its ISO text.
 QString textoDataHora(const QVariant &v)
 {
-    if (v.isNull())
-        return {};
-    QDateTime dh = v.toDateTime();
-    if (!dh.isValid())
-        dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime dh = DataHoraLida(v);
     return dh.isValid() ? dh.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 

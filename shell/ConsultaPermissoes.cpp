@@ -36,13 +36,7 @@ QString semBrancosADireita(const QString &t)
 // A date as the drivers return it (a date-time, or its ISO text), shown "DD/MM/YYYY".
 QString textoData(const QVariant &v)
 {
-    if (v.isNull())
-        return {};
-    QDateTime dh = v.toDateTime();
-    if (!dh.isValid())
-        dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dh.isValid())
-        dh = QDateTime(QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    const QDateTime dh = DataHoraLida(v);
     return dh.isValid() ? dh.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 

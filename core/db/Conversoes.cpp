@@ -172,6 +172,23 @@ QString AjustaSeculoMesAno(QString &texto)
 
 QString AjustaSeculoMesAno(const QString &texto) { return naCopia<AjustaSeculoMesAno>(texto); }
 
+QDateTime DataHoraLida(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime();
+    if (valor.typeId() == QMetaType::QDate)
+        return QDateTime(valor.toDate(), QTime(0, 0));
+    const QString texto = valor.toString().trimmed();
+    QDateTime dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dh.isValid())
+        dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dh.isValid())
+        dh = QDateTime(QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dh.isValid() ? dh : QDateTime();
+}
+
 QString NomeMes(const QDate &data)
 {
     static const QStringList nomes = {

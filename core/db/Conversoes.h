@@ -10,8 +10,10 @@
 #include "core/db/Decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace zq {
 
@@ -75,6 +77,10 @@ QString AjustaSeculo(const QString &data);
 // The same for "MMYY" (to "MMYYYY") and "YY" (to "YYYY"). In place.
 QString AjustaSeculoMesAno(QString &texto);
 QString AjustaSeculoMesAno(const QString &texto);
+// A date or date-time column as the drivers hand it over: a QDateTime, a QDate, or ISO text
+// ("yyyy-MM-dd HH:mm:ss", with "T" between, or the date alone). Invalid when the value is null,
+// blank or unreadable.
+QDateTime DataHoraLida(const QVariant &valor);
 // "Janeiro" ... "Dezembro"; empty for an invalid date.
 QString NomeMes(const QDate &data);
 // The last day of the date's month.

@@ -250,6 +250,37 @@ TEST(Textos, DigitsOnly)
     EXPECT_EQ(SoDigitos(QStringLiteral("a\u0662b3")), QStringLiteral("3"));   // other scripts' digits are not 0-9
 }
 
+TEST(Textos, TrailingBlanks)
+{
+    EXPECT_EQ(SemBrancosFinais(QStringLiteral("  AB C   ")), QStringLiteral("  AB C"));
+    EXPECT_EQ(SemBrancosFinais(QStringLiteral("   ")), QString());
+    EXPECT_EQ(SemBrancosFinais(QStringLiteral("A\t")), QStringLiteral("A\t"));   // blanks only
+}
+
+// A date-time column in every form the drivers hand it over.
+TEST(Datas, DateTimeColumnRead)
+{
+    const QDateTime manha(QDate(2024, 2, 29), QTime(8, 30, 5));
+    const QDateTime meiaNoite(QDate(2024, 2, 29), QTime(0, 0));
+    const struct {
+        QVariant valor;
+        QDateTime esperado;
+    } casos[] = {
+        {QVariant(manha), manha},
+        {QVariant(QDate(2024, 2, 29)), meiaNoite},
+        {QVariant(QStringLiteral("2024-02-29 08:30:05")), manha},
+        {QVariant(QStringLiteral("2024-02-29T08:30:05.123")), manha},
+        {QVariant(QStringLiteral(" 2024-02-29")), meiaNoite},
+        {QVariant(QStringLiteral("29/02/2024")), QDateTime()},
+        {QVariant(QStringLiteral("   ")), QDateTime()},
+        {QVariant(), QDateTime()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(DataHoraLida(c.valor), c.esperado);
+    }
+}
+
 TEST(Textos, InPlaceCleaners)
 {
     using Limpa = QString (*)(QString &);
