@@ -89,6 +89,8 @@ TEST(RegistrosOrdem, QuantityAndValue)
         {QStringLiteral("00000001.00"), QStringLiteral("00000001.000"), false, {}, Decimal()},
         {QStringLiteral("12 345     "), QStringLiteral("0"), false, {}, Decimal()},
         {QStringLiteral("-          "), QStringLiteral("0"), false, {}, Decimal()},
+        // Shapes the general reader takes: a comma with no digit after it, or none before it.
+        {QStringLiteral("        12,"), QStringLiteral("         ,5 "), true, Decimal::deUnidades(12, 3), Decimal::deUnidades(5, 3)},
     };
     for (const Caso &c : casos) {
         P2Arquivo a;
