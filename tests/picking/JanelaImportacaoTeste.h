@@ -6,7 +6,7 @@
 #include "ArquivoOrdens.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaDemoTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -26,16 +26,12 @@
 
 namespace zq::test {
 
-class JanelaImportacaoTeste : public SessaoTeste
+class JanelaImportacaoTeste : public JanelaDemoTeste
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaDemoTeste::SetUp();
         impressora().defineDestino(gravador);
         ASSERT_TRUE(pasta.isValid());
         abreJanela();
@@ -45,8 +41,7 @@ protected:
         area.reset();
         impressora().descartaDocumento();
         impressora().defineDestino(nullptr);
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaDemoTeste::TearDown();
     }
 
     void abreJanela()
@@ -131,7 +126,6 @@ protected:
     QTemporaryDir pasta;
     std::unique_ptr<QMdiArea> area;
     frmMovZQImp *janela = nullptr;
-    int fins = 0;
 };
 
 }   // namespace zq::test

@@ -7,7 +7,7 @@
 #include "Digitacao.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaDemoTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -29,23 +29,18 @@
 
 namespace zq::test {
 
-class JanelaSeparacaoTeste : public SessaoTeste
+class JanelaSeparacaoTeste : public JanelaDemoTeste
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaDemoTeste::SetUp();
     }
     void TearDown() override
     {
         area.reset();
         outra.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaDemoTeste::TearDown();
     }
 
     // The window in an MDI area of its own, the focus on the unit.
@@ -155,7 +150,6 @@ protected:
     std::unique_ptr<QMdiArea> area;
     std::unique_ptr<dao::Database> outra;   // another station, where a test needs one
     frmMovZQSep *janela = nullptr;
-    int fins = 0;
 };
 
 }   // namespace zq::test

@@ -15,7 +15,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
-#include "SessaoTeste.h"
+#include "JanelaDemoTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -42,23 +42,18 @@ namespace {
 const QString NotaArroz = QStringLiteral("0000097001");
 const QString NotaFeijao = QStringLiteral("0000097002");
 
-class Estrada : public test::SessaoTeste
+class Estrada : public test::JanelaDemoTeste
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaDemoTeste::SetUp();
         ASSERT_TRUE(pasta.isValid());
     }
     void TearDown() override
     {
         area.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaDemoTeste::TearDown();
     }
 
     template <class J>
@@ -156,7 +151,6 @@ protected:
     std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     frmMovZQSep *sep = nullptr;
     QStringList travasDemo;
-    int fins = 0;
 };
 
 }   // namespace

@@ -6,7 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaDemoTeste.h"
 
 #include "core/db/Sessao.h"
 #include "core/forms/Encerramento.h"
@@ -23,17 +23,12 @@
 namespace zq::test {
 
 template <class Janela, class Mensagens = ScriptedMessages>
-class JanelaEstoqueTeste : public SessaoTeste
+class JanelaEstoqueTeste : public JanelaDemoTeste
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        preparaDados();
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaDemoTeste::SetUp();
         inicio = fotografaEstoque(banco());
     }
     void TearDown() override
@@ -44,12 +39,8 @@ protected:
         area.reset();
         principal.reset();
         outra.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaDemoTeste::TearDown();
     }
-    // What a fixture changes in the demo data before the stock snapshot.
-    virtual void preparaDados() {}
-
     // The window in an MDI area of its own, the focus on its item.
     void abreJanela(const QString &nome, const QSize &tamanho = QSize(1000, 700))
     {
@@ -79,7 +70,6 @@ protected:
     std::unique_ptr<dao::Database> outra;   // another station, where a test needs one
     Janela *janela = nullptr;
     FotoEstoque inicio;
-    int fins = 0;
 };
 
 }   // namespace zq::test

@@ -7,7 +7,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
-#include "SessaoTeste.h"
+#include "JanelaDemoTeste.h"
 #include "tests/core/ChamadorTeste.h"
 
 #include "core/db/Comando.h"
@@ -77,29 +77,23 @@ QString textoPdf(const QString &arquivo)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class EstoquePorLocal : public test::SessaoTeste
+class EstoquePorLocal : public test::JanelaDemoTeste
 {
 protected:
-    void SetUp() override
+    void preparaDemo() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
         // The tables of expected rows above are the rice and bean stock of the demo; the soybean
         // oil rows the stock plan's demo adds would only lengthen them.
         banco().execute(Comando::exclusao(QStringLiteral("ADMAESTQ"))
                             .onde(QStringLiteral("AESTQ_COD_ITEM"), Texto(QStringLiteral("AD-OLEO900"), 16))
                             .sql());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
     }
     void TearDown() override
     {
         EXPECT_EQ(fins, 0);
         area.reset();
         principal.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaDemoTeste::TearDown();
     }
 
     // A balance of the demo company and unit.
@@ -183,7 +177,6 @@ protected:
     std::unique_ptr<QMdiArea> area;
     std::unique_ptr<mdiMain> principal;
     frmConZQEst *janela = nullptr;
-    int fins = 0;
 };
 
 }   // namespace

@@ -55,7 +55,7 @@ protected:
         ano = DataHoraServidor().date().year();
     }
     // The login deleted the user's item locks that a run ended during a posting left behind.
-    void preparaDados() override { LiberaBloqueios(); }
+    void preparaDemo() override { LiberaBloqueios(); }
     void abre() { abreJanela(QStringLiteral("frmMovZQTrn")); }
 
     // Every field typed, each with Enter; the focus then rests on "&Confirma" (or "&Fim").
