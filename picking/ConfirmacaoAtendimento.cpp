@@ -304,22 +304,13 @@ bool ConfirmacaoAtendimento::gravaMensagem(const QString &item, const QString &t
 ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(const Transferencia &t,
                                                                            const separacao::Retirada &r) const
 {
-    const Decimal q = t.quantidade.absoluto();
     TransacaoEstoque transacao(m_posto);
     if (!segura())
         return SituacaoMovimento::SemAtendimento;
     // The origin's plan row goes with its movement: the plan lists exactly what moved.
     m_posto.executa(separacao::InsercaoOrigemPlano(m_chave, t.item, r, m_posto.servidor(), t.destino));
-    GravaLancamento(m_posto, Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem,
-                                                            t.lote, t.carimbo, q));
-    GravaLancamento(m_posto, Lancamento::entradaTransferencia(t.unidade, t.itemDestino, t.documentos.entrada, t.numeroEntrada,
-                                                              t.destino, t.lote, t.carimbo, q));
-    GravaPareamento(m_posto, Pareamento{t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem, t.lote, t.itemDestino,
-                                        t.documentos.entrada, t.numeroEntrada, t.destino, q});
-    // The guarded decrease: the quantity must still be there.
-    if (!BaixaSaldo(m_posto, ChaveSaldo{t.unidade, t.item, t.origem, t.lote}, q))
+    if (!LancaTransferencia(m_posto, t))
         return SituacaoMovimento::SemSaldo;   // the scope rolls back
-    AumentaSaldo(m_posto, ChaveSaldo{t.unidade, t.itemDestino, t.destino, t.lote}, q, t.saldoOrigem.dataEntrada);
     m_posto.passo(PassoPostagem::AntesConfirmacao, t.item);
     transacao.confirma();
     return SituacaoMovimento::Movido;

@@ -47,6 +47,17 @@ struct Titulo {
     int alinhamento;
 };
 
+// Row 0 of a grid of the window: the titles with their alignments.
+template<size_t N>
+void montaTitulos(int numeroGrade, QWidget &janela, Grade &g, const Titulo (&titulos)[N])
+{
+    for (size_t c = 0; c < N; ++c) {
+        const QString texto = QString::fromUtf8(titulos[c].texto);
+        AjustaCelulaForm(numeroGrade, janela, 0, int(c), titulos[c].alinhamento, texto);
+        g.setText(texto);
+    }
+}
+
 // Columns 2 to 11, alike in the pending orders and the service's orders: invoice, carrier,
 // customer, city, state and item count (the names come without their trailing blanks).
 template<typename Celula, typename Ordem>
@@ -409,11 +420,7 @@ void frmMovZQSep::montaTitulosPendentes(Grade &g)
         {"", Esquerda},              {"Transportadora", Esquerda}, {"", Centro}, {"", Esquerda},
         {"Cliente", Esquerda},       {"Municipio", Esquerda}, {"UF", Esquerda}, {"Nº de Itens", DireitaTopo},
     };
-    for (int c = 0; c < 12; ++c) {
-        const QString texto = QString::fromUtf8(titulos[c].texto);
-        AjustaCelulaForm(1, *this, 0, c, titulos[c].alinhamento, texto);
-        g.setText(texto);
-    }
+    montaTitulos(1, *this, g, titulos);
 }
 
 void frmMovZQSep::montaTitulosAtendimento(Grade &g)
@@ -424,11 +431,7 @@ void frmMovZQSep::montaTitulosAtendimento(Grade &g)
         {"Cliente", Esquerda},     {"Cidade", Esquerda},         {"UF", Esquerda},       {"Nº de Itens", DireitaTopo},
         {"Confirmado", Centro},    {"Impresso", Centro},         {"Encerrado", Centro},  {"Transf. Mat.", Centro},
     };
-    for (int c = 0; c < 16; ++c) {
-        const QString texto = QString::fromUtf8(titulos[c].texto);
-        AjustaCelulaForm(2, *this, 0, c, titulos[c].alinhamento, texto);
-        g.setText(texto);
-    }
+    montaTitulos(2, *this, g, titulos);
 }
 
 void frmMovZQSep::CarregaOrdensPendentes()

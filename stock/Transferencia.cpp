@@ -8,19 +8,27 @@
 
 namespace zq {
 
-bool GravaTransferencia(const PostoEstoque &posto, const Transferencia &t)
+bool LancaTransferencia(const PostoEstoque &posto, const Transferencia &t)
 {
     const Decimal q = t.quantidade.absoluto();
-    TransacaoEstoque transacao(posto);
     GravaLancamento(posto, Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem,
                                                           t.lote, t.carimbo, q));
     GravaLancamento(posto, Lancamento::entradaTransferencia(t.unidade, t.itemDestino, t.documentos.entrada, t.numeroEntrada,
                                                             t.destino, t.lote, t.carimbo, q));
     GravaPareamento(posto, Pareamento{t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem, t.lote, t.itemDestino,
                                       t.documentos.entrada, t.numeroEntrada, t.destino, q});
+    // The guarded decrease: the quantity must still be there.
     if (!BaixaSaldo(posto, ChaveSaldo{t.unidade, t.item, t.origem, t.lote}, q))
-        return false;   // the scope rolls back
+        return false;
     AumentaSaldo(posto, ChaveSaldo{t.unidade, t.itemDestino, t.destino, t.lote}, q, t.saldoOrigem.dataEntrada);
+    return true;
+}
+
+bool GravaTransferencia(const PostoEstoque &posto, const Transferencia &t)
+{
+    TransacaoEstoque transacao(posto);
+    if (!LancaTransferencia(posto, t))
+        return false;   // the scope rolls back
     posto.passo(PassoPostagem::AntesConfirmacao, t.item);
     transacao.confirma();
     return true;

@@ -36,6 +36,9 @@ struct Transferencia {
 // date). False when the origin no longer holds the quantity: rolled back, nothing written.
 // Database failures raise DaoError after the rollback.
 [[nodiscard]] bool GravaTransferencia(const PostoEstoque &posto, const Transferencia &t);
+// The same writes inside the caller's transaction (with writes of its own beside them). False
+// when the origin no longer holds the quantity: the caller's scope is to roll back.
+[[nodiscard]] bool LancaTransferencia(const PostoEstoque &posto, const Transferencia &t);
 
 // How a posting ended.
 enum class ResultadoPostagem {
