@@ -103,13 +103,7 @@ ResultadoInclusao incluiUmaVez(const PostoEstoque &posto, const ChaveAtendimento
     for (const QString &ordem : ordens) {
         // The order row is taken first: another add of the same order waits here until this
         // transaction ends, and then finds the order in a service.
-        const QString toma = Comando::alteracao(QStringLiteral("ORDEMEXP"))
-                                 .valor(QStringLiteral("STATUS_OE"), Expressao(QStringLiteral("STATUS_OE")))
-                                 .onde(chave.ChaveDepositante::condicoes())
-                                 .onde(condicaoOrdem({}, ordem))
-                                 .ondeNulo(QStringLiteral("DATA_ENCERRA_OE"))
-                                 .sql(k);
-        if (posto.executa(toma) != 1) {
+        if (!SeguraOrdem(posto, chave, ordem)) {
             r.ignoradas << ordem;
             continue;
         }
@@ -342,6 +336,17 @@ bool SeguraAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave,
         break;
     }
     return posto.executa(c.sql(posto.servidor())) == 1;
+}
+
+bool SeguraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem)
+{
+    const QString toma = Comando::alteracao(QStringLiteral("ORDEMEXP"))
+                             .valor(QStringLiteral("STATUS_OE"), Expressao(QStringLiteral("STATUS_OE")))
+                             .onde(chave.condicoes())
+                             .onde(condicaoOrdem({}, ordem))
+                             .ondeNulo(QStringLiteral("DATA_ENCERRA_OE"))
+                             .sql(posto.servidor());
+    return posto.executa(toma) == 1;
 }
 
 // ---- Operations -------------------------------------------------------------------------------

@@ -160,6 +160,12 @@ enum class Exige {
 // false when there is no header or its state does not admit the write (nothing taken).
 bool SeguraAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave, Exige exige = Exige::Aberto);
 
+// Takes one open order inside the station's open transaction: a no-op UPDATE of its ORDEMEXP row
+// (DATA_ENCERRA_OE NULL). True when exactly one row was taken; false when the order is missing or
+// closed (nothing taken). Every writer of an order's rows (services, volumes, manifests, closing)
+// takes it first, so two of them run one after the other.
+bool SeguraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem);
+
 // ---- Operations -------------------------------------------------------------------------------
 
 enum class Desfecho {

@@ -5,6 +5,7 @@
 #include "masterdata/frmTabZQItem.h"
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
+#include "shipping/frmMovZQOeVol.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -66,6 +67,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQEst"), [] { return new frmConZQEst; });
     registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
     registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
+    registraJanela(QStringLiteral("frmMovZQOeVol"), [] { return new frmMovZQOeVol; });
 }
 
 }   // namespace zq

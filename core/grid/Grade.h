@@ -186,6 +186,8 @@ signals:
     void cliqueLinha(int linha, int coluna);
     // A double click on a data cell.
     void duploCliqueLinha(int linha, int coluna);
+    // A double click on a title cell (a fixed row); the click before it sorted as any click does.
+    void duploCliqueTitulo(int linha, int coluna);
     // A click on a title cell (a fixed row), after the sort that its column's rule makes.
     void cliqueTitulo(int linha, int coluna);
 

@@ -62,6 +62,8 @@ void Grade::duploCliqueFixa(int linha, int coluna)
     m_mouseCol = coluna;
     if (linha >= m_fixedRows && linha < rows())
         emit duploCliqueLinha(linha, coluna);
+    else if (linha >= 0 && linha < m_fixedRows)
+        emit duploCliqueTitulo(linha, coluna);
 }
 
 void Grade::mousePressEvent(QMouseEvent *e)

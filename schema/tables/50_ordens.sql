@@ -65,3 +65,16 @@ CREATE TABLE ORDEMEXPVOL (
   DATA_EMISSAO_VOL   TIMESTAMP,
   PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME)
 );
+
+-- Ties of an order's volumes to larger shipping volumes. Another part of the suite writes it;
+-- this program only tests whether an order or a volume has such rows: a tied order's volumes
+-- are not generated again and a tied volume is not deleted.
+CREATE TABLE ORDEMEXPVOLVV (
+  EMPRESA            CHAR(2)   NOT NULL,
+  UNIDADE            CHAR(8)   NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)   NOT NULL,
+  DEPOSITANTE        CHAR(5)   NOT NULL,
+  NUMERO_OE          CHAR(10)  NOT NULL,
+  NUMERO_VOLUME      CHAR(5)   NOT NULL
+);
+CREATE INDEX ORDEMEXPVOLVV_VOLUME ON ORDEMEXPVOLVV (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME);

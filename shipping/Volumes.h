@@ -1,0 +1,153 @@
+#pragma once
+// Volumes of shipping orders: the split of an order's items into volumes by their package sizes,
+// the generation that rewrites the volumes of a range of orders, the list the volume window
+// shows, and the change and delete of one volume by the volume detail window. No widget here:
+// the windows call these functions and turn the outcomes into their messages.
+//
+// Tables: ORDEMEXPVOL (the volumes, one item of one order per row, numbered "00001" upwards per
+// order) and ORDEMEXPVOLVV (ties of volumes to larger shipping volumes, written elsewhere in the
+// suite and only tested here), see schema/tables/50_ordens.sql. An order takes part when it is
+// open (DATA_ENCERRA_OE NULL) and in a service (an ATENDIMENTODET row names it).
+//
+// The generation works order by order, in number order: per order one transaction of the station
+// takes the order row (atendimento::SeguraOrdem), deletes its volumes and inserts the new series,
+// so an order's volumes always add up to its lines and two stations on one range take each order
+// in turn, the later series replacing the earlier whole. A statement refused by the database rolls
+// back that order only; the run goes on with the next one.
+
+#include "core/db/Comando.h"
+#include "core/db/Decimal.h"
+#include "picking/Atendimentos.h"
+#include "stock/PostoEstoque.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zq::volumes {
+
+using atendimento::ChaveDepositante;
+
+// ---- Split rule ---------------------------------------------------------------------------------
+
+// The quantities of the volumes of one item: Q the summed quantity, E the package size. E not
+// above 0, or Q not above E: one volume of Q; otherwise trunc(Q / E) volumes of E and, when the
+// rest (RestoDivisao) is above 0, one volume of the rest.
+std::vector<Decimal> Divide(const Decimal &quantidade, const Decimal &embalagem);
+
+// A package size as VNDAVITM holds it (a 4-character text): a text that is no number counts as 0,
+// as a missing row does.
+Decimal EmbalagemLida(const QVariant &valor);
+
+// The highest volume number an order can have (5 digits).
+inline constexpr int MaximoVolumes = 99999;
+
+// ---- Range of orders ---------------------------------------------------------------------------
+
+// The orders of one depositor from 'inicial' to 'final' (10-digit texts, compared as text).
+struct FaixaOrdens {
+    ChaveDepositante chave;
+    QString inicial;
+    QString final;
+};
+
+// Where a range check ends.
+enum class SituacaoFaixa {
+    SemOrdensAbertas,   // no open order in the range
+    SemAtendimento,     // open orders, none in a service
+    Pronta,             // open orders in a service: the generation may run
+};
+SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const FaixaOrdens &faixa);
+
+// An open order of the range in a service has tied volumes (ORDEMEXPVOLVV rows).
+bool ExistemVinculos(const PostoEstoque &posto, const FaixaOrdens &faixa);
+// An open order of the range in a service has volumes already.
+bool ExistemVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
+// The open orders of the range that are in a service, by number.
+QStringList OrdensATratar(const PostoEstoque &posto, const FaixaOrdens &faixa);
+
+// ---- Generation --------------------------------------------------------------------------------
+
+// Why an order was left as it was.
+enum class MotivoRecusa {
+    Bloqueio,        // a locked record (3158)
+    Associados,      // a statement refused by related rows
+    ChaveDuplicada,  // a duplicate key (a program writing volumes without taking the order)
+    Vinculada,       // the order got tied volumes since the range was checked
+    Excedida,        // it would need more than 99999 volumes
+};
+
+struct OrdemRecusada {
+    QString ordem;
+    MotivoRecusa motivo;
+};
+
+struct ResultadoGeracao {
+    bool vinculadas = false;             // the range holds tied volumes: nothing was written
+    QStringList geradas;                 // orders whose volumes were rewritten, in number order
+    std::vector<OrdemRecusada> recusadas;
+    QStringList semLocalizacao;          // "order/item" of items without a default location (no volume)
+    QStringList descartadas;             // orders closed or gone since the list was read
+};
+
+// Rewrites the volumes of the open orders of the range that are in a service, as the header says.
+// The server clock of each order is read before its transaction opens; the station's observer
+// hears PassoPostagem::AntesConfirmacao with the order number before each order's commit. Errors
+// other than the refusals above are raised after the order's transaction was rolled back.
+ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
+
+// ---- Volume list -------------------------------------------------------------------------------
+
+struct VolumeLista {
+    QString ordem;
+    QString volume;
+    QString item;
+    QString descricao;       // trailing blanks cut
+    QString unidadeMedida;
+    Decimal pesoBruto;       // of one unit
+    Decimal quantidade;
+    QDateTime emissao;       // DATA_EMISSAO_VOL
+    QString matricula;       // trailing blanks cut
+    QDate emissaoOrdem;      // ORDEMEXP.DATA_EMISSAO_OE
+};
+
+// The volumes of the open orders of the range (whether in a service or not), by order and number.
+QString SqlVolumes(const FaixaOrdens &faixa, const QString &servidor);
+std::vector<VolumeLista> Volumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
+
+// "Selecione um Nº de Ordem de Expedição": the depositor's orders not closed by status that are
+// in a service (CODIGO the number, NOME the issue date), by number.
+QString SqlListaOrdens(const ChaveDepositante &chave, const QString &servidor);
+
+// ---- One volume (the detail window) ------------------------------------------------------------
+
+// A volume's key and its item.
+struct ChaveVolume {
+    ChaveDepositante chave;
+    QString ordem;    // 10
+    QString volume;   // 5
+    QString item;     // 16
+};
+
+// The item's volumes on the order and the item's quantity on the order's lines (0 when none).
+struct SomasItem {
+    Decimal volumes;
+    Decimal ordem;
+};
+SomasItem Somas(const PostoEstoque &posto, const ChaveVolume &v);
+
+enum class DesfechoVolume {
+    Feito,           // committed
+    NaoEncontrado,   // no row of that number and item: regenerated or deleted elsewhere
+    Vinculado,       // the volume is tied to a shipping volume: not deleted
+};
+
+// Sets the volume's quantity, user and server time, for the number and the item; one row must
+// change, else nothing is written.
+DesfechoVolume AlteraVolume(const PostoEstoque &posto, const ChaveVolume &v, const Decimal &quantidade);
+// Deletes the volume unless it is tied; one row must go, else nothing is written.
+DesfechoVolume ExcluiVolume(const PostoEstoque &posto, const ChaveVolume &v);
+
+}   // namespace zq::volumes

@@ -1,0 +1,420 @@
+#include "shipping/frmMovZQOeVol.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/lookups/Consultas.h"
+#include "shipping/frmMovZQOeVolDet.h"
+#include "stock/CamposDepositante.h"
+#include "stock/Depositantes.h"
+#include "stock/PostoEstoque.h"
+
+#include <set>
+
+namespace zq {
+
+namespace {
+
+constexpr int Esquerda = 1;      // left-centre
+constexpr int Centro = 4;        // centre-centre
+constexpr int DireitaTopo = 6;   // right-top: the titles of the number columns
+constexpr int Direita = 7;       // right-centre
+constexpr int Colunas = 12;
+constexpr int ColunaOrdem = 11;  // hidden: the order of every row
+
+const QString FormatoQuantidade = QStringLiteral("##,###,##0.000");
+const QString MedidaData = QStringLiteral("99/99/9999");
+
+QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+bool soDigitos(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+}   // namespace
+
+frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
+{
+    ui.setupUi(this);
+    {
+        Ampulheta ampulheta;
+        defineLegenda(QStringLiteral("Gera volumes da Ordem de Expedição"), EmpresaNaLegenda::Abreviada);
+    }
+    ui.cmdCalcular->setEnabled(false);
+    ui.grdconsultaT->setVisible(false);
+    ui.grdconsultaT->setEnabled(false);
+
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    campo(ui.txtUnidade)
+        .checa([this](ModoValidacao m) { return checaUnidade(m); })
+        .rotulo(ui.lblUnidade)
+        .proximo({ui.txtCódigoEmpresa})
+        .aoEntrar([this] {
+            if (ui.txtUnidade->text().isEmpty())
+                ui.txtUnidade->setText(ObtemUnidadePadrao());
+        })
+        .seletor([this] { abreEscolhaUnidade(); });
+    campo(ui.txtTipoEmpresa)
+        .checa([this](ModoValidacao m) { return checaTipo(m); })
+        .proximo({ui.txtCódigoEmpresa})
+        .seletor(depositantes);
+    campo(ui.txtCódigoEmpresa)
+        .checa([this](ModoValidacao m) { return checaDepositante(m); })
+        .rotulo(ui.lblCódigoEmpresa)
+        .proximo({ui.txtOrdemExpInicial})
+        .seletor(depositantes);
+    campo(ui.txtOrdemExpInicial).proximo({ui.txtOrdemExpFinal}).seletor([this] { abreEscolhaOrdem(); });
+    campo(ui.txtOrdemExpFinal)
+        .checa([this](ModoValidacao m) { return ConsisteFaixaOrdens(m); })
+        .seletor([this] { abreEscolhaOrdem(); });
+
+    for (QLineEdit *c : {ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtOrdemExpInicial, ui.txtOrdemExpFinal})
+        connect(c, &QLineEdit::textChanged, this, [this] { mudouSelecao(); });
+
+    connect(ui.grdconsultaT, &Grade::duploCliqueLinha, this, [this](int linha, int) {
+        protege([&] { abreVolume(linha); });
+    });
+    connect(ui.grdconsultaT, &Grade::duploCliqueTitulo, this, [this](int, int) { protege([&] { semVolumes(); }); });
+    conecta(ui.cmdCalcular, [this] { gera(); });
+    conecta(ui.cmdLimpar, [this] { limpa(); });
+    conecta(ui.cmdFim, [this] { fecha(); });
+
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+// --- the band -----------------------------------------------------------------------------------
+
+bool frmMovZQOeVol::checaUnidade(ModoValidacao)
+{
+    const QString recusa = AplicaUnidade(*ui.txtUnidade);
+    return recusa.isEmpty() || falha(recusa);
+}
+
+bool frmMovZQOeVol::checaTipo(ModoValidacao)
+{
+    // The field is hidden: the focus goes to the depositor code either way.
+    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
+    if (!recusa.isEmpty())
+        return falha(recusa, ui.txtCódigoEmpresa);
+    vaiPara(ui.txtCódigoEmpresa);
+    return true;
+}
+
+bool frmMovZQOeVol::checaDepositante(ModoValidacao)
+{
+    const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa);
+    return recusa.isEmpty() || falha(recusa);
+}
+
+bool frmMovZQOeVol::ConsisteFaixaOrdens(ModoValidacao modo)
+{
+    for (QLineEdit *c : {ui.txtOrdemExpInicial, ui.txtOrdemExpFinal}) {
+        const QString texto = PreencheNumero(TiraAspas(c->text()).trimmed(), 10);
+        if (c->text() != texto)
+            c->setText(texto);
+    }
+    const QString de = ui.txtOrdemExpInicial->text();
+    const QString ate = ui.txtOrdemExpFinal->text();
+    if (!soDigitos(de) || !soDigitos(ate))
+        return falha(TextoOrdensFaixaInvalidas, ui.txtOrdemExpInicial);
+    if (de > ate)
+        return falha(TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
+    const volumes::SituacaoFaixa s = volumes::ConfereFaixa(PostoEstoque::daSessao(), faixa());
+    CarregaVolumes();
+    if (s == volumes::SituacaoFaixa::SemOrdensAbertas)
+        return falha(TextoFaixaSemOrdens, ui.txtOrdemExpInicial);
+    if (s == volumes::SituacaoFaixa::SemAtendimento) {
+        ui.grdconsultaT->setEnabled(false);
+        return falha(TextoFaixaSemAtendimento, ui.txtOrdemExpInicial);
+    }
+    ui.cmdCalcular->setEnabled(true);
+    if (!emSilencio(modo))
+        vaiPara(ui.cmdCalcular);
+    return true;
+}
+
+bool frmMovZQOeVol::ConsisteCampos()
+{
+    if (!consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa}))
+        return false;
+    return valida(ui.txtOrdemExpFinal, ModoValidacao::Silencioso);
+}
+
+volumes::FaixaOrdens frmMovZQOeVol::faixa() const
+{
+    return volumes::FaixaOrdens{
+        atendimento::ChaveDepositante(sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtCódigoEmpresa->text()),
+        ui.txtOrdemExpInicial->text(), ui.txtOrdemExpFinal->text()};
+}
+
+// A change of the selection leaves the list and the generation behind.
+void frmMovZQOeVol::mudouSelecao()
+{
+    ui.cmdCalcular->setEnabled(false);
+    ui.grdconsultaT->setEnabled(false);
+    ui.grdconsultaT->setVisible(false);
+}
+
+void frmMovZQOeVol::abreEscolhaUnidade()
+{
+    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
+                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
+                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+                         .resto(QStringLiteral("ORDER BY UNIDADE"))
+                         .sql());
+}
+
+void frmMovZQOeVol::abreEscolhaOrdem()
+{
+    const atendimento::ChaveDepositante chave(sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtCódigoEmpresa->text());
+    AbreListaEscolha(QStringLiteral("Selecione um Nº de Ordem de Expedição"),
+                     volumes::SqlListaOrdens(chave, sessao().ServidorDados));
+}
+
+// --- the volume list ----------------------------------------------------------------------------
+
+void frmMovZQOeVol::montaTitulos(Grade &g)
+{
+    struct Titulo {
+        const char *texto;
+        int alinhamento;
+    };
+    static const Titulo titulos[] = {
+        {"Ordem Exp.", Esquerda},       {"Nº Volume", Esquerda},     {"Produto", Esquerda},
+        {"", Esquerda},                 {"U/M", Centro},             {"Peso Bruto Unit.", DireitaTopo},
+        {"Quantidade", DireitaTopo},    {"Peso Bruto", DireitaTopo}, {"Ult.Alteração", Centro},
+        {"", Esquerda},                 {"Emissão da Ordem Exp.", Esquerda},
+    };
+    for (size_t c = 0; c < std::size(titulos); ++c) {
+        const QString texto = QString::fromUtf8(titulos[c].texto);
+        AjustaCelulaForm(2, *this, 0, int(c), titulos[c].alinhamento, texto);
+        g.setText(texto);
+    }
+}
+
+void frmMovZQOeVol::preencheVolume(Grade &g, int linha, const volumes::VolumeLista &v)
+{
+    const auto celula = [&](int coluna, int alinhamento, const QString &texto) {
+        AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto);
+        g.setText(texto);
+    };
+    const auto data = [&](int coluna, const QDate &d) {
+        AjustaCelulaForm(2, *this, linha, coluna, Centro, MedidaData);
+        g.setText(DataGrade(d));
+    };
+    // The order's number on its first row only.
+    const bool primeira = linha == g.fixedRows() || g.textMatrix(linha - 1, ColunaOrdem) != v.ordem;
+    celula(0, Esquerda, primeira ? v.ordem : QString());
+    celula(1, Esquerda, v.volume);
+    celula(2, Esquerda, v.item);
+    celula(3, Esquerda, v.descricao);
+    celula(4, Centro, v.unidadeMedida);
+    celula(5, Direita, v.pesoBruto.formata(FormatoQuantidade));
+    celula(6, Direita, v.quantidade.formata(FormatoQuantidade));
+    celula(7, Direita, (v.pesoBruto * v.quantidade).formata(FormatoQuantidade));
+    data(8, v.emissao.date());
+    celula(9, Esquerda, v.matricula);
+    data(10, v.emissaoOrdem);
+    g.setTextMatrix(linha, ColunaOrdem, v.ordem);
+}
+
+void frmMovZQOeVol::CarregaVolumes()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsultaT;
+    g.setVisible(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setCols(Colunas);
+    ZeraColunasForm(2, *this, Colunas);
+    montaTitulos(g);
+
+    int linha = 0;
+    try {
+        QString ordemAnterior;
+        for (const volumes::VolumeLista &v : volumes::Volumes(PostoEstoque::daSessao(), faixa())) {
+            // A blank row between two orders.
+            if (linha > 0 && v.ordem != ordemAnterior) {
+                g.setRows(linha + 2);
+                ++linha;
+            }
+            ordemAnterior = v.ordem;
+            g.setRows(linha + 2);
+            ++linha;
+            preencheVolume(g, linha, v);
+        }
+    } catch (const std::exception &e) {
+        // A full grid keeps the rows loaded so far and is finished as usual.
+        TratamentoErro t;
+        t.excedeCapacidade = TextoCapacidadeConsulta;
+        ampulheta.restaura();
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return;
+        ampulheta.retoma();
+    }
+    if (linha == 0)
+        g.setRows(2);
+    g.setFixedRows(1);
+    g.setRow(1);
+    g.setCol(0);
+    g.setEnabled(true);
+    g.setVisible(true);
+}
+
+// --- the generation -----------------------------------------------------------------------------
+
+void frmMovZQOeVol::gera()
+{
+    ui.cmdLimpar->setEnabled(false);
+    ui.cmdFim->setEnabled(false);
+    const auto fim = [this] {
+        ui.cmdLimpar->setEnabled(true);
+        ui.cmdFim->setEnabled(true);
+    };
+    if (!ConsisteCampos()) {
+        fim();
+        return;
+    }
+    const volumes::FaixaOrdens f = faixa();
+    const PostoEstoque posto = PostoEstoque::daSessao();
+    bool segue = true;
+    if (volumes::ExistemVinculos(posto, f)) {
+        Aviso(TextoVolumesVinculados);
+        segue = false;
+    } else if (volumes::ExistemVolumes(posto, f) && !Pergunta(TextoRegerarVolumes)) {
+        segue = false;
+    }
+    if (!segue) {
+        ui.txtOrdemExpInicial->setFocus(Qt::OtherFocusReason);
+        CarregaVolumes();
+        dica({});
+        fim();
+        return;
+    }
+
+    ui.cmdCalcular->setEnabled(false);
+    Ampulheta ampulheta;
+    dica(TextoGerandoVolumes);
+    const volumes::ResultadoGeracao r = volumes::GeraVolumes(posto, f);
+    ampulheta.restaura();
+    mostraResultado(r);
+    ampulheta.retoma();
+    CarregaVolumes();
+    dica({});
+    // The generation leaves the button off until the range check passes again.
+    ui.cmdCalcular->setEnabled(false);
+    fim();
+}
+
+void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
+{
+    if (r.vinculadas) {
+        Aviso(TextoVolumesVinculados);
+        return;
+    }
+    if (r.geradas.isEmpty() && r.recusadas.empty() && r.descartadas.isEmpty()) {
+        Aviso(TextoSemOrdensTratar);
+        return;
+    }
+    // One warning per kind of refusal, then the orders left as they were.
+    std::set<volumes::MotivoRecusa> vistos;
+    QStringList naoAlteradas;
+    for (const volumes::OrdemRecusada &o : r.recusadas) {
+        naoAlteradas << o.ordem.trimmed();
+        switch (o.motivo) {
+        case volumes::MotivoRecusa::Excedida:
+            Aviso(QStringLiteral("Ordem de Expedição ") + o.ordem.trimmed() + TextoExcedeVolumes);
+            break;
+        case volumes::MotivoRecusa::Bloqueio:
+            if (vistos.insert(o.motivo).second)
+                Aviso(TextoRegistroBloqueado);
+            break;
+        case volumes::MotivoRecusa::Associados:
+            if (vistos.insert(o.motivo).second)
+                Aviso(TextoVolumesAssociados);
+            break;
+        case volumes::MotivoRecusa::Vinculada:
+            if (vistos.insert(o.motivo).second)
+                Aviso(TextoVolumesVinculados);
+            break;
+        case volumes::MotivoRecusa::ChaveDuplicada:
+            break;
+        }
+    }
+    if (!naoAlteradas.isEmpty())
+        Aviso(TextoOrdensNaoAlteradas + naoAlteradas.join(QStringLiteral(", ")));
+    if (!r.semLocalizacao.isEmpty())
+        Aviso(TextoItensSemLocalizacao + r.semLocalizacao.join(QStringLiteral(", ")));
+}
+
+// --- the detail window --------------------------------------------------------------------------
+
+void frmMovZQOeVol::semVolumes()
+{
+    falha(TextoSemVolumes, ui.txtUnidade);
+}
+
+void frmMovZQOeVol::abreVolume(int linha)
+{
+    const Grade &g = *ui.grdconsultaT;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 1).trimmed().isEmpty()) {
+        semVolumes();
+        return;
+    }
+    auto *det = new frmMovZQOeVolDet;
+    det->ui.txtUnidade->setText(ui.txtUnidade->text());
+    det->ui.txtTipoEmpresa->setText(ui.txtTipoEmpresa->text());
+    det->ui.txtCódigoEmpresa->setText(ui.txtCódigoEmpresa->text());
+    det->ui.lblNomeEmpresa->setText(ui.lblNomeEmpresa->text());
+    det->ui.txtOrdemExp->setText(g.textMatrix(linha, ColunaOrdem));
+    det->ui.txtVolume->setText(g.textMatrix(linha, 1));
+    det->ui.txtProduto->setText(g.textMatrix(linha, 2));
+    det->ui.txtDescProduto->setText(g.textMatrix(linha, 3));
+    det->ui.txtUnidadeMedida->setText(g.textMatrix(linha, 4));
+    det->ui.txtPesoBruto->setText(g.textMatrix(linha, 5));
+    det->ui.txtQuantidade->setText(g.textMatrix(linha, 6));
+    det->ui.txtQuantidadeOld->setText(g.textMatrix(linha, 6));
+    det->ui.txtEmissão->defineValor(QString(g.textMatrix(linha, 8)).remove(QLatin1Char('/')));
+    det->ui.lblMatricula->setText(g.textMatrix(linha, 9));
+    det->ui.cmdLimpar->setEnabled(true);
+    abreFilha(det, Devolucao::PChave);
+}
+
+void frmMovZQOeVol::retornoFilha(const QString &palavra)
+{
+    if (palavra == QLatin1String("Voltar"))
+        valida(ui.txtOrdemExpFinal, ModoValidacao::Silencioso);
+}
+
+// --- clearing -----------------------------------------------------------------------------------
+
+void frmMovZQOeVol::limpa()
+{
+    Ampulheta ampulheta;
+    ui.grdconsultaT->setEnabled(false);
+    ui.grdconsultaT->setVisible(false);
+    ui.cmdCalcular->setEnabled(false);
+    ui.txtUnidade->clear();
+    ui.txtTipoEmpresa->setText(QStringLiteral("D"));
+    ui.txtCódigoEmpresa->clear();
+    ui.lblNomeEmpresa->clear();
+    ui.txtOrdemExpInicial->clear();
+    ui.txtOrdemExpFinal->setText(QStringLiteral("9999999999"));
+    restauraRotulos();
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+}   // namespace zq
