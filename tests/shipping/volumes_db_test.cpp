@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         test::SessaoTeste::SetUp();
+        // The demo's parameters and depositor 00001 (its one open order is in no service).
+        tdb->loadDemo(banco());
         exp = std::make_unique<test::MontaExpedicao>(banco(), kind());
         // A at A-01 and B at B-02 in packages of 12; C shares A's location.
         exp->item(QStringLiteral("A"), QStringLiteral("A-01"), 12)
