@@ -11,6 +11,7 @@
 #include "core/grid/Grade.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQOeVolDet.h"
+#include "shell/mdiMain.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -344,6 +345,32 @@ TEST_F(JanelaVolumesTest, DetailWarnsWhenAnotherStationRegeneratedTheVolume)
     EXPECT_EQ(msgs.texts(), QStringList{TextoVolumeNaoEncontrado});
     EXPECT_EQ(d->ui.txtQuantidadeOld->text(), QStringLiteral("5,000"));
     EXPECT_EQ(volumes(OE1)[3], QStringLiteral("00004 A 5.000"));
+}
+
+TEST_F(JanelaVolumesTest, MenuEntryOpensTheWindowOnTheUnitAndItsAccessKeysWin)
+{
+    auto principal = std::make_unique<mdiMain>();
+    principal->show();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    QAction *entrada = principal->acao(QStringLiteral("mnuMovZQOeVol"));
+    ASSERT_NE(entrada, nullptr);
+    entrada->trigger();
+    QMdiSubWindow *s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    auto *w = qobject_cast<frmMovZQOeVol *>(s->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(entrada->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return foco() == w->ui.txtUnidade; }));
+    // The empty unit takes the default unit on entering.
+    EXPECT_FALSE(w->ui.txtUnidade->text().trimmed().isEmpty());
+    QTest::keyClick(foco(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(foco(), w->ui.txtOrdemExpInicial);
+    QTest::keyClick(foco(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(foco(), w->ui.txtCódigoEmpresa);
+    clica(w->ui.cmdFim);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entrada->isChecked(); }));
+    principal.reset();
 }
 
 }   // namespace

@@ -76,10 +76,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return;
         }
+        // Read through a connection of its own: inside the held transaction the statistics
+        // would stay as they were when it first read them.
+        const std::unique_ptr<dao::Database> mirante = tdb->open();
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 4000) {
-            const dao::Recordset rs = banco().openRecordset(QStringLiteral(
+            const dao::Recordset rs = mirante->openRecordset(QStringLiteral(
                 "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()"));
             if (rs.value(0).toInt() > 0)
                 return;
