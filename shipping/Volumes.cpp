@@ -28,7 +28,7 @@ Condicoes mesmaOrdem(const QString &a, const QString &b)
 QString emAtendimento(const QString &tabela, const QString &servidor)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM ATENDIMENTODET WHERE ")
-           + mesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela).sql(servidor) + QLatin1Char(')');   // sql-check: safe, the server kind chooses the literal forms
+           + mesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela).sql(servidor) + QLatin1Char(')');   // sql-check: safe: the server kind
 }
 
 // The depositor's orders of the range, open, and (when asked) in a service, as columns of 'tabela'.
@@ -62,8 +62,8 @@ bool existeNaFaixa(const PostoEstoque &posto, const FaixaOrdens &f, const QStrin
 {
     const QString k = posto.servidor();
     Condicoes c = ordensFaixa(f, QStringLiteral("ORDEMEXP"), true, k);
-    c.ondeExpressao(QStringLiteral("EXISTS (SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ")   // sql-check: safe, a table name of this unit
-                    + mesmaOrdem(tabela, QStringLiteral("ORDEMEXP")).sql(k) + QLatin1Char(')'));   // sql-check: safe, a table name of this unit
+    c.ondeExpressao(QStringLiteral("EXISTS (SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ")   // sql-check: safe: a table of this unit
+                    + mesmaOrdem(tabela, QStringLiteral("ORDEMEXP")).sql(k) + QLatin1Char(')'));   // sql-check: safe: a table of this unit
     return existe(posto, QStringLiteral("ORDEMEXP"), c);
 }
 
@@ -83,7 +83,7 @@ std::vector<ItemGeracao> itensOrdem(const PostoEstoque &posto, const ChaveDeposi
                          QStringLiteral("ORDEMEXPNF LEFT JOIN ADMAPEST ON ADMAPEST.APEST_EMPRESA = ORDEMEXPNF.EMPRESA AND "
                                         "ADMAPEST.APEST_UNIDADE = ORDEMEXPNF.UNIDADE AND "
                                         "ADMAPEST.APEST_COD_ITEM = ORDEMEXPNF.COD_ITEM"))
-            .onde(umaOrdem(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe, the number passes through Texto()
+            .onde(umaOrdem(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe: through Texto()
             .resto(QStringLiteral("GROUP BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM "
                                   "ORDER BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM"))
             .sql(k);
@@ -291,11 +291,11 @@ QString SqlVolumes(const FaixaOrdens &faixa, const QString &servidor)
                               "ORDEMEXPVOL.QTD_VOLUME_OE, ORDEMEXPVOL.DATA_EMISSAO_VOL, ORDEMEXPVOL.MATR_EMISSAO_VOL, "
                               "ORDEMEXP.DATA_EMISSAO_OE"),
                QStringLiteral("ORDEMEXPVOL INNER JOIN ORDEMEXP ON ")
-                   + mesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)   // sql-check: safe, the server kind chooses the literal forms
+                   + mesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)   // sql-check: safe: the server kind
                    + QStringLiteral(" INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
         .onde(c)
         .resto(QStringLiteral("ORDER BY ORDEMEXPVOL.NUMERO_OE, ORDEMEXPVOL.NUMERO_VOLUME"))
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 std::vector<VolumeLista> Volumes(const PostoEstoque &posto, const FaixaOrdens &faixa)
@@ -322,13 +322,13 @@ QString SqlListaOrdens(const ChaveDepositante &chave, const QString &servidor)
 {
     Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXP"));
     c.ondeExpressao(QStringLiteral("(ORDEMEXP.STATUS_OE IS NULL OR ORDEMEXP.STATUS_OE <> ")
-                    + Texto(QStringLiteral("E"), 1).sql(servidor) + QLatin1Char(')'))   // sql-check: safe, the server kind chooses the literal forms
-        .ondeExpressao(emAtendimento(QStringLiteral("ORDEMEXP"), servidor));   // sql-check: safe, the server kind chooses the literal forms
+                    + Texto(QStringLiteral("E"), 1).sql(servidor) + QLatin1Char(')'))   // sql-check: safe: the server kind
+        .ondeExpressao(emAtendimento(QStringLiteral("ORDEMEXP"), servidor));   // sql-check: safe: the server kind
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
                             QStringLiteral("ORDEMEXP"))
         .onde(c)
         .resto(QStringLiteral("ORDER BY ORDEMEXP.NUMERO_OE"))
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 // ---- One volume --------------------------------------------------------------------------------
