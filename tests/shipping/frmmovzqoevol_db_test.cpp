@@ -8,6 +8,7 @@
 #include "ScriptedMessages.h"
 
 #include "core/db/Comando.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/grid/Grade.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQOeVolDet.h"
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace zq {
@@ -345,6 +347,32 @@ TEST_F(JanelaVolumesTest, DetailWarnsWhenAnotherStationRegeneratedTheVolume)
     EXPECT_EQ(msgs.texts(), QStringList{TextoVolumeNaoEncontrado});
     EXPECT_EQ(d->ui.txtQuantidadeOld->text(), QStringLiteral("5,000"));
     EXPECT_EQ(volumes(OE1)[3], QStringLiteral("00004 A 5.000"));
+}
+
+TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
+{
+    abre();
+    confirma(ui().txtUnidade, QStringLiteral("01"));
+    confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
+    ASSERT_EQ(foco(), ui().txtOrdemExpInicial);
+    QStringList linhas;
+    QTimer::singleShot(0, [&] {
+        auto *lista = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
+        if (!lista) {
+            ADD_FAILURE() << "no pick list";
+            return;
+        }
+        if (!QTest::qWaitFor([&] { return !lista->preenchimentoPendente(); }))
+            ADD_FAILURE() << "the list did not fill";
+        const Grade &g = *lista->ui.grdconsulta;
+        for (int l = 1; l < g.rows(); ++l)
+            linhas << g.textMatrix(l, 0).trimmed();
+        lista->reject();
+    });
+    QTest::keyClick(ui().txtOrdemExpInicial, Qt::Key_F2);
+    QTest::qWait(50);
+    // Not the closed order, nor the demo's order in no service.
+    EXPECT_EQ(linhas, (QStringList{OE1, OE2}));
 }
 
 TEST_F(JanelaVolumesTest, MenuEntryOpensTheWindowOnTheUnitAndItsAccessKeysWin)
