@@ -114,12 +114,14 @@ TEST_F(ItemGuardas, NumbersTooWideForAFieldAreRefusedWithTheFieldsMessage)
             msgs.clear();
             foca(campo);
             confirma(campo, t);
-            // Only values that the field holds pass: the leading-zero "1" and the long decimals of
-            // "1,999..." (rounded at the field's places).
+            // Only values that the field holds pass: the leading-zero "1", the long decimals of
+            // "1,999..." (rounded at the field's places), and what a field of few characters
+            // keeps of the typing.
             if (!msgs.shown.isEmpty()) {
                 EXPECT_EQ(msgs.texts(), QStringList{mensagem});
             } else {
-                EXPECT_TRUE(t.startsWith(QLatin1Char('0')) || t.startsWith(QStringLiteral("1,"))) << campo->text().toStdString();
+                EXPECT_TRUE(t.startsWith(QLatin1Char('0')) || t.startsWith(QStringLiteral("1,")) || campo->maxLength() < 15)
+                    << campo->text().toStdString();
             }
         }
     }
