@@ -40,6 +40,15 @@ qsizetype posicaoControle(const QString &registro)
     return -1;
 }
 
+// The record as the occurrence list can show it: every control character a blank.
+QString semControles(QString registro)
+{
+    for (QChar &c : registro)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return registro;
+}
+
 // A line number as a key: its two characters (the field is always two wide).
 quint32 chaveLinha(const QString &linha)
 {
@@ -251,6 +260,18 @@ struct ImportacaoOrdens::Estado {
         rejeitado = true;
     }
 
+    void recusaNotaImportada()
+    {
+        const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
+        recusa(t + QStringLiteral(" Verifique e corrija"), t);
+    }
+
+    void recusaOrdemImportada()
+    {
+        recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
+               QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
+    }
+
     void descarregaLinhas()
     {
         if (!linhasPendentes)
@@ -268,13 +289,17 @@ struct ImportacaoOrdens::Estado {
         temCabecalho = true;
         ordemCriada = false;
         linhasOrdem.clear();
-        if (existeOrdemImportada(true, p1.notaFiscal)) {
-            const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
-            return recusa(t + QStringLiteral(" Verifique e corrija"), t);
+        if (existeOrdemImportada(true, p1.notaFiscal))
+            return recusaNotaImportada();
+        // The order number found where the invoice was not: another station may have committed
+        // the same invoice between the two reads; the invoice is read once more to tell.
+        if (existeOrdemImportada(false, p1.numeroOrdem)) {
+            leOrdensExistentes(true, {p1.notaFiscal});
+            if (existeOrdemImportada(true, p1.notaFiscal))
+                return recusaNotaImportada();
         }
         if (existeOrdemImportada(false, p1.numeroOrdem))
-            return recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
-                          QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
+            return recusaOrdemImportada();
         if (!existeEmpresa(p1.tipoCliente, p1.cliente)) {
             const QString t = QStringLiteral("Cliente não cadastrado: ") + p1.tipoCliente + QLatin1Char('-') + p1.cliente;
             return recusa(t + VerifiqueCorrija, t);
@@ -405,10 +430,8 @@ struct ImportacaoOrdens::Estado {
             return;
         }
         if (existeOrdemImportada(false, p1.numeroOrdem) && !existeOrdemImportada(true, p1.notaFiscal))
-            return recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
-                          QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
-        const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
-        recusa(t + QStringLiteral(" Verifique e corrija"), t);
+            return recusaOrdemImportada();
+        recusaNotaImportada();
     }
 
     // Every order of the file from 'I' to ' '.
@@ -506,7 +529,7 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
                 const QString t = QStringLiteral("Registro nº ") + QString::number(prog.registros)
                                   + QStringLiteral(" com caractere de controle (código ") + QString::number(r[i].unicode())
                                   + QStringLiteral(", coluna ") + QString::number(i + 1) + QStringLiteral("): ")
-                                  + SemBrancosFinais(TiraControles(r));
+                                  + SemBrancosFinais(semControles(r));
                 e.recusa(t + VerifiqueCorrija, t);
                 break;
             }

@@ -71,7 +71,10 @@ protected:
         return a;
     }
     QStringList arquivos() const { return QDir(pasta).entryList(QDir::Files, QDir::Name); }
+    // A file's path as the texts show it: a chosen file wholly upper-cased, a file of a folder run
+    // with its name upper-cased.
     QString caminho(const QString &nome) const { return (pasta + QLatin1Char('/') + nome).toUpper(); }
+    QString daPasta(const QString &nome) const { return pasta + QLatin1Char('/') + nome.toUpper(); }
 
     ScriptedMessages caixas;
     int fins = 0;
@@ -84,30 +87,35 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
 {
     nota(QStringLiteral("0000000007")).grava(QDir(pasta).filePath(QStringLiteral("nf7.txt")));
     auto dbA = tdb->open();
-    auto dbB = tdb->open();
     ImportacaoOrdens a(posto(*dbA, QStringLiteral("USUA")), QStringLiteral("01"), QStringLiteral("00012"));
-    ImportacaoOrdens b(posto(*dbB, QStringLiteral("USUB")), QStringLiteral("01"), QStringLiteral("00012"));
     QStringList textosA, textosB;
     a.saida = [&](const Ocorrencia &o) { textosA << o.texto; };
-    b.saida = [&](const Ocorrencia &o) { textosB << o.texto; };
 
+    // Station B: its own connection, opened in its own thread (a connection serves the thread
+    // that opened it).
     std::promise<void> bLeu;
-    b.observador = [&](PassoImportacao passo, const QString &) {
-        if (passo == PassoImportacao::ArquivoLido)
-            bLeu.set_value();
+    ResumoImportacao resumoB;
+    const auto estacao = [&] {
+        {
+            auto dbB = tdb->open();
+            ImportacaoOrdens b(posto(*dbB, QStringLiteral("USUB")), QStringLiteral("01"), QStringLiteral("00012"));
+            b.saida = [&](const Ocorrencia &o) { textosB << o.texto; };
+            b.observador = [&](PassoImportacao passo, const QString &) {
+                if (passo == PassoImportacao::ArquivoLido)
+                    bLeu.set_value();
+            };
+            resumoB = b.executa(pasta);
+        }
+        try {
+            bLeu.set_value();   // B ended before reading: A must not wait for it
+        } catch (const std::future_error &) {
+        }
     };
     std::thread estacaoB;
-    ResumoImportacao resumoB;
     a.observador = [&](PassoImportacao passo, const QString &) {
         if (passo != PassoImportacao::AntesConfirmacao || estacaoB.joinable())
             return;
-        estacaoB = std::thread([&] {
-            resumoB = b.executa(pasta);
-            try {
-                bLeu.set_value();   // B ended before reading: A must not wait for it
-            } catch (const std::future_error &) {
-            }
-        });
+        estacaoB = std::thread(estacao);
         bLeu.get_future().wait();
     };
     const ResumoImportacao resumoA = a.executa(pasta);
@@ -124,10 +132,10 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("NF7.OKK")});
     // B: the invoice already imported, the file's real name, no error box.
     EXPECT_EQ(textosB, (QStringList{QStringLiteral("A nota fiscal nº 0000000007 já foi importada. Verifique e corrija"),
-                                    QStringLiteral("Erro no arquivo: ") + caminho(QStringLiteral("nf7.txt"))
+                                    QStringLiteral("Erro no arquivo: ") + daPasta(QStringLiteral("nf7.txt"))
                                         + QStringLiteral(" Formato Invalido - Renomeado para .OKK"),
                                     QStringLiteral("Opções processadas")}));
-    EXPECT_EQ(textosA.at(0), QStringLiteral("Arquivo ") + caminho(QStringLiteral("nf7.txt")) + QStringLiteral("Processado "));
+    EXPECT_EQ(textosA.at(0), QStringLiteral("Arquivo ") + daPasta(QStringLiteral("nf7.txt")) + QStringLiteral("Processado "));
     EXPECT_TRUE(caixas.shown.isEmpty()) << caixas.texts().join(QLatin1Char('|')).toStdString();
 }
 
