@@ -16,6 +16,9 @@
 
 namespace zq::itens {
 
+// An item that is no longer in the item master (deleted by another station since it was shown).
+inline const QString TextoItemNaoCadastrado = QStringLiteral("Código do Item não cadastrado. Verifique e corrija");
+
 // An item as the register's fields hold it after their checks.
 struct RegistroItem {
     QString codigo;          // 16

@@ -7,6 +7,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
 #include "core/forms/EstadoTelas.h"
+#include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "masterdata/frmGridLogItem.h"
@@ -399,6 +400,16 @@ JanelaCadastro::ResultadoGravacao frmTabZQItem::grava(Operacao op)
     if (op == Operacao::Inclusao) {
         item << itens::InsereItem(r) << itens::InsereEngenharia(r, e) << itens::InserePlanejamento(r, e);
     } else {
+        // Another station may have deleted the item since it was shown: its rows are not written
+        // back (the engineering and planning inserts would meet the missing master).
+        const std::optional<bool> mestre = existe(itens::LeituraItem(r.codigo), op, resultado);
+        if (!mestre)
+            return resultado;
+        if (!*mestre) {
+            Aviso(itens::TextoItemNaoCadastrado);
+            resultado.status = StatusGravacao::Recusado;
+            return resultado;
+        }
         // The buyer, coordinator and planner of rows that exist are kept.
         item << itens::AlteraItem(r);
         const std::optional<bool> engenharia = existe(itens::LeituraEngenharia(r.codigo, e), op, resultado);

@@ -24,7 +24,30 @@ namespace {
 // The file is rejected at once: the error box was shown, nothing further of the file is read.
 struct FalhaArquivo {};
 
+// The header of the current invoice met an order another station wrote since this file's checks
+// read the orders: the file is rejected as an import of what was already imported, without a box.
+struct OrdemDeOutraEstacao {};
+
 const QString VerifiqueCorrija = QStringLiteral(". Verifique e corrija");
+
+// The first control character of a record (NUL, tab, a lone carriage return...: the line ends
+// that split the records are not in it), -1 when it has none.
+qsizetype posicaoControle(const QString &registro)
+{
+    for (qsizetype i = 0; i < registro.size(); ++i)
+        if (registro[i].category() == QChar::Other_Control)
+            return i;
+    return -1;
+}
+
+// The record as the occurrence list can show it: every control character a blank.
+QString semControles(QString registro)
+{
+    for (QChar &c : registro)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return registro;
+}
 
 // A line number as a key: its two characters (the field is always two wide).
 quint32 chaveLinha(const QString &linha)
@@ -211,12 +234,15 @@ struct ImportacaoOrdens::Estado {
         return novo;
     }
 
-    // A write of the file: a refusal shows its box and rejects the file at once.
-    void grava(const QString &sql)
+    // A write of the file: a refusal shows its box and rejects the file at once. 'cabecalho': the
+    // order header, whose duplicate key is another station's import of the same order.
+    void grava(const QString &sql, bool cabecalho = false)
     {
         try {
             posto.executa(sql);
         } catch (const dao::DaoError &e) {
+            if (cabecalho && e.isDuplicateKey())
+                throw OrdemDeOutraEstacao{};
             if (e.isLocked())
                 Aviso(TextoRegistroBloqueado);
             else
@@ -232,6 +258,18 @@ struct ImportacaoOrdens::Estado {
     {
         imp.emite(lista, relatorio, TipoOcorrencia::Mensagem);
         rejeitado = true;
+    }
+
+    void recusaNotaImportada()
+    {
+        const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
+        recusa(t + QStringLiteral(" Verifique e corrija"), t);
+    }
+
+    void recusaOrdemImportada()
+    {
+        recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
+               QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
     }
 
     void descarregaLinhas()
@@ -251,13 +289,17 @@ struct ImportacaoOrdens::Estado {
         temCabecalho = true;
         ordemCriada = false;
         linhasOrdem.clear();
-        if (existeOrdemImportada(true, p1.notaFiscal)) {
-            const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
-            return recusa(t + QStringLiteral(" Verifique e corrija"), t);
+        if (existeOrdemImportada(true, p1.notaFiscal))
+            return recusaNotaImportada();
+        // The order number found where the invoice was not: another station may have committed
+        // the same invoice between the two reads; the invoice is read once more to tell.
+        if (existeOrdemImportada(false, p1.numeroOrdem)) {
+            leOrdensExistentes(true, {p1.notaFiscal});
+            if (existeOrdemImportada(true, p1.notaFiscal))
+                return recusaNotaImportada();
         }
         if (existeOrdemImportada(false, p1.numeroOrdem))
-            return recusa(QStringLiteral("A ordem de expedição nº ") + p1.numeroOrdem + QStringLiteral(" já foi importada. Verifique e corrija"),
-                          QStringLiteral("A ordem de expedição nº. ") + p1.numeroOrdem + QStringLiteral(" já foi importada."));
+            return recusaOrdemImportada();
         if (!existeEmpresa(p1.tipoCliente, p1.cliente)) {
             const QString t = QStringLiteral("Cliente não cadastrado: ") + p1.tipoCliente + QLatin1Char('-') + p1.cliente;
             return recusa(t + VerifiqueCorrija, t);
@@ -333,7 +375,8 @@ struct ImportacaoOrdens::Estado {
                       .valor(QStringLiteral("LOCAL_ESTOQUE"), branco10)
                       .valor(QStringLiteral("STATUS_OE"), Texto(QStringLiteral("I"), 1))
                       .valor(QStringLiteral("NUMERO_NFF"), Texto(p1.notaFiscal, 10))
-                      .sql(servidor()));
+                      .sql(servidor()),
+                  true);
             ordemCriada = true;
             ordens.push_back(p1.numeroOrdem);
             notasComOrdem.insert(p1.notaFiscal);
@@ -374,6 +417,23 @@ struct ImportacaoOrdens::Estado {
         linhasOrdem.insert(chaveLinha(p2.linha));
     }
 
+    // After the header of the current invoice met another station's order (this file's
+    // transaction rolled back): the check of its "P1" once more, now that the order is there.
+    void recusaOrdemDeOutraEstacao()
+    {
+        notasComOrdem.clear();
+        numerosComOrdem.clear();
+        try {
+            leOrdensExistentes(true, {p1.notaFiscal});
+            leOrdensExistentes(false, {p1.numeroOrdem});
+        } catch (const FalhaArquivo &) {
+            return;
+        }
+        if (existeOrdemImportada(false, p1.numeroOrdem) && !existeOrdemImportada(true, p1.notaFiscal))
+            return recusaOrdemImportada();
+        recusaNotaImportada();
+    }
+
     // Every order of the file from 'I' to ' '.
     void confirmaOrdens()
     {
@@ -404,13 +464,32 @@ QString novoNome(const QString &caminho, const QString &extensao)
     return fi.dir().filePath(nome + extensao);
 }
 
-void renomeia(const QString &caminho, const QString &extensao)
+// The extension the file ends with after its import: 'extensao' when this station renamed it;
+// ".TXT" when the rename failed (the error box was shown); when the file was no longer there
+// (another station importing the same file renamed it first), the extension it has now, found
+// without renaming anything; empty when no file of either name is left.
+QString renomeia(const QString &caminho, const QString &extensao)
 {
+    if (!QFileInfo::exists(caminho)) {
+        const QFileInfo okk(novoNome(caminho, QStringLiteral(".OKK"))), err(novoNome(caminho, QStringLiteral(".ERR")));
+        if (okk.exists() && (!err.exists() || okk.lastModified() >= err.lastModified()))
+            return QStringLiteral(".OKK");
+        return err.exists() ? QStringLiteral(".ERR") : QString();
+    }
     try {
         RenomeiaArquivo(caminho, novoNome(caminho, extensao));
+        return extensao;
     } catch (const std::exception &e) {
         MostraErro(e);
+        return QStringLiteral(".TXT");
     }
+}
+
+// Renamed by another station before this one could read it.
+bool levadoPorOutraEstacao(const QString &caminho)
+{
+    return !QFileInfo::exists(caminho)
+        && (QFileInfo::exists(novoNome(caminho, QStringLiteral(".OKK"))) || QFileInfo::exists(novoNome(caminho, QStringLiteral(".ERR"))));
 }
 
 }   // namespace
@@ -431,15 +510,29 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
     Estado e{*this, m_posto};
     bool aceito = false;
     try {
+        if (levadoPorOutraEstacao(caminho))
+            throw FalhaArquivo{};
         const QStringList registros = RegistrosSequenciais(LeArquivo(caminho));
         if (registros.isEmpty())
             throw FalhaArquivo{};
+        if (observador)
+            observador(PassoImportacao::ArquivoLido, QString());
         TransacaoEstoque t(m_posto);
         e.preparaConsultas(registros);
         for (const QString &r : registros) {
             ++prog.registros;
             if (progresso && intervaloProgresso > 0 && prog.registros % intervaloProgresso == 0)
                 progresso(prog);
+            // A control character never reaches a check or a statement: the record is refused
+            // with its number, its text (the control characters shown as blanks) and the code.
+            if (const qsizetype i = posicaoControle(r); i >= 0) {
+                const QString t = QStringLiteral("Registro nº ") + QString::number(prog.registros)
+                                  + QStringLiteral(" com caractere de controle (código ") + QString::number(r[i].unicode())
+                                  + QStringLiteral(", coluna ") + QString::number(i + 1) + QStringLiteral("): ")
+                                  + SemBrancosFinais(semControles(r));
+                e.recusa(t + VerifiqueCorrija, t);
+                break;
+            }
             const QString tipo = r.left(2);
             if (tipo == QLatin1String("P1"))
                 e.registroP1(r);
@@ -467,6 +560,8 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
             aceito = true;
         }
     } catch (const FalhaArquivo &) {
+    } catch (const OrdemDeOutraEstacao &) {
+        e.recusaOrdemDeOutraEstacao();
     } catch (const std::exception &erro) {
         // The file cannot be read, or the transaction cannot begin.
         if (const auto *d = dynamic_cast<const dao::DaoError *>(&erro); d && d->isLocked())
@@ -477,14 +572,16 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
     if (progresso)
         progresso(prog);
 
+    // The line tells the name the file really ends with: another station may have renamed it.
     if (aceito) {
+        renomeia(caminho, QStringLiteral(".OKK"));
         const QString t = QStringLiteral("Arquivo ") + caminhoTexto + QStringLiteral("Processado ");
         emite(t, t, TipoOcorrencia::Certo);
-        renomeia(caminho, QStringLiteral(".OKK"));
     } else {
-        const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + QStringLiteral(" Formato Invalido - Renomeado para .ERR");
+        const QString fim = renomeia(caminho, QStringLiteral(".ERR"));
+        const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + QStringLiteral(" Formato Invalido - Renomeado para ")
+                          + (fim.isEmpty() ? QStringLiteral(".ERR") : fim);
         emite(t, t, TipoOcorrencia::Rejeitado);
-        renomeia(caminho, QStringLiteral(".ERR"));
     }
     return aceito;
 }

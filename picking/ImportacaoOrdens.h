@@ -60,6 +60,7 @@ struct ResumoImportacao {
 
 // Points of a file's import a test can hold the station at (the statements before it ran).
 enum class PassoImportacao {
+    ArquivoLido,       // the file was read; its transaction begins next
     AposCabecalho,     // an order header was inserted (its transaction is still open)
     AntesConfirmacao,  // the file was read to its end; the statuses and the commit come next
 };

@@ -10,6 +10,7 @@
 namespace zq {
 
 enum NumeroErro : int {
+    ErroArgumentoInvalido = 5,   // a value no procedure may take (a NUL inside an SQL literal)
     ErroSemMemoria = 7,          // a grid ran out of room while filling
     ErroDivisaoPorZero = 11,
     ErroTipoIncompativel = 13,   // a text that is not a number or a date

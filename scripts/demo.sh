@@ -2,8 +2,13 @@
 # Installs what is missing, builds the program and its tools, creates demo/ with a fresh SQLite database (the
 # schema and the demo data) and its connection file, and starts the program on it.
 #
-#   scripts/demo.sh                 prepare and start
-#   scripts/demo.sh --prepare-only  prepare only
+#   scripts/demo.sh                            prepare and start
+#   scripts/demo.sh --prepare-only             prepare only
+#   scripts/demo.sh --postgres                 the demo on a PostgreSQL cluster of its own under demo/pg/
+#                                              (made and loaded when none runs), and one program on it:
+#                                              run it again for a second station on the same database
+#   scripts/demo.sh --postgres --prepare-only  the cluster only
+#   scripts/demo.sh --stop                     stops the PostgreSQL demo cluster and removes demo/pg/
 #
 # ZQ_BUILD_DIR names another build folder (default build/, the folder and build type that
 # scripts/test.sh uses, so neither rebuilds what the other built). Without a display ($DISPLAY and
@@ -12,17 +17,94 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZQ_BUILD_DIR:-$root/build}"
 demo="$root/demo"
+pgdir="$demo/pg"
 
 prepare_only=0
+estacao_tmp=""   # a PostgreSQL station's runtime folder, removed when the program ends
+vnc_pid=""
+cleanup() {
+  if [ -n "$vnc_pid" ]; then kill "$vnc_pid" 2>/dev/null || true; fi
+  if [ -n "$estacao_tmp" ]; then rm -rf "$estacao_tmp"; fi
+}
+trap cleanup EXIT
+postgres=0
+stop=0
 for arg in "$@"; do
   case "$arg" in
     --prepare-only) prepare_only=1 ;;
-    *) echo "usage: scripts/demo.sh [--prepare-only]" >&2; exit 2 ;;
+    --postgres) postgres=1 ;;
+    --stop) stop=1 ;;
+    *) echo "usage: scripts/demo.sh [--postgres] [--prepare-only] | --stop" >&2; exit 2 ;;
   esac
 done
 
+# The PostgreSQL tools and the way to run them (as the postgres user under root).
+source "$root/scripts/pg-cluster.sh"
+pg_demo_running() {
+  [ -f "$pgdir/data/postmaster.pid" ] && zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" status >/dev/null 2>&1
+}
+
+if [ "$stop" -eq 1 ]; then
+  if pg_demo_running; then
+    zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" -m fast -w stop >/dev/null
+    echo "demo: PostgreSQL demo cluster stopped"
+  fi
+  rm -rf "$pgdir"
+  echo "demo: $pgdir removed"
+  exit 0
+fi
+
 "$root/scripts/bootstrap.sh"
 ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" RelWithDebInfo zqlog zqconexao
+
+# ---- The order files: fresh copies when a demo is made, since the import renames what it reads --
+copy_orders() {
+  rm -rf "$demo/ordens"
+  cp -r "$root/schema/demo/ordens" "$demo/ordens"
+  echo "demo: order files in $demo/ordens"
+}
+
+if [ "$postgres" -eq 1 ]; then
+  # ---- The PostgreSQL demo: one cluster under demo/pg/, kept until --stop ------------------
+  # Made like the test command's cluster (127.0.0.1 only, a free port), but in demo/pg/ and not
+  # removed at exit, so that every program started on it is one more station on one database.
+  mkdir -p "$demo"
+  if pg_demo_running; then
+    port="$(cat "$pgdir/porta")"
+    echo "demo: PostgreSQL demo cluster already running on 127.0.0.1:$port (scripts/demo.sh --stop ends it)"
+  else
+    rm -rf "$pgdir"
+    mkdir -p "$pgdir"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; fi
+    port="$(zq_pg_free_port)"
+    zq_pg_run "$ZQ_PG_BIN/initdb" -D "$pgdir/data" -U postgres --auth=trust --locale=C --encoding=UTF8 >/dev/null
+    zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" -l "$pgdir/data/servidor.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$pgdir/data" start >/dev/null
+    echo "$port" >"$pgdir/porta"
+    psql_demo=(psql -h 127.0.0.1 -p "$port" -U postgres -v ON_ERROR_STOP=1 -q)
+    "${psql_demo[@]}" -d postgres -c "CREATE DATABASE zqdemo" >/dev/null
+    cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | "${psql_demo[@]}" -d zqdemo >/dev/null
+    echo "demo: PostgreSQL demo cluster on 127.0.0.1:$port, database zqdemo (schema and demo data)"
+    copy_orders
+    # The connection file, written by the program's own tool (the connect string through standard
+    # input): the psqlODBC driver, the server, its port, the database and the user.
+    printf 'DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=zqdemo;UID=postgres;\n' "$port" \
+      | "$build/bin/zqconexao" "$pgdir/ZQDEMO.INI" POSTGRESQL .
+    echo "demo: connection file $pgdir/ZQDEMO.INI"
+  fi
+  if [ "$prepare_only" -eq 1 ]; then
+    echo "demo: prepared (--prepare-only); start a station with scripts/demo.sh --postgres"
+    exit 0
+  fi
+  # Each station is a program of its own: its own runtime folder (the program allows one copy per
+  # runtime folder), the connection files of demo/pg/.
+  export ZQLOG_HOME="$pgdir"
+  XDG_RUNTIME_DIR="$(mktemp -d /tmp/zq-estacao.XXXXXX)"
+  export XDG_RUNTIME_DIR
+  chmod 700 "$XDG_RUNTIME_DIR"
+  estacao_tmp="$XDG_RUNTIME_DIR"
+else
+# ---- The SQLite demo -------------------------------------------------------------------------
 
 # ---- The demo database: recreated every time, so the demo always starts clean ----------------
 mkdir -p "$demo"
@@ -31,10 +113,7 @@ cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | sqlite3 -bail "$demo
 mv "$demo/zq.db.tmp" "$demo/zq.db"
 echo "demo: database $demo/zq.db"
 
-# ---- The order files: fresh copies every time, since the import renames what it reads ------
-rm -rf "$demo/ordens"
-cp -r "$root/schema/demo/ordens" "$demo/ordens"
-echo "demo: order files in $demo/ordens"
+copy_orders
 
 # ---- The connection file demo/ZQDEMO.INI ---------------------------------------------------
 # Written in the program's own format by build/bin/zqconexao (the connect string goes through
@@ -54,6 +133,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="/tmp/zq-runtime-$(id -u)"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
+fi
 # Without a session bus the desktop integration would start one of its own (dbus-launch) that
 # outlives the program: the program then runs under a bus of its own, ended with it.
 programa=("$build/bin/zqlog")
@@ -61,7 +141,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/n
   programa=(dbus-run-session -- "$build/bin/zqlog")
 fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "${programa[@]}"
+  "${programa[@]}"
+  exit $?
 fi
 
 # No display: a virtual X screen that is its own VNC server, reachable from this machine only
@@ -76,7 +157,6 @@ vnc_log="$demo/vnc.log"
 Xtigervnc ":$display" -geometry 1280x900 -depth 24 -rfbport "$port" -localhost -SecurityTypes None \
   -AlwaysShared -nolisten tcp >"$vnc_log" 2>&1 &
 vnc_pid=$!
-trap 'kill "$vnc_pid" 2>/dev/null || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 for _ in $(seq 50); do

@@ -12,7 +12,11 @@ namespace zq {
 
 namespace {
 
-QString aspas(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
+QString aspas(const QString &t)
+{
+    RecusaNulo(t);
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
 
 // Rough size of one rendered value, to reserve a statement's text at once.
 constexpr qsizetype TamanhoTipico = 12;
@@ -66,6 +70,7 @@ Valor Texto(const QString &valor, int largura)
 {
     if (largura < 0)
         return ValorPronto::de(aspas(PreencheTexto(valor, largura)));
+    RecusaNulo(valor);
     // The quotes and the padded text in one allocation.
     QString t(largura + 2, QLatin1Char(' '));
     QChar *para = t.data();
@@ -91,9 +96,12 @@ Valor Numero(const Decimal &valor, int largura, int decimais) { return ValorPron
 
 Valor Numero(const QString &valor, int largura, int decimais)
 {
-    std::optional<Decimal> d = Decimal::leRegional(valor);
-    if (!d)
-        d = Decimal::lePorRegra(valor);
+    bool largo = false;
+    std::optional<Decimal> d = Decimal::leRegional(valor, &largo);
+    if (!d && !largo)
+        d = Decimal::lePorRegra(valor, &largo);
+    if (!d && largo)
+        throw ErroExecucao(ErroEstouro, QStringLiteral("Overflow: ") + valor);
     if (!d)
         throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Tipo incompatível: ") + valor);
     return Numero(*d, largura, decimais);
@@ -128,6 +136,7 @@ QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo)
 
 QString LikeLiteralSQL(const QString &textoLiteral, bool prefixo, const QString &k)
 {
+    RecusaNulo(textoLiteral);
     const QString guardado = TiraAspas(textoLiteral);
     QString esc;
     const bool access = k == servidor::ACCESS;

@@ -31,6 +31,24 @@ constexpr Coluna kQ18x2{18, 2, false};
     throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + texto);
 }
 
+[[noreturn]] void largoDemais(const QString &texto)
+{
+    throw ErroExecucao(ErroEstouro, QStringLiteral("Overflow: ") + texto);
+}
+
+// 't' read by the rule of the number texts: error 6 when it is a number too wide to hold,
+// error 13 (naming 'original') when it is no number.
+Decimal numeroDoTexto(const QString &original, const QString &t)
+{
+    bool largo = false;
+    const std::optional<Decimal> d = Decimal::lePorRegra(t, &largo);
+    if (largo)
+        largoDemais(original);
+    if (!d)
+        naoENumero(original);
+    return *d;
+}
+
 QString numeroSQL(const Decimal &valor, const Coluna &c)
 {
     const Decimal v = (!c.comSinal && valor.ehNegativo()) ? Decimal() : valor;
@@ -53,10 +71,7 @@ QString numeroSQL(const QString &valor, const Coluna &c)
         soAceitos = soAceitos && aceitos.contains(ch);
     if (!soAceitos)
         return numeroSQL(Decimal(), c);
-    const std::optional<Decimal> d = Decimal::lePorRegra(t);
-    if (!d)
-        naoENumero(valor);
-    return numeroSQL(*d, c);
+    return numeroSQL(numeroDoTexto(valor, t), c);
 }
 
 // ---- Text helpers -------------------------------------------------------------------------
@@ -106,10 +121,13 @@ Decimal TextoParaNumero(const QString &valor)
     const qsizetype ponto = t.lastIndexOf(QLatin1Char('.'));
     const qsizetype virgula = t.lastIndexOf(QLatin1Char(','));
     const bool regional = virgula > ponto;
-    // The longest leading part that is a number.
+    // The longest leading part that is a number; one too wide to hold is not cut shorter.
     for (qsizetype n = t.size(); n > 0; --n) {
         const QString parte = t.left(n);
-        const std::optional<Decimal> d = regional ? Decimal::leRegional(parte) : Decimal::lePonto(parte);
+        bool largo = false;
+        const std::optional<Decimal> d = regional ? Decimal::leRegional(parte, &largo) : Decimal::lePonto(parte, &largo);
+        if (largo)
+            largoDemais(valor);
         if (d)
             return *d;
     }
@@ -120,10 +138,7 @@ Decimal TextoParaNumero(const Decimal &valor) { return valor; }
 
 Decimal TextoParaMoeda(const QString &valor)
 {
-    const std::optional<Decimal> d = Decimal::lePorRegra(valor);
-    if (!d)
-        naoENumero(valor);
-    return d->arredondado(4);
+    return numeroDoTexto(valor, valor).arredondado(4);
 }
 
 Decimal TextoParaMoeda(const Decimal &valor) { return valor.arredondado(4); }

@@ -114,8 +114,10 @@ Decimal::Int Decimal::unidadesNaEscala(int escala) const
     return m_unidades * kPot[escala - m_escala];
 }
 
-std::optional<Decimal> Decimal::le(const QString &texto, QChar marca, QChar grupo)
+std::optional<Decimal> Decimal::le(const QString &texto, QChar marca, QChar grupo, bool *largoDemais)
 {
+    if (largoDemais)
+        *largoDemais = false;
     const QString t = texto.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -161,8 +163,11 @@ std::optional<Decimal> Decimal::le(const QString &texto, QChar marca, QChar grup
     while (z < inteiro.size() - 1 && inteiro[z] == QLatin1Char('0'))
         ++z;
     inteiro = inteiro.mid(z);
-    if (inteiro.size() > DigitosInteirosMaximos)
-        estouro();
+    if (inteiro.size() > DigitosInteirosMaximos) {
+        if (largoDemais)
+            *largoDemais = true;
+        return std::nullopt;
+    }
 
     // More decimals than kept: rounded at the last kept place.
     bool arredondaParaCima = false;
@@ -178,25 +183,25 @@ std::optional<Decimal> Decimal::le(const QString &texto, QChar marca, QChar grup
     return cria(negativo ? -u : u, int(decimais.size()));
 }
 
-std::optional<Decimal> Decimal::leRegional(const QString &texto)
+std::optional<Decimal> Decimal::leRegional(const QString &texto, bool *largoDemais)
 {
-    return le(texto, QLatin1Char(','), QLatin1Char('.'));
+    return le(texto, QLatin1Char(','), QLatin1Char('.'), largoDemais);
 }
 
-std::optional<Decimal> Decimal::lePonto(const QString &texto)
+std::optional<Decimal> Decimal::lePonto(const QString &texto, bool *largoDemais)
 {
-    return le(texto, QLatin1Char('.'), QChar());
+    return le(texto, QLatin1Char('.'), QChar(), largoDemais);
 }
 
-std::optional<Decimal> Decimal::lePorRegra(const QString &texto)
+std::optional<Decimal> Decimal::lePorRegra(const QString &texto, bool *largoDemais)
 {
     const bool ponto = texto.contains(QLatin1Char('.'));
     const bool virgula = texto.contains(QLatin1Char(','));
     if (ponto && virgula)
-        return le(texto, QLatin1Char(','), QLatin1Char('.'));
+        return le(texto, QLatin1Char(','), QLatin1Char('.'), largoDemais);
     if (virgula)
-        return le(texto, QLatin1Char(','), QChar());
-    return le(texto, QLatin1Char('.'), QChar());
+        return le(texto, QLatin1Char(','), QChar(), largoDemais);
+    return le(texto, QLatin1Char('.'), QChar(), largoDemais);
 }
 
 Decimal Decimal::deValor(const QVariant &valor)
@@ -216,15 +221,23 @@ Decimal Decimal::deValor(const QVariant &valor)
     case QMetaType::UChar:
         return Decimal(valor.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
         // The shortest text that reads back as the same double: 12.5, not 12.4999999...
-        if (auto d = lePonto(QString::number(valor.toDouble(), 'f', QLocale::FloatingPointShortest)))
+        bool largo = false;
+        if (auto d = lePonto(QString::number(valor.toDouble(), 'f', QLocale::FloatingPointShortest), &largo))
             return *d;
+        if (largo)
+            estouro();
         break;
-    default:
-        if (auto d = lePonto(valor.toString()))
+    }
+    default: {
+        bool largo = false;
+        if (auto d = lePonto(valor.toString(), &largo))
             return *d;
+        if (largo)
+            estouro();
         break;
+    }
     }
     throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + valor.toString());
 }

@@ -35,13 +35,17 @@ public:
 
     // Brazilian text as typed or shown: "1.234,5", "1234,5", "-0,25", "12", ",5". Blanks around
     // the text are ignored; groups of "." must hold three digits. Anything else: no value.
-    static std::optional<Decimal> leRegional(const QString &texto);
+    //
+    // The three readers never raise: typed text can be of any length, so a number with more
+    // whole digits than a Decimal holds (leading zeros not counted) is no value either, and
+    // 'largoDemais', when given, tells that case apart (true) from a text that is no number.
+    static std::optional<Decimal> leRegional(const QString &texto, bool *largoDemais = nullptr);
     // Text with "." as the decimal point and no grouping ("1234.5", "-0.25"), as the database
     // and the C locale write numbers.
-    static std::optional<Decimal> lePonto(const QString &texto);
+    static std::optional<Decimal> lePonto(const QString &texto, bool *largoDemais = nullptr);
     // Text of unknown origin: when both "." and "," occur, "." groups thousands and "," marks
     // the decimals; when only one occurs, it is the decimal mark ("12.5" and "12,5" are equal).
-    static std::optional<Decimal> lePorRegra(const QString &texto);
+    static std::optional<Decimal> lePorRegra(const QString &texto, bool *largoDemais = nullptr);
     // A value read from a recordset: a database text, an integer or (from engines that store
     // REAL) a floating value taken by its shortest exact text. NULL gives 0. Anything else
     // raises ErroExecucao 13.
@@ -93,7 +97,7 @@ private:
 
     static Decimal cria(Int unidades, int escala);   // checks the limits
     Int unidadesNaEscala(int escala) const;           // exact; escala >= m_escala
-    static std::optional<Decimal> le(const QString &texto, QChar marcaDecimal, QChar agrupamento);
+    static std::optional<Decimal> le(const QString &texto, QChar marcaDecimal, QChar agrupamento, bool *largoDemais);
 };
 
 }   // namespace zq

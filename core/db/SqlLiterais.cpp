@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/db/Sessao.h"
+#include "platform/Erro.h"
 
 #include <QDate>
 #include <QTime>
@@ -367,16 +368,29 @@ QString PreencheNumero(const QString &valor, int largura)
     return (QString(largura, QLatin1Char('0')) + TiraAspas(valor)).right(largura);
 }
 
+void RecusaNulo(const QString &texto)
+{
+    if (texto.contains(QChar(0)))
+        throw ErroExecucao(ErroArgumentoInvalido,
+                           QStringLiteral("Texto com caractere nulo (código 0) não pode ser gravado no banco de dados"));
+}
+
 QString TextoSQL(const QString &valor, int largura)
 {
+    RecusaNulo(valor);
     return QLatin1Char('\'') + PreencheTexto(valor, largura) + QLatin1Char('\'');
 }
 
 QString NumeroCodigoSQL(const QString &valor, int largura)
 {
+    RecusaNulo(valor);
     return QLatin1Char('\'') + PreencheNumero(valor, largura) + QLatin1Char('\'');
 }
 
-QString LivreSQL(const QString &valor) { return QLatin1Char('\'') + TiraAspas(valor) + QLatin1Char('\''); }
+QString LivreSQL(const QString &valor)
+{
+    RecusaNulo(valor);
+    return QLatin1Char('\'') + TiraAspas(valor) + QLatin1Char('\'');
+}
 
 }   // namespace zq

@@ -76,6 +76,11 @@ QString TiraAspas(const QString &texto);   // for temporaries
 // Each occurrence of 'procurado' blanked at its first character, in place.
 QString TrocaPorBranco(QString &texto, const QString &procurado);
 
+// A text bound for an SQL literal holding a NUL character raises ErroExecucao 5: the drivers end
+// the statement's text at a NUL, so the literal would lose its closing quote and the rest of the
+// statement. Every literal builder (these and the statement builder's values) calls it.
+void RecusaNulo(const QString &texto);
+
 // Fill rules. Text codes: guarded, blank-padded and cut to the width.
 QString PreencheTexto(const QString &valor, int largura);
 // Numeric codes: guarded, zero-filled in front and cut to the last 'largura' characters.

@@ -492,6 +492,14 @@ bool Grade::viewportEvent(QEvent *e)
 void Grade::changeEvent(QEvent *e)
 {
     QTableView::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange && isEnabled()) {
+        // The title row, the fixed columns and the corner are enabled with the grid: enabling
+        // the grid again after a refill that disabled it did not always reach them (after a
+        // register's write), and disabled titles take no click.
+        for (QWidget *fixa : {static_cast<QWidget *>(m_cabecalho), static_cast<QWidget *>(m_lateral), static_cast<QWidget *>(m_canto)})
+            if (fixa && !fixa->isEnabled() && !fixa->testAttribute(Qt::WA_ForceDisabled))
+                fixa->setEnabled(true);
+    }
     if (e->type() == QEvent::FontChange) {
         m_alturaLinha = std::max(16, fontMetrics().height() + 3);
         m_lateral->setDefaultSectionSize(m_alturaLinha);

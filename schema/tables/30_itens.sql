@@ -177,13 +177,3 @@ CREATE TABLE LOGALOGI (
   ALOGI_OPERACAO     CHAR(1),
   ALOGI_COD_ITEM     CHAR(16)
 );
-
--- Counts of the suite's records that refer to an item of a company and unit. The suite defines
--- it as a view over its own tables; here it is a plain table that the suite's data (or a test)
--- fills. The item register's delete guard adds up NRO_REG_TABELA over the item's rows.
-CREATE TABLE VIEWDELITEM (
-  CODIGOEMP          CHAR(2),
-  CODIGOUNIDADE      CHAR(8),
-  CODIGOITEM         CHAR(16),
-  NRO_REG_TABELA     NUMERIC(18)
-);

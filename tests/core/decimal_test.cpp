@@ -33,9 +33,9 @@ struct Leitura {
     int escala;
 };
 
-void confere(const char *leitor, std::optional<Decimal> (*ler)(const QString &), const Leitura &c)
+void confere(const char *leitor, std::optional<Decimal> (*ler)(const QString &, bool *), const Leitura &c)
 {
-    const std::optional<Decimal> d = ler(QString::fromUtf8(c.texto));
+    const std::optional<Decimal> d = ler(QString::fromUtf8(c.texto), nullptr);
     if (!c.valor) {
         EXPECT_FALSE(d.has_value()) << leitor << " \"" << c.texto << "\" gave " << d->paraTexto().toStdString();
         return;
@@ -100,7 +100,13 @@ TEST(Decimal, LimitsOfDigits)
 {
     EXPECT_EQ(Decimal::lePonto(QStringLiteral("99999999999999999999"))->formata(0, false),
               QStringLiteral("99999999999999999999"));
-    EXPECT_EQ(erroDe([] { Decimal::lePonto(QStringLiteral("100000000000000000000")); }), ErroEstouro);
+    // One whole digit more is no value, told apart from a text that is no number; never raised.
+    bool largo = false;
+    EXPECT_FALSE(Decimal::lePonto(QStringLiteral("100000000000000000000"), &largo).has_value());
+    EXPECT_TRUE(largo);
+    EXPECT_FALSE(Decimal::lePonto(QStringLiteral("1x"), &largo).has_value());
+    EXPECT_FALSE(largo);
+    EXPECT_EQ(erroDe([] { Decimal::deValor(QVariant(QStringLiteral("100000000000000000000"))); }), ErroEstouro);
     // Leading zeros do not count.
     EXPECT_TRUE(Decimal::lePonto(QStringLiteral("0000000000000000000000001")).has_value());
     // Decimals past the 18th are rounded at the 18th.

@@ -198,37 +198,45 @@ TEST_F(ItemGravacao, TheDeleteGuardRefusesAnItemWithReferences)
     };
     const Caso casos[] = {
         {"order line", "INSERT INTO ORDEMEXPNF (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA_OE, COD_ITEM, QUANTIDADE_OE) "
-                       "VALUES ('01', '01      ', 'D', '00001', '0000000001', '01', 'AD-OLEO900      ', 2)"},
+                       "VALUES ('01', '01      ', 'D', '00001', '0000000001', '01', 'LB-ESPONJA      ', 2)"},
         {"volume", "INSERT INTO ORDEMEXPVOL (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME, COD_ITEM, QTD_VOLUME_OE) "
-                   "VALUES ('01', '01      ', 'D', '00001', '0000000001', '00001', 'AD-OLEO900      ', 2)"},
+                   "VALUES ('01', '01      ', 'D', '00001', '0000000001', '00001', 'LB-ESPONJA      ', 2)"},
         {"service plan", "INSERT INTO VERATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, QUANTIDADE, VOLUMES) "
-                         "VALUES ('01', '01      ', '0000000001', 'D', '00001', 'AD-OLEO900      ', 2, 0.5)"},
+                         "VALUES ('01', '01      ', '0000000001', 'D', '00001', 'LB-ESPONJA      ', 2, 0.5)"},
         {"service plan origin", "INSERT INTO VERATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, LOCALORIGEM, LOCALEXP, LOTE, QTD_LOCAL_LOTE) "
-                                "VALUES ('01', '01      ', '0000000001', 'D', '00001', 'AD-OLEO900      ', 'A01-02-01 ', '          ', '               ', 2)"},
-        {"counted references", "INSERT INTO VIEWDELITEM (CODIGOEMP, CODIGOUNIDADE, CODIGOITEM, NRO_REG_TABELA) VALUES ('01', '01      ', 'AD-OLEO900      ', 3)"},
+                                "VALUES ('01', '01      ', '0000000001', 'D', '00001', 'LB-ESPONJA      ', 'A01-02-01 ', '          ', '               ', 2)"},
+        {"stock balance", "INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE) "
+                          "VALUES ('01', '01      ', 'LB-ESPONJA      ', 'Z09-09-09 ', '               ', 5)"},
+        {"movement journal", "INSERT INTO ADMATRNS (ATRNS_EMPRESA, ATRNS_UNIDADE, ATRNS_COD_ITEM, ATRNS_DOCUMENTO, ATRNS_NUM_DOCUM, ATRNS_LOCALIZACAO, ATRNS_LOTE) "
+                             "VALUES ('01', '01      ', 'LB-ESPONJA      ', 'MOV  ', '0000000001', 'Z09-09-09 ', '               ')"},
+        {"destination of a transfer between items",
+         "INSERT INTO ADMATRIT (ATRIT_EMPRESA, ATRIT_UNIDADE, ATRIT_COD_ITEM_O, ATRIT_DOCUMENTO_O, ATRIT_NUM_DOCUM_O, ATRIT_LOCAL_O, ATRIT_LOTE_O, ATRIT_COD_ITEM_D) "
+         "VALUES ('01', '01      ', 'AD-ARROZ5KG     ', 'TRI  ', '0000000001', 'Z09-09-09 ', '               ', 'LB-ESPONJA      ')"},
         {"another company's engineering row",
-         "INSERT INTO ENGAITDT (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM, AITDT_PROCEDENCIA) VALUES ('02', '01      ', 'AD-OLEO900      ', 'N')"},
+         "INSERT INTO ENGAITDT (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM, AITDT_PROCEDENCIA) VALUES ('02', '01      ', 'LB-ESPONJA      ', 'N')"},
         {"another unit's sales row",
-         "INSERT INTO VNDAVITM (AVITM_EMPRESA, AVITM_UNIDADE, AVITM_COD_ITEM, AVITM_ESPECIE) VALUES ('01', '02      ', 'AD-OLEO900      ', 'CX  ')"},
+         "INSERT INTO VNDAVITM (AVITM_EMPRESA, AVITM_UNIDADE, AVITM_COD_ITEM, AVITM_ESPECIE) VALUES ('01', '02      ', 'LB-ESPONJA      ', 'CX  ')"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.clear();
         banco().execute(QString::fromLatin1(c.referencia));
-        const QString antes = linhasItem(QStringLiteral("AD-OLEO900"));
+        const QString antes = linhasItem(QStringLiteral("LB-ESPONJA"));
         foca(ui().txtCódigoItem);
-        procura(QStringLiteral("AD-OLEO900"));
+        procura(QStringLiteral("LB-ESPONJA"));
         ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
         clica(ui().cmdExcluir);
         EXPECT_EQ(msgs.texts(), QStringList{Associadas});
-        EXPECT_EQ(linhasItem(QStringLiteral("AD-OLEO900")), antes);
-        EXPECT_TRUE(log(QStringLiteral("AD-OLEO900")).isEmpty());
+        EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), antes);
+        EXPECT_TRUE(log(QStringLiteral("LB-ESPONJA")).isEmpty());
         EXPECT_TRUE(ui().txtCódigoItem->text().isEmpty());   // cleared after the refusal too
         EXPECT_TRUE(ui().txtDescrição->text().isEmpty());
         EXPECT_TRUE(navegacaoLigada());
         for (const char *t : {"ORDEMEXPNF", "ORDEMEXPVOL", "VERATENDIMENTO", "VERATENDIMENTODET"})
             banco().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        banco().execute(QStringLiteral("DELETE FROM VIEWDELITEM"));
+        banco().execute(QStringLiteral("DELETE FROM ADMAESTQ WHERE AESTQ_LOCALIZACAO = 'Z09-09-09 '"));
+        for (const char *t : {"ADMATRNS", "ADMATRIT"})
+            banco().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("DELETE FROM ENGAITDT WHERE AITDT_EMPRESA = '02'"));
         banco().execute(QStringLiteral("DELETE FROM VNDAVITM WHERE AVITM_UNIDADE = '02      '"));
     }
@@ -237,17 +245,16 @@ TEST_F(ItemGravacao, TheDeleteGuardRefusesAnItemWithReferences)
 
 TEST_F(ItemGravacao, AFreeDeleteEmptiesTheFiveTablesAndLogsOneE)
 {
-    // A NULL count, a zero count and references of other items or units count nothing.
-    banco().execute(QStringLiteral("INSERT INTO VIEWDELITEM (CODIGOEMP, CODIGOUNIDADE, CODIGOITEM, NRO_REG_TABELA) VALUES ('01', '01      ', 'AD-OLEO900      ', NULL)"));
-    banco().execute(QStringLiteral("INSERT INTO VIEWDELITEM (CODIGOEMP, CODIGOUNIDADE, CODIGOITEM, NRO_REG_TABELA) VALUES ('01', '01      ', 'AD-OLEO900      ', 0)"));
-    banco().execute(QStringLiteral("INSERT INTO VIEWDELITEM (CODIGOEMP, CODIGOUNIDADE, CODIGOITEM, NRO_REG_TABELA) VALUES ('01', '02      ', 'AD-OLEO900      ', 4)"));
+    // References of other items or units count nothing.
+    banco().execute(QStringLiteral("INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE) "
+                                   "VALUES ('01', '02      ', 'LB-ESPONJA      ', 'Z09-09-09 ', '               ', 4)"));
     banco().execute(QStringLiteral("INSERT INTO ORDEMEXPNF (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA_OE, COD_ITEM) "
                                    "VALUES ('01', '01      ', 'D', '00001', '0000000001', '01', 'AD-ARROZ5KG     ')"));
-    procura(QStringLiteral("AD-OLEO900"));
+    procura(QStringLiteral("LB-ESPONJA"));
     clica(ui().cmdExcluir);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(linhasItem(QStringLiteral("AD-OLEO900")), QStringLiteral("0,0,0,0,0"));
-    EXPECT_EQ(log(QStringLiteral("AD-OLEO900")), QStringLiteral("E"));
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), QStringLiteral("0,0,0,0,0"));
+    EXPECT_EQ(log(QStringLiteral("LB-ESPONJA")), QStringLiteral("E"));
     EXPECT_EQ(linhasItem(QStringLiteral("AD-ARROZ5KG")), QStringLiteral("1,1,1,1,1"));
     EXPECT_TRUE(ui().txtCódigoItem->text().isEmpty());
     EXPECT_EQ(manutencao(), QStringLiteral("---"));

@@ -1,0 +1,184 @@
+// The item register against what the rest of the program holds: the delete guard's counts of the
+// item's references (balances, journal, orders, volumes, service plans), numbers typed too wide
+// for any field, and a change of an item another station deleted meanwhile.
+
+#include "JanelaItemTeste.h"
+#include "NumerosDigitados.h"
+
+#include "masterdata/Itens.h"
+
+using namespace zq;
+using zq::test::digita;
+using zq::test::foca;
+
+namespace {
+
+const QString Associadas = QStringLiteral("Existem informações associadas ao Item, não pode ser excluído.");
+
+class ItemGuardas : public test::JanelaItemTeste
+{
+protected:
+    // The item's references as the delete guard counts them.
+    long long referencias(const char *item, const char *unidade = "01      ")
+    {
+        dao::Recordset rs = banco().openRecordset(
+            QStringLiteral("SELECT SUM(NRO_REG_TABELA) AS TITULOS FROM VIEWDELITEM WHERE CODIGOEMP = '01' AND CODIGOUNIDADE = '%1' "
+                           "AND CODIGOITEM = '%2'")
+                .arg(QLatin1String(unidade), QString::fromLatin1(item).leftJustified(16, QLatin1Char(' '))));
+        return rs.isEmpty() || rs.isNull(QStringLiteral("TITULOS")) ? 0 : Decimal::deValor(rs.value(QStringLiteral("TITULOS"))).textoSQL(0).toLongLong();
+    }
+    QString estoque(const char *item)
+    {
+        return le(QStringLiteral("SELECT AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE FROM ADMAESTQ WHERE AESTQ_COD_ITEM = '%1' "
+                                 "ORDER BY AESTQ_LOCALIZACAO, AESTQ_LOTE")
+                      .arg(QString::fromLatin1(item).leftJustified(16, QLatin1Char(' '))));
+    }
+};
+
+TEST_F(ItemGuardas, AnItemWithStockIsNotDeletedAndItsStockRowsStay)
+{
+    const QString antes = estoque("AD-ARROZ5KG");
+    ASSERT_FALSE(antes.isEmpty());
+    EXPECT_GT(referencias("AD-ARROZ5KG"), 0);
+    procura(QStringLiteral("AD-ARROZ5KG"));
+    ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
+    clica(ui().cmdExcluir);
+    EXPECT_EQ(msgs.texts(), QStringList{Associadas});
+    EXPECT_EQ(linhasItem(QStringLiteral("AD-ARROZ5KG")), QStringLiteral("1,1,1,1,1"));
+    EXPECT_EQ(estoque("AD-ARROZ5KG"), antes);
+    EXPECT_EQ(log(QStringLiteral("AD-ARROZ5KG")), QStringLiteral("I|A|A"));
+    EXPECT_TRUE(navegacaoLigada());
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ItemGuardas, TheViewCountsEveryTableThatNamesTheItemInItsCompanyAndUnit)
+{
+    const char *const item = "'LB-ESPONJA      '";
+    struct Caso {
+        const char *tabela;
+        const char *insercao;   // %1: the item
+    };
+    const Caso casos[] = {
+        {"balance", "INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE) "
+                    "VALUES ('01', '01      ', %1, 'Z09-09-09 ', '               ', 5)"},
+        {"journal", "INSERT INTO ADMATRNS (ATRNS_EMPRESA, ATRNS_UNIDADE, ATRNS_COD_ITEM, ATRNS_DOCUMENTO, ATRNS_NUM_DOCUM, ATRNS_LOCALIZACAO, ATRNS_LOTE) "
+                    "VALUES ('01', '01      ', %1, 'MOV  ', '0000000001', 'Z09-09-09 ', '               ')"},
+        {"location transfer", "INSERT INTO ADMATRNF (ATRNF_EMPRESA, ATRNF_UNIDADE, ATRNF_COD_ITEM, ATRNF_DOCUMENTO_O, ATRNF_NUM_DOCUM_O, ATRNF_LOCAL_O, ATRNF_LOTE_O) "
+                              "VALUES ('01', '01      ', %1, 'TRL  ', '0000000001', 'Z09-09-09 ', '               ')"},
+        {"item transfer, origin", "INSERT INTO ADMATRIT (ATRIT_EMPRESA, ATRIT_UNIDADE, ATRIT_COD_ITEM_O, ATRIT_DOCUMENTO_O, ATRIT_NUM_DOCUM_O, ATRIT_LOCAL_O, ATRIT_LOTE_O, ATRIT_COD_ITEM_D) "
+                                  "VALUES ('01', '01      ', %1, 'TRI  ', '0000000001', 'Z09-09-09 ', '               ', 'AD-ARROZ5KG     ')"},
+        {"item transfer, destination", "INSERT INTO ADMATRIT (ATRIT_EMPRESA, ATRIT_UNIDADE, ATRIT_COD_ITEM_O, ATRIT_DOCUMENTO_O, ATRIT_NUM_DOCUM_O, ATRIT_LOCAL_O, ATRIT_LOTE_O, ATRIT_COD_ITEM_D) "
+                                       "VALUES ('01', '01      ', 'AD-ARROZ5KG     ', 'TRI  ', '0000000002', 'Z09-09-09 ', '               ', %1)"},
+        {"movement note", "INSERT INTO ADMATROB (ATROB_EMPRESA, ATROB_UNIDADE, ATROB_COD_ITEM, ATROB_DOCUMENTO, ATROB_NUM_DOCUM, ATROB_LOCALIZACAO, ATROB_LOTE, ATROB_LINHA) "
+                          "VALUES ('01', '01      ', %1, 'MOV  ', '0000000001', 'Z09-09-09 ', '               ', '01')"},
+        {"order line", "INSERT INTO ORDEMEXPNF (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA_OE, COD_ITEM) "
+                       "VALUES ('01', '01      ', 'D', '00001', '0000099999', '01', %1)"},
+        {"volume", "INSERT INTO ORDEMEXPVOL (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME, COD_ITEM) "
+                   "VALUES ('01', '01      ', 'D', '00001', '0000099999', '00001', %1)"},
+        {"service plan", "INSERT INTO VERATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM) "
+                         "VALUES ('01', '01      ', '0000099999', 'D', '00001', %1)"},
+        {"service plan origin", "INSERT INTO VERATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, LOCALORIGEM, LOTE) "
+                                "VALUES ('01', '01      ', '0000099999', 'D', '00001', %1, 'Z09-09-09 ', '               ')"},
+    };
+    EXPECT_EQ(referencias("LB-ESPONJA"), 0);
+    long long esperado = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        banco().execute(QString::fromLatin1(c.insercao).arg(QLatin1String(item)));
+        EXPECT_EQ(referencias("LB-ESPONJA"), ++esperado);
+    }
+    // Another unit's or another company's rows count there, not here; the item's own rows and its
+    // log are no references.
+    banco().execute(QStringLiteral("INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE) "
+                                   "VALUES ('01', '02      ', 'LB-ESPONJA      ', 'Z09-09-09 ', '               ', 5)"));
+    banco().execute(QStringLiteral("INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, AESTQ_LOTE, AESTQ_QTD_ESTOQUE) "
+                                   "VALUES ('02', '01      ', 'LB-ESPONJA      ', 'Z09-09-09 ', '               ', 5)"));
+    banco().execute(QStringLiteral("INSERT INTO LOGALOGI (ALOGI_EMPRESA, ALOGI_UNIDADE, ALOGI_MATRICULA, ALOGI_DATA, ALOGI_HORA, ALOGI_OPERACAO, ALOGI_COD_ITEM) "
+                                   "VALUES ('01', '01      ', 'DEMO', '20240101', '1200000000', 'I', 'LB-ESPONJA      ')"));
+    EXPECT_EQ(referencias("LB-ESPONJA"), esperado);
+    EXPECT_EQ(referencias("LB-ESPONJA", "02      "), 1);
+}
+
+TEST_F(ItemGuardas, NumbersTooWideForAFieldAreRefusedWithTheFieldsMessage)
+{
+    procura(QStringLiteral("AD-ARROZ5KG"));
+    const QString decimal = QStringLiteral("Valor inválido, verifique e corrija");
+    const QString contagem = QStringLiteral("Quantidade inválida, verifique e corrija");
+    // Every weight, volume and area field shares one check, the pallet and package counts another.
+    const std::pair<QLineEdit *, QString> campos[] = {
+        {ui().txtPesoEstq, decimal}, {ui().txtPesoBruto, decimal}, {ui().txtPallet, contagem}, {ui().txtQuantidade, contagem},
+    };
+    for (const auto &[campo, mensagem] : campos) {
+        for (const QString &t : test::NumerosLongos()) {
+            SCOPED_TRACE((campo->objectName() + QLatin1Char(' ') + t).toStdString());
+            msgs.clear();
+            foca(campo);
+            confirma(campo, t);
+            // Only values that the field holds pass: the leading-zero "1", the long decimals of
+            // "1,999..." (rounded at the field's places), and what a field of few characters
+            // keeps of the typing.
+            if (!msgs.shown.isEmpty()) {
+                EXPECT_EQ(msgs.texts(), QStringList{mensagem});
+            } else {
+                EXPECT_TRUE(t.startsWith(QLatin1Char('0')) || t.startsWith(QStringLiteral("1,")) || campo->maxLength() < 15)
+                    << campo->text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(fins, 0);
+    // The window goes on: a change with sound numbers is written.
+    msgs.clear();
+    foca(ui().txtPesoBruto);
+    confirma(ui().txtPesoBruto, QStringLiteral("5,1"));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Two stations: the other one deletes the item this one shows, then this one changes it.
+class ItemApagadoPorOutra : public test::JanelaItemTeste
+{
+protected:
+    void SetUp() override
+    {
+        JanelaItemTeste::SetUp();
+        outra = tdb->open();
+    }
+    void TearDown() override
+    {
+        outra.reset();
+        JanelaItemTeste::TearDown();
+    }
+    std::unique_ptr<dao::Database> outra;
+};
+
+TEST_F(ItemApagadoPorOutra, AChangeOfAnItemDeletedMeanwhileSaysItIsNotRegisteredAndTheWindowGoesOn)
+{
+    procura(QStringLiteral("LB-ESPONJA"));
+    ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
+    {
+        dao::Transaction t(*outra);
+        for (const QString &sql : itens::Exclusoes(QStringLiteral("LB-ESPONJA      "), {QStringLiteral("01"), QStringLiteral("01")}))
+            outra->execute(sql);
+        t.commit();
+    }
+    confirma(ui().txtPallet, QStringLiteral("30"));
+    digita(ui().txtDescrição, QStringLiteral("MUDADA"));
+    clica(ui().cmdAlterar);
+    EXPECT_EQ(msgs.texts(), QStringList{itens::TextoItemNaoCadastrado});
+    EXPECT_EQ(fins, 0);
+    EXPECT_FALSE(sessao().banco().inTransaction());
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), QStringLiteral("0,0,0,0,0"));
+    EXPECT_TRUE(log(QStringLiteral("LB-ESPONJA")).isEmpty());
+    EXPECT_TRUE(navegacaoLigada());
+
+    // The window goes on: the code, found new now, is inserted again.
+    msgs.clear();
+    foca(ui().txtCódigoItem);
+    procura(QStringLiteral("LB-ESPONJA"));
+    EXPECT_EQ(manutencao(), QStringLiteral("I--"));
+    preencheNovo();
+    clica(ui().cmdIncluir);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), QStringLiteral("1,1,1,1,1"));
+}
+
+}   // namespace
