@@ -346,7 +346,7 @@ TEST_F(PartnerWrites, HistoryOfTheTypedKey)
     int linhas = 0;
     test::NoProximoDialogo<frmGridLogSUP>([&](frmGridLogSUP &v) {
         aberto = true;
-        (void)QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }));
         linhas = v.ui.grdconsulta->rows();
         v.reject();
     });
