@@ -4,7 +4,7 @@
 //         carriers T 00001-00002.
 
 #include "JanelaImportacaoTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/Decimal.h"
 #include "core/dialogs/frmBuscaCDT.h"
