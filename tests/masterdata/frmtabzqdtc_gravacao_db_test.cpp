@@ -4,7 +4,7 @@
 // data test, two stations, and the change history.
 
 #include "JanelaEmpresaTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/forms/EstadoTelas.h"
 #include "masterdata/Empresas.h"
