@@ -2,7 +2,7 @@
 // modally as their callers open them, read, sorted by a title click and closed by key.
 
 #include "ScriptedMessages.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 #include "SessaoTeste.h"
 
 #include "core/forms/Encerramento.h"
