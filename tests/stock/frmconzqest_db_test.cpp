@@ -8,7 +8,7 @@
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "JanelaDemoTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
