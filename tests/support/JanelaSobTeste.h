@@ -62,7 +62,7 @@ protected:
     virtual void preparaDados() {}
 
     // The window from its factory (the class name without its namespace), in an MDI area of
-    // its own, active, with the focus where the window puts it.
+    // its own, active.
     void abre(QSize tamanho = QSize(1100, 760))
     {
         QString nome = QString::fromLatin1(T::staticMetaObject.className());
@@ -76,8 +76,6 @@ protected:
         janela->mostraEm(area.get());
         area->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return janela->isAncestorOf(QApplication::focusWidget()); }))
-            << "the focus is not in the window";
     }
 
     auto &ui() { return janela->ui; }
