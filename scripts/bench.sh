@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZQ_BUILD_DIR:-$root/build}-release"
-ZQ_BUILD_DIR="$build" "$root/scripts/build.sh" Release
+ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="${ZQ_CMAKE_ARGS:-} -DZQ_BUILD_BENCH=ON" "$root/scripts/build.sh" Release
 
 source "$root/scripts/pg-cluster.sh"
 zq_pg_start

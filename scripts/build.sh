@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $ZQ_BUILD_DIR).
 #   scripts/build.sh [Release|Debug|RelWithDebInfo] [target...]
-# Without targets everything is built (program, tools, tests, benchmarks). $ZQ_CMAKE_ARGS holds
+# Without targets everything is built (program, tools, tests; the benchmarks only with
+# -DZQ_BUILD_BENCH=ON, as scripts/bench.sh builds them). $ZQ_CMAKE_ARGS holds
 # further configure options (e.g. "-DZQ_WERROR=ON"); the folder keeps them until changed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

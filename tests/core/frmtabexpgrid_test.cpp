@@ -105,7 +105,7 @@ protected:
         w->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }));
     }
-    bool temFoco(QWidget *w) { return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 1000); }
+    bool temFoco(QWidget *w) { return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }); }
     // A click on a check box's label, where a user clicks it.
     void marca(QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2)); }
     // Chooses the file by a double click on the file field.

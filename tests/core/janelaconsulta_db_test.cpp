@@ -143,7 +143,7 @@ protected:
     ::Ui::frmConZQTeste &ui() { return w->ui; }
     Grade &g() { return *w->grade(); }
     void clica(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
-    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
+    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     QStringList tags()
     {

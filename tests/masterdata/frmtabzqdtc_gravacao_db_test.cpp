@@ -4,7 +4,7 @@
 // data test, two stations, and the change history.
 
 #include "JanelaEmpresaTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/forms/EstadoTelas.h"
 #include "masterdata/Empresas.h"
@@ -346,7 +346,7 @@ TEST_F(PartnerWrites, HistoryOfTheTypedKey)
     int linhas = 0;
     test::NoProximoDialogo<frmGridLogSUP>([&](frmGridLogSUP &v) {
         aberto = true;
-        (void)QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }));
         linhas = v.ui.grdconsulta->rows();
         v.reject();
     });

@@ -4,7 +4,7 @@
 // and the way back to the partner window.
 
 #include "JanelaEmpresaTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Foco.h"

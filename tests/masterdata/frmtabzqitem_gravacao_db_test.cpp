@@ -4,7 +4,7 @@
 
 #include "ItemTeste.h"
 #include "JanelaItemTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/SqlLiterais.h"
 #include "core/forms/EstadoTelas.h"

@@ -2,7 +2,7 @@
 // modally as their callers open them, read, sorted by a title click and closed by key.
 
 #include "ScriptedMessages.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 #include "SessaoTeste.h"
 
 #include "core/forms/Encerramento.h"
@@ -44,7 +44,8 @@ protected:
         telas().TituloConsulta = titulo;
         telas().SQLConsulta = sql;
         test::NoProximoDialogo<T>([&](T &v) {
-            (void)QTest::qWaitFor([&] { return !v.preenchimentoPendente(); }, 2000);
+            // Filled, or its failure shown.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !v.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
             passo(v);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, fecha);
         });
@@ -190,8 +191,10 @@ TEST_F(Historico, AFailingSelectShowsTheErrorBoxAndTheViewerStaysOpen)
 {
     bool aberta = false, pendente = false;
     abre<frmGridLogItem>(QStringLiteral("Log"), QStringLiteral("SELECT ALOGI_DATA FROM TABELA_INEXISTENTE"), [&](frmGridLogItem &v) {
-        (void)QTest::qWaitFor([&] { return !msgs.shown.isEmpty(); }, 2000);
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !msgs.shown.isEmpty(); }));
+        // What the failure queued (a close would be) is delivered before the viewer is looked at.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aberta = v.isVisible();
         pendente = v.preenchimentoPendente();
     });

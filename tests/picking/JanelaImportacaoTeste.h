@@ -1,12 +1,11 @@
 #pragma once
-// The fixture of the order import window's tests: the demo database with the login of
-// SessaoTeste, the window opened from its factory in an MDI area of its own, a folder of its own
-// for the order files, and the printer's back-end set to a recorder.
+// The fixture of the order import window's tests: the window fixture on the demo data, a folder
+// of its own for the order files, and the printer's back-end set to a recorder.
 
 #include "ArquivoOrdens.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -26,12 +25,14 @@
 
 namespace zq::test {
 
-class JanelaImportacaoTeste : public JanelaDemoTeste
+class JanelaImportacaoTeste : public JanelaSobTeste<frmMovZQImp>
 {
 protected:
+    using JanelaSobTeste::confirma;
+
     void SetUp() override
     {
-        JanelaDemoTeste::SetUp();
+        JanelaSobTeste::SetUp();
         impressora().defineDestino(gravador);
         ASSERT_TRUE(pasta.isValid());
         abreJanela();
@@ -39,30 +40,19 @@ protected:
     void TearDown() override
     {
         area.reset();
+        janela = nullptr;
         impressora().descartaDocumento();
         impressora().defineDestino(nullptr);
-        JanelaDemoTeste::TearDown();
+        JanelaSobTeste::TearDown();
     }
 
-    void abreJanela()
-    {
-        area = std::make_unique<QMdiArea>();
-        area->resize(QSize(900, 700));
-        janela = qobject_cast<frmMovZQImp *>(fabricaJanela(QStringLiteral("frmMovZQImp"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    }
+    void abreJanela() { abre(QSize(900, 700)); }
 
-    Ui::frmMovZQImp &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     void confirma(QLineEdit *campo, const QString &texto)
     {
         digita(campo, texto);
         enter();
     }
-    QWidget *foco() { return QApplication::focusWidget(); }
 
     // Unit 01 and a depositor typed and accepted.
     void informa(const QString &depositante = QStringLiteral("00001"))
@@ -121,11 +111,8 @@ protected:
         return rs.text(QStringLiteral("STATUS_OE"));
     }
 
-    ScriptedMessages msgs;
     std::shared_ptr<GravadorImpressao> gravador = std::make_shared<GravadorImpressao>(60, 60);
     QTemporaryDir pasta;
-    std::unique_ptr<QMdiArea> area;
-    frmMovZQImp *janela = nullptr;
 };
 
 }   // namespace zq::test

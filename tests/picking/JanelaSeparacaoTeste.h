@@ -1,13 +1,12 @@
 #pragma once
-// The fixture of the service window's tests: the demo database with the login of SessaoTeste,
-// orders of the demo depositor 00001 in unit 01, and the window opened from its factory in an
-// MDI area of its own, typed into and clicked as a user does.
+// The fixture of the service window's tests: the window fixture on the demo data, with orders
+// and services of the demo depositor 00001 in unit 01 built for a test.
 
 #include "Atendimentos.h"
 #include "Digitacao.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -29,38 +28,27 @@
 
 namespace zq::test {
 
-class JanelaSeparacaoTeste : public JanelaDemoTeste
+class JanelaSeparacaoTeste : public JanelaSobTeste<frmMovZQSep>
 {
 protected:
-    void SetUp() override
-    {
-        JanelaDemoTeste::SetUp();
-    }
+    using JanelaSobTeste::clica;
+    using JanelaSobTeste::confirma;
+
     void TearDown() override
     {
-        area.reset();
         outra.reset();
-        JanelaDemoTeste::TearDown();
+        JanelaSobTeste::TearDown();
     }
 
     // The window in an MDI area of its own, the focus on the unit.
     void abre()
     {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        janela = qobject_cast<frmMovZQSep *>(fabricaJanela(QStringLiteral("frmMovZQSep"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        JanelaSobTeste::abre();
         foca(janela->ui.txtUnidade);
     }
 
-    auto &ui() { return janela->ui; }
     Grade &pendentes() { return *janela->ui.grdconsulta; }
     Grade &servico() { return *janela->ui.grdconsultaT; }
-    QWidget *foco() { return QApplication::focusWidget(); }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     void confirma(QLineEdit *campo, const QString &texto)
     {
         digita(campo, texto);
@@ -146,10 +134,7 @@ protected:
     long conta(const QString &sql) { return banco().openRecordset(sql).value(0).toLongLong(); }
     long conta(const char *sql) { return conta(QString::fromUtf8(sql)); }
 
-    ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
     std::unique_ptr<dao::Database> outra;   // another station, where a test needs one
-    frmMovZQSep *janela = nullptr;
 };
 
 }   // namespace zq::test

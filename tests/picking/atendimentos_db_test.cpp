@@ -125,21 +125,24 @@ protected:
         return f;
     }
 
-    // Waits until another connection waits for a lock (PostgreSQL), or a moment (SQLite, where the
-    // other station waits for the database's write lock as its transaction begins).
-    void esperaOutraEstacaoBloqueada()
+    // Waits until the other station waits for a lock: on PostgreSQL, as the server shows it; on
+    // SQLite, which shows no waiter, until it runs its operation, whose transaction takes the
+    // database's write lock as it begins and so comes after this station's whatever the timing.
+    // The bound is only reached by a fault.
+    template <class Estacao>
+    void esperaOutraEstacaoBloqueada(const Estacao &outra)
     {
-        if (!postgres()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return;
-        }
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 4000) {
-            if (conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                     "AND datname = current_database()")) > 0)
+        while (t.elapsed() < 30000) {
+            if (!postgres()) {
+                if (outra.operando)
+                    return;
+            } else if (conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                            "AND datname = current_database()")) > 0) {
                 return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(postgres() ? 20 : 2));
         }
         ADD_FAILURE() << "the other station never waited for a lock";
     }
@@ -156,9 +159,10 @@ public:
     OutraEstacao(const test::TestDatabase &tdb, std::function<void(const PostoEstoque &)> acao)
         : m_thread([this, &tdb, acao = std::move(acao)] {
               try {
-                  auto banco = tdb.open(dao::Database::Options{5000});
+                  auto banco = tdb.open(dao::Database::Options{30000});
                   PostoEstoque posto(*banco, QStringLiteral("01"), QStringLiteral("USUC"), tdb.serverKind());
                   posto.gravador = &gravador;
+                  operando = true;
                   acao(posto);
               } catch (const std::exception &e) {
                   erro = QString::fromUtf8(e.what());
@@ -183,6 +187,7 @@ public:
 
     GravadorComandos gravador;
     QString erro;
+    std::atomic<bool> operando{false};   // its connection is open and its operation runs
 
 private:
     std::thread m_thread;
@@ -381,7 +386,7 @@ TEST_F(AtendimentoTest, TwoStationsWithOneProposedNumberFillOneService)
         c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) {
             rc = IncluiOrdem(posto, chave("2"), QStringLiteral("OE4"));
         });
-        esperaOutraEstacaoBloqueada();
+        esperaOutraEstacaoBloqueada(*c);
     });
     c->termina();
     EXPECT_EQ(c->erro, QString());
@@ -409,7 +414,7 @@ TEST_F(AtendimentoTest, OneOrderAddedToTwoServicesAtOnceGoesToOne)
         c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) {
             rc = IncluiOrdem(posto, chave("2"), QStringLiteral("OE1"));
         });
-        esperaOutraEstacaoBloqueada();
+        esperaOutraEstacaoBloqueada(*c);
     });
     c->termina();
     EXPECT_EQ(c->erro, QString());
@@ -488,7 +493,7 @@ TEST_F(AtendimentoTest, CancelAndConfirmationStampNeverBothHappen)
                 if (p != PassoAtendimento::AntesConfirmacao)
                     return;
                 c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) { carimbou = confirma(posto, chave("1")); });
-                esperaOutraEstacaoBloqueada();
+                esperaOutraEstacaoBloqueada(*c);
             });
             c->termina();
             EXPECT_EQ(c->erro, QString());
@@ -569,7 +574,7 @@ TEST_F(AtendimentoTest, RemovalRacingAnAddLeavesNoOrderWithoutHeader)
                 if (p != PassoAtendimento::AntesConfirmacao)
                     return;
                 c = std::make_unique<OutraEstacao>(*tdb, outra);
-                esperaOutraEstacaoBloqueada();
+                esperaOutraEstacaoBloqueada(*c);
             };
         };
         if (retiraPrimeiro) {

@@ -4,7 +4,7 @@
 //         carriers T 00001-00002.
 
 #include "JanelaImportacaoTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/Decimal.h"
 #include "core/dialogs/frmBuscaCDT.h"
@@ -498,7 +498,7 @@ TEST_F(ImportWindow, AGoodFileIsImportedAndAFileWithANegativeQuantityIsRejectedW
 // The demo's order files import whole: the depositor 00002's two files order 140 fans.
 TEST_F(ImportWindow, TheDemoOrderFilesImportWhole)
 {
-    const QString origem = QStringLiteral(ZQ_SOURCE_DIR "/schema/demo/ordens");
+    const QString origem = test::sourcePath(QStringLiteral("schema/demo/ordens"));
     for (const char *d : {"D00001", "D00002"}) {
         const QString sub = caminho(QString::fromLatin1(d));
         QDir().mkpath(sub);

@@ -555,7 +555,9 @@ TEST_F(Separacao, TheNumberListOffersTheUnclosedServicesWithTheirState)
     confirma(ui().txtUnidade, QStringLiteral("01"));
     confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
     QStringList linhas;
+    bool lida = false;
     QTimer::singleShot(0, [&] {
+        lida = true;
         auto *lista = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
         if (!lista) {
             ADD_FAILURE() << "no pick list";
@@ -570,7 +572,7 @@ TEST_F(Separacao, TheNumberListOffersTheUnclosedServicesWithTheirState)
     });
     foca(ui().txtAtendimento);
     QTest::keyClick(ui().txtAtendimento, Qt::Key_F2);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lida; }));
     EXPECT_EQ(linhas, (QStringList{"0000000001/A CONFIRMAR", "0000000002/A IMPRIMIR", "0000000003/A ENCERRAR"}));
 }
 

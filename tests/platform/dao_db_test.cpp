@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <atomic>
@@ -211,6 +212,7 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
 
     // This station reads the number, then writes the next one. Meanwhile another station writes
     // and commits: it must wait for this transaction, and both must succeed, one after the other.
+    std::atomic<bool> outraEscrevendo{false};
     std::atomic<bool> outraTerminou{false};
     QString erroOutra;
     QString erroEsta;
@@ -220,14 +222,28 @@ TEST_F(DaoTest, ReadThenWriteWaitsForTheOtherStationInsteadOfFailing)
         const int atual = int(db->openRecordset("SELECT QTD FROM T_PAI WHERE ID = 'N'").value("QTD").toDouble());
         outra = std::thread([&] {
             try {
-                auto estacao = Database::open(connect, Database::Options{10000});
+                auto estacao = Database::open(connect, Database::Options{30000});
+                outraEscrevendo = true;
                 estacao->execute("UPDATE T_PAI SET QTD = QTD + 5 WHERE ID = 'O'");
             } catch (const DaoError &e) {
                 erroOutra = e.descricao();
             }
             outraTerminou = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The other station is at its write. On SQLite it waits for this transaction's write lock
+        // and cannot end before the commit below; on PostgreSQL it writes another row and ends.
+        const auto ate = [](const std::atomic<bool> &evento) {
+            QElapsedTimer t;
+            t.start();
+            while (!evento && t.elapsed() < 30000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return bool(evento);
+        };
+        EXPECT_TRUE(ate(outraEscrevendo));
+        if (tdb->engine() == test::TestEngine::Postgres)
+            EXPECT_TRUE(ate(outraTerminou));
+        else
+            EXPECT_FALSE(outraTerminou) << "the other station wrote inside this station's transaction";
         db->execute(QStringLiteral("UPDATE T_PAI SET QTD = %1 WHERE ID = 'N'").arg(atual + 1));
         numeracao.commit();
     } catch (const DaoError &e) {

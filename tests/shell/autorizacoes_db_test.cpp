@@ -5,7 +5,7 @@
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Encerramento.h"

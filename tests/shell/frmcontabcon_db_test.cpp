@@ -82,7 +82,7 @@ protected:
     }
     Grade &g() { return *w->grade(); }
     void clica(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
+    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
 
     // The grid's data rows, visible columns joined by "|", right-trimmed.
     QStringList linhas()

@@ -71,7 +71,7 @@ protected:
     Grade &g() { return *w->grade(); }
     void clica(const char *nome) { QTest::mouseClick(botao(nome), Qt::LeftButton); }
     void marca(QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2)); }
-    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
+    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
     void consulta(const QString &t)
     {
         digita(texto(), t);
@@ -268,7 +268,7 @@ TEST_F(ConFunTest, DoubleClickPopsUpTheMainWindowsGroupOrSaysWhy)
     ASSERT_NE(consultas, nullptr);
     duploClique(linhaDe(QStringLiteral("-3-. Consultas_")));
     EXPECT_EQ(msgs.shown.size(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([consultas] { return consultas->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([consultas] { return consultas->isVisible(); }));
     consultas->hide();
 }
 

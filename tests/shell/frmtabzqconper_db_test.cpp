@@ -59,7 +59,7 @@ protected:
     QPushButton *botao(const char *nome) { return w->findChild<QPushButton *>(QString::fromLatin1(nome)); }
     Grade &g() { return *w->grade(); }
     void clica(const char *nome) { QTest::mouseClick(botao(nome), Qt::LeftButton); }
-    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
+    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
 
     // The grid's data rows: kind, then the seven columns trimmed, joined by "|".
     QStringList linhas()

@@ -8,7 +8,7 @@
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "JanelaDemoTeste.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -142,7 +142,7 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, p);
     }
-    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }, 1000); }
+    bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
 
     // The data rows, visible columns trimmed and joined by "|".
     QStringList linhas()

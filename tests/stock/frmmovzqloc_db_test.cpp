@@ -592,7 +592,9 @@ TEST_F(TransferenciaLocal, PickListsComeBackIntoTheirFields)
 {
     abre();
     const auto escolhe = [&](const QString &codigo) {
-        QTimer::singleShot(0, [codigo] {
+        bool visto = false;
+        QTimer::singleShot(0, [codigo, &visto] {
+            visto = true;
             auto *lista = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
             if (!lista) {
                 ADD_FAILURE() << "no pick list";
@@ -615,7 +617,9 @@ TEST_F(TransferenciaLocal, PickListsComeBackIntoTheirFields)
             lista->reject();
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        QTest::qWait(50);
+        // The list was seen and has closed; what its close queued is delivered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return visto && !QApplication::activeModalWidget(); }));
+        QCoreApplication::processEvents();
     };
     // Each list offers what its field accepts, and the pick comes back into the field.
     const auto escolheEm = [&](QLineEdit *campo, const QString &codigo) {

@@ -785,8 +785,11 @@ public:
         dao::Transaction transacao(*h);   // rolled back when the holder lets go
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     '"));
         m_segurando = true;
-        for (int i = 0; i < ms / 10 && !m_solta; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Held by the clock, not by a count of sleeps, which a loaded machine stretches.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !m_solta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     })
     {
         while (!m_segurando)
@@ -805,8 +808,10 @@ private:
 
 TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
 {
-    // This station waits about a second for a held row: how long exactly, measured first.
-    sessao().BancoDados = tdb->open(dao::Database::Options{1000});
+    // This station waits about two seconds for a held row: how long exactly, measured first. The
+    // holder below lets go half of it after this station gives up, a margin that a sanitizer
+    // build on a loaded machine still keeps.
+    sessao().BancoDados = tdb->open(dao::Database::Options{2000});
     qint64 espera = 0;
     {
         Detentor d(*tdb, 60000);

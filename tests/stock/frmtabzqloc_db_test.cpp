@@ -8,7 +8,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
-#include "tests/core/ChamadorTeste.h"
+#include "ChamadorTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"

@@ -341,8 +341,11 @@ public:
         dao::Transaction escopo_h(*h);   // the other station holds its rows until the rollback below
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'ITEM1           '"));
         m_segurando = true;
-        for (int i = 0; (ms < 0 || i < ms / 10) && !m_solta; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Held by the clock, not by a count of sleeps, which a loaded machine stretches.
+        QElapsedTimer t;
+        t.start();
+        while ((ms < 0 || t.elapsed() < ms) && !m_solta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         h->rollback();
     })
     {
@@ -362,7 +365,9 @@ private:
 
 TEST_F(PostagemTest, ALockedRecordRollsBackReleasesWarnsAndTheRunGoesOn)
 {
-    dbA = tdb->open(dao::Database::Options{1000});
+    // Two seconds of waiting: the holder below lets go half of it after this station gives up,
+    // a margin that a sanitizer build on a loaded machine still keeps.
+    dbA = tdb->open(dao::Database::Options{2000});
     // How long a write of this station waits for a held row before it gives up.
     qint64 espera = 0;
     {

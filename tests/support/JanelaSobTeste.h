@@ -1,0 +1,133 @@
+#pragma once
+// The fixture of a window test: the login of SessaoTeste over the demo data (or over the test
+// database as SessaoTeste leaves it), the program's windows registered, a program end counted
+// in 'fins' instead of ending the test run, the message boxes scripted, and the window of class
+// T opened from its factory in an MDI area of its own. The helpers are what the user does:
+// Enter, a click on a button, the answer to the next question, a click on a grid's title, a
+// field typed over.
+//
+//   class Itens : public test::JanelaSobTeste<frmTabZQItem> {};
+//   TEST_F(Itens, ...) { abre(); digita(ui().txtCodigo, "X"); enter(); ... }
+
+#include "Digitacao.h"
+#include "ScriptedMessages.h"
+#include "SessaoTeste.h"
+
+#include "core/db/Sessao.h"
+#include "core/forms/Encerramento.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/Grade.h"
+#include "shell/FabricaJanelas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zq::test {
+
+template <class T>
+class JanelaSobTeste : public SessaoTeste
+{
+protected:
+    // 'comDemo' false: the test database as SessaoTeste leaves it, for tests that write their
+    // own rows.
+    explicit JanelaSobTeste(bool comDemo = true) : m_comDemo(comDemo) {}
+
+    void SetUp() override
+    {
+        SessaoTeste::SetUp();
+        if (m_comDemo) {
+            tdb->loadDemo(banco());
+            sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
+        }
+        preparaDados();
+        defineFimPrograma([this]() { ++fins; });
+        RegistraJanelasPrograma();
+    }
+    // A subclass closes what it opened itself first, then calls this.
+    void TearDown() override
+    {
+        area.reset();   // the area owns the window
+        janela = nullptr;
+        defineFimPrograma({});
+        SessaoTeste::TearDown();
+    }
+    // What a fixture changes in the data before the windows are registered.
+    virtual void preparaDados() {}
+
+    // The window from its factory (the class name without its namespace), in an MDI area of
+    // its own, active.
+    void abre(QSize tamanho = QSize(1100, 760))
+    {
+        QString nome = QString::fromLatin1(T::staticMetaObject.className());
+        nome = nome.mid(nome.lastIndexOf(QLatin1Char(':')) + 1);
+        const FabricaJanela fabrica = fabricaJanela(nome);
+        ASSERT_TRUE(bool(fabrica)) << "no factory for " << nome.toStdString();
+        area = std::make_unique<QMdiArea>();
+        area->resize(tamanho);
+        janela = qobject_cast<T *>(fabrica());
+        ASSERT_NE(janela, nullptr) << nome.toStdString();
+        janela->mostraEm(area.get());
+        area->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    }
+
+    auto &ui() { return janela->ui; }
+    static QWidget *foco() { return QApplication::focusWidget(); }
+
+    // Enter on the control with the focus.
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    // A click on a button, as the mouse gives it.
+    static void clica(QAbstractButton *botao)
+    {
+        ASSERT_TRUE(botao->isVisible() && botao->isEnabled()) << botao->objectName().toStdString();
+        QTest::mouseClick(botao, Qt::LeftButton);
+    }
+    // The answer to the next question a message box asks: Yes unless told.
+    void confirma(Resposta resposta = Resposta::Sim) { msgs.answers.append(resposta); }
+    // The focus to a field, its text deleted and the new one typed (no Enter).
+    static void digita(QLineEdit *campo, const QString &texto) { test::digita(campo, texto); }
+
+    // A click on the title of a grid's column (the window's main grid, grdconsulta, unless given).
+    static void clicaTitulo(Grade &g, int coluna)
+    {
+        QPoint p;
+        QWidget *w = g.localCelula(0, coluna, &p);
+        ASSERT_NE(w, nullptr) << "column " << coluna;
+        QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    }
+    void clicaTitulo(int coluna) { clicaTitulo(gradePrincipal(), coluna); }
+    // The cells of a grid's row, trimmed (the window's main grid unless given).
+    static QStringList linha(const Grade &g, int n)
+    {
+        QStringList out;
+        for (int c = 0; c < g.cols(); ++c)
+            out << g.textMatrix(n, c).trimmed();
+        return out;
+    }
+    QStringList linha(int n) { return linha(gradePrincipal(), n); }
+
+    Grade &gradePrincipal()
+    {
+        if constexpr (requires(T *t) { t->ui.grdconsulta; })
+            return *janela->ui.grdconsulta;
+        else
+            static_assert(sizeof(T) == 0, "the window has no grdconsulta: name the grid");
+    }
+
+    ScriptedMessages msgs;
+    int fins = 0;   // program ends asked for
+    std::unique_ptr<QMdiArea> area;
+    T *janela = nullptr;
+
+private:
+    bool m_comDemo;
+};
+
+}   // namespace zq::test
