@@ -1,0 +1,110 @@
+#pragma once
+// The main window on the demo, as the demo user works it: the menu bar, the MDI area on the
+// demo's screen of 1280 x 900, the windows opened through their menu entries, the keys typed
+// where the focus is.
+
+#include "Digitacao.h"
+#include "JanelaDemoTeste.h"
+#include "ScriptedMessages.h"
+
+#include "core/forms/Janela.h"
+#include "platform/Estacao.h"
+#include "shell/mdiMain.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+#include <memory>
+
+namespace zq::test {
+
+class JanelaPrincipalTeste : public JanelaDemoTeste
+{
+protected:
+    void SetUp() override
+    {
+        JanelaDemoTeste::SetUp();
+        sessao().MatriculaUsuario = QStringLiteral("DEMO").leftJustified(15);
+        sessao().OrganizaTelas = QStringLiteral("N");
+        defineEnderecosEstacao(QList<quint32>{qToBigEndian(quint32((127 << 24) | 1))});
+    }
+    void TearDown() override
+    {
+        if (principal) {
+            principal->area()->closeAllSubWindows();
+            QCoreApplication::processEvents();
+        }
+        principal.reset();
+        defineEnderecosEstacao(std::nullopt);
+        JanelaDemoTeste::TearDown();
+    }
+
+    // The main window shown, active, at the demo's screen size.
+    mdiMain &mostra()
+    {
+        principal = std::make_unique<mdiMain>();
+        voltas = std::make_unique<QSignalSpy>(principal.get(), &mdiMain::mostraLogin);
+        principal->show();
+        principal->setWindowState(Qt::WindowNoState);
+        principal->setGeometry(0, 0, 1280, 900);
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        QCoreApplication::processEvents();
+        return *principal;
+    }
+
+    // Opens a menu entry's window and waits until the focus is inside it.
+    template <class J = QWidget>
+    J *abre(const char *entrada)
+    {
+        QWidget *w = principal->abreJanela(QString::fromLatin1(entrada));
+        EXPECT_NE(w, nullptr) << entrada;
+        if (!w)
+            return nullptr;
+        esperaFocoEm(w);
+        return qobject_cast<J *>(w);
+    }
+
+    // Waits until the focus is inside the window (false when it never gets there).
+    static bool esperaFocoEm(QWidget *janela)
+    {
+        return QTest::qWaitFor([janela] {
+            QWidget *f = QApplication::focusWidget();
+            return f && (f == janela || janela->isAncestorOf(f));
+        });
+    }
+
+    // Alt and a letter, typed where the focus is.
+    static void alt(Qt::Key letra)
+    {
+        QWidget *alvo = QApplication::focusWidget();
+        if (!alvo)
+            alvo = QApplication::activeWindow();
+        ASSERT_NE(alvo, nullptr);
+        QTest::keyClick(alvo, letra, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    }
+
+    // The child window of that form open in the area, or nullptr.
+    template <class J = QWidget>
+    J *aberta(const char *formulario)
+    {
+        for (QMdiSubWindow *s : principal->area()->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == QString::fromLatin1(formulario))
+                return qobject_cast<J *>(s->widget());
+        return nullptr;
+    }
+
+    // A menu of the menu bar is open.
+    static bool menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }
+
+    ScriptedMessages msgs;
+    std::unique_ptr<mdiMain> principal;
+    std::unique_ptr<QSignalSpy> voltas;   // "&Volta" to the login
+};
+
+}   // namespace zq::test
