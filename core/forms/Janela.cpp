@@ -81,6 +81,17 @@ QMdiSubWindow *JanelaFilha::mostraEm(QMdiArea *area)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(sub->sizeHint());
     sub->show();
+    // The window opens with the focus where it put it while it was built, else on the first
+    // control of its tab order, also when the window that opened it has just been disabled.
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco)) {
+        QWidget *alvo = focusWidget();
+        for (QWidget *w = nextInFocusChain(); !alvo && w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                alvo = w;
+        if (alvo)
+            alvo->setFocus(Qt::OtherFocusReason);
+    }
     return sub;
 }
 

@@ -3,8 +3,10 @@
 // demo's screen of 1280 x 900, the windows opened through their menu entries, the keys typed
 // where the focus is.
 
+#include "Atendimentos.h"
 #include "Digitacao.h"
 #include "JanelaDemoTeste.h"
+#include "Ordens.h"
 #include "ScriptedMessages.h"
 
 #include "core/forms/Janela.h"
@@ -12,6 +14,8 @@
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -97,6 +101,34 @@ protected:
             if (s->isVisible() && s->widget() && s->widget()->objectName() == QString::fromLatin1(formulario))
                 return qobject_cast<J *>(s->widget());
         return nullptr;
+    }
+
+    // Service 1 of the demo depositor 00001 in unit 01, "A CONFIRMAR", holding one order of 12
+    // units of AD-ARROZ5KG (which the demo stock covers).
+    void servicoDemo()
+    {
+        OrdemTeste o;
+        o.depositante = QStringLiteral("00001");
+        o.numeroOE = QStringLiteral("0000000901");
+        o.notaFiscal = QStringLiteral("0000000901");
+        o.cliente = QStringLiteral("00001");
+        o.transportadora = QStringLiteral("00001");
+        o.emissao = QDate(2024, 3, 1);
+        o.linhas.push_back(LinhaTeste::de(QStringLiteral("01"), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("12")));
+        ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
+        MontaAtendimento(banco(), tdb->serverKind(), QStringLiteral("1")).ordem(o.numeroOE);
+    }
+    // The service window shows service 1: unit, depositor and number typed, each with Enter.
+    static void mostraServico(QWidget *sep)
+    {
+        for (const auto &[campo, texto] : {std::pair{"txtUnidade", "01"}, {"txtCódigoEmpresa", "1"}, {"txtAtendimento", "1"}}) {
+            auto *c = sep->findChild<QLineEdit *>(QString::fromUtf8(campo));
+            ASSERT_NE(c, nullptr) << campo;
+            digita(c, QString::fromLatin1(texto));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        auto *verificar = sep->findChild<QWidget *>(QStringLiteral("cmdVerificar"));
+        ASSERT_TRUE(QTest::qWaitFor([verificar] { return verificar->isEnabled(); }));
     }
 
     // A menu of the menu bar is open.

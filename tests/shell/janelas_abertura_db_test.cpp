@@ -8,6 +8,7 @@
 
 #include "core/forms/Foco.h"
 #include "core/forms/Menu.h"
+#include "core/grid/Grade.h"
 #include "shell/FabricaJanelas.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -34,6 +37,35 @@ namespace {
 // Where the focus is when each window has opened: the first control of its tab order that can
 // take it.
 const QHash<QString, QString> FocoInicial = {
+    {"frmConTabCon", "txtMatriculaInicial"},
+    {"frmConZQEst", "txtCódigoEmpresa"},
+    {"frmGridConFun", "txtFuncaoInicial"},
+    {"frmMovZQImp", "txtUnidade"},
+    {"frmMovZQLoc", "txtCodigoItem"},
+    {"frmMovZQLoi", "txtCodigoItem"},
+    {"frmMovZQSep", "txtUnidade"},
+    {"frmMovZQSepDet", "grdconsulta"},   // "&Limpar" first; the grid is filled at once and focused
+    {"frmMovZQSepVer", "grdconsulta"},   // "&Limpar" first; its focus event fills the grid and focuses it
+    {"frmMovZQTrn", "txtCodigoItem"},
+    {"frmSobre", "cmdok"},
+    {"frmTabAmb", "chkAmbTelas"},
+    {"frmTabZQCep", "txtCEP"},
+    {"frmTabZQConPer", "txtEmpresaInicial"},
+    {"frmTabZQDtc", "txtTipoEmpresa"},
+    {"frmTabZQEnd", "txtCodEnd"},
+    {"frmTabZQFun", "txtCódigo"},
+    {"frmTabZQImp", "txtLocalAnexos"},
+    {"frmTabZQItem", "txtCódigoItem"},
+    {"frmTabZQLoc", "txtCódigoEmpresa"},
+    {"frmTabZQPer", "txtMatricula"},
+    {"frmTabZQPerCop", "txtMatriculaInicial"},
+    {"frmTabZQPerEmp", "txtMatricula"},
+};
+
+// The grids (window.grid) whose columns are wider than the window by design: the user scrolls them
+// sideways.
+const QSet<QString> GradesQueRolam = {
+    QStringLiteral("frmTabZQEnd.grdconsulta"),   // fifteen columns of an address
 };
 
 // The caption as shown, without the access key's mark.
@@ -121,6 +153,13 @@ QStringList Problemas(QWidget *janela)
                 }
             }
         }
+        // A grid shows its last column whole, unless the window's design scrolls it sideways.
+        if (auto *g = qobject_cast<Grade *>(w); g && !GradesQueRolam.contains(Nome(janela) + QLatin1Char('.') + Nome(w))
+                                                 && g->horizontalHeader()->length() > g->viewport()->width())
+            out << QStringLiteral("%1: its columns need %2 px, it shows %3")
+                       .arg(Nome(w))
+                       .arg(g->horizontalHeader()->length())
+                       .arg(g->viewport()->width());
         // Inside the window, and inside the frame that holds it.
         if (!janela->rect().contains(NaJanela(w, janela)))
             out << QStringLiteral("%1: outside the window (%2,%3 %4x%5 in %6x%7)")
@@ -150,8 +189,10 @@ QStringList Problemas(QWidget *janela)
 
 class JanelasAbertura : public test::JanelaPrincipalTeste
 {
+public:
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
 protected:
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
     // The window checked as it opened: its controls, its place in the area and its first focus.
     void confere(QWidget *janela, const QString &formulario)
@@ -199,6 +240,7 @@ struct Filha {
 
 TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsTabOrder)
 {
+    servicoDemo();
     mostra();
     QStringList formularios = formulariosRegistrados();
     formularios.sort();
@@ -217,10 +259,13 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
             if (qobject_cast<QDialog *>(w.get()))
                 w->setParent(principal.get(), w->windowFlags() | Qt::Dialog);
             w->show();
-            QTest::qWaitForWindowExposed(w.get());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
             w->activateWindow();
             confere(w.get(), formulario);
             w->close();
+            w.reset();
+            principal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
         }
         fechaTodas();
     }
@@ -228,7 +273,7 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
     const Filha filhas[] = {
         {"frmTabZQPerCop", "mnuTabZQPer",
          [](JanelasAbertura &t, QWidget *per) {
-             digita(per->findChild<QLineEdit *>(QStringLiteral("txtMatricula")), QStringLiteral("DEMO"));
+             digita(per->findChild<QLineEdit *>(QStringLiteral("txtMatricula")), QStringLiteral("RESTRITO"));
              t.enter();
              auto *copia = per->findChild<QPushButton *>(QStringLiteral("cmdCopia"));
              ASSERT_TRUE(QTest::qWaitFor([copia] { return copia->isEnabled(); }));
@@ -245,6 +290,20 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
              auto *outros = dtc->findChild<QPushButton *>(QStringLiteral("cmdOutrosEndereços"));
              ASSERT_TRUE(QTest::qWaitFor([outros] { return outros->isEnabled(); }));
              QTest::mouseClick(outros, Qt::LeftButton);
+         }},
+        {"frmMovZQSepVer", "mnuMovZQSep",
+         [](JanelasAbertura &, QWidget *sep) {
+             mostraServico(sep);
+             QTest::mouseClick(sep->findChild<QPushButton *>(QStringLiteral("cmdVerificar")), Qt::LeftButton);
+         }},
+        {"frmMovZQSepDet", "mnuMovZQSep",
+         [](JanelasAbertura &, QWidget *sep) {
+             mostraServico(sep);
+             auto *servico = sep->findChild<Grade *>(QStringLiteral("grdconsultaT"));
+             QPoint p;
+             QWidget *celula = servico->localCelula(1, 0, &p);
+             ASSERT_NE(celula, nullptr);
+             QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
          }},
     };
     for (const Filha &f : filhas) {

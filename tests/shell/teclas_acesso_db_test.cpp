@@ -3,9 +3,7 @@
 // disabled button of the letter swallows it; only a letter no control of the window holds opens
 // the menu bar. And the company-access window's own messages.
 
-#include "Atendimentos.h"
 #include "JanelaPrincipalTeste.h"
-#include "Ordens.h"
 #include "ScriptedStarter.h"
 
 #include "core/grid/Grade.h"
@@ -59,25 +57,12 @@ protected:
 
 TEST_F(TeclasAcesso, AltVInTheServiceWindowVerifiesTheStockAndTheUserStaysLoggedIn)
 {
-    test::OrdemTeste o;
-    o.depositante = QStringLiteral("00001");
-    o.numeroOE = QStringLiteral("0000000901");
-    o.notaFiscal = QStringLiteral("0000000901");
-    o.cliente = QStringLiteral("00001");
-    o.transportadora = QStringLiteral("00001");
-    o.emissao = QDate(2024, 3, 1);
-    o.linhas.push_back(test::LinhaTeste::de(QStringLiteral("01"), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("12")));
-    test::ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
-    test::MontaAtendimento(banco(), tdb->serverKind(), QStringLiteral("1")).ordem(o.numeroOE);
-
+    servicoDemo();
     mostra();
     QWidget *sep = abre("mnuMovZQSep");
     ASSERT_NE(sep, nullptr);
-    confirma(de<QLineEdit>(sep, "txtUnidade"), QStringLiteral("01"));
-    confirma(de<QLineEdit>(sep, "txtCódigoEmpresa"), QStringLiteral("1"));
-    confirma(de<QLineEdit>(sep, "txtAtendimento"), QStringLiteral("1"));
+    mostraServico(sep);
     auto *verificar = de<QPushButton>(sep, "cmdVerificar");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return verificar->isEnabled(); }));
     ASSERT_EQ(verificar->text(), QStringLiteral("&Verificar Estoque"));
 
     alt(Qt::Key_V);
@@ -118,7 +103,7 @@ TEST_F(TeclasAcesso, AltCCopiesTheGrantsAndTheCopyWindowOpensOnTheFirstUser)
     mostra();
     QWidget *per = abre("mnuTabZQPer");
     ASSERT_NE(per, nullptr);
-    confirma(de<QLineEdit>(per, "txtMatricula"), QStringLiteral("DEMO"));
+    confirma(de<QLineEdit>(per, "txtMatricula"), QStringLiteral("RESTRITO"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return de<QPushButton>(per, "cmdCopia")->isEnabled(); }));
     foca(de<QLineEdit>(per, "txtMatricula"));
 
