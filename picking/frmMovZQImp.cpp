@@ -76,7 +76,7 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
         MostraErro(e, ContextoDispositivo + caminho);
         ui.Dir1->setFocus(Qt::OtherFocusReason);
     });
-    connect(ui.File1, &QListWidget::itemDoubleClicked, this, [this] { escolheArquivo(); });
+    connect(ui.File1, &ListaArquivos::arquivoEscolhido, this, [this] { escolheArquivo(); });
 
     conecta(ui.cmdProcessar, [this] { processa(); });
     conecta(ui.cmdLimpar, [this] { limpa(); });

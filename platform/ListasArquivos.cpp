@@ -154,7 +154,29 @@ void ListaPastas::keyPressEvent(QKeyEvent *e)
 
 // ---- files
 
-ListaArquivos::ListaArquivos(QWidget *parent) : QListWidget(parent) {}
+ListaArquivos::ListaArquivos(QWidget *parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, &ListaArquivos::escolhe);
+}
+
+void ListaArquivos::escolhe(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    setCurrentItem(item);
+    item->setSelected(true);
+    emit arquivoEscolhido(item->text());
+}
+
+void ListaArquivos::keyPressEvent(QKeyEvent *e)
+{
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        escolhe(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
 
 void ListaArquivos::definePadrao(const QString &padrao)
 {

@@ -66,7 +66,8 @@ private:
 };
 
 // The files of a folder whose names match the pattern ("*.INI"), without regard to case,
-// sorted by name without regard to case.
+// sorted by name without regard to case. A double click, Enter or the space bar on a file
+// chooses it.
 class ListaArquivos : public QListWidget
 {
     Q_OBJECT
@@ -90,7 +91,15 @@ public:
     // The full path of the selected file (empty when none).
     QString caminho() const;
 
+signals:
+    // The user chose the file: a double click, Enter or the space bar on it; it is the selected one.
+    void arquivoEscolhido(const QString &nome);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
+    void escolhe(QListWidgetItem *item);
     QString m_pasta;
     QString m_padrao = QStringLiteral("*.*");
 };

@@ -9,7 +9,7 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql-15 libpq-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils
+  fonts-liberation fonts-dejavu-core poppler-utils
   xdg-utils dbus-daemon
   tigervnc-standalone-server
 )

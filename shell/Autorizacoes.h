@@ -19,6 +19,10 @@
 
 namespace zq {
 
+// The messages of the grant and company-access windows, in a namespace of their own: the login has
+// texts of the same names.
+namespace autorizacao {
+
 inline const QString TextoMatriculaEmBranco = QStringLiteral("Matrícula inválida, não pode estar em branco");
 inline const QString TextoUsuarioSemPermissao =
     QStringLiteral("Usuário não possui permissão para acessar o sistema, verifique e corrija");
@@ -34,6 +38,8 @@ inline const QString TextoEmpresaInvalida = QStringLiteral("Código de Empresa i
 inline const QString TextoEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada, verifique e corrija");
 inline const QString TextoAcessoExcluirAssociados =
     QStringLiteral("Permissão não pode ser excluída, há registros associados a ela");
+
+}   // namespace autorizacao
 
 // A typed user code as the tables key it: apostrophes blanked, upper case, blank-filled and cut
 // to 15 ("ab" gives "AB" and 13 blanks).

@@ -15,11 +15,11 @@ bool ChecaUsuario(Formulario &janela, QLineEdit *campo, QLabel *nome)
 {
     nome->clear();
     if (campo->text().trimmed().isEmpty())
-        return janela.falha(TextoMatriculaEmBranco);
+        return janela.falha(autorizacao::TextoMatriculaEmBranco);
     campo->setText(ChaveMatricula(campo->text()));
     nome->setText(SemBrancosFinais(ObtemNomeUsuario(campo->text())));
     if (!UsuarioAtivo(campo->text()))
-        return janela.falha(TextoUsuarioSemPermissao, nullptr, TipoCaixa::Simples);
+        return janela.falha(autorizacao::TextoUsuarioSemPermissao, nullptr, TipoCaixa::Simples);
     return true;
 }
 

@@ -26,9 +26,13 @@
 namespace zq {
 
 namespace {
-QHash<QString, FabricaJanela> &fabricas()
+struct Registro {
+    QString formulario;   // as registered
+    FabricaJanela fabrica;
+};
+QHash<QString, Registro> &fabricas()
 {
-    static QHash<QString, FabricaJanela> f;
+    static QHash<QString, Registro> f;
     return f;
 }
 QString chave(const QString &formulario) { return formulario.toLower(); }
@@ -37,12 +41,20 @@ QString chave(const QString &formulario) { return formulario.toLower(); }
 void registraJanela(const QString &formulario, FabricaJanela fabrica)
 {
     if (fabrica)
-        fabricas().insert(chave(formulario), std::move(fabrica));
+        fabricas().insert(chave(formulario), Registro{formulario, std::move(fabrica)});
     else
         fabricas().remove(chave(formulario));
 }
 
-FabricaJanela fabricaJanela(const QString &formulario) { return fabricas().value(chave(formulario)); }
+FabricaJanela fabricaJanela(const QString &formulario) { return fabricas().value(chave(formulario)).fabrica; }
+
+QStringList formulariosRegistrados()
+{
+    QStringList out;
+    for (const Registro &r : std::as_const(fabricas()))
+        out << r.formulario;
+    return out;
+}
 
 void RegistraJanelasPrograma()
 {

@@ -4,6 +4,7 @@
 // form has no factory opens nothing.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,8 @@ using FabricaJanela = std::function<QWidget *()>;
 void registraJanela(const QString &formulario, FabricaJanela fabrica);
 // The factory of a form; empty when the form has none.
 FabricaJanela fabricaJanela(const QString &formulario);
+// The forms that have a factory, named as they were registered.
+QStringList formulariosRegistrados();
 
 // Registers the factories of every window the program has.
 void RegistraJanelasPrograma();

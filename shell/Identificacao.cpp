@@ -48,7 +48,7 @@ Identificacao::Identificacao(Relogio relogio)
 FimPasso Identificacao::registraFalha()
 {
     if (++m_falhas >= LimiteFalhas) {
-        Critico(TextoTentativasExcedidas, TituloTentativasExcedidas);
+        Critico(login::TextoTentativasExcedidas, login::TituloTentativasExcedidas);
         return FimPasso::Encerrar;
     }
     return FimPasso::Falha;
@@ -70,7 +70,7 @@ FimPasso Identificacao::LeEmpresas(CamposLogin &campos, QStringList &empresas)
 {
     campos.senha = NormalizaSenha(campos.senha);
     if (!bancoAberto()) {
-        Aviso(TextoSelecioneConexao);
+        Aviso(login::TextoSelecioneConexao);
         return FimPasso::SemConexao;
     }
     if (ValidaSenha(campos.senha))
@@ -83,7 +83,7 @@ FimPasso Identificacao::LeEmpresas(CamposLogin &campos, QStringList &empresas)
                 .sql());
         empresas.clear();
         if (rs.eof()) {
-            Aviso(TextoSemPermissao);
+            Aviso(login::TextoSemPermissao);
             campos.senha.clear();
             campos.empresa.clear();
             return FimPasso::Falha;
@@ -100,7 +100,7 @@ FimPasso Identificacao::LeEmpresas(CamposLogin &campos, QStringList &empresas)
 FimPasso Identificacao::ValidaLogin(CamposLogin &campos, QString *nomeEmpresa)
 {
     if (m_falhas >= LimiteFalhas) {
-        Critico(TextoTentativasExcedidas, TituloTentativasExcedidas);
+        Critico(login::TextoTentativasExcedidas, login::TituloTentativasExcedidas);
         return FimPasso::Encerrar;
     }
     const FimPasso fim = verifica(campos, nomeEmpresa);
@@ -112,9 +112,9 @@ FimPasso Identificacao::ValidaLogin(CamposLogin &campos, QString *nomeEmpresa)
 FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
 {
     if (campos.nome.trimmed().isEmpty())
-        return falha(TextoNomeEmBranco, campos, false, true, true);
+        return falha(login::TextoNomeEmBranco, campos, false, true, true);
     if (valorInicial(campos.empresa) == 0)
-        return falha(TextoEmpresaInvalida, campos, true, true, true);
+        return falha(login::TextoEmpresaInvalida, campos, true, true, true);
 
     campos.nome = preenche(campos.nome, 15);
     campos.senha = NormalizaSenha(campos.senha);
@@ -130,7 +130,7 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
         // (or the apostrophe guard) may find a row for another text.
         if (usuario.eof() || preenche(usuario.text("AMATR_MATRICULA"), 15) != campos.nome
             || usuario.text("AMATR_STS_ATIVA") != QLatin1String("S"))
-            return falha(TextoUsuarioNaoCadastrado, campos, true, true, true);
+            return falha(login::TextoUsuarioNaoCadastrado, campos, true, true, true);
 
         // The scrambler turns a character outside the alphabet into a blank: only a password that
         // follows the rules is compared, and never with a blank stored one.
@@ -138,15 +138,15 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
         const QString digitada = CodificaSenha(campos.senha, ModoCodificaSenha).left(8).trimmed();
         if (campos.senha.trimmed().isEmpty() || RecusaSenha(campos.senha, s.ServidorDados) || guardada.isEmpty()
             || digitada != guardada)
-            return falha(TextoSenhaInvalida, campos, true, true, true);
+            return falha(login::TextoSenhaInvalida, campos, true, true, true);
 
         if (SenhaExpirada(usuario.text("AMATR_RENOVA"), m_relogio()))
-            return falha(TextoSenhaExpirou, campos, false, true, true);
+            return falha(login::TextoSenhaExpirou, campos, false, true, true);
 
         campos.empresa = PreencheNumero(campos.empresa, 2);
         const dao::Recordset empresa = LeAcessoEmpresa(campos.empresa, campos.nome);
         if (empresa.eof() || empresa.text("CODIGO") != campos.empresa)
-            return falha(TextoEmpresaNaoCadastrada, campos, true, true, true);
+            return falha(login::TextoEmpresaNaoCadastrada, campos, true, true, true);
 
         s.EmpresaLogada = empresa.text("CODIGO");
         AplicaEmpresa(empresa);

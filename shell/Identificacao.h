@@ -14,6 +14,9 @@
 
 namespace zq {
 
+// The login's messages, in a namespace of their own: other windows have texts of the same names.
+namespace login {
+
 inline const QString TextoTentativasExcedidas = QStringLiteral("Usuário não autorizado, número de tentativas excedido.");
 inline const QString TituloTentativasExcedidas = QStringLiteral("Sinto muito!!!");
 inline const QString TextoNomeEmBranco = QStringLiteral("Nome não pode estar em branco");
@@ -24,6 +27,8 @@ inline const QString TextoSenhaExpirou = QStringLiteral("Senha expirou e deverá
 inline const QString TextoEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada");
 inline const QString TextoSemPermissao = QStringLiteral("Usuário não possui permissão de acesso cadastrada.");
 inline const QString TextoSelecioneConexao = QStringLiteral("É necessario selecionar uma conexão.");
+
+}   // namespace login
 
 // The three boxes of the login window.
 struct CamposLogin {

@@ -68,7 +68,7 @@ frmTabZQPer::~frmTabZQPer() = default;
 bool frmTabZQPer::preparaChave(ModoValidacao)
 {
     if (ui->txtFunção->text().trimmed().isEmpty())
-        return falha(TextoFuncaoEmBranco);
+        return falha(autorizacao::TextoFuncaoEmBranco);
     ui->txtFunção->setText(ChaveConcessao(ui->txtFunção->text()));
     return true;
 }
@@ -138,7 +138,7 @@ void frmTabZQPer::conclui(Operacao, const ResultadoGravacao &)
 
 void frmTabZQPer::excluiTodas()
 {
-    if (!Confirma(TextoExcluirTodas)) {
+    if (!Confirma(autorizacao::TextoExcluirTodas)) {
         ui->txtMatricula->setFocus(Qt::OtherFocusReason);
         return;
     }

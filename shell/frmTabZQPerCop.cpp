@@ -43,7 +43,7 @@ bool frmTabZQPerCop::validaIntervalo()
     ui->txtMatriculaInicial->setText(PreencheTexto(ui->txtMatriculaInicial->text(), 15));
     ui->txtMatriculaFinal->setText(PreencheTexto(ui->txtMatriculaFinal->text(), 15));
     if (ui->txtMatriculaInicial->text() > ui->txtMatriculaFinal->text())
-        return falha(TextoIntervaloInvertido, ui->txtMatriculaFinal);
+        return falha(autorizacao::TextoIntervaloInvertido, ui->txtMatriculaFinal);
     return true;
 }
 
@@ -64,9 +64,9 @@ void frmTabZQPerCop::copia()
     if (r.fatal)
         return;
     if (r.semDestinos)
-        Aviso(TextoSemDestinos);
+        Aviso(autorizacao::TextoSemDestinos);
     else if (r.origemVazia)
-        Aviso(TextoOrigemSemConcessoes);
+        Aviso(autorizacao::TextoOrigemSemConcessoes);
     HabilitaNavegacao(this, QStringLiteral("N"));
     ui->cmdIncluir->setEnabled(true);
     ui->cmdFim->setFocus(Qt::OtherFocusReason);

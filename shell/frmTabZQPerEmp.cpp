@@ -63,11 +63,11 @@ bool frmTabZQPerEmp::preparaChave(ModoValidacao)
 {
     ui->lblDescrição->clear();
     if (ui->txtCódigoEmpresa->text().trimmed().isEmpty())
-        return falha(TextoEmpresaInvalida);
+        return falha(autorizacao::TextoEmpresaInvalida);
     ui->txtCódigoEmpresa->setText(ChaveEmpresa(ui->txtCódigoEmpresa->text()));
     const dao::Recordset rs = sessao().banco().openRecordset(LeituraEmpresaUnidades(ui->txtCódigoEmpresa->text()));
     if (rs.isEmpty())
-        return falha(TextoEmpresaNaoCadastrada);
+        return falha(autorizacao::TextoEmpresaNaoCadastrada);
     ui->lblDescrição->setText(SemBrancosFinais(rs.text(QStringLiteral("NOMEABREV"))));
     return true;
 }
@@ -124,7 +124,7 @@ QStringList frmTabZQPerEmp::comandos(Operacao op)
     return {};
 }
 
-QString frmTabZQPerEmp::textoExcluirAssociados() const { return TextoAcessoExcluirAssociados; }
+QString frmTabZQPerEmp::textoExcluirAssociados() const { return autorizacao::TextoAcessoExcluirAssociados; }
 
 void frmTabZQPerEmp::conclui(Operacao op, const ResultadoGravacao &resultado)
 {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -572,8 +573,66 @@ bool Formulario::previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta)
         return false;
     }
     default:
-        return false;
+        return teclaAcesso(k, soConsulta);
     }
+}
+
+namespace {
+
+// The letter of a control's access key ("&Verificar" -> Qt::Key_V); 0 when it has none.
+int LetraAcesso(const QString &texto)
+{
+    const QKeySequence m = QKeySequence::mnemonic(texto);
+    return m.isEmpty() ? 0 : int(m[0].key());
+}
+
+// The control that answers to a control's access key: a button itself, a label its buddy;
+// nullptr when the control has none.
+QWidget *AlvoAcesso(QWidget *w, int tecla)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return LetraAcesso(b->text()) == tecla ? b : nullptr;
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->buddy() && LetraAcesso(l->text()) == tecla ? l->buddy() : nullptr;
+    return nullptr;
+}
+
+}   // namespace
+
+bool Formulario::teclaAcesso(const QKeyEvent *k, bool soConsulta)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    const int tecla = k->key();
+    const bool letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) || (tecla >= Qt::Key_0 && tecla <= Qt::Key_9);
+    if (mods != Qt::AltModifier || !letra || !m_janela)
+        return false;
+    QPointer<QWidget> escolhido;
+    bool inerte = false;   // a visible control of the letter that is disabled
+    for (QWidget *w : m_janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || Formulario::de(w) != this)
+            continue;
+        QWidget *alvo = AlvoAcesso(w, tecla);
+        if (!alvo)
+            continue;
+        if (w->isEnabled() && alvo->isVisible() && alvo->isEnabled()) {
+            escolhido = alvo;
+            break;
+        }
+        inerte = true;
+    }
+    if (!escolhido)
+        return inerte;
+    if (soConsulta)
+        return true;
+    auto *botao = qobject_cast<QAbstractButton *>(escolhido.data());
+    // A button is pressed where it stands (a check box or an option button also takes the focus, as
+    // a click on it does); a label's buddy takes the focus.
+    if (!botao || botao->isCheckable())
+        if (escolhido->focusPolicy() != Qt::NoFocus)
+            escolhido->setFocus(Qt::ShortcutFocusReason);
+    if (botao && escolhido)
+        botao->click();
+    return true;
 }
 
 void Formulario::abreSeletor(QWidget *controle, int tecla)

@@ -7,6 +7,10 @@
 //   for the focused control's name, compared in upper case, or copies the selected block of a grid
 //   (CopiaGrade); the key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
 //   one key.
+// - Access keys: Alt and a letter go first to the window's own control of that access key (a
+//   button's "&Letter", a label's for its buddy) that is visible and enabled: a button is clicked,
+//   a label's buddy takes the focus. A visible but disabled control of that letter swallows the
+//   key. Only a letter no visible control of the window holds reaches the main window's menu bar.
 // - Enter in a registered field is swallowed and runs that field's check. A failure shows its
 //   message (a warning box without title), puts the focus back and marks the field invalid; a
 //   success turns the field's key label red and moves the focus on. An action replays the checks
@@ -236,6 +240,7 @@ private:
     bool ehControle(const QWidget *w) const;
     QWidget *focado(QObject *alvo) const;
     bool previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta);
+    bool teclaAcesso(const QKeyEvent *k, bool soConsulta);
     void previaFoco(QWidget *w, QFocusEvent *e);
     void enter(RegistroCampo &r);
     void avanca(RegistroCampo &r, QWidget *destino, bool definido);

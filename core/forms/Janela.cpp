@@ -81,6 +81,27 @@ QMdiSubWindow *JanelaFilha::mostraEm(QMdiArea *area)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(sub->sizeHint());
     sub->show();
+    // Once the area has activated it, the window has the focus where it put it while it was
+    // built, else on the first control of its tab order: also when the window that opened it
+    // has just been disabled and took the focus with it.
+    QPointer<JanelaFilha> janela(this);
+    QMetaObject::invokeMethod(
+        this,
+        [janela] {
+            QMdiSubWindow *m = janela ? janela->moldura() : nullptr;
+            if (!m || !janela->isVisible() || !m->mdiArea() || m->mdiArea()->currentSubWindow() != m)
+                return;
+            const QWidget *foco = QApplication::focusWidget();
+            if (foco && (foco == janela || janela->isAncestorOf(foco)))
+                return;
+            QWidget *alvo = janela->focusWidget();
+            for (QWidget *w = janela->nextInFocusChain(); !alvo && w && w != janela; w = w->nextInFocusChain())
+                if (janela->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                    alvo = w;
+            if (alvo)
+                alvo->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
     return sub;
 }
 

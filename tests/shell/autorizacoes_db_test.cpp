@@ -28,6 +28,7 @@
 #include <QTest>
 
 using namespace zq;
+using namespace zq::autorizacao;
 using zq::test::digita;
 using zq::test::foca;
 

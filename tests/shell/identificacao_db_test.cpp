@@ -12,6 +12,7 @@
 #include <QDate>
 
 using namespace zq;
+using namespace zq::login;
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 using namespace zq;
+using namespace zq::login;
 using zq::test::digita;
 using zq::test::foca;
 

@@ -1,0 +1,59 @@
+// The order import by keyboard alone: the folder opened with Enter in the folder list, the file
+// chosen with Enter or the space bar in the file list, "&Processar Arquivo Texto" reached by Tab.
+
+#include "JanelaImportacaoTeste.h"
+
+using namespace zq;
+
+namespace {
+
+class ImportacaoTeclado : public test::JanelaImportacaoTeste
+{
+protected:
+    void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    bool focoEm(QWidget *w)
+    {
+        return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; });
+    }
+};
+
+}   // namespace
+
+TEST_F(ImportacaoTeclado, EnterOrSpaceOnAFileChoosesItAndTabReachesTheProcessing)
+{
+    for (const Qt::Key escolha : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(escolha == Qt::Key_Return ? "Enter" : "space");
+        const QString nota = escolha == Qt::Key_Return ? QStringLiteral("0000081001") : QStringLiteral("0000081002");
+        const QString sub = escolha == Qt::Key_Return ? QStringLiteral("ordens1") : QStringLiteral("ordens2");
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(sub));
+        boa(QStringLiteral("NF.TXT"), {nota}, 1, caminho(sub));
+        if (escolha == Qt::Key_Space) {
+            QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
+            msgs.clear();
+        }
+        informa();
+        abrePasta(pasta.path());
+
+        // The folder list: the subfolder is its last entry; Enter opens it and the files follow.
+        test::foca(ui().Dir1);
+        tecla(Qt::Key_End);
+        tecla(Qt::Key_Return);
+        ASSERT_TRUE(focoEm(ui().File1));
+        ASSERT_EQ(ui().File1->arquivos(), QStringList{QStringLiteral("NF.TXT")});
+        if (escolha == Qt::Key_Return) {
+            EXPECT_FALSE(ui().cmdProcessar->isEnabled());   // no file chosen yet
+        }
+
+        tecla(Qt::Key_Home);
+        tecla(escolha);
+        EXPECT_TRUE(ui().cmdProcessar->isEnabled());
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(focoEm(ui().cmdProcessar));
+        msgs.answers.append(Resposta::Sim);
+        tecla(Qt::Key_Return);
+
+        EXPECT_TRUE(QFile::exists(QDir(caminho(sub)).filePath(QStringLiteral("NF.OKK"))));
+        EXPECT_TRUE(status(nota).has_value());
+        EXPECT_EQ(fins, 0);
+    }
+}

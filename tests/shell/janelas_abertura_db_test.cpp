@@ -1,0 +1,324 @@
+// Every window of the window factory, opened as the demo user opens it (its menu entry in the
+// main window on the demo's screen; a window that opens only from another, through that one):
+// each control shows its whole text, lies inside the window, no two input controls overlap, and
+// the focus starts on the control its tab order puts first. A window registered in the factory is
+// covered from that day on.
+
+#include "JanelaPrincipalTeste.h"
+
+#include "core/forms/Foco.h"
+#include "core/forms/Menu.h"
+#include "core/grid/Grade.h"
+#include "shell/FabricaJanelas.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextEdit>
+
+#include <functional>
+
+using namespace zq;
+using zq::test::digita;
+
+namespace {
+
+// Where the focus is when each window has opened: the first control of its tab order that can
+// take it.
+const QHash<QString, QString> FocoInicial = {
+    {"frmConTabCon", "txtMatriculaInicial"},
+    {"frmConZQEst", "txtCódigoEmpresa"},
+    {"frmGridConFun", "txtFuncaoInicial"},
+    {"frmMovZQImp", "txtUnidade"},
+    {"frmMovZQLoc", "txtCodigoItem"},
+    {"frmMovZQLoi", "txtCodigoItem"},
+    {"frmMovZQSep", "txtUnidade"},
+    {"frmMovZQSepDet", "grdconsulta"},   // "&Limpar" first; the grid is filled at once and focused
+    {"frmMovZQSepVer", "grdconsulta"},   // "&Limpar" first; its focus event fills the grid and focuses it
+    {"frmMovZQTrn", "txtCodigoItem"},
+    {"frmSobre", "cmdok"},
+    {"frmTabAmb", "chkAmbTelas"},
+    {"frmTabZQCep", "txtCEP"},
+    {"frmTabZQConPer", "txtEmpresaInicial"},
+    {"frmTabZQDtc", "txtTipoEmpresa"},
+    {"frmTabZQEnd", "txtCodEnd"},
+    {"frmTabZQFun", "txtCódigo"},
+    {"frmTabZQImp", "txtLocalAnexos"},
+    {"frmTabZQItem", "txtCódigoItem"},
+    {"frmTabZQLoc", "txtCódigoEmpresa"},
+    {"frmTabZQPer", "txtMatricula"},
+    {"frmTabZQPerCop", "txtMatriculaInicial"},
+    {"frmTabZQPerEmp", "txtMatricula"},
+};
+
+// The grids (window.grid) whose columns are wider than the window by design: the user scrolls them
+// sideways.
+const QSet<QString> GradesQueRolam = {
+    QStringLiteral("frmTabZQEnd.grdconsulta"),   // fifteen columns of an address
+};
+
+// The caption as shown, without the access key's mark.
+QString SemAtalho(QString texto)
+{
+    texto.replace(QLatin1String("&&"), QString(QChar(1)));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QChar(1), QLatin1Char('&'));
+    return texto;
+}
+
+// A control of the window's design; the inner parts of grids, lists, combo and spin boxes are
+// theirs, not the window's.
+bool ControleProprio(const QWidget *w, const QWidget *janela)
+{
+    if (!EhControle(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QComboBox *>(p))
+            return false;
+    return true;
+}
+
+// A control that takes input: typed into, clicked or chosen in.
+bool Entrada(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QAbstractItemView *>(w);
+}
+
+QRect NaJanela(const QWidget *w, const QWidget *janela) { return QRect(w->mapTo(janela, QPoint(0, 0)), w->size()); }
+
+QString Nome(const QWidget *w) { return w->objectName(); }
+
+// What the user would not see whole in the window as it stands.
+QStringList Problemas(QWidget *janela)
+{
+    QStringList out;
+    QList<QWidget *> entradas;
+    for (QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !ControleProprio(w, janela))
+            continue;
+        const QFontMetrics fm = w->fontMetrics();
+        const auto corta = [&](const QString &texto, int largura, int disponivel) {
+            out << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(Nome(w), texto).arg(largura).arg(disponivel);
+        };
+        if (auto *b = qobject_cast<QPushButton *>(w)) {
+            const QString t = SemAtalho(b->text());
+            int precisa = t.isEmpty() ? 0 : fm.horizontalAdvance(t);
+            if (!b->icon().isNull())
+                precisa += b->iconSize().width() + 4;
+            const int tem = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+            if (precisa > tem)
+                corta(t, precisa, tem);
+            if (!t.isEmpty() && fm.height() > b->height())
+                out << QStringLiteral("%1: text %2 px high, button %3").arg(Nome(w)).arg(fm.height()).arg(b->height());
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            auto *b = static_cast<QAbstractButton *>(w);
+            const QString t = SemAtalho(b->text());
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect conteudo = b->style()->subElementRect(
+                qobject_cast<QCheckBox *>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+            const int tem = b->width() - conteudo.x();
+            if (!t.isEmpty() && fm.horizontalAdvance(t) > tem)
+                corta(t, fm.horizontalAdvance(t), tem);
+            if (!t.isEmpty() && fm.height() > b->height())
+                out << QStringLiteral("%1: text %2 px high, box %3").arg(Nome(w)).arg(fm.height()).arg(b->height());
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->text().trimmed().isEmpty()) {
+                if (l->wordWrap()) {
+                    const int precisa = l->heightForWidth(l->width());
+                    if (precisa > l->height())
+                        out << QStringLiteral("%1: \"%2\" wraps to %3 px, has %4").arg(Nome(w), l->text()).arg(precisa).arg(l->height());
+                } else {
+                    const QSize precisa = l->sizeHint();
+                    if (precisa.width() > l->width())
+                        corta(SemAtalho(l->text()), precisa.width(), l->width());
+                    if (fm.height() > l->height())
+                        out << QStringLiteral("%1: text %2 px high, label %3").arg(Nome(w)).arg(fm.height()).arg(l->height());
+                }
+            }
+        }
+        // A grid shows its last column whole, unless the window's design scrolls it sideways.
+        if (auto *g = qobject_cast<Grade *>(w); g && !GradesQueRolam.contains(Nome(janela) + QLatin1Char('.') + Nome(w))
+                                                 && g->horizontalHeader()->length() > g->viewport()->width())
+            out << QStringLiteral("%1: its columns need %2 px, it shows %3")
+                       .arg(Nome(w))
+                       .arg(g->horizontalHeader()->length())
+                       .arg(g->viewport()->width());
+        // Inside the window, and inside the frame that holds it.
+        if (!janela->rect().contains(NaJanela(w, janela)))
+            out << QStringLiteral("%1: outside the window (%2,%3 %4x%5 in %6x%7)")
+                       .arg(Nome(w))
+                       .arg(NaJanela(w, janela).x())
+                       .arg(NaJanela(w, janela).y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(janela->width())
+                       .arg(janela->height());
+        else if (w->parentWidget() != janela && !w->parentWidget()->rect().contains(w->geometry()))
+            out << QStringLiteral("%1: outside its frame %2").arg(Nome(w), Nome(w->parentWidget()));
+        if (Entrada(w))
+            entradas << w;
+    }
+    for (int i = 0; i < entradas.size(); ++i)
+        for (int j = i + 1; j < entradas.size(); ++j) {
+            QWidget *a = entradas[i];
+            QWidget *b = entradas[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            if (NaJanela(a, janela).intersects(NaJanela(b, janela)))
+                out << QStringLiteral("%1 and %2 overlap").arg(Nome(a), Nome(b));
+        }
+    return out;
+}
+
+class JanelasAbertura : public test::JanelaPrincipalTeste
+{
+public:
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+protected:
+
+    // The window checked as it opened: its controls, its place in the area and its first focus.
+    void confere(QWidget *janela, const QString &formulario)
+    {
+        SCOPED_TRACE(formulario.toStdString());
+        ASSERT_NE(janela, nullptr);
+        esperaFocoEm(janela);
+        QCoreApplication::processEvents();
+        const QStringList problemas = Problemas(janela);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {
+            const QRect area = principal->area()->viewport()->rect();
+            EXPECT_TRUE(area.contains(sub->geometry()))
+                << "the window lies outside the area of the demo's screen: " << sub->width() << "x" << sub->height()
+                << " at " << sub->x() << "," << sub->y() << " in " << area.width() << "x" << area.height();
+        }
+        QWidget *foco = QApplication::focusWidget();
+        const QString focado = foco && (foco == janela || janela->isAncestorOf(foco)) ? Nome(foco) : QString();
+        vistas.insert(formulario);
+        if (FocoInicial.contains(formulario))
+            EXPECT_EQ(focado.toStdString(), FocoInicial.value(formulario).toStdString()) << "first focus";
+        else
+            ADD_FAILURE() << "no first focus listed for the window; it opened on \"" << focado.toStdString() << "\"";
+    }
+
+    void fechaTodas()
+    {
+        principal->area()->closeAllSubWindows();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return principal->area()->subWindowList().isEmpty(); }));
+        QCoreApplication::processEvents();
+        msgs.clear();
+    }
+
+    QSet<QString> vistas;
+};
+
+// The windows that open only from another one, as the user gets to them.
+struct Filha {
+    const char *formulario;
+    const char *entrada;   // the menu entry of the window it opens from
+    std::function<void(JanelasAbertura &, QWidget *)> abre;
+};
+
+}   // namespace
+
+TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsTabOrder)
+{
+    servicoDemo();
+    mostra();
+    QStringList formularios = formulariosRegistrados();
+    formularios.sort();
+    ASSERT_FALSE(formularios.isEmpty());
+    for (const QString &formulario : std::as_const(formularios)) {
+        const EntradaMenu *entrada = nullptr;
+        for (const EntradaMenu &e : EntradasMenu())
+            if (e.formulario.compare(formulario, Qt::CaseInsensitive) == 0)
+                entrada = &e;
+        if (entrada && entrada->tipo == TipoEntradaMenu::Janela) {
+            confere(principal->abreJanela(entrada->nome), formulario);
+        } else {
+            // A dialog: shown as its entry shows it, without waiting for its answer.
+            std::unique_ptr<QWidget> w(fabricaJanela(formulario)());
+            ASSERT_NE(w, nullptr) << formulario.toStdString();
+            if (qobject_cast<QDialog *>(w.get()))
+                w->setParent(principal.get(), w->windowFlags() | Qt::Dialog);
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            w->activateWindow();
+            confere(w.get(), formulario);
+            w->close();
+            w.reset();
+            principal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        }
+        fechaTodas();
+    }
+
+    const Filha filhas[] = {
+        {"frmTabZQPerCop", "mnuTabZQPer",
+         [](JanelasAbertura &t, QWidget *per) {
+             digita(per->findChild<QLineEdit *>(QStringLiteral("txtMatricula")), QStringLiteral("RESTRITO"));
+             t.enter();
+             auto *copia = per->findChild<QPushButton *>(QStringLiteral("cmdCopia"));
+             ASSERT_TRUE(QTest::qWaitFor([copia] { return copia->isEnabled(); }));
+             QTest::mouseClick(copia, Qt::LeftButton);
+         }},
+        {"frmTabZQEnd", "mnuTabZQDtc",
+         [](JanelasAbertura &t, QWidget *dtc) {
+             auto *tipo = dtc->findChild<QComboBox *>(QStringLiteral("txtTipoEmpresa"));
+             test::foca(tipo);
+             tipo->setEditText(QStringLiteral("C"));
+             t.enter();
+             digita(dtc->findChild<QLineEdit *>(QStringLiteral("txtCódigoEmpresa")), QStringLiteral("1"));
+             t.enter();
+             auto *outros = dtc->findChild<QPushButton *>(QStringLiteral("cmdOutrosEndereços"));
+             ASSERT_TRUE(QTest::qWaitFor([outros] { return outros->isEnabled(); }));
+             QTest::mouseClick(outros, Qt::LeftButton);
+         }},
+        {"frmMovZQSepVer", "mnuMovZQSep",
+         [](JanelasAbertura &, QWidget *sep) {
+             mostraServico(sep);
+             QTest::mouseClick(sep->findChild<QPushButton *>(QStringLiteral("cmdVerificar")), Qt::LeftButton);
+         }},
+        {"frmMovZQSepDet", "mnuMovZQSep",
+         [](JanelasAbertura &, QWidget *sep) {
+             mostraServico(sep);
+             auto *servico = sep->findChild<Grade *>(QStringLiteral("grdconsultaT"));
+             QPoint p;
+             QWidget *celula = servico->localCelula(1, 0, &p);
+             ASSERT_NE(celula, nullptr);
+             QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
+         }},
+    };
+    for (const Filha &f : filhas) {
+        const QString formulario = QString::fromLatin1(f.formulario);
+        QWidget *pai = principal->abreJanela(QString::fromLatin1(f.entrada));
+        ASSERT_NE(pai, nullptr) << f.entrada;
+        esperaFocoEm(pai);
+        f.abre(*this, pai);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aberta(f.formulario) != nullptr; })) << f.formulario;
+        confere(aberta(f.formulario), formulario);
+        fechaTodas();
+    }
+
+    // Every window listed was met: a window that left the factory leaves the list too.
+    for (auto it = FocoInicial.constBegin(); it != FocoInicial.constEnd(); ++it)
+        EXPECT_TRUE(vistas.contains(it.key())) << it.key().toStdString();
+    EXPECT_EQ(fins, 0);
+}
