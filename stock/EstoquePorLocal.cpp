@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/grid/Grade.h"
+#include "stock/ClassesLocais.h"
 #include "stock/Localizacoes.h"
 #include "platform/Dao.h"
 
@@ -26,12 +27,10 @@ Condicoes selecao(const InstantaneoConsulta &i)
     Condicoes c;
     c.onde(QStringLiteral("AESTQ_EMPRESA"), Texto(i.texto(Empresa), 2))
         .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(i.texto(Unidade), 8))
-        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Op::MaiorIgual, Texto(i.texto(LocalInicial), LarguraLocal));
-    if (!i.aberto(LocalFinal))
-        c.onde(QStringLiteral("AESTQ_LOCALIZACAO"), Op::MenorIgual, Texto(i.texto(LocalFinal), LarguraLocal));
-    c.onde(QStringLiteral("AESTQ_COD_ITEM"), Op::MaiorIgual, Texto(i.texto(ItemInicial), LarguraItem));
-    if (!i.aberto(ItemFinal))
-        c.onde(QStringLiteral("AESTQ_COD_ITEM"), Op::MenorIgual, Texto(i.texto(ItemFinal), LarguraItem));
+        .ondeFaixaTexto(QStringLiteral("AESTQ_LOCALIZACAO"), i.texto(LocalInicial), i.texto(LocalFinal), LarguraLocal,
+                        i.aberto(LocalFinal))
+        .ondeFaixaTexto(QStringLiteral("AESTQ_COD_ITEM"), i.texto(ItemInicial), i.texto(ItemFinal), LarguraItem,
+                        i.aberto(ItemFinal));
     return c;
 }
 
@@ -39,10 +38,7 @@ Condicoes selecao(const InstantaneoConsulta &i)
 Condicoes localDoDepositante(const InstantaneoConsulta &i)
 {
     Condicoes c;
-    c.ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
-        .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
-        .ondeExpressao(QStringLiteral("ALOCA_LOCALIZACAO = AESTQ_LOCALIZACAO"))
-        .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(i.texto(CodigoEmpresa)), 20));
+    c.e(JuncaoLocalEstoque()).onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(i.texto(CodigoEmpresa)), 20));
     return c;
 }
 
@@ -91,18 +87,15 @@ QString ListaLocaisDepositante(const QString &empresa, const QString &unidade, c
 
 QString ListaItensDepositante(const QString &empresa, const QString &unidade, const QString &depositante)
 {
-    const QString existe = Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
-                               .ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
-                               .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
-                               .ondeExpressao(QStringLiteral("ALOCA_LOCALIZACAO = AESTQ_LOCALIZACAO"))
-                               .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(depositante), 20))
-                               .sql();
+    const Comando existe = Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
+                               .onde(JuncaoLocalEstoque())
+                               .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(depositante), 20));
     return Comando::selecao(QStringLiteral("DISTINCT AESTQ_COD_ITEM AS CODIGO, AITCD_DESCRICAO AS NOME"),
                             QStringLiteral("ADMAESTQ, ENGAITCD"))
         .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(empresa, 2))
         .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(unidade, 8))
         .ondeExpressao(QStringLiteral("AESTQ_COD_ITEM = AITCD_COD_ITEM"))
-        .ondeExpressao(QStringLiteral("EXISTS (") + existe + QStringLiteral(")"))   // sql-check: safe: built by Comando
+        .ondeExiste(existe)
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
 }
