@@ -26,6 +26,7 @@
 // Every grid row carries a kind tag in a hidden last column, so a sort carries it along and the
 // report tells total rows from detail rows by it.
 
+#include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
@@ -52,23 +53,6 @@ class CampoMascara;
 namespace dao {
 class Recordset;
 }
-
-// What the band holds at the moment of a consult.
-struct InstantaneoConsulta {
-    QString servidor;               // the server kind the SELECTs are written for
-    QMap<QString, QString> textos;  // band fields by control name, as padded (dates: "DDMMYYYY" or empty)
-    QMap<QString, int> opcoes;      // option arrays (the index chosen) and check boxes (0 or 1) by name
-    int leiaute = 0;                // the window's layout number (its options decide it)
-    int colunaOrdenacao = -1;       // the column of the last sort by a title click
-    bool cortada = false;           // the grid ran out of room: the result is incomplete
-    // End fields still at a default that means "no bound" (CampoFaixa::abertoNoPadrao): the
-    // SELECT sets no upper condition for them; their text stays for the report.
-    QSet<QString> abertos;
-
-    QString texto(const QString &nome) const { return textos.value(nome); }
-    int opcao(const QString &nome) const { return opcoes.value(nome); }
-    bool aberto(const QString &nome) const { return abertos.contains(nome); }
-};
 
 // The SQL of a query window, outside its class: tests build it from a snapshot alone.
 class ConsultaSql
@@ -134,25 +118,12 @@ using LinhaImpressa = QList<TrechoImpresso>;
 inline const QString TextoRelatorioCortado = QStringLiteral(
     "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
 
-// A band date as a report header prints it: the eight digits through the numeric pattern
-// "##/##/####" ("01022024" prints as "1/02/2024"); empty for an empty field.
-QString DataCabecalho(const QString &digitos);
-
-// The kinds of band fields.
-enum class TipoCampoFaixa {
-    Data,     // a masked date field "##/##/####", checked on Enter
-    Texto,    // a text code, blank-padded on the right (PreencheTexto)
-    Numero,   // a numeric code, zero-padded on the left (PreencheNumero)
-    Tipo,     // a hidden type letter joined to its code in a range
-    Livre,    // free text (a search text): apostrophes blanked, neither padded nor cut
-};
-
 class JanelaConsulta : public JanelaFilha
 {
     Q_OBJECT
 
 public:
-    // Where the Parts' query windows differ from one another.
+    // Where the query windows differ from one another.
     struct Opcoes {
         // Caption: the title with the company's short name, or its first 15 characters.
         EmpresaNaLegenda empresaNaLegenda = EmpresaNaLegenda::Nome15;
@@ -164,7 +135,7 @@ public:
         bool semMovimento = true;
         // The grid is shown (and focused) at the end only when it has more rows than this.
         int linhasParaMostrar = 1;
-        // The grid is shown from the opening on.
+        // The grid is shown (empty) from the opening on; "&Limpar" hides it like any result.
         bool gradeNaAbertura = false;
         // Running out of grid room ends like any other error (the window's rows can never reach
         // the capacity) instead of keeping the rows read so far.
@@ -191,43 +162,28 @@ public:
         bool recusaEscondeGrade = false;
     };
 
-    // --- band declaration (the order of declaration is the Enter chain)
-    class CampoFaixa
+    // --- band declaration (the order of declaration is the Enter chain): the frame's selection
+    // band (FaixaSelecao), declared through these.
+    using CampoFaixa = FaixaSelecao::CampoFaixa;
+    CampoFaixa campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura = 0, const QString &padrao = {})
     {
-    public:
-        // F2 opens the pick list of that title and SELECT (columns Codigo and Nome).
-        CampoFaixa &lista(const QString &titulo, const QString &sql);
-        // F2 runs the window's own picker (the company picker, ...).
-        CampoFaixa &seletor(std::function<void()> abre);
-        // Leaving the field keeps its apostrophes even when the window blanks them on leaving
-        // (the padding of the band's check still blanks them).
-        CampoFaixa &mantemAspasAoSair();
-        // The field's own check: run by Enter, and replayed quietly by the band's check in the
-        // order of declaration, after the padding and before the ranges.
-        CampoFaixa &checa(Checagem c);
-        // An end field whose default means "no bound": while it holds its default (as padded) the
-        // range check does not compare against it and the snapshot lists it among `abertos`.
-        CampoFaixa &abertoNoPadrao();
-
-    private:
-        friend class JanelaConsulta;
-        explicit CampoFaixa(int indice, JanelaConsulta *j) : m_indice(indice), m_j(j) {}
-        int m_indice;
-        JanelaConsulta *m_j;
-    };
-
-    CampoFaixa campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura = 0, const QString &padrao = {});
+        return m_faixa.campo(controle, tipo, largura, padrao);
+    }
     // A range: the start may not be greater than the end, compared as text (a type field joined
     // in front of its code when given). A failure shows `mensagem` and puts the focus on `foco`
     // (the end field when none). For two date fields the end field's Enter check compares them,
     // with the frame's own message.
     void parFaixa(QWidget *inicio, QWidget *fim, const QString &mensagem = {}, QWidget *foco = nullptr,
-                  QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr);
+                  QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr)
+    {
+        m_faixa.par(inicio, fim, mensagem, foco, tipoInicio, tipoFim);
+    }
     // An option array (option 0 is the default) and a check box (unchecked unless told): a click
     // with a result on screen consults again at once; before that it moves to "&Consultar".
     // Enter on them acts as that click; it does not change a check box.
-    void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes);
-    void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false);
+    void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes) { m_faixa.grupoOpcoes(nome, opcoes); }
+    void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false) { m_faixa.caixaMarcacao(caixa, marcadaPorPadrao); }
+    FaixaSelecao &faixa() { return m_faixa; }
     void defineConsulta(std::unique_ptr<ConsultaSql> consulta) { m_consulta = std::move(consulta); }
 
     // Ends the declaration: registers the band's fields, keys and buttons with the kit, writes
@@ -286,43 +242,12 @@ protected:
     const Opcoes &opcoesConsulta() const { return m_opcoes; }
 
 private:
-    struct DeclaracaoCampo {
-        QPointer<QWidget> controle;
-        TipoCampoFaixa tipo;
-        int largura = 0;
-        QString padrao;
-        QString tituloLista, sqlLista;
-        std::function<void()> seletor;
-        QPointer<QWidget> inicioData;   // an end date field: its start field
-        bool mantemAspas = false;
-        Checagem checagem;
-        bool abertoNoPadrao = false;
-    };
-    struct DeclaracaoPar {
-        QPointer<QWidget> inicio, fim, foco, tipoInicio, tipoFim;
-        QString mensagem;
-    };
-    struct DeclaracaoGrupo {
-        QString nome;
-        QList<QPointer<QAbstractButton>> botoes;   // one for a check box
-        bool caixa = false;
-        bool marcada = false;   // a check box's default
-    };
-
-    QString valorCampo(const QWidget *controle) const;
-    bool abertoNoPadrao(const QWidget *controle) const;
-    void escreveCampo(QWidget *controle, const QString &texto);
-    bool checaData(DeclaracaoCampo &d, ModoValidacao modo);
     void cliqueOpcao();
     InstantaneoConsulta tiraInstantaneo() const;
     void fimConsulta(SaidaConsulta &saida);
     void habilita(const QString &nome, bool sim);
-    void opcoesPadrao();
-    QWidget *primeiroCampo() const;
 
-    std::vector<DeclaracaoCampo> m_campos;
-    std::vector<DeclaracaoPar> m_pares;
-    std::vector<DeclaracaoGrupo> m_grupos;
+    FaixaSelecao m_faixa{*this};
     std::unique_ptr<ConsultaSql> m_consulta;
     Opcoes m_opcoes;
     QString m_titulo;
