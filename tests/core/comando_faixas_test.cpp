@@ -16,7 +16,7 @@ struct TextoDoServidor {
 };
 
 // ondeFaixaTexto("U", "A'", "ZZ", 4), ondeFaixaCodigo("N", "12", "999", 5),
-// ondeFaixaTipoCodigo("T", "C", "D", "1", "D", "99999", 5)
+// ondeFaixaTipoCodigo("T", "C", "D", "00001", "D", "99999", 5)
 const TextoDoServidor kServidores[] = {
     {"ORACLE", "U >= 'A' AND U <= 'ZZ  ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
      "M >= TO_DATE('01022024 000000','DDMMYYYY HH24MISS') AND M <= TO_DATE('29022024 235959','DDMMYYYY HH24MISS')"},
@@ -55,7 +55,7 @@ TEST_P(ComandoPorServidor, RangesBoundsSubSelectsAndInsertSelect)
     const TextoDoServidor &c = GetParam();
     const QString k = QString::fromLatin1(c.servidor);
     Condicoes f;
-    f.ondeFaixaTexto("U", "A'", "ZZ", 4).ondeFaixaCodigo("N", "12", "999", 5).ondeFaixaTipoCodigo("T", "C", "D", "1", "D", "99999", 5);
+    f.ondeFaixaTexto("U", "A'", "ZZ", 4).ondeFaixaCodigo("N", "12", "999", 5).ondeFaixaTipoCodigo("T", "C", "D", "00001", "D", "99999", 5);
     EXPECT_EQ(f.sql(k), QString::fromUtf8(c.faixas));
     EXPECT_EQ(Condicoes().ondeLimitesData("M", "01022024", "29022024").sql(k), QString::fromUtf8(c.datas));
 
