@@ -7,6 +7,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/CampoMascara.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Menu.h"
 #include "core/reports/Relatorio.h"
@@ -260,12 +261,18 @@ void JanelaConsulta::consulta()
         }
         montaGrade(saida, inst);
         m_linhasTitulo = saida.linhasTitulo();
-        dao::Recordset rs = sessao().banco().openRecordset(m_consulta->principal(inst));
-        preenche(saida, rs, inst);
-        if (saida.linhasDados() > 0) {
+        const QStringList secoes = m_consulta->secoes(inst);
+        for (int k = 0; k < secoes.size(); ++k) {
+            dao::Recordset rs = sessao().banco().openRecordset(secoes[k]);
+            if (k == 0)
+                preenche(saida, rs, inst);
+            else
+                preencheSecao(saida, rs, inst, k);
+        }
+        if (encontrou(saida, inst)) {
             habilita(QStringLiteral("cmdImprimir"), true);
             habilita(QStringLiteral("cmdGeraArq"), true);
-        } else {
+        } else if (saida.linhasDados() == 0) {
             const int linha = saida.novaLinha();
             if (m_opcoes.semMovimento)
                 saida.celula(linha, 0, 1, TextoSemMovimento);
@@ -319,6 +326,8 @@ void JanelaConsulta::imprime()
     if (m_ocupada)
         return;
     const InstantaneoConsulta inst = m_instantaneo;
+    if (!checaImpressao(inst))
+        return;
     const std::vector<LinhaGrade> linhas = LinhasDaGrade(*m_grade, m_linhasTitulo);
     const EntradaMenu *entrada = EntradaMenuPorFormulario(nome());
     const QString legendaMenu = entrada ? entrada->legenda : QString();
@@ -332,25 +341,38 @@ void JanelaConsulta::imprime()
             janela()->setFocus(Qt::OtherFocusReason);
             Ampulheta ampulheta;
             DesabilitaBotoes();
-            auto imprimeLinha = [&rel](const LinhaImpressa &l) {
+            iniciaRelatorio(inst);
+            const int margem = margemPagina(inst);
+            auto imprimeLinhaImpressa = [&rel](const LinhaImpressa &l) {
                 for (const TrechoImpresso &t : l)
                     rel.imprime(t.coluna, t.texto);
                 rel.fimLinha();
             };
+            QString titulo = tituloRelatorio(inst);
+            if (const QString sufixo = sufixoTitulo(inst); !sufixo.isEmpty())
+                titulo = TituloComSufixo(titulo, sufixo, colunaSufixoTitulo(inst));
             rel.defineCabecalho([&] {
-                rel.cabecalhoPadrao(legendaMenu, tituloRelatorio(inst));
+                rel.cabecalhoPadrao(legendaMenu, titulo);
                 for (const LinhaImpressa &l : cabecalhoRelatorio(inst))
-                    imprimeLinha(l);
+                    imprimeLinhaImpressa(l);
                 rel.regua();
                 return linhasCabecalho(inst);
             });
             for (const LinhaGrade &linha : linhas) {
-                rel.quebra(m_opcoes.margemPagina);
+                if (const int pagina = novaPaginaAntes(linha, inst); pagina != 0)
+                    rel.iniciaPagina(std::max(pagina, 0));
+                if (imprimeLinha(rel, linha, inst))
+                    continue;
+                rel.quebra(margem);
                 for (const LinhaImpressa &l : linhasRelatorio(linha, inst))
-                    imprimeLinha(l);
+                    imprimeLinhaImpressa(l);
+            }
+            for (const LinhaImpressa &l : linhasFinais(inst)) {
+                rel.quebra(margem);
+                imprimeLinhaImpressa(l);
             }
             if (inst.cortada) {
-                rel.quebra(m_opcoes.margemPagina);
+                rel.quebra(margem);
                 rel.linha(1, TextoRelatorioCortado);
             }
             rel.encerra();
@@ -367,6 +389,42 @@ void JanelaConsulta::imprime()
     QWidget *foco = m_opcoes.focoAposImpressao ? m_opcoes.focoAposImpressao.data() : controle(QStringLiteral("cmdFim"));
     if (foco)
         foco->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the column table's defaults -----------------------------------------------------------
+
+void JanelaConsulta::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
+{
+    if (const TabelaColunas *t = colunas(i))
+        t->monta(saida);
+}
+
+void JanelaConsulta::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+{
+    if (const TabelaColunas *t = colunas(i))
+        t->preenche(saida, rs);
+}
+
+bool JanelaConsulta::encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &) const { return saida.linhasDados() > 0; }
+
+std::vector<LinhaImpressa> JanelaConsulta::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    if (const TabelaColunas *t = colunas(i))
+        return {t->linhaRelatorio(linha)};
+    return {};
+}
+
+LinhaImpressa JanelaConsulta::titulosColunasRelatorio(const InstantaneoConsulta &i) const
+{
+    const TabelaColunas *t = colunas(i);
+    return t ? t->titulosRelatorio() : LinhaImpressa();
+}
+
+int JanelaConsulta::margemPagina(const InstantaneoConsulta &) const { return m_opcoes.margemPagina; }
+
+QString TituloComSufixo(const QString &titulo, const QString &sufixo, int coluna)
+{
+    return titulo.leftJustified(std::max(0, coluna - 1), QLatin1Char(' ')) + sufixo;
 }
 
 // ---- export, clear ---------------------------------------------------------------------------

@@ -50,6 +50,8 @@ class QPushButton;
 namespace zq {
 
 class CampoMascara;
+class Relatorio;
+class TabelaColunas;
 namespace dao {
 class Recordset;
 }
@@ -64,6 +66,9 @@ public:
     virtual QString existencia(const InstantaneoConsulta &) const { return {}; }
     // The main SELECT.
     virtual QString principal(const InstantaneoConsulta &i) const = 0;
+    // A consult of several sections: one SELECT each, filled in turn (JanelaConsulta::
+    // preencheSecao). Default: the main SELECT alone.
+    virtual QStringList secoes(const InstantaneoConsulta &i) const { return {principal(i)}; }
 };
 
 // Writing the result grid: each cell widens its column to its right-trimmed text with a blank
@@ -95,6 +100,10 @@ private:
     int m_colunas = 0;
     int m_linhasTitulo = 1;
 };
+
+// A report title carrying a text from a column of its own (1 is the first): the title padded up
+// to it (never cut).
+QString TituloComSufixo(const QString &titulo, const QString &sufixo, int coluna);
 
 // The kind tag of a grid row (empty for a grid without the tag column).
 QString TagLinhaGrade(const Grade &grade, int linha);
@@ -220,10 +229,24 @@ protected:
     // Reads the consult needs before its SELECTs (the user's restriction ...), written into the
     // snapshot; runs under the consult's error handling, before the existence check.
     virtual void preparaLeitura(InstantaneoConsulta &i) { Q_UNUSED(i); }
-    // The grid before the rows: columns and title rows (saida.inicia and the titles).
-    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) = 0;
-    // The rows of the main SELECT into the grid.
-    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) = 0;
+    // The column table of the snapshot's layout (nullptr: the window writes its grid and its
+    // report lines by hand). With one, the frame writes the title rows, the sort rules, the
+    // detail rows and the report's lines of them.
+    virtual const TabelaColunas *colunas(const InstantaneoConsulta &i) const { Q_UNUSED(i); return nullptr; }
+    // The grid before the rows: columns and title rows (saida.inicia and the titles). Default:
+    // the column table's.
+    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i);
+    // The rows of the main SELECT into the grid. Default: a row per record by the column table.
+    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i);
+    // The rows of section `secao` (ConsultaSql::secoes); the first section goes to preenche.
+    virtual void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao)
+    {
+        Q_UNUSED(secao);
+        preenche(saida, rs, i);
+    }
+    // Whether the consult found anything (printing and the export come on): by default, whether
+    // the grid holds data rows. A window that shows fixed rows for an empty result says so here.
+    virtual bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const;
     // After the fill (also after a cut by the grid's capacity): stretched columns, counters.
     virtual void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { Q_UNUSED(saida); Q_UNUSED(i); }
     // "&Limpar" and a new consult: the window's own outputs (total labels ...) emptied.
@@ -233,11 +256,42 @@ protected:
 
     // The report: its title (line 2 of the page header), the lines between the header's top and
     // its closing rule (selection lines and column titles), the value the line counter
-    // continues from, and the lines of one grid row.
+    // continues from, and the lines of one grid row (default: the column table's line).
     virtual QString tituloRelatorio(const InstantaneoConsulta &i) const = 0;
     virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
     virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
-    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const = 0;
+    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const;
+    // The column table's title line (empty without a table), for cabecalhoRelatorio.
+    LinhaImpressa titulosColunasRelatorio(const InstantaneoConsulta &i) const;
+
+    // --- report hooks; the defaults print as above.
+    // A text the title carries from a column of its own (the sort text ...): the title is padded
+    // up to it. Empty: none.
+    virtual QString sufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
+    virtual int colunaSufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 0; }
+    // Lines kept free at the page end before a row (the page-break margin); default the option's.
+    virtual int margemPagina(const InstantaneoConsulta &i) const;
+    // Checked before the print dialog: false refuses the print (the window shows its message).
+    virtual bool checaImpressao(const InstantaneoConsulta &i) { Q_UNUSED(i); return true; }
+    // A print starts: the window's report state (group keys, page numbers) back to its start.
+    virtual void iniciaRelatorio(const InstantaneoConsulta &i) { Q_UNUSED(i); }
+    // Whether the row starts a new page (a new group ...): 0 no; SegueNumeracao a new page numbered
+    // on; n > 0 a new page numbered n (1: each group's pages numbered from 1).
+    static constexpr int SegueNumeracao = -1;
+    virtual int novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(linha); Q_UNUSED(i);
+        return 0;
+    }
+    // The window prints the row itself, with the report in hand (its own breaks, lines that carry
+    // their own margin); false: the frame prints linhasRelatorio with its margin.
+    virtual bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(rel); Q_UNUSED(linha); Q_UNUSED(i);
+        return false;
+    }
+    // Lines after the last row, before the line of a cut consult.
+    virtual std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
 
     const Opcoes &opcoesConsulta() const { return m_opcoes; }
 

@@ -71,6 +71,7 @@ public:
         faixa.grupoOpcoes(QStringLiteral("optA"), {opcao0, opcao1});
         faixa.caixaMarcacao(caixa, true);
         faixa.registra({{consultar}});
+        faixa.padroes();
     }
 
     CampoMascara *inicio, *fim;
@@ -155,6 +156,7 @@ TEST_F(Banda, QuietCheckGivesTheMessageAndFocusOfTheFirstFailure)
 
 TEST_F(Banda, SnapshotPaddingAndDefaults)
 {
+    ScriptedMessages mensagens;
     janela->declara(false);
     janela->codInicio->setText(QStringLiteral("a'b"));
     janela->numInicio->setText(QStringLiteral(" 12"));
