@@ -10,6 +10,7 @@
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "picking/ConfirmacaoServico.h"
@@ -409,7 +410,12 @@ void frmMovZQSep::CarregaOrdensPendentes()
         g.setText(texto);
     };
     int linha = 0;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    if (!PreencheGrade(g, [&] {
         m_pendentes = atendimento::OrdensPendentes(PostoEstoque::daSessao(), filtroPendentes(), m_cache);
         for (const atendimento::OrdemPendente &o : m_pendentes) {
             g.setRows(linha + 2);
@@ -421,25 +427,10 @@ void frmMovZQSep::CarregaOrdensPendentes()
             g.setTextMatrix(linha, 12, ChaveData(o.emissao));
             g.setTextMatrix(linha, 13, QString::number(o.itens));
         }
-    } catch (const std::exception &e) {
-        // A full grid keeps the rows loaded so far and ends as a complete fill.
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeConsulta;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+        }, fim))
+        return;
     if (!m_pendentes.empty())
         ui.cmdTodos->setEnabled(true);
-    if (linha == 0)
-        g.setRows(2);
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    g.setRow(1);
-    g.setCol(0);
-    g.setEnabled(true);
-    g.setVisible(true);
 }
 
 void frmMovZQSep::CarregaOrdensAtendimento()
@@ -467,7 +458,14 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     };
     int linha = 0;
     bool temLinhas = false;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    fim.colunasFixas = 2;
+    fim.colunaAtual = 4;
+    if (!PreencheGrade(g, [&] {
         const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
         if (chave) {
             m_chaveGrade = chave;
@@ -493,23 +491,9 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 g.setTextMatrix(linha, 19, ChaveData(o.datas.encerramento));
             }
         }
-    } catch (const std::exception &e) {
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeConsulta;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+        }, fim))
+        return;
     habilitaEstado(temLinhas);
-    if (linha == 0)
-        g.setRows(2);
-    g.setFixedRows(1);
-    g.setFixedCols(2);
-    g.setRow(1);
-    g.setCol(4);
-    g.setEnabled(true);
-    g.setVisible(true);
 }
 
 // --- adding and cancelling ----------------------------------------------------------------------
