@@ -19,6 +19,7 @@ jobs="${ZQ_JOBS:-$(nproc)}"
 
 "$root/scripts/bootstrap.sh"
 python3 "$root/scripts/sql-check.py"   # no typed value joined into SQL text
+python3 "$root/scripts/include-check.py"   # no include from a lower folder into a higher one
 werror=()
 [ "$ci" -eq 1 ] && werror=(-DZQ_WERROR=ON)
 ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="${werror[*]}" "$root/scripts/build.sh" RelWithDebInfo
