@@ -9,6 +9,7 @@
 #include "core/forms/Botoes.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Menu.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 
 #include <QAbstractItemView>
@@ -231,7 +232,12 @@ void frmTabZQCep::PreencheGrade()
     Grade &g = *ui.grdconsulta;
     g.setEnabled(false);
     g.hide();
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeParcial;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    fim.fixa = true;
+    if (!zq::PreencheGrade(g, [&] {
         QString prefixo = ui.txtCEP->valor().left(5);
         if (prefixo.isEmpty())
             prefixo = QStringLiteral("00000");
@@ -259,23 +265,8 @@ void frmTabZQCep::PreencheGrade()
             g.setTextMatrix(linha, 7, codigo);
             ++linha;
         }
-        if (linha == 1)
-            g.setRows(2);   // one empty row
-    } catch (const std::exception &e) {
-        // Out of room: the rows loaded so far stay.
-        ampulheta.restaura();
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeParcial;
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
-    if (g.rows() > 1) {
-        g.setFixedRows(1);
-        g.setFixedCols(0);
-        g.setRow(1);
-        g.setCol(0);
-    }
+        }, fim))
+        return;
     if (g.cols() > 0)
         CompletaLargura(g, 0, std::min(7, g.cols()), LarguraMinimaGrade);
     g.setEnabled(true);

@@ -10,6 +10,7 @@
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "masterdata/CadastroCEP.h"
@@ -433,7 +434,12 @@ void frmTabZQEnd::PreencheGrade()
         {"Cep", AlinhamentoCentro},         {"UF", AlinhamentoCentro},       {"Pais", AlinhamentoCentro},
         {"CNPJ", AlinhamentoEsquerda},      {"CPF", AlinhamentoEsquerda},    {"Insc. Estadual", AlinhamentoEsquerda},
     };
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeParcial;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    fim.fixa = true;
+    if (!zq::PreencheGrade(g, [&] {
         g.setFixedRows(0);
         g.setFixedCols(0);
         g.setRows(1);
@@ -475,23 +481,8 @@ void frmTabZQEnd::PreencheGrade()
             g.setTextMatrix(linha, 14, ChaveNumerica(cpf, 9));
             ++linha;
         }
-        if (linha == 1)
-            g.setRows(2);   // one empty row
-    } catch (const std::exception &e) {
-        // Out of room: the rows loaded so far stay.
-        ampulheta.restaura();
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeParcial;
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
-    if (g.rows() > 1) {
-        g.setFixedRows(1);
-        g.setFixedCols(0);
-        g.setRow(1);
-        g.setCol(0);
-    }
+        }, fim))
+        return;
     CompletaLargura(g, 1, ColunasVisiveis, LarguraMinimaGrade);
     g.setEnabled(true);
     g.show();

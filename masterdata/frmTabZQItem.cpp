@@ -8,6 +8,7 @@
 #include "core/forms/Botoes.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "masterdata/frmGridLogItem.h"
@@ -559,10 +560,12 @@ void frmTabZQItem::ConsultaItens()
         AjustaCelulaForm(1, *this, 0, c, ColunasItens[c].alinhamentoTitulo, titulo);
         g.setTextMatrix(0, c, titulo);
     }
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeParcial;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    if (!zq::PreencheGrade(g, [&] {
         dao::Recordset rs = sessao().banco().openRecordset(itens::ConsultaItens(escopo()));
-        if (rs.isEmpty())
-            g.setRows(2);
         for (int linha = 1; !rs.eof(); rs.moveNext(), ++linha) {
             const QStringList celulas = CelulasItem(rs);
             g.setRows(linha + 1);
@@ -571,13 +574,8 @@ void frmTabZQItem::ConsultaItens()
             for (int c = 0; c < ColunasGrade; ++c)
                 g.setTextMatrix(linha, c, celulas[c]);
         }
-    } catch (const std::exception &e) {
-        ampulheta.restaura();
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeParcial;
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-    }
+        }, fim))
+        return;
     mostra();
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
 #include "picking/EstoqueAtendimento.h"
+#include "picking/Juncoes.h"
 #include "picking/Verificacao.h"
 #include "picking/RegraEstoque.h"
 #include "stock/Bloqueios.h"
@@ -24,19 +25,6 @@ namespace {
 
 const QString &Programa = programa::Expedicao;
 
-// The joins of the service's orders and their lines to the header and the item master.
-const QString JuncaoItens = QStringLiteral(
-    "ATENDIMENTODET.EMPRESA = ATENDIMENTO.EMPRESA AND ATENDIMENTODET.UNIDADE = ATENDIMENTO.UNIDADE "
-    "AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO AND ATENDIMENTODET.TIPO_DEPOSITANTE = ATENDIMENTO.TIPO_DEPOSITANTE "
-    "AND ATENDIMENTODET.DEPOSITANTE = ATENDIMENTO.DEPOSITANTE "
-    "AND ORDEMEXP.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXP.UNIDADE = ATENDIMENTODET.UNIDADE "
-    "AND ORDEMEXP.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE AND ORDEMEXP.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE "
-    "AND ORDEMEXP.NUMERO_OE = ATENDIMENTODET.NUMERO_OE");
-const QString JuncaoLinhas = QStringLiteral(
-    "ORDEMEXPNF.EMPRESA = ORDEMEXP.EMPRESA AND ORDEMEXPNF.UNIDADE = ORDEMEXP.UNIDADE "
-    "AND ORDEMEXPNF.TIPO_DEPOSITANTE = ORDEMEXP.TIPO_DEPOSITANTE AND ORDEMEXPNF.DEPOSITANTE = ORDEMEXP.DEPOSITANTE "
-    "AND ORDEMEXPNF.NUMERO_OE = ORDEMEXP.NUMERO_OE AND ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM");
-
 struct ItemConfirmacao {
     QString codigo;   // padded to 16
     Decimal quantidade;
@@ -51,9 +39,10 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
         Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
                          QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
             .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
-            .ondeExpressao(JuncaoItens)
+            .onde(juncao::ServicoOrdens())
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(transfere, 1))
-            .ondeExpressao(JuncaoLinhas)
+            .onde(juncao::OrdemLinhas())
+            .onde(juncao::LinhaItem())
             .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
             .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM ORDER BY 1"))
             .sql(posto.servidor()));
@@ -160,9 +149,10 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
         Comando::selecao(QStringLiteral("MAX(ORDEMEXP.LOCAL_ESTOQUE) AS LocalDest"),
                          QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
             .onde(m_chave.condicoes(QStringLiteral("ATENDIMENTO")))
-            .ondeExpressao(JuncaoItens)
+            .onde(juncao::ServicoOrdens())
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
-            .ondeExpressao(JuncaoLinhas)
+            .onde(juncao::OrdemLinhas())
+            .onde(juncao::LinhaItem())
             .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
             .sql(k));
     const QString proposta = proposto.eof() ? QString() : proposto.text(QStringLiteral("LocalDest"));

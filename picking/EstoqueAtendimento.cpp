@@ -2,6 +2,7 @@
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "picking/Juncoes.h"
 #include "stock/ClassesLocais.h"
 #include "stock/PostoEstoque.h"
 
@@ -9,41 +10,23 @@ namespace zq::separacao {
 
 namespace {
 
-// The joins of a service's orders and their lines: the detail row to its header, the order to
-// the detail row, the lines to the order.
-const QString JuncaoOrdensServico = QStringLiteral(
-    "ATENDIMENTODET.EMPRESA = ATENDIMENTO.EMPRESA AND ATENDIMENTODET.UNIDADE = ATENDIMENTO.UNIDADE"
-    " AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO"
-    " AND ATENDIMENTODET.TIPO_DEPOSITANTE = ATENDIMENTO.TIPO_DEPOSITANTE"
-    " AND ATENDIMENTODET.DEPOSITANTE = ATENDIMENTO.DEPOSITANTE"
-    " AND ORDEMEXP.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXP.UNIDADE = ATENDIMENTODET.UNIDADE"
-    " AND ORDEMEXP.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
-    " AND ORDEMEXP.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE AND ORDEMEXP.NUMERO_OE = ATENDIMENTODET.NUMERO_OE"
-    " AND ORDEMEXPNF.EMPRESA = ORDEMEXP.EMPRESA AND ORDEMEXPNF.UNIDADE = ORDEMEXP.UNIDADE"
-    " AND ORDEMEXPNF.TIPO_DEPOSITANTE = ORDEMEXP.TIPO_DEPOSITANTE"
-    " AND ORDEMEXPNF.DEPOSITANTE = ORDEMEXP.DEPOSITANTE AND ORDEMEXPNF.NUMERO_OE = ORDEMEXP.NUMERO_OE");
-
 // The items of the service's 'S' orders, as a sub-select.
-QString ItensDoServico(const ChaveAtendimento &s, const QString &servidor)
+Comando ItensDoServico(const ChaveAtendimento &s)
 {
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ATENDIMENTODET, ORDEMEXPNF"))
         .onde(s.condicoes(QStringLiteral("ATENDIMENTODET")))
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
-        .ondeExpressao(QStringLiteral("ORDEMEXPNF.EMPRESA = ATENDIMENTODET.EMPRESA AND ORDEMEXPNF.UNIDADE = ATENDIMENTODET.UNIDADE"
-                                      " AND ORDEMEXPNF.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
-                                      " AND ORDEMEXPNF.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE"
-                                      " AND ORDEMEXPNF.NUMERO_OE = ATENDIMENTODET.NUMERO_OE"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .onde(juncao::DetalheLinhas());
 }
 
 // The item condition on a column: the item given, or the items of the service.
-Condicoes CondicaoItem(const ChaveAtendimento &s, const QString &coluna, const QString &item, const QString &servidor)
+Condicoes CondicaoItem(const ChaveAtendimento &s, const QString &coluna, const QString &item)
 {
     Condicoes c;
     if (!item.isEmpty())
         c.onde(coluna, Texto(item, 16));
     else
-        c.ondeExpressao(coluna + QStringLiteral(" IN (") + ItensDoServico(s, servidor) + QLatin1Char(')'));   // sql-check: safe
+        c.ondeEm(coluna, ItensDoServico(s));
     return c;
 }
 
@@ -53,8 +36,8 @@ QString LeituraEstoqueClasse(const ChaveAtendimento &s, const QString &item, con
     return Comando::selecao(colunas, QStringLiteral("ADMAESTQ, GRLALOCA"))
         .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(s.empresa(), 2))
         .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(s.unidade(), 8))
-        .onde(CondicaoItem(s, QStringLiteral("AESTQ_COD_ITEM"), item, servidor))
-        .ondeExpressao(JuncaoLocalEstoqueSQL())
+        .onde(CondicaoItem(s, QStringLiteral("AESTQ_COD_ITEM"), item))
+        .onde(juncao::LocalEstoque())
         .onde(CondicoesClasseLocal(classe, s.empresa(), s.unidade(), s.depositante()))
         .resto(resto)
         .sql(servidor);
@@ -76,9 +59,10 @@ QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
                                            " SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
                             QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
         .onde(s.condicoes(QStringLiteral("ATENDIMENTO")))
-        .ondeExpressao(JuncaoOrdensServico)
+        .onde(juncao::ServicoOrdens())
+        .onde(juncao::OrdemLinhas())
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
-        .ondeExpressao(QStringLiteral("ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
+        .onde(juncao::LinhaItem())
         .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA ORDER BY 1"))
         .sql(servidor);   // sql-check: safe: the server kind
 }
@@ -93,6 +77,7 @@ QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, 
 QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     // The depositor's services only: the shipping stock S is the depositor's.
+    const Condicoes itens = CondicaoItem(s, QStringLiteral("ORDEMEXPNF.COD_ITEM"), item);
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
                             QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF"))
         .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa(), 2))
@@ -101,10 +86,11 @@ QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, cons
         .onde(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), Codigo(s.depositante(), 5))
         .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
         .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
-        .ondeExpressao(JuncaoOrdensServico)
+        .onde(juncao::ServicoOrdens())
+        .onde(juncao::OrdemLinhas())
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
         .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
-        .onde(CondicaoItem(s, QStringLiteral("ORDEMEXPNF.COD_ITEM"), item, servidor))   // sql-check: safe: the server kind
+        .onde(itens)
         .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM"))
         .sql(servidor);   // sql-check: safe: the server kind
 }
@@ -114,7 +100,7 @@ QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const 
     return Comando::selecao(QStringLiteral("AVITM_COD_ITEM AS Item, AVITM_EMBALAGEM AS QuantEmb"), QStringLiteral("VNDAVITM"))
         .onde(QStringLiteral("AVITM_EMPRESA"), Texto(s.empresa(), 2))
         .onde(QStringLiteral("AVITM_UNIDADE"), Texto(s.unidade(), 8))
-        .onde(CondicaoItem(s, QStringLiteral("AVITM_COD_ITEM"), item, servidor))
+        .onde(CondicaoItem(s, QStringLiteral("AVITM_COD_ITEM"), item))
         .sql(servidor);
 }
 

@@ -10,6 +10,7 @@
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "picking/ConfirmacaoServico.h"
@@ -31,8 +32,6 @@ constexpr int Centro = 4;       // centre-centre
 constexpr int Direita = 7;      // right-centre
 constexpr int DireitaTopo = 6;  // right-top: the title of the item count
 
-const QString TextoDataInvalida = QStringLiteral("Data inválida, formato incorreto");
-const QString TextoDataFinalMenor = QStringLiteral("Data Final deve ser maior ou igual a data inicial");
 const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 const QString FormatoItens = QStringLiteral("##,###,##0");
 const QString MedidaData = QStringLiteral("99/99/9999");
@@ -139,22 +138,29 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
         .checa([this](ModoValidacao m) { return checaAtendimento(m); })
         .rotulo(ui.lblAtendimento)
         .seletor([this] { abreEscolhaAtendimento(); });
-    campo(ui.txtInicial)
-        .checa([this](ModoValidacao m) { return checaData(ui.txtInicial, m); })
-        .proximo({ui.txtFinal})
-        .foco(EstiloFoco::Mascara)
-        .aoSair([this] { ui.txtInicial->defineValor(AjustaSeculo(ui.txtInicial->valor())); })
-        .seletor([this] { AbreCalendario(ui.txtInicial); });
-    campo(ui.txtFinal)
-        .checa([this](ModoValidacao m) { return checaDataFinal(m); })
-        .proximo({ui.txtCódigoTranspInicial})
-        .foco(EstiloFoco::Mascara)
-        .aoSair([this] { ui.txtFinal->defineValor(AjustaSeculo(ui.txtFinal->valor())); })
-        .seletor([this] { AbreCalendario(ui.txtFinal); });
-    campo(ui.txtCódigoTranspInicial).proximo({ui.txtCódigoTranspFinal}).seletor(transportadoras);
-    campo(ui.txtCódigoTranspFinal).proximo({ui.txtOrdemExpInicial}).seletor(transportadoras);
-    campo(ui.txtOrdemExpInicial).proximo({ui.txtOrdemExpFinal}).seletor([this] { abreEscolhaOrdem(); });
-    campo(ui.txtOrdemExpFinal).proximo({ui.cmdConsultar, ui.txtUnidade}).seletor([this] { abreEscolhaOrdem(); });
+    // The selection of the pending orders: the dates, the carriers and the orders.
+    m_faixa.campo(ui.txtInicial, TipoCampoFaixa::Data);
+    m_faixa.campo(ui.txtFinal, TipoCampoFaixa::Data);
+    m_faixa.parDatas(ui.txtInicial, ui.txtFinal);
+    m_faixa.campo(ui.txtTipoTranspInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    m_faixa.campo(ui.txtTipoTranspFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    m_faixa.campo(ui.txtCódigoTranspInicial, TipoCampoFaixa::Numero, 5, QStringLiteral("00000")).seletor(transportadoras);
+    m_faixa.campo(ui.txtCódigoTranspFinal, TipoCampoFaixa::Numero, 5, QStringLiteral("99999")).seletor(transportadoras);
+    // The carrier types are hidden: their refusal goes to the first carrier code.
+    m_faixa.par(ui.txtTipoTranspInicial, ui.txtTipoTranspFinal,
+                QStringLiteral("Tipo de transportadora inicial deve ser menor ou igual a final."), ui.txtCódigoTranspInicial);
+    m_faixa.par(ui.txtCódigoTranspInicial, ui.txtCódigoTranspFinal,
+                QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final."), ui.txtCódigoTranspInicial,
+                ui.txtTipoTranspInicial, ui.txtTipoTranspFinal);
+    m_faixa.campo(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, 10).seletor([this] { abreEscolhaOrdem(); });
+    m_faixa.campo(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, 10, QStringLiteral("9999999999")).seletor([this] {
+        abreEscolhaOrdem();
+    });
+    m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal,
+                QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final."), ui.txtOrdemExpInicial);
+    m_faixa.registra({{ui.cmdConsultar, ui.txtUnidade}});
+    campo(ui.txtInicial).foco(EstiloFoco::Mascara);
+    campo(ui.txtFinal).foco(EstiloFoco::Mascara);
     // The three step buttons have no hint: they leave the hint line as it is.
     for (QWidget *b : {static_cast<QWidget *>(ui.cmdCancela), static_cast<QWidget *>(ui.cmdVerificar),
                        static_cast<QWidget *>(ui.cmdConfirmar)})
@@ -303,60 +309,11 @@ bool frmMovZQSep::checaAtendimento(ModoValidacao modo)
     return true;
 }
 
-bool frmMovZQSep::checaData(CampoMascara *campo, ModoValidacao)
-{
-    QString valor = campo->valor().trimmed();
-    if (valor.isEmpty())
-        return true;
-    AjustaSeculo(valor);
-    campo->defineValor(valor);
-    QDate data;
-    if (valor.size() == 8)
-        data = QDate::fromString(valor, QStringLiteral("ddMMyyyy"));
-    if (!data.isValid())
-        return falha(TextoDataInvalida);
-    campo->defineValor(data.toString(QStringLiteral("ddMMyyyy")));
-    return true;
-}
-
-bool frmMovZQSep::checaDataFinal(ModoValidacao modo)
-{
-    if (!checaData(ui.txtFinal, modo))
-        return false;
-    if (ui.txtInicial->valor().trimmed().isEmpty())
-        return true;
-    // The first date again, quietly; its failure holds the focus there.
-    if (!valida(ui.txtInicial, ModoValidacao::Silencioso))
-        return false;
-    const QDate de = QDate::fromString(ui.txtInicial->valor(), QStringLiteral("ddMMyyyy"));
-    const QDate ate = QDate::fromString(ui.txtFinal->valor(), QStringLiteral("ddMMyyyy"));
-    if (ate.isValid() && de > ate)
-        return falha(TextoDataFinalMenor);
-    return true;
-}
-
 bool frmMovZQSep::ConsisteCampos()
 {
-    ui.txtTipoTranspInicial->setText(TiraAspas(ui.txtTipoTranspInicial->text()).left(1));
-    ui.txtTipoTranspFinal->setText(TiraAspas(ui.txtTipoTranspFinal->text()).left(1));
-    ui.txtCódigoTranspInicial->setText(PreencheNumero(ui.txtCódigoTranspInicial->text().trimmed(), 5));
-    ui.txtCódigoTranspFinal->setText(PreencheNumero(ui.txtCódigoTranspFinal->text().trimmed(), 5));
-    ui.txtOrdemExpInicial->setText(PreencheNumero(ui.txtOrdemExpInicial->text().trimmed(), 10));
-    ui.txtOrdemExpFinal->setText(PreencheNumero(ui.txtOrdemExpFinal->text().trimmed(), 10));
-    if (!consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtAtendimento, ui.txtInicial,
-                         ui.txtFinal}))
-        return false;
-    // The carrier types are hidden: their refusal goes to the first carrier code.
-    if (ui.txtTipoTranspInicial->text() > ui.txtTipoTranspFinal->text())
-        return falha(QStringLiteral("Tipo de transportadora inicial deve ser menor ou igual a final."),
-                     ui.txtCódigoTranspInicial);
-    if (ui.txtTipoTranspInicial->text() + ui.txtCódigoTranspInicial->text()
-        > ui.txtTipoTranspFinal->text() + ui.txtCódigoTranspFinal->text())
-        return falha(QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final."),
-                     ui.txtCódigoTranspInicial);
-    if (ui.txtOrdemExpInicial->text() > ui.txtOrdemExpFinal->text())
-        return falha(QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final."), ui.txtOrdemExpInicial);
-    return true;
+    // The band's padding first, then the service's key fields, then the band's dates and ranges.
+    m_faixa.ajusta();
+    return consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtAtendimento}) && m_faixa.confere();
 }
 
 std::optional<atendimento::ChaveAtendimento> frmMovZQSep::chaveCampos() const
@@ -453,7 +410,12 @@ void frmMovZQSep::CarregaOrdensPendentes()
         g.setText(texto);
     };
     int linha = 0;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    if (!PreencheGrade(g, [&] {
         m_pendentes = atendimento::OrdensPendentes(PostoEstoque::daSessao(), filtroPendentes(), m_cache);
         for (const atendimento::OrdemPendente &o : m_pendentes) {
             g.setRows(linha + 2);
@@ -465,25 +427,10 @@ void frmMovZQSep::CarregaOrdensPendentes()
             g.setTextMatrix(linha, 12, ChaveData(o.emissao));
             g.setTextMatrix(linha, 13, QString::number(o.itens));
         }
-    } catch (const std::exception &e) {
-        // A full grid keeps the rows loaded so far and ends as a complete fill.
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeConsulta;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+        }, fim))
+        return;
     if (!m_pendentes.empty())
         ui.cmdTodos->setEnabled(true);
-    if (linha == 0)
-        g.setRows(2);
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    g.setRow(1);
-    g.setCol(0);
-    g.setEnabled(true);
-    g.setVisible(true);
 }
 
 void frmMovZQSep::CarregaOrdensAtendimento()
@@ -511,7 +458,14 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     };
     int linha = 0;
     bool temLinhas = false;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    fim.colunasFixas = 2;
+    fim.colunaAtual = 4;
+    if (!PreencheGrade(g, [&] {
         const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
         if (chave) {
             m_chaveGrade = chave;
@@ -537,23 +491,9 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 g.setTextMatrix(linha, 19, ChaveData(o.datas.encerramento));
             }
         }
-    } catch (const std::exception &e) {
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeConsulta;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+        }, fim))
+        return;
     habilitaEstado(temLinhas);
-    if (linha == 0)
-        g.setRows(2);
-    g.setFixedRows(1);
-    g.setFixedCols(2);
-    g.setRow(1);
-    g.setCol(4);
-    g.setEnabled(true);
-    g.setVisible(true);
 }
 
 // --- adding and cancelling ----------------------------------------------------------------------
@@ -717,14 +657,7 @@ void frmMovZQSep::limpa()
     ui.txtCódigoEmpresa->clear();
     ui.lblNomeEmpresa->clear();
     ui.txtAtendimento->clear();
-    ui.txtInicial->defineValor({});
-    ui.txtFinal->defineValor({});
-    ui.txtTipoTranspInicial->setText(QStringLiteral("T"));
-    ui.txtTipoTranspFinal->setText(QStringLiteral("T"));
-    ui.txtCódigoTranspInicial->setText(QStringLiteral("00000"));
-    ui.txtCódigoTranspFinal->setText(QStringLiteral("99999"));
-    ui.txtOrdemExpInicial->clear();
-    ui.txtOrdemExpFinal->setText(QStringLiteral("9999999999"));
+    m_faixa.padroes();
     limpaEstado();
     m_chaveGrade.reset();
     m_pendentes.clear();

@@ -8,6 +8,7 @@
 // confirmed. The three steps that follow (stock verification, transfer with confirmation and the
 // picking list) are started by their buttons through the hooks below.
 
+#include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
@@ -81,8 +82,6 @@ private:
     bool checaTipo(ModoValidacao modo);
     bool checaDepositante(ModoValidacao modo);
     bool checaAtendimento(ModoValidacao modo);
-    bool checaData(CampoMascara *campo, ModoValidacao modo);
-    bool checaDataFinal(ModoValidacao modo);
 
     void limpaEstado();
     void mudouChave();
@@ -105,6 +104,8 @@ private:
     void montaTitulosAtendimento(Grade &g);
     void habilitaEstado(bool temLinhas);
 
+    // The selection of the pending orders: dates, carriers and orders.
+    FaixaSelecao m_faixa{*this};
     DirecaoOrdenacao m_direcao;
     CacheConsulta m_cache;
     std::vector<atendimento::OrdemPendente> m_pendentes;

@@ -20,6 +20,7 @@ jobs="${ZQ_JOBS:-$(nproc)}"
 
 "$root/scripts/bootstrap.sh"
 python3 "$root/scripts/sql-check.py"   # no typed value joined into SQL text
+python3 "$root/scripts/include-check.py"   # no include from a lower folder into a higher one
 if [ "$ci" -eq 1 ]; then
   build="${build}-asan"
   ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF" \

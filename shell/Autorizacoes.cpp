@@ -139,14 +139,13 @@ QString CopiaConcessoes(const QString &origem, const QString &destino, const QDa
     Comando origemSel = Comando::selecao(colunas, QStringLiteral("AUTORIZAMATRZ NOVAMATR"));
     origemSel.onde(doUsuario(QStringLiteral("NOVAMATR"), origem));
     if (soFaltantes) {
-        const QString jaTem = Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ JA"))
-                                  .onde(doUsuario(QStringLiteral("JA"), destino))
-                                  .ondeExpressao(QStringLiteral("JA.FUNCAO = NOVAMATR.FUNCAO"))
-                                  .sql();
-        origemSel.ondeExpressao(QStringLiteral("NOT EXISTS (") + jaTem + QLatin1Char(')'));   // sql-check: safe: built above
+        origemSel.ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ JA"))
+                                    .onde(doUsuario(QStringLiteral("JA"), destino))
+                                    .ondeColunas(QStringLiteral("JA.FUNCAO"), QStringLiteral("NOVAMATR.FUNCAO")));
     }
-    return QStringLiteral("INSERT INTO AUTORIZAMATRZ (CODIGOEMP, MATRICULA, FUNCAO, DESCRICAO, DATAATUAL, MATRATUAL) ")
-           + origemSel.sql();   // sql-check: safe: the SELECT is built above from the literal builders
+    return Comando::insercaoSelecao(QStringLiteral("AUTORIZAMATRZ"),
+                                    QStringLiteral("CODIGOEMP, MATRICULA, FUNCAO, DESCRICAO, DATAATUAL, MATRATUAL"), origemSel)
+        .sql();
 }
 
 ResultadoCopia CopiaAutorizacoes(const QString &origem, const QString &inicial, const QString &final, ModoCopia modo)
@@ -260,15 +259,14 @@ QString ListaUsuariosAtivos()
 
 QString ListaUsuariosComConcessoes()
 {
-    const QString concedidas = Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ A"))
+    const Comando concedidas = Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ A"))
                                    .onde(QStringLiteral("A.CODIGOEMP"), Empresa())
-                                   .ondeExpressao(QStringLiteral("A.MATRICULA = P.MATRICULA"))
-                                   .sql();
+                                   .ondeColunas(QStringLiteral("A.MATRICULA"), QStringLiteral("P.MATRICULA"));
     return Comando::selecao(QStringLiteral("P.MATRICULA AS CODIGO, G.AMATR_NOME AS NOME"),
                             QStringLiteral("PERMISSAOZ P, GRLAMATR G"))
         .ondeExpressao(QStringLiteral("G.AMATR_MATRICULA = P.MATRICULA"))
         .onde(QStringLiteral("P.CODIGOEMP"), Empresa())
-        .ondeExpressao(QStringLiteral("EXISTS (") + concedidas + QLatin1Char(')'))   // sql-check: safe: built above
+        .ondeExiste(concedidas)
         .resto(QStringLiteral("ORDER BY P.MATRICULA"))
         .sql();
 }
@@ -290,12 +288,11 @@ QString ListaFuncoes()
 
 QString ListaFuncoesConcedidas()
 {
-    const QString usadas = Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ A"))
+    const Comando usadas = Comando::selecao(QStringLiteral("1"), QStringLiteral("AUTORIZAMATRZ A"))
                                .onde(QStringLiteral("A.CODIGOEMP"), Empresa())
-                               .ondeExpressao(QStringLiteral("A.FUNCAO = Z.FUNCAO"))
-                               .sql();
+                               .ondeColunas(QStringLiteral("A.FUNCAO"), QStringLiteral("Z.FUNCAO"));
     return Comando::selecao(QStringLiteral("Z.FUNCAO AS CODIGO, Z.DESCRICAO AS NOME"), QStringLiteral("ZYMZQMENUSEL Z"))
-        .ondeExpressao(QStringLiteral("EXISTS (") + usadas + QLatin1Char(')'))   // sql-check: safe: built above
+        .ondeExiste(usadas)
         .resto(QStringLiteral("ORDER BY Z.FUNCAO"))
         .sql();
 }

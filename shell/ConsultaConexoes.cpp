@@ -2,7 +2,7 @@
 
 #include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
-#include "core/db/FaixasSQL.h"
+#include "core/db/Comando.h"
 #include "platform/Dao.h"
 
 #include <QDateTime>
@@ -14,12 +14,12 @@ namespace {
 QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoConexoes;
-    // The prefix is a table qualifier of the calling statement, never a value.
-    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),   // sql-check: safe
-                         LarguraCodigoConexao)
-           + QStringLiteral(" AND ")
-           + FaixaTextoSQL(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),   // sql-check: safe
-                           LarguraCodigoConexao);
+    Condicoes c;
+    c.ondeFaixaTexto(prefixo + QStringLiteral("CODIGOMATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),
+                     LarguraCodigoConexao, i.aberto(MatriculaFinal))
+        .ondeFaixaTexto(prefixo + QStringLiteral("APLICACAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),
+                        LarguraCodigoConexao, i.aberto(FuncaoFinal));
+    return c.sql(i.servidor);
 }
 
 // A time stamp as the drivers return it: a date-time, or its ISO text.

@@ -2,7 +2,7 @@
 
 #include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
-#include "core/db/FaixasSQL.h"
+#include "core/db/Comando.h"
 #include "platform/Dao.h"
 
 #include <QDateTime>
@@ -15,14 +15,14 @@ namespace {
 QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoPermissoes;
-    return FaixaTextoSQL(prefixo + QStringLiteral("CODIGOEMP"), i.texto(EmpresaInicial), i.texto(EmpresaFinal),   // sql-check: safe: table prefix written by the developer
-                         LarguraEmpresaPermissao)
-           + QStringLiteral(" AND ")
-           + FaixaTextoSQL(prefixo + QStringLiteral("MATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),   // sql-check: safe: table prefix written by the developer
-                           LarguraMatriculaPermissao)
-           + QStringLiteral(" AND ")
-           + FaixaTextoSQL(prefixo + QStringLiteral("FUNCAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),   // sql-check: safe: table prefix written by the developer
-                           LarguraFuncaoPermissao);
+    Condicoes c;
+    c.ondeFaixaTexto(prefixo + QStringLiteral("CODIGOEMP"), i.texto(EmpresaInicial), i.texto(EmpresaFinal),
+                     LarguraEmpresaPermissao, i.aberto(EmpresaFinal))
+        .ondeFaixaTexto(prefixo + QStringLiteral("MATRICULA"), i.texto(MatriculaInicial), i.texto(MatriculaFinal),
+                        LarguraMatriculaPermissao, i.aberto(MatriculaFinal))
+        .ondeFaixaTexto(prefixo + QStringLiteral("FUNCAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),
+                        LarguraFuncaoPermissao, i.aberto(FuncaoFinal));
+    return c.sql(i.servidor);
 }
 
 QString semBrancosADireita(const QString &t)

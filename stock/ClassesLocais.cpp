@@ -22,14 +22,14 @@ Condicoes CondicoesClasseLocal(ClasseLocal classe, const QString &empresa, const
     return c;
 }
 
-QString JuncaoLocalEstoqueSQL(const QString &prefixoLocal, const QString &prefixoEstoque)
+Condicoes JuncaoLocalEstoque(const QString &prefixoLocal, const QString &prefixoEstoque)
 {
-    // The prefixes are table qualifiers written by the calling code, never values.
-    const QString &l = prefixoLocal;
-    const QString &e = prefixoEstoque;
-    return l + QStringLiteral("ALOCA_EMPRESA = ") + e + QStringLiteral("AESTQ_EMPRESA AND ")   // sql-check: safe
-           + l + QStringLiteral("ALOCA_UNIDADE = ") + e + QStringLiteral("AESTQ_UNIDADE AND ")   // sql-check: safe
-           + l + QStringLiteral("ALOCA_LOCALIZACAO = ") + e + QStringLiteral("AESTQ_LOCALIZACAO");   // sql-check: safe
+    // The prefixes are table qualifiers written by the calling code.
+    Condicoes c;
+    for (const char *coluna : {"EMPRESA", "UNIDADE", "LOCALIZACAO"})
+        c.ondeColunas(prefixoLocal + QStringLiteral("ALOCA_") + QLatin1String(coluna),
+                      prefixoEstoque + QStringLiteral("AESTQ_") + QLatin1String(coluna));
+    return c;
 }
 
 }   // namespace zq

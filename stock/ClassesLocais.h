@@ -30,6 +30,6 @@ Condicoes CondicoesClasseLocal(ClasseLocal classe, const QString &empresa, const
                                const QString &depositante, const QString &prefixo = {});
 
 // The join of GRLALOCA to the ADMAESTQ rows it holds: company, unit and location.
-QString JuncaoLocalEstoqueSQL(const QString &prefixoLocal = {}, const QString &prefixoEstoque = {});
+Condicoes JuncaoLocalEstoque(const QString &prefixoLocal = {}, const QString &prefixoEstoque = {});
 
 }   // namespace zq

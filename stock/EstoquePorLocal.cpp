@@ -3,7 +3,9 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/grid/Grade.h"
+#include "stock/ClassesLocais.h"
 #include "stock/Localizacoes.h"
 #include "platform/Dao.h"
 
@@ -26,12 +28,10 @@ Condicoes selecao(const InstantaneoConsulta &i)
     Condicoes c;
     c.onde(QStringLiteral("AESTQ_EMPRESA"), Texto(i.texto(Empresa), 2))
         .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(i.texto(Unidade), 8))
-        .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Op::MaiorIgual, Texto(i.texto(LocalInicial), LarguraLocal));
-    if (!i.aberto(LocalFinal))
-        c.onde(QStringLiteral("AESTQ_LOCALIZACAO"), Op::MenorIgual, Texto(i.texto(LocalFinal), LarguraLocal));
-    c.onde(QStringLiteral("AESTQ_COD_ITEM"), Op::MaiorIgual, Texto(i.texto(ItemInicial), LarguraItem));
-    if (!i.aberto(ItemFinal))
-        c.onde(QStringLiteral("AESTQ_COD_ITEM"), Op::MenorIgual, Texto(i.texto(ItemFinal), LarguraItem));
+        .ondeFaixaTexto(QStringLiteral("AESTQ_LOCALIZACAO"), i.texto(LocalInicial), i.texto(LocalFinal), LarguraLocal,
+                        i.aberto(LocalFinal))
+        .ondeFaixaTexto(QStringLiteral("AESTQ_COD_ITEM"), i.texto(ItemInicial), i.texto(ItemFinal), LarguraItem,
+                        i.aberto(ItemFinal));
     return c;
 }
 
@@ -39,10 +39,7 @@ Condicoes selecao(const InstantaneoConsulta &i)
 Condicoes localDoDepositante(const InstantaneoConsulta &i)
 {
     Condicoes c;
-    c.ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
-        .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
-        .ondeExpressao(QStringLiteral("ALOCA_LOCALIZACAO = AESTQ_LOCALIZACAO"))
-        .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(i.texto(CodigoEmpresa)), 20));
+    c.e(JuncaoLocalEstoque()).onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(i.texto(CodigoEmpresa)), 20));
     return c;
 }
 
@@ -91,18 +88,15 @@ QString ListaLocaisDepositante(const QString &empresa, const QString &unidade, c
 
 QString ListaItensDepositante(const QString &empresa, const QString &unidade, const QString &depositante)
 {
-    const QString existe = Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
-                               .ondeExpressao(QStringLiteral("ALOCA_EMPRESA = AESTQ_EMPRESA"))
-                               .ondeExpressao(QStringLiteral("ALOCA_UNIDADE = AESTQ_UNIDADE"))
-                               .ondeExpressao(QStringLiteral("ALOCA_LOCALIZACAO = AESTQ_LOCALIZACAO"))
-                               .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(depositante), 20))
-                               .sql();
+    const Comando existe = Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA"))
+                               .onde(JuncaoLocalEstoque())
+                               .onde(QStringLiteral("ALOCA_DESC_STATUS"), Texto(TextoDonoLocal(depositante), 20));
     return Comando::selecao(QStringLiteral("DISTINCT AESTQ_COD_ITEM AS CODIGO, AITCD_DESCRICAO AS NOME"),
                             QStringLiteral("ADMAESTQ, ENGAITCD"))
         .onde(QStringLiteral("AESTQ_EMPRESA"), Texto(empresa, 2))
         .onde(QStringLiteral("AESTQ_UNIDADE"), Texto(unidade, 8))
         .ondeExpressao(QStringLiteral("AESTQ_COD_ITEM = AITCD_COD_ITEM"))
-        .ondeExpressao(QStringLiteral("EXISTS (") + existe + QStringLiteral(")"))   // sql-check: safe: built by Comando
+        .ondeExiste(existe)
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
 }
@@ -116,68 +110,60 @@ QString TextoDataEntrada(const QString &armazenada)
     return armazenada.mid(6, 2) + QLatin1Char('/') + armazenada.mid(4, 2) + QLatin1Char('/') + armazenada.left(4);
 }
 
-void MontaGradeEstoqueLocal(SaidaConsulta &saida, int leiaute)
+namespace {
+
+// The columns of both layouts: grid titles, alignments, values, sort rules and hidden keys, the
+// sort text's names and the report's columns.
+TabelaColunas montaColunas(int leiaute)
 {
-    Grade &g = *saida.grade();
-    g.limpaOrdenacao();
-    if (leiaute == Sintetico) {
-        using namespace sintetico;
-        saida.inicia(Colunas, 1);
-        saida.celula(0, Item, Esquerda, QStringLiteral("Código Item"));
-        saida.celula(0, Descricao, Esquerda, QString());
-        saida.celula(0, Medida, Esquerda, QStringLiteral("U/M"));
-        saida.celula(0, Quantidade, Direita, QStringLiteral("Quantidade"));
-        g.defineOrdenacaoColunas(Item, Medida, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-        g.defineOrdenacao(Quantidade, OrdemNumericaAsc, OrdemNumericaDesc, ChaveQuantidade);
-        return;
+    const bool sintetico = leiaute == Sintetico;
+    const auto texto = [](const char *coluna) {
+        return [c = QString::fromLatin1(coluna)](const Registro &r) { return SemBrancosFinais(r.texto(c)); };
+    };
+    const auto quantidade = [](const Registro &r) { return TextoQuantidadeEstoque(r.numero(QStringLiteral("QTD_ESTOQUE"))); };
+    const auto chaveQuantidade = [](const Registro &r) { return r.numero(QStringLiteral("QTD_ESTOQUE")).paraTexto(); };
+    TabelaColunas t;
+    if (!sintetico)
+        t.coluna({{QStringLiteral("Localização")}, Esquerda, QStringLiteral("LOCAL"), {}, {}, OrdemTextoExatoDesc,
+                  OrdemTextoExatoAsc, QStringLiteral("LOCALIZAÇÃO"), 1, 0, QStringLiteral("LOCALIZAÇÃO")});
+    t.coluna({{QStringLiteral("Código Item")}, Esquerda, sintetico ? QStringLiteral("AITCD_COD_ITEM") : QStringLiteral("COD_ITEM"),
+              {}, {}, OrdemTextoExatoDesc, OrdemTextoExatoAsc, QStringLiteral("CÓDIGO DO ITEM"), sintetico ? 1 : 13, 0,
+              QStringLiteral("CÓDIGO DO ITEM")});
+    t.coluna({{QString()}, Esquerda, {}, texto(sintetico ? "AITCD_DESCRICAO" : "DESCRICAO"), {}, OrdemTextoExatoDesc,
+              OrdemTextoExatoAsc, QStringLiteral("DESCRIÇÃO DO ITEM"), sintetico ? 18 : 30, 0, QStringLiteral("DESCRIÇÃO")});
+    ColunaConsulta medida{{QStringLiteral("U/M")}, Centro,
+                          sintetico ? QStringLiteral("AITCD_UNID_MEDIDA") : QStringLiteral("UNID_MEDIDA"), {}, {},
+                          OrdemTextoExatoDesc, OrdemTextoExatoAsc, QStringLiteral("UNIDADE DE MEDIDA"), sintetico ? 74 : 86, 0,
+                          QStringLiteral("U/M")};
+    if (sintetico)
+        medida.alinhamentoTitulo = Esquerda;
+    t.coluna(medida);
+    if (!sintetico) {
+        t.coluna({{QStringLiteral("Lote")}, Esquerda, QStringLiteral("LOTE"), {}, {}, OrdemTextoExatoDesc, OrdemTextoExatoAsc,
+                  QStringLiteral("LOTE"), 92, 0, QStringLiteral("LOTE")});
+        t.coluna({{QStringLiteral("Entrada")}, Centro, {},
+                  [](const Registro &r) { return TextoDataEntrada(r.texto(QStringLiteral("DATA_ENTRADA"))); },
+                  [](const Registro &r) { return r.texto(QStringLiteral("DATA_ENTRADA")); }, OrdemNumericaAsc,
+                  OrdemNumericaDesc, QStringLiteral("DATA"), 109, 0, QStringLiteral("ENTRADA"), 110});
     }
-    using namespace analitico;
-    saida.inicia(Colunas, 1);
-    saida.celula(0, Local, Esquerda, QStringLiteral("Localização"));
-    saida.celula(0, Item, Esquerda, QStringLiteral("Código Item"));
-    saida.celula(0, Descricao, Esquerda, QString());
-    saida.celula(0, Medida, Centro, QStringLiteral("U/M"));
-    saida.celula(0, Lote, Esquerda, QStringLiteral("Lote"));
-    saida.celula(0, Entrada, Centro, QStringLiteral("Entrada"));
-    saida.celula(0, Quantidade, Direita, QStringLiteral("Quantidade"));
-    g.defineOrdenacaoColunas(Local, Lote, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g.defineOrdenacao(Entrada, OrdemNumericaAsc, OrdemNumericaDesc, ChaveEntrada);
-    g.defineOrdenacao(Quantidade, OrdemNumericaAsc, OrdemNumericaDesc, ChaveQuantidade);
+    // The quantity right-aligned in 17 characters from column 139 (ending at 155).
+    t.coluna({{QStringLiteral("Quantidade")}, Direita, {}, quantidade, chaveQuantidade, OrdemNumericaAsc, OrdemNumericaDesc,
+              QStringLiteral("QUANTIDADE"), 139, 17, QStringLiteral("QUANTIDADE")});
+    return t;
 }
 
-void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute)
+}   // namespace
+
+const TabelaColunas &ColunasEstoqueLocal(int leiaute)
 {
-    Grade &g = *saida.grade();
-    if (leiaute == Sintetico) {
-        using namespace sintetico;
-        for (; !rs.eof(); rs.moveNext()) {
-            const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE")));
-            const int l = saida.novaLinha();
-            saida.celula(l, Item, Esquerda, rs.text(QStringLiteral("AITCD_COD_ITEM")));
-            saida.celula(l, Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("AITCD_DESCRICAO"))));
-            saida.celula(l, Medida, Centro, rs.text(QStringLiteral("AITCD_UNID_MEDIDA")));
-            saida.celula(l, Quantidade, Direita, TextoQuantidadeEstoque(quantidade));
-            // The hidden key is never widened: it stays at width 0.
-            g.setTextMatrix(l, ChaveQuantidade, quantidade.paraTexto());
-        }
-        return;
-    }
-    using namespace analitico;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString data = rs.text(QStringLiteral("DATA_ENTRADA"));
-        const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE")));
-        const int l = saida.novaLinha();
-        saida.celula(l, Local, Esquerda, rs.text(QStringLiteral("LOCAL")));
-        saida.celula(l, Item, Esquerda, rs.text(QStringLiteral("COD_ITEM")));
-        saida.celula(l, Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
-        saida.celula(l, Medida, Centro, rs.text(QStringLiteral("UNID_MEDIDA")));
-        saida.celula(l, Lote, Esquerda, rs.text(QStringLiteral("LOTE")));
-        saida.celula(l, Entrada, Centro, TextoDataEntrada(data));
-        saida.celula(l, Quantidade, Direita, TextoQuantidadeEstoque(quantidade));
-        g.setTextMatrix(l, ChaveEntrada, data);
-        g.setTextMatrix(l, ChaveQuantidade, quantidade.paraTexto());
-    }
+    static const TabelaColunas analitico = montaColunas(Analitico);
+    static const TabelaColunas sintetico = montaColunas(Sintetico);
+    return leiaute == Sintetico ? sintetico : analitico;
 }
+
+void MontaGradeEstoqueLocal(SaidaConsulta &saida, int leiaute) { ColunasEstoqueLocal(leiaute).monta(saida); }
+
+void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute) { ColunasEstoqueLocal(leiaute).preenche(saida, rs); }
 
 // ---- report ------------------------------------------------------------------------------------
 
@@ -190,23 +176,19 @@ QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i)
             return QStringLiteral(" ORDENADO POR LOCALIZAÇÃO");
         return QStringLiteral(" ORDENADO POR ITEM");
     }
-    static const char *const textosAnalitico[] = {"LOCALIZAÇÃO", "CÓDIGO DO ITEM", "DESCRIÇÃO DO ITEM",
-                                                  "UNIDADE DE MEDIDA", "LOTE", "DATA", "QUANTIDADE"};
-    static const char *const textosSintetico[] = {"CÓDIGO DO ITEM", "DESCRIÇÃO DO ITEM", "UNIDADE DE MEDIDA", "QUANTIDADE"};
-    const char *texto = nullptr;
-    if (sintetico && c < 4)
-        texto = textosSintetico[c];
-    else if (!sintetico && c < 7)
-        texto = textosAnalitico[c];
-    return texto ? QStringLiteral(" ORDENADO POR ") + QString::fromUtf8(texto) : QString();
+    const QString texto = ColunasEstoqueLocal(i.leiaute).nomeOrdenacao(c);
+    return texto.isEmpty() ? QString() : QStringLiteral(" ORDENADO POR ") + texto;
+}
+
+QString TituloBaseEstoqueLocal(const InstantaneoConsulta &i)
+{
+    return i.leiaute == Sintetico ? QStringLiteral("CONSULTA MATERIAL EM ESTOQUE POR LOCALIZAÇÃO - SINTÉTICO")
+                                  : QStringLiteral("CONSULTA MATERIAL EM ESTOQUE POR LOCALIZAÇÃO - ANALITICO");
 }
 
 QString TituloRelatorioEstoqueLocal(const InstantaneoConsulta &i)
 {
-    const QString titulo = i.leiaute == Sintetico ? QStringLiteral("CONSULTA MATERIAL EM ESTOQUE POR LOCALIZAÇÃO - SINTÉTICO")
-                                                  : QStringLiteral("CONSULTA MATERIAL EM ESTOQUE POR LOCALIZAÇÃO - ANALITICO");
-    // The sort text starts at column 58.
-    return titulo.leftJustified(57, QLatin1Char(' ')) + TextoOrdenacaoEstoqueLocal(i);
+    return TituloComSufixo(TituloBaseEstoqueLocal(i), TextoOrdenacaoEstoqueLocal(i), ColunaOrdenacaoTituloEstoqueLocal);
 }
 
 std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsulta &i)
@@ -219,27 +201,13 @@ std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsu
                       {58, QStringLiteral("CÓDIGO DO ITEM DE: ") + i.texto(ItemInicial) + QStringLiteral(" ATÉ ")
                                + i.texto(ItemFinal)}});
     linhas.push_back({});
-    if (i.leiaute == Sintetico)
-        linhas.push_back({{1, QStringLiteral("CÓDIGO DO ITEM   DESCRIÇÃO                                               U/M       "
-                                             "                                                              QUANTIDADE")}});
-    else
-        linhas.push_back({{1, QStringLiteral("LOCALIZAÇÃO CÓDIGO DO ITEM   DESCRIÇÃO                                          "
-                                             "     U/M   LOTE              ENTRADA                             QUANTIDADE")}});
+    linhas.push_back(ColunasEstoqueLocal(i.leiaute).titulosRelatorio());
     return linhas;
 }
 
 LinhaImpressa LinhaRelatorioEstoqueLocal(const LinhaGrade &linha, const InstantaneoConsulta &i)
 {
-    const auto t = [&linha](int c) { return linha.textos.value(c); };
-    // The quantity right-aligned in 17 characters from column 139 (ending at 155).
-    const auto quantidade = [](const QString &q) { return q.trimmed().rightJustified(17, QLatin1Char(' ')); };
-    if (i.leiaute == Sintetico) {
-        using namespace sintetico;
-        return {{1, t(Item)}, {18, t(Descricao)}, {74, t(Medida)}, {139, quantidade(t(Quantidade))}};
-    }
-    using namespace analitico;
-    return {{1, t(Local)},  {13, t(Item)},   {30, t(Descricao)}, {86, t(Medida)},
-            {92, t(Lote)},  {109, t(Entrada)}, {139, quantidade(t(Quantidade))}};
+    return ColunasEstoqueLocal(i.leiaute).linhaRelatorio(linha);
 }
 
 }   // namespace zq

@@ -5,6 +5,7 @@
 // report. Plain functions, called by frmConZQEst and by the tests without the window.
 
 #include "core/db/Decimal.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/JanelaConsulta.h"
 
 #include <QString>
@@ -69,6 +70,9 @@ QString ListaLocaisDepositante(const QString &empresa, const QString &unidade, c
 // The items with a stock row, of any quantity, at one of the depositor's locations.
 QString ListaItensDepositante(const QString &empresa, const QString &unidade, const QString &depositante);
 
+// The column table of a layout: the grid's titles, values, sort rules and hidden keys, the report's
+// columns and column-title line.
+const TabelaColunas &ColunasEstoqueLocal(int leiaute);
 // The grid of a layout: columns, titles and the sort rules of a click on a title (text columns
 // on their text, case-sensitive, descending while the window's flag is clear; "Entrada" and
 // "Quantidade" as numbers on their hidden keys, ascending while it is clear).
@@ -83,6 +87,8 @@ QString TextoDataEntrada(const QString &armazenada);        // "YYYYMMDD" -> "DD
 // The report: the title line with its sort text at column 58, the lines between the title and
 // the closing rule, the header's height and the line of a grid row.
 QString TituloRelatorioEstoqueLocal(const InstantaneoConsulta &i);
+QString TituloBaseEstoqueLocal(const InstantaneoConsulta &i);
+inline constexpr int ColunaOrdenacaoTituloEstoqueLocal = 58;
 QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i);
 std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsulta &i);
 inline constexpr int LinhasCabecalhoEstoqueLocal = 10;

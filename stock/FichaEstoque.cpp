@@ -5,6 +5,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Janela.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
 
@@ -89,7 +90,11 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
     Ampulheta ampulheta;
     saldoInicial->clear();
     Grade *g = nullptr;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    fim.fixa = fim.mostra = true;
+    return PreencheGrade(g, [&] {
         g = &GradeDaJanela(janela, 1);
         g->setVisible(false);
         g->setFixedCols(0);
@@ -136,23 +141,7 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
             celula(ficha::Quantidade, quantidade.formata(FormatoQuantidade));
             celula(ficha::Saldo, saldo.formata(FormatoQuantidade));
         }
-        if (linha == 0)
-            g->setRows(2);
-    } catch (const std::exception &e) {
-        TratamentoErro tratamento;
-        tratamento.excedeCapacidade = TextoCapacidadeConsulta;
-        if (TrataErro(e, tratamento) == Reacao::Fatal)
-            return false;
-    }
-    if (g && g->rows() > 1) {
-        g->setFixedRows(1);
-        g->setFixedCols(0);
-        g->setRow(1);
-        g->setCol(0);
-        g->setEnabled(true);
-        g->setVisible(true);
-    }
-    return true;
+    }, fim);
 }
 
 }   // namespace zq::estoque

@@ -4,6 +4,7 @@
 #include "core/db/Sessao.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Janela.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "stock/ConsultasEstoque.h"
 #include "stock/Localizacoes.h"
@@ -94,7 +95,11 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
     TotaisEstoque t;
     totais.mostra(t);
     Grade *g = nullptr;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeParcial;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    fim.fixa = fim.mostra = true;
+    const bool segue = PreencheGrade(g, [&] {
         g = &GradeDaJanela(janela, grade);
         g->setVisible(false);
         g->setFixedCols(0);
@@ -155,22 +160,9 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
             if (generico == local::UsoExpedicao)
                 t.expedicao += quantidade;
         }
-        if (linha == 0)
-            g->setRows(2);
-    } catch (const std::exception &e) {
-        TratamentoErro tratamento;
-        tratamento.excedeCapacidade = TextoCapacidadeParcial;
-        if (TrataErro(e, tratamento) == Reacao::Fatal)
-            return false;
-    }
-    if (g && g->rows() > 1) {
-        g->setFixedRows(1);
-        g->setFixedCols(0);
-        g->setRow(1);
-        g->setCol(0);
-        g->setEnabled(true);
-        g->setVisible(true);
-    }
+    }, fim);
+    if (!segue)
+        return false;
     totais.mostra(t);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "stock/Localizacoes.h"
 
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -14,9 +15,11 @@ QString JuncaoDonoLocalSQL(const QString &servidor, const QString &prefixoLocal,
 {
     const QString sub = SubstringSQL(servidor);
     const QString status = prefixoLocal + QStringLiteral("ALOCA_DESC_STATUS");
-    // The prefixes are table qualifiers written by the calling code, never values.
-    return sub + status + QStringLiteral(",1,1) = ") + prefixoEmpresa + QStringLiteral("AEMPR_TIPO AND ") + sub + status   // sql-check: safe
-           + QStringLiteral(",2,5) = ") + prefixoEmpresa + QStringLiteral("AEMPR_CODIGO");   // sql-check: safe
+    // The prefixes are table qualifiers written by the calling code.
+    Condicoes c;
+    c.ondeColunas(sub + status + QStringLiteral(",1,1)"), prefixoEmpresa + QStringLiteral("AEMPR_TIPO"))
+        .ondeColunas(sub + status + QStringLiteral(",2,5)"), prefixoEmpresa + QStringLiteral("AEMPR_CODIGO"));
+    return c.sql(servidor);
 }
 
 QString JuncaoDonoLocalSQL() { return JuncaoDonoLocalSQL(sessao().ServidorDados); }

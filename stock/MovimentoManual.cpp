@@ -9,6 +9,7 @@
 #include "stock/Bloqueios.h"
 #include "stock/Localizacoes.h"
 #include "stock/Movimentos.h"
+#include "stock/Transferencia.h"
 
 namespace zq::estoque {
 
@@ -216,19 +217,8 @@ ResultadoMovimento PostaMovimento(const PostoEstoque &posto, const MovimentoManu
         travas.libera();
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        const ErroExecucao *erro = dynamic_cast<const ErroExecucao *>(&e);
-        if (erro && erro->numero() == dao::ErrRecordLocked) {
-            TrataErro(e);
-            return ResultadoMovimento::RegistroBloqueado;
-        }
-        if (erro && erro->numero() == dao::ErrNoCurrentRecord) {
-            // Nothing inside a posting is passed over.
-            MostraErro(e);
-            EncerraPorErro();
-        } else {
-            TrataErro(e);
-        }
-        return ResultadoMovimento::Erro;
+        return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoMovimento::RegistroBloqueado
+                                                                             : ResultadoMovimento::Erro;
     }
 
     switch (r) {

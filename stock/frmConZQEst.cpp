@@ -107,16 +107,15 @@ void frmConZQEst::preparaLeitura(InstantaneoConsulta &i)
     i.textos.insert(Unidade, m_unidadeBase);
 }
 
-void frmConZQEst::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { MontaGradeEstoqueLocal(saida, i.leiaute); }
-
-void frmConZQEst::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
-{
-    PreencheEstoqueLocal(saida, rs, i.leiaute);
-}
+const TabelaColunas *frmConZQEst::colunas(const InstantaneoConsulta &i) const { return &ColunasEstoqueLocal(i.leiaute); }
 
 void frmConZQEst::limpaSelecao() { ui.lblNomeEmpresa->clear(); }
 
-QString frmConZQEst::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloRelatorioEstoqueLocal(i); }
+QString frmConZQEst::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloBaseEstoqueLocal(i); }
+
+QString frmConZQEst::sufixoTitulo(const InstantaneoConsulta &i) const { return TextoOrdenacaoEstoqueLocal(i); }
+
+int frmConZQEst::colunaSufixoTitulo(const InstantaneoConsulta &) const { return ColunaOrdenacaoTituloEstoqueLocal; }
 
 std::vector<LinhaImpressa> frmConZQEst::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
@@ -124,10 +123,5 @@ std::vector<LinhaImpressa> frmConZQEst::cabecalhoRelatorio(const InstantaneoCons
 }
 
 int frmConZQEst::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoEstoqueLocal; }
-
-std::vector<LinhaImpressa> frmConZQEst::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
-{
-    return {LinhaRelatorioEstoqueLocal(linha, i)};
-}
 
 }   // namespace zq

@@ -8,6 +8,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "stock/CamposDepositante.h"
@@ -194,7 +195,11 @@ void frmTabZQLoc::CarregaLocalizacoes()
     for (int c = 0; c < 7; ++c)
         celula(0, c, colunas[c].alinhamento, QString::fromUtf8(colunas[c].titulo));
 
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeParcial;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+    if (!zq::PreencheGrade(g, [&] {
         dao::Recordset rs = sessao().banco().openRecordset(locais::LeituraLocaisDono(escopo(), dono()));
         int linha = 0;
         for (; !rs.eof(); rs.moveNext()) {
@@ -213,16 +218,8 @@ void frmTabZQLoc::CarregaLocalizacoes()
             celula(linha, 5, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV"))));
             celula(linha, 6, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
         }
-        if (linha == 0)
-            g.setRows(2);
-    } catch (const std::exception &e) {
-        // A full grid keeps the rows loaded so far.
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeParcial;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-    }
+        }, fim))
+        return;
     g.setFixedRows(1);
     g.setFixedCols(0);
     if (g.rows() > 1) {

@@ -235,6 +235,103 @@ Condicoes &Condicoes::ondeExpressao(const QString &sqlDoDesenvolvedor)
     return *this;
 }
 
+Condicoes &Condicoes::ondeColunas(const QString &colunaA, const QString &colunaB)
+{
+    QString t = colunaA + QStringLiteral(" = ") + colunaB;
+    m_partes.push_back([t](const QString &) { return t; });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeExiste(const Comando &subSelecao)
+{
+    m_partes.push_back([subSelecao](const QString &k) { return QStringLiteral("EXISTS (") + subSelecao.sql(k) + QLatin1Char(')'); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeNaoExiste(const Comando &subSelecao)
+{
+    m_partes.push_back([subSelecao](const QString &k) { return QStringLiteral("NOT EXISTS (") + subSelecao.sql(k) + QLatin1Char(')'); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeEm(const QString &coluna, const Comando &subSelecao)
+{
+    m_partes.push_back([coluna, subSelecao](const QString &k) { return coluna + QStringLiteral(" IN (") + subSelecao.sql(k) + QLatin1Char(')'); });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeFaixa(const QString &coluna, const Valor &inicio, const Valor &fim, bool fimAberto)
+{
+    onde(coluna, Op::MaiorIgual, inicio);
+    if (!fimAberto)
+        onde(coluna, Op::MenorIgual, fim);
+    return *this;
+}
+
+Condicoes &Condicoes::ondeFaixaTexto(const QString &coluna, const QString &inicio, const QString &fim, int largura,
+                                     bool fimAberto)
+{
+    // A CHAR comparison on PostgreSQL (and the other servers) ignores trailing blanks; SQLite
+    // compares the stored text as it is. The start is written without its padding, which reads
+    // the same everywhere; on SQLite the end compares the code without its trailing blanks, the
+    // bound before it keeping the index in use (a code whose text is at most the end's sorts
+    // before the end followed by "!", the character after the blank).
+    QString de = PreencheTexto(TiraAspas(inicio), largura);
+    while (de.endsWith(QLatin1Char(' ')))
+        de.chop(1);
+    onde(coluna, Op::MaiorIgual, ValorPronto::de(aspas(de)));
+    if (fimAberto)
+        return *this;
+    QString ate = PreencheTexto(TiraAspas(fim), largura);
+    const QString ateCompleto = aspas(ate);
+    while (ate.endsWith(QLatin1Char(' ')))
+        ate.chop(1);
+    m_partes.push_back([coluna, ateCompleto, ate](const QString &k) {
+        if (k != servidor::SQLITE)
+            return coluna + QStringLiteral(" <= ") + ateCompleto;
+        return coluna + QStringLiteral(" < ") + aspas(ate + QLatin1Char('!')) + QStringLiteral(" AND RTRIM(") + coluna
+               + QStringLiteral(") <= ") + aspas(ate);
+    });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeFaixaCodigo(const QString &coluna, const QString &inicio, const QString &fim, int largura,
+                                      bool fimAberto)
+{
+    return ondeFaixa(coluna, Codigo(inicio, largura), Codigo(fim, largura), fimAberto);
+}
+
+Condicoes &Condicoes::ondeFaixaTipoCodigo(const QString &colunaTipo, const QString &colunaCodigo, const QString &tipoInicio,
+                                          const QString &codigoInicio, const QString &tipoFim, const QString &codigoFim,
+                                          int largura, bool fimAberto)
+{
+    const QString de = aspas(PreencheTexto(TiraAspas(tipoInicio), 1) + PreencheTexto(TiraAspas(codigoInicio), largura));
+    const QString ate = aspas(PreencheTexto(TiraAspas(tipoFim), 1) + PreencheTexto(TiraAspas(codigoFim), largura));
+    m_partes.push_back([colunaTipo, colunaCodigo, de, ate, fimAberto](const QString &k) {
+        const QString juncao = colunaTipo + ConcatenaSQL(k) + colunaCodigo;
+        QString t = juncao + QStringLiteral(" >= ") + de;
+        if (!fimAberto)
+            t += QStringLiteral(" AND ") + juncao + QStringLiteral(" <= ") + ate;
+        return t;
+    });
+    return *this;
+}
+
+Condicoes &Condicoes::ondeLimitesData(const QString &coluna, const QString &inicio, const QString &fim)
+{
+    const QString de = inicio.trimmed();
+    const QString ate = fim.trimmed();
+    if (!de.isEmpty())
+        m_partes.push_back([coluna, de](const QString &k) {
+            return coluna + QStringLiteral(" >= ") + DataHoraSQL(de + QStringLiteral("000000"), k);
+        });
+    if (!ate.isEmpty())
+        m_partes.push_back([coluna, ate](const QString &k) {
+            return coluna + QStringLiteral(" <= ") + DataHoraSQL(ate + QStringLiteral("235959"), k);
+        });
+    return *this;
+}
+
 Condicoes &Condicoes::e(const Condicoes &outras)
 {
     m_partes.insert(m_partes.end(), outras.m_partes.begin(), outras.m_partes.end());
@@ -255,6 +352,13 @@ Comando Comando::insercao(const QString &tabela) { return Comando(Tipo::Insercao
 Comando Comando::alteracao(const QString &tabela) { return Comando(Tipo::Alteracao, tabela); }
 Comando Comando::exclusao(const QString &tabela) { return Comando(Tipo::Exclusao, tabela); }
 Comando Comando::selecao(const QString &colunas, const QString &origem) { return Comando(Tipo::Selecao, origem, colunas); }
+
+Comando Comando::insercaoSelecao(const QString &tabela, const QString &colunas, const Comando &selecao)
+{
+    Comando c(Tipo::InsercaoSelecao, tabela, colunas);
+    c.m_selecao = std::make_shared<const Comando>(selecao);
+    return c;
+}
 
 Comando &Comando::valor(const QString &coluna, const Valor &v)
 {
@@ -345,6 +449,9 @@ QString Comando::sql(const QString &k) const
     case Tipo::Selecao:
         s = QStringLiteral("SELECT ") + m_colunas + QStringLiteral(" FROM ") + m_tabela;
         break;
+    case Tipo::InsercaoSelecao:
+        // The SELECT carries its own conditions and ordering.
+        return QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") + m_colunas + QStringLiteral(") ") + m_selecao->sql(k);
     }
     const QString w = m_cond.sql(k);
     if (!w.isEmpty())

@@ -18,7 +18,15 @@
 //         .sql();
 //
 // Joins, grouping and ordering stay SQL text written by the developer (`selecao`'s columns and
-// source, `resto`); any value inside them goes through the literal builders as well.
+// source, `resto`); any value inside them goes through the literal builders as well. Ranges and
+// date bounds of a selection band, EXISTS / NOT EXISTS and IN over a sub-select are conditions
+// of their own, and an INSERT ... SELECT takes its SELECT as a Comando:
+//
+//     Condicoes c;
+//     c.ondeFaixaTexto(QStringLiteral("UNIDADE"), inicio, fim, 8, fimAberto)
+//         .ondeLimitesData(QStringLiteral("DATA_EMISSAO"), "01022024", "")
+//         .ondeExiste(Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"))
+//                         .ondeColunas(QStringLiteral("ATENDIMENTODET.EMPRESA"), QStringLiteral("ORDEMEXP.EMPRESA")));
 //
 // Numbers are always written with "." as the decimal mark, whatever the connection file's
 // SeparadorDecimal says: an unquoted "," would split a VALUES list or a SET clause on every
@@ -32,10 +40,13 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace zq {
+
+class Comando;
 
 // One value of a column, rendered for a server kind. Most literals read the same on every
 // server and are written once, when the value is made; dates are written for the server asked.
@@ -117,8 +128,36 @@ public:
     Condicoes &ondeEm(const QString &coluna, const std::vector<Valor> &valores);
     Condicoes &ondeNulo(const QString &coluna);
     Condicoes &ondeNaoNulo(const QString &coluna);
-    // A condition written by the developer, e.g. an EXISTS sub-select built from this class.
+    // A condition written by the developer.
     Condicoes &ondeExpressao(const QString &sqlDoDesenvolvedor);
+    // Two columns equal (a join): "a = b".
+    Condicoes &ondeColunas(const QString &colunaA, const QString &colunaB);
+    // EXISTS / NOT EXISTS of a sub-select, and a column IN the rows of a one-column sub-select;
+    // the sub-select is written for the same server kind as the statement.
+    Condicoes &ondeExiste(const Comando &subSelecao);
+    Condicoes &ondeNaoExiste(const Comando &subSelecao);
+    Condicoes &ondeEm(const QString &coluna, const Comando &subSelecao);
+
+    // Ranges of a selection band: "coluna >= inicio AND coluna <= fim". An end at its open
+    // default (fimAberto) sets no upper bound.
+    Condicoes &ondeFaixa(const QString &coluna, const Valor &inicio, const Valor &fim, bool fimAberto = false);
+    // A range of a CHAR code of that width: both ends blank-padded and cut to it (apostrophes
+    // blanked). The bounds ignore trailing blanks on every engine, as a CHAR comparison does on
+    // PostgreSQL: a stored code reads the same whether or not it was padded.
+    Condicoes &ondeFaixaTexto(const QString &coluna, const QString &inicio, const QString &fim, int largura,
+                              bool fimAberto = false);
+    // A range of a numeric code kept as text: both ends zero-filled to the width.
+    Condicoes &ondeFaixaCodigo(const QString &coluna, const QString &inicio, const QString &fim, int largura,
+                               bool fimAberto = false);
+    // A company range: the type column joined to the code column ("||" or "+" for the server
+    // kind), between the type letter and the code (padded to its width) of each end.
+    Condicoes &ondeFaixaTipoCodigo(const QString &colunaTipo, const QString &colunaCodigo, const QString &tipoInicio,
+                                   const QString &codigoInicio, const QString &tipoFim, const QString &codigoFim,
+                                   int largura, bool fimAberto = false);
+    // The bounds of a date range on a date or date-time column: from the first instant of the
+    // start day when the start ("DDMMYYYY") is filled, to the last instant of the end day when the
+    // end is filled; nothing when both are empty.
+    Condicoes &ondeLimitesData(const QString &coluna, const QString &inicio, const QString &fim);
 
     // The other set's conditions appended.
     Condicoes &e(const Condicoes &outras);
@@ -140,6 +179,8 @@ public:
     static Comando exclusao(const QString &tabela);
     // SELECT <colunas> FROM <origem>, both developer text (joins included).
     static Comando selecao(const QString &colunas, const QString &origem);
+    // INSERT INTO <tabela> (<colunas>) <SELECT>: the rows of a SELECT written into a table.
+    static Comando insercaoSelecao(const QString &tabela, const QString &colunas, const Comando &selecao);
 
     // A column's value: the VALUES of an insert, the SET of an update.
     Comando &valor(const QString &coluna, const Valor &valor);
@@ -156,6 +197,25 @@ public:
     Comando &ondeNulo(const QString &coluna) { m_cond.ondeNulo(coluna); return *this; }
     Comando &ondeNaoNulo(const QString &coluna) { m_cond.ondeNaoNulo(coluna); return *this; }
     Comando &ondeExpressao(const QString &sql) { m_cond.ondeExpressao(sql); return *this; }
+    Comando &ondeColunas(const QString &a, const QString &b) { m_cond.ondeColunas(a, b); return *this; }
+    Comando &ondeExiste(const Comando &sub) { m_cond.ondeExiste(sub); return *this; }
+    Comando &ondeNaoExiste(const Comando &sub) { m_cond.ondeNaoExiste(sub); return *this; }
+    Comando &ondeEm(const QString &coluna, const Comando &sub) { m_cond.ondeEm(coluna, sub); return *this; }
+    Comando &ondeFaixaTexto(const QString &coluna, const QString &inicio, const QString &fim, int largura, bool fimAberto = false)
+    {
+        m_cond.ondeFaixaTexto(coluna, inicio, fim, largura, fimAberto);
+        return *this;
+    }
+    Comando &ondeFaixaCodigo(const QString &coluna, const QString &inicio, const QString &fim, int largura, bool fimAberto = false)
+    {
+        m_cond.ondeFaixaCodigo(coluna, inicio, fim, largura, fimAberto);
+        return *this;
+    }
+    Comando &ondeLimitesData(const QString &coluna, const QString &inicio, const QString &fim)
+    {
+        m_cond.ondeLimitesData(coluna, inicio, fim);
+        return *this;
+    }
     Comando &onde(const Condicoes &c);
     // Developer text after the conditions (GROUP BY, ORDER BY ...).
     Comando &resto(const QString &sqlDoDesenvolvedor);
@@ -165,7 +225,7 @@ public:
     QString sql(const QString &servidor) const;
 
 private:
-    enum class Tipo { Insercao, Alteracao, Exclusao, Selecao };
+    enum class Tipo { Insercao, Alteracao, Exclusao, Selecao, InsercaoSelecao };
     Comando(Tipo t, QString tabela, QString colunas = {}) : m_tipo(t), m_tabela(std::move(tabela)), m_colunas(std::move(colunas)) {}
     Tipo m_tipo;
     QString m_tabela;
@@ -180,6 +240,7 @@ private:
     size_t m_posicaoLinha = 0;   // values given to the last of them
     Condicoes m_cond;
     QString m_resto;
+    std::shared_ptr<const Comando> m_selecao;   // INSERT ... SELECT: the SELECT
 };
 
 // The text of a LIKE pattern: literal text with '%', '_' and the escape character escaped, for

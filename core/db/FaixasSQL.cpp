@@ -1,5 +1,6 @@
 #include "core/db/FaixasSQL.h"
 
+#include "core/db/Comando.h"
 #include "core/db/SqlLiterais.h"
 
 namespace zq {
@@ -25,22 +26,14 @@ QString FaixaTipoCodigoSQL(const QString &colunaTipo, const QString &colunaCodig
                            const QString &codigoInicio, const QString &tipoFim, const QString &codigoFim,
                            int largura, const QString &servidor)
 {
-    const QString juncao = colunaTipo + ConcatenaSQL(servidor) + colunaCodigo;
-    return faixa(juncao, TextoSQL(PreencheTexto(tipoInicio, 1) + PreencheTexto(codigoInicio, largura), largura + 1),
-                 TextoSQL(PreencheTexto(tipoFim, 1) + PreencheTexto(codigoFim, largura), largura + 1));
+    return Condicoes()
+        .ondeFaixaTipoCodigo(colunaTipo, colunaCodigo, tipoInicio, codigoInicio, tipoFim, codigoFim, largura)
+        .sql(servidor);
 }
 
 QString LimitesDataSQL(const QString &coluna, const QString &inicio, const QString &fim, const QString &servidor)
 {
-    QString sql;
-    if (!inicio.trimmed().isEmpty())
-        sql = coluna + QStringLiteral(" >= ") + DataHoraSQL(inicio.trimmed() + QStringLiteral("000000"), servidor);
-    if (!fim.trimmed().isEmpty()) {
-        if (!sql.isEmpty())
-            sql += QStringLiteral(" AND ");
-        sql += coluna + QStringLiteral(" <= ") + DataHoraSQL(fim.trimmed() + QStringLiteral("235959"), servidor);
-    }
-    return sql;
+    return Condicoes().ondeLimitesData(coluna, inicio, fim).sql(servidor);
 }
 
 QString DiaOuMesSQL(const QString &coluna, int tamanho, const QString &alias, const QString &servidor)

@@ -3,7 +3,9 @@
 // text codes, numeric codes and a type joined to its code, date-time bounds of a date range,
 // and a calendar day or month of a date-time column with its GROUP BY form. Each piece is written
 // for the server kind given (the consult's kind) and takes every value through the literal
-// builders.
+// builders. A statement built by Comando takes its ranges and date bounds as conditions of its
+// own (Condicoes::ondeFaixaTexto, ondeFaixaCodigo, ondeFaixaTipoCodigo, ondeLimitesData); the
+// company range and the date bounds here are their text.
 
 #include <QString>
 

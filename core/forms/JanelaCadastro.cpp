@@ -38,20 +38,11 @@ Formulario::Campo JanelaCadastro::parteChave(QWidget *campo, QLabel *rotulo)
 
 void JanelaCadastro::botaoManutencao(QWidget *botao) { m_outrosManutencao.append(botao); }
 
-void JanelaCadastro::guarda(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const std::exception &e) {
-        TrataErro(e);
-    }
-}
-
 void JanelaCadastro::ligaBotoes(bool gravacoes)
 {
     const auto liga = [this](const char *nome, std::function<void()> f) {
         if (auto *b = findChild<QAbstractButton *>(QString::fromUtf8(nome)))
-            connect(b, &QAbstractButton::clicked, this, [this, f] { guarda(f); });
+            connect(b, &QAbstractButton::clicked, this, [this, f] { protege(f); });
     };
     if (gravacoes) {
         liga("cmdIncluir", [this] { inclui(); });
@@ -68,7 +59,7 @@ void JanelaCadastro::ligaGrade(Grade *grade, std::function<void(int)> entrega, M
 {
     grade->setDirecaoOrdenacao(&m_direcao);
     connect(grade, &Grade::duploCliqueLinha, this, [this, grade, entrega, modo](int linha, int) {
-        guarda([&] {
+        protege([&] {
             if (linha < grade->fixedRows() || grade->textMatrix(linha, 0).trimmed().isEmpty())
                 return;
             entrega(linha);

@@ -201,7 +201,6 @@ private:
     // 0 when the guard counts add up to nothing, 1 when they do not, -1 when a read failed
     // (warned, or fatal: see 'fatal').
     long long somaGuardas(bool *fatal);
-    void guarda(const std::function<void()> &acao);
 
     QPointer<QWidget> m_chave;
     QList<QPointer<QWidget>> m_partesChave;   // every key field, the check's included, in order

@@ -7,6 +7,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/CampoMascara.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Menu.h"
 #include "core/reports/Relatorio.h"
@@ -32,8 +33,6 @@ TratamentoErro TratamentoImpressao()
 
 namespace {
 
-const QString TextoDataInvalida = QStringLiteral("Data inválida, formato incorreto");
-const QString TextoDataFinalMenor = QStringLiteral("Data Final deve ser maior ou igual a data inicial");
 const QString TextoSemInformacao = QStringLiteral("Não existe informação para os parâmetros informados.");
 
 QString semBrancosADireita(const QString &t)
@@ -114,114 +113,9 @@ std::vector<LinhaGrade> LinhasDaGrade(const Grade &grade, int linhasTitulo)
     return linhas;
 }
 
-QString DataCabecalho(const QString &digitos)
-{
-    const QString d = SoDigitos(digitos);
-    if (d.isEmpty())
-        return {};
-    // The number's digits fill the pattern from the right; places left of its first digit stay
-    // empty, the slashes always print.
-    QString numero = QString::number(d.toLongLong());
-    if (numero == QLatin1String("0"))
-        numero.clear();
-    const QString padrao = QStringLiteral("##/##/####");
-    QString saida;
-    qsizetype k = numero.size();
-    for (qsizetype i = padrao.size() - 1; i >= 0; --i) {
-        if (padrao.at(i) == QLatin1Char('#')) {
-            if (k > 0)
-                saida.prepend(numero.at(--k));
-        } else {
-            saida.prepend(padrao.at(i));
-        }
-    }
-    return numero.left(k) + saida;
-}
-
 // ---- declaration -----------------------------------------------------------------------------
 
 JanelaConsulta::JanelaConsulta(QWidget *parent) : JanelaFilha(parent) {}
-
-JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::lista(const QString &titulo, const QString &sql)
-{
-    m_j->m_campos[size_t(m_indice)].tituloLista = titulo;
-    m_j->m_campos[size_t(m_indice)].sqlLista = sql;
-    return *this;
-}
-
-JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::seletor(std::function<void()> abre)
-{
-    m_j->m_campos[size_t(m_indice)].seletor = std::move(abre);
-    return *this;
-}
-
-JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::mantemAspasAoSair()
-{
-    m_j->m_campos[size_t(m_indice)].mantemAspas = true;
-    return *this;
-}
-
-JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::checa(Checagem c)
-{
-    m_j->m_campos[size_t(m_indice)].checagem = std::move(c);
-    return *this;
-}
-
-JanelaConsulta::CampoFaixa &JanelaConsulta::CampoFaixa::abertoNoPadrao()
-{
-    m_j->m_campos[size_t(m_indice)].abertoNoPadrao = true;
-    return *this;
-}
-
-JanelaConsulta::CampoFaixa JanelaConsulta::campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura,
-                                                      const QString &padrao)
-{
-    DeclaracaoCampo d;
-    d.controle = controle;
-    d.tipo = tipo;
-    d.largura = largura;
-    d.padrao = padrao;
-    m_campos.push_back(std::move(d));
-    return CampoFaixa(int(m_campos.size()) - 1, this);
-}
-
-void JanelaConsulta::parFaixa(QWidget *inicio, QWidget *fim, const QString &mensagem, QWidget *foco,
-                              QWidget *tipoInicio, QWidget *tipoFim)
-{
-    for (DeclaracaoCampo &d : m_campos)
-        if (d.controle == fim && d.tipo == TipoCampoFaixa::Data) {
-            d.inicioData = inicio;
-            return;
-        }
-    m_pares.push_back({inicio, fim, foco ? foco : fim, tipoInicio, tipoFim, mensagem});
-}
-
-void JanelaConsulta::grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes)
-{
-    DeclaracaoGrupo g;
-    g.nome = nome;
-    for (QAbstractButton *b : opcoes)
-        g.botoes.append(b);
-    m_grupos.push_back(std::move(g));
-}
-
-void JanelaConsulta::caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao)
-{
-    DeclaracaoGrupo g;
-    g.nome = caixa->objectName();
-    g.botoes.append(caixa);
-    g.caixa = true;
-    g.marcada = marcadaPorPadrao;
-    m_grupos.push_back(std::move(g));
-}
-
-QWidget *JanelaConsulta::primeiroCampo() const
-{
-    for (const DeclaracaoCampo &d : m_campos)
-        if (d.controle && d.tipo != TipoCampoFaixa::Tipo)
-            return d.controle;
-    return nullptr;
-}
 
 void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes)
 {
@@ -239,80 +133,19 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
     QWidget *consultar = controle(QStringLiteral("cmdConsultar"));
     QWidget *fim = controle(QStringLiteral("cmdFim"));
 
-    // The band's Enter chain, in the order of declaration.
-    std::vector<size_t> cadeia;
-    for (size_t i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].controle && m_campos[i].tipo != TipoCampoFaixa::Tipo)
-            cadeia.push_back(i);
-    for (size_t k = 0; k < cadeia.size(); ++k) {
-        const size_t i = cadeia[k];
-        QWidget *w = m_campos[i].controle;
-        Campo c = campo(w);
-        if (k + 1 < cadeia.size())
-            c.proximo({m_campos[cadeia[k + 1]].controle.data()});
-        else if (m_opcoes.enterFinalParaFim)
-            c.proximo({consultar, fim});
-        else
-            c.proximo({consultar});
-        if (m_opcoes.passaFocoSemConsultar)
-            c.aoEntrar([this, consultar] {
-                if (consultar && !consultar->isEnabled())
-                    janela()->setFocus(Qt::OtherFocusReason);
-            });
-        if (m_campos[i].tipo == TipoCampoFaixa::Data) {
-            auto *mascara = qobject_cast<CampoMascara *>(w);
-            c.checa([this, i](ModoValidacao m) { return checaData(m_campos[i], m); });
-            c.aoSair([mascara] {
-                if (mascara)
-                    mascara->defineValor(AjustaSeculo(mascara->valor()));
-            });
-            c.seletor([mascara] { AbreCalendario(mascara); });
-        } else {
-            if (m_opcoes.tiraAspasAoSair && !m_campos[i].mantemAspas)
-                c.aoSair([this, w] { escreveCampo(w, TiraAspas(valorCampo(w))); });
-            if (m_campos[i].checagem)
-                c.checa(m_campos[i].checagem);
-            const DeclaracaoCampo &d = m_campos[i];
-            if (d.seletor)
-                c.seletor(d.seletor);
-            else if (!d.tituloLista.isEmpty())
-                c.seletor([titulo = d.tituloLista, sql = d.sqlLista] { AbreListaEscolha(titulo, sql); });
-        }
-    }
-    // A type field stays out of the chain; its own check and picker still answer Enter and F2
-    // (a pick writes into it).
-    for (const DeclaracaoCampo &d : m_campos) {
-        if (!d.controle || d.tipo != TipoCampoFaixa::Tipo)
-            continue;
-        if (!d.checagem && !d.seletor && d.tituloLista.isEmpty())
-            continue;
-        Campo c = campo(d.controle);
-        if (d.checagem)
-            c.checa(d.checagem);
-        if (d.seletor)
-            c.seletor(d.seletor);
-        else if (!d.tituloLista.isEmpty())
-            c.seletor([titulo = d.tituloLista, sql = d.sqlLista] { AbreListaEscolha(titulo, sql); });
-    }
-
-    // Option buttons and check boxes: Enter is their click (a check box keeps its mark).
-    for (const DeclaracaoGrupo &g : m_grupos)
-        for (const QPointer<QAbstractButton> &b : g.botoes) {
-            if (!b)
-                continue;
-            connect(b.data(), &QAbstractButton::clicked, this, [this] { cliqueOpcao(); });
-            QAbstractButton *botao = b.data();
-            Campo c = campo(botao);
-            if (g.caixa)
-                c.aoEnter([this] { cliqueOpcao(); });
-            else
-                c.aoEnter([botao] { botao->click(); });
-            if (m_opcoes.passaFocoSemConsultar)
-                c.aoEntrar([this, consultar] {
-                    if (consultar && !consultar->isEnabled())
-                        janela()->setFocus(Qt::OtherFocusReason);
-                });
-        }
+    // The band: its Enter chain ends on "&Consultar" (or "&Fim" while that is off, when asked).
+    FaixaSelecao::Registro registro;
+    registro.aposUltimo = {consultar};
+    if (m_opcoes.enterFinalParaFim)
+        registro.aposUltimo.append(fim);
+    registro.tiraAspasAoSair = m_opcoes.tiraAspasAoSair;
+    if (m_opcoes.passaFocoSemConsultar)
+        registro.aoEntrar = [this, consultar] {
+            if (consultar && !consultar->isEnabled())
+                janela()->setFocus(Qt::OtherFocusReason);
+        };
+    registro.aoClicar = [this] { cliqueOpcao(); };
+    m_faixa.registra(registro);
 
     auto liga = [this](const char *nome, void (JanelaConsulta::*acao)()) {
         if (auto *b = qobject_cast<QAbstractButton *>(controle(QString::fromLatin1(nome))))
@@ -331,109 +164,18 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
     defineLegenda(m_titulo, m_opcoes.empresaNaLegenda);
 
     // The state after opening.
-    for (DeclaracaoCampo &d : m_campos)
-        escreveCampo(d.controle, d.padrao);
-    opcoesPadrao();
+    m_faixa.padroes();
     DesabilitaBotoes();
     m_grade->setEnabled(m_opcoes.gradeNaAbertura);
     m_grade->setVisible(m_opcoes.gradeNaAbertura);
     habilita(QStringLiteral("cmdConsultar"), m_opcoes.consultarNaAbertura);
-    if (QWidget *primeiro = primeiroCampo())
+    if (QWidget *primeiro = m_faixa.primeiroCampo())
         primeiro->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- fields ----------------------------------------------------------------------------------
 
-QString JanelaConsulta::valorCampo(const QWidget *controle) const
-{
-    if (auto *m = qobject_cast<const CampoMascara *>(controle))
-        return m->valor();
-    if (auto *l = qobject_cast<const QLineEdit *>(controle))
-        return l->text();
-    return {};
-}
-
-void JanelaConsulta::escreveCampo(QWidget *controle, const QString &texto)
-{
-    if (auto *m = qobject_cast<CampoMascara *>(controle))
-        m->defineValor(texto);
-    else if (auto *l = qobject_cast<QLineEdit *>(controle))
-        l->setText(texto);
-}
-
-bool JanelaConsulta::abertoNoPadrao(const QWidget *controle) const
-{
-    for (const DeclaracaoCampo &d : m_campos) {
-        if (d.controle != controle)
-            continue;
-        if (!d.abertoNoPadrao)
-            return false;
-        QString padrao = d.padrao;
-        if (d.tipo == TipoCampoFaixa::Texto)
-            padrao = PreencheTexto(padrao, d.largura);
-        else if (d.tipo == TipoCampoFaixa::Numero)
-            padrao = PreencheNumero(padrao, d.largura);
-        return valorCampo(controle) == padrao;
-    }
-    return false;
-}
-
-bool JanelaConsulta::checaData(DeclaracaoCampo &d, ModoValidacao modo)
-{
-    Q_UNUSED(modo);
-    QWidget *w = d.controle;
-    QString valor = valorCampo(w).trimmed();
-    QDate data;
-    if (!valor.isEmpty()) {
-        AjustaSeculo(valor);
-        escreveCampo(w, valor);
-        if (valor.size() == 8)
-            data = QDate::fromString(valor, QStringLiteral("ddMMyyyy"));
-        if (!data.isValid())
-            return falha(TextoDataInvalida);
-        escreveCampo(w, data.toString(QStringLiteral("ddMMyyyy")));
-    }
-    QWidget *inicio = d.inicioData;
-    if (inicio && !valorCampo(inicio).trimmed().isEmpty()) {
-        // The start field's check, replayed quietly; a failure already showed its message and
-        // holds the focus there.
-        if (!valida(inicio, ModoValidacao::Silencioso))
-            return false;
-        const QDate de = QDate::fromString(valorCampo(inicio), QStringLiteral("ddMMyyyy"));
-        if (data.isValid() && de > data)
-            return falha(TextoDataFinalMenor);
-    }
-    return true;
-}
-
-bool JanelaConsulta::ValidaSelecao()
-{
-    for (DeclaracaoCampo &d : m_campos) {
-        if (d.tipo == TipoCampoFaixa::Texto)
-            escreveCampo(d.controle, PreencheTexto(valorCampo(d.controle), d.largura));
-        else if (d.tipo == TipoCampoFaixa::Livre)
-            escreveCampo(d.controle, TiraAspas(valorCampo(d.controle)));
-        else if (d.tipo == TipoCampoFaixa::Numero)
-            escreveCampo(d.controle, PreencheNumero(valorCampo(d.controle), d.largura));
-    }
-    // The fields' own checks and the date checks, in the order of declaration.
-    for (DeclaracaoCampo &d : m_campos)
-        if ((d.tipo == TipoCampoFaixa::Data || d.checagem) && d.controle
-            && !valida(d.controle, ModoValidacao::Silencioso))
-            return false;
-    for (const DeclaracaoPar &p : m_pares) {
-        // An end still at its open default bounds nothing.
-        if (abertoNoPadrao(p.fim))
-            continue;
-        const QString de = (p.tipoInicio ? valorCampo(p.tipoInicio) : QString()) + valorCampo(p.inicio);
-        const QString ate = (p.tipoFim ? valorCampo(p.tipoFim) : QString()) + valorCampo(p.fim);
-        if (de > ate) {
-            janela()->setFocus(Qt::OtherFocusReason);
-            return falha(p.mensagem, p.foco);
-        }
-    }
-    return checaSelecao();
-}
+bool JanelaConsulta::ValidaSelecao() { return m_faixa.valida() && checaSelecao(); }
 
 // ---- buttons and options -----------------------------------------------------------------------
 
@@ -441,21 +183,6 @@ void JanelaConsulta::habilita(const QString &nome, bool sim)
 {
     if (QWidget *w = controle(nome))
         w->setEnabled(sim);
-}
-
-// Options back to their defaults, quietly: their click handlers do nothing meanwhile.
-void JanelaConsulta::opcoesPadrao()
-{
-    emModo(ModoValidacao::Silencioso, [this] {
-        for (const DeclaracaoGrupo &g : m_grupos) {
-            if (g.caixa) {
-                if (g.botoes.value(0))
-                    g.botoes[0]->setChecked(g.marcada);
-            } else if (g.botoes.value(0)) {
-                g.botoes[0]->setChecked(true);
-            }
-        }
-    });
 }
 
 void JanelaConsulta::DesabilitaBotoes()
@@ -481,19 +208,7 @@ InstantaneoConsulta JanelaConsulta::tiraInstantaneo() const
 {
     InstantaneoConsulta i;
     i.servidor = sessao().ServidorDados;
-    for (const DeclaracaoCampo &d : m_campos)
-        if (d.controle)
-            i.textos.insert(d.controle->objectName(), valorCampo(d.controle));
-    for (const DeclaracaoGrupo &g : m_grupos) {
-        int escolha = 0;
-        for (int k = 0; k < g.botoes.size(); ++k)
-            if (g.botoes[k] && g.botoes[k]->isChecked())
-                escolha = g.caixa ? 1 : k;
-        i.opcoes.insert(g.nome, escolha);
-    }
-    for (const DeclaracaoCampo &d : m_campos)
-        if (d.controle && abertoNoPadrao(d.controle))
-            i.abertos.insert(d.controle->objectName());
+    m_faixa.preenche(i);
     i.leiaute = leiaute();
     return i;
 }
@@ -540,18 +255,24 @@ void JanelaConsulta::consulta()
                 reabre();
                 ampulheta.restaura();
                 janela()->setFocus(Qt::OtherFocusReason);
-                falha(TextoSemInformacao, primeiroCampo());
+                falha(TextoSemInformacao, m_faixa.primeiroCampo());
                 return;
             }
         }
         montaGrade(saida, inst);
         m_linhasTitulo = saida.linhasTitulo();
-        dao::Recordset rs = sessao().banco().openRecordset(m_consulta->principal(inst));
-        preenche(saida, rs, inst);
-        if (saida.linhasDados() > 0) {
+        const QStringList secoes = m_consulta->secoes(inst);
+        for (int k = 0; k < secoes.size(); ++k) {
+            dao::Recordset rs = sessao().banco().openRecordset(secoes[k]);
+            if (k == 0)
+                preenche(saida, rs, inst);
+            else
+                preencheSecao(saida, rs, inst, k);
+        }
+        if (encontrou(saida, inst)) {
             habilita(QStringLiteral("cmdImprimir"), true);
             habilita(QStringLiteral("cmdGeraArq"), true);
-        } else {
+        } else if (saida.linhasDados() == 0) {
             const int linha = saida.novaLinha();
             if (m_opcoes.semMovimento)
                 saida.celula(linha, 0, 1, TextoSemMovimento);
@@ -605,6 +326,8 @@ void JanelaConsulta::imprime()
     if (m_ocupada)
         return;
     const InstantaneoConsulta inst = m_instantaneo;
+    if (!checaImpressao(inst))
+        return;
     const std::vector<LinhaGrade> linhas = LinhasDaGrade(*m_grade, m_linhasTitulo);
     const EntradaMenu *entrada = EntradaMenuPorFormulario(nome());
     const QString legendaMenu = entrada ? entrada->legenda : QString();
@@ -618,25 +341,38 @@ void JanelaConsulta::imprime()
             janela()->setFocus(Qt::OtherFocusReason);
             Ampulheta ampulheta;
             DesabilitaBotoes();
-            auto imprimeLinha = [&rel](const LinhaImpressa &l) {
+            iniciaRelatorio(inst);
+            const int margem = margemPagina(inst);
+            auto imprimeLinhaImpressa = [&rel](const LinhaImpressa &l) {
                 for (const TrechoImpresso &t : l)
                     rel.imprime(t.coluna, t.texto);
                 rel.fimLinha();
             };
+            QString titulo = tituloRelatorio(inst);
+            if (const QString sufixo = sufixoTitulo(inst); !sufixo.isEmpty())
+                titulo = TituloComSufixo(titulo, sufixo, colunaSufixoTitulo(inst));
             rel.defineCabecalho([&] {
-                rel.cabecalhoPadrao(legendaMenu, tituloRelatorio(inst));
+                rel.cabecalhoPadrao(legendaMenu, titulo);
                 for (const LinhaImpressa &l : cabecalhoRelatorio(inst))
-                    imprimeLinha(l);
+                    imprimeLinhaImpressa(l);
                 rel.regua();
                 return linhasCabecalho(inst);
             });
             for (const LinhaGrade &linha : linhas) {
-                rel.quebra(m_opcoes.margemPagina);
+                if (const int pagina = novaPaginaAntes(linha, inst); pagina != 0)
+                    rel.iniciaPagina(std::max(pagina, 0));
+                if (imprimeLinha(rel, linha, inst))
+                    continue;
+                rel.quebra(margem);
                 for (const LinhaImpressa &l : linhasRelatorio(linha, inst))
-                    imprimeLinha(l);
+                    imprimeLinhaImpressa(l);
+            }
+            for (const LinhaImpressa &l : linhasFinais(inst)) {
+                rel.quebra(margem);
+                imprimeLinhaImpressa(l);
             }
             if (inst.cortada) {
-                rel.quebra(m_opcoes.margemPagina);
+                rel.quebra(margem);
                 rel.linha(1, TextoRelatorioCortado);
             }
             rel.encerra();
@@ -653,6 +389,42 @@ void JanelaConsulta::imprime()
     QWidget *foco = m_opcoes.focoAposImpressao ? m_opcoes.focoAposImpressao.data() : controle(QStringLiteral("cmdFim"));
     if (foco)
         foco->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the column table's defaults -----------------------------------------------------------
+
+void JanelaConsulta::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
+{
+    if (const TabelaColunas *t = colunas(i))
+        t->monta(saida);
+}
+
+void JanelaConsulta::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+{
+    if (const TabelaColunas *t = colunas(i))
+        t->preenche(saida, rs);
+}
+
+bool JanelaConsulta::encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &) const { return saida.linhasDados() > 0; }
+
+std::vector<LinhaImpressa> JanelaConsulta::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    if (const TabelaColunas *t = colunas(i))
+        return {t->linhaRelatorio(linha)};
+    return {};
+}
+
+LinhaImpressa JanelaConsulta::titulosColunasRelatorio(const InstantaneoConsulta &i) const
+{
+    const TabelaColunas *t = colunas(i);
+    return t ? t->titulosRelatorio() : LinhaImpressa();
+}
+
+int JanelaConsulta::margemPagina(const InstantaneoConsulta &) const { return m_opcoes.margemPagina; }
+
+QString TituloComSufixo(const QString &titulo, const QString &sufixo, int coluna)
+{
+    return titulo.leftJustified(std::max(0, coluna - 1), QLatin1Char(' ')) + sufixo;
 }
 
 // ---- export, clear ---------------------------------------------------------------------------
@@ -683,16 +455,15 @@ void JanelaConsulta::limpa()
 {
     if (m_ocupada)
         return;
-    m_grade->setEnabled(m_opcoes.gradeNaAbertura);
-    m_grade->setVisible(m_opcoes.gradeNaAbertura);
+    // The grid shown at the opening (gradeNaAbertura) goes away too: "&Limpar" hides every result.
+    m_grade->setEnabled(false);
+    m_grade->hide();
     DesabilitaBotoes();
-    for (DeclaracaoCampo &d : m_campos)
-        escreveCampo(d.controle, d.padrao);
-    opcoesPadrao();
+    m_faixa.padroes();
     limpaResultados();
     limpaSelecao();
     habilita(QStringLiteral("cmdConsultar"), m_opcoes.consultarNaAbertura);
-    if (QWidget *primeiro = primeiroCampo())
+    if (QWidget *primeiro = m_faixa.primeiroCampo())
         primeiro->setFocus(Qt::OtherFocusReason);
 }
 

@@ -26,6 +26,7 @@
 // Every grid row carries a kind tag in a hidden last column, so a sort carries it along and the
 // report tells total rows from detail rows by it.
 
+#include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
@@ -49,26 +50,11 @@ class QPushButton;
 namespace zq {
 
 class CampoMascara;
+class Relatorio;
+class TabelaColunas;
 namespace dao {
 class Recordset;
 }
-
-// What the band holds at the moment of a consult.
-struct InstantaneoConsulta {
-    QString servidor;               // the server kind the SELECTs are written for
-    QMap<QString, QString> textos;  // band fields by control name, as padded (dates: "DDMMYYYY" or empty)
-    QMap<QString, int> opcoes;      // option arrays (the index chosen) and check boxes (0 or 1) by name
-    int leiaute = 0;                // the window's layout number (its options decide it)
-    int colunaOrdenacao = -1;       // the column of the last sort by a title click
-    bool cortada = false;           // the grid ran out of room: the result is incomplete
-    // End fields still at a default that means "no bound" (CampoFaixa::abertoNoPadrao): the
-    // SELECT sets no upper condition for them; their text stays for the report.
-    QSet<QString> abertos;
-
-    QString texto(const QString &nome) const { return textos.value(nome); }
-    int opcao(const QString &nome) const { return opcoes.value(nome); }
-    bool aberto(const QString &nome) const { return abertos.contains(nome); }
-};
 
 // The SQL of a query window, outside its class: tests build it from a snapshot alone.
 class ConsultaSql
@@ -80,6 +66,9 @@ public:
     virtual QString existencia(const InstantaneoConsulta &) const { return {}; }
     // The main SELECT.
     virtual QString principal(const InstantaneoConsulta &i) const = 0;
+    // A consult of several sections: one SELECT each, filled in turn (JanelaConsulta::
+    // preencheSecao). Default: the main SELECT alone.
+    virtual QStringList secoes(const InstantaneoConsulta &i) const { return {principal(i)}; }
 };
 
 // Writing the result grid: each cell widens its column to its right-trimmed text with a blank
@@ -112,6 +101,10 @@ private:
     int m_linhasTitulo = 1;
 };
 
+// A report title carrying a text from a column of its own (1 is the first): the title padded up
+// to it (never cut).
+QString TituloComSufixo(const QString &titulo, const QString &sufixo, int coluna);
+
 // The kind tag of a grid row (empty for a grid without the tag column).
 QString TagLinhaGrade(const Grade &grade, int linha);
 
@@ -134,25 +127,12 @@ using LinhaImpressa = QList<TrechoImpresso>;
 inline const QString TextoRelatorioCortado = QStringLiteral(
     "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
 
-// A band date as a report header prints it: the eight digits through the numeric pattern
-// "##/##/####" ("01022024" prints as "1/02/2024"); empty for an empty field.
-QString DataCabecalho(const QString &digitos);
-
-// The kinds of band fields.
-enum class TipoCampoFaixa {
-    Data,     // a masked date field "##/##/####", checked on Enter
-    Texto,    // a text code, blank-padded on the right (PreencheTexto)
-    Numero,   // a numeric code, zero-padded on the left (PreencheNumero)
-    Tipo,     // a hidden type letter joined to its code in a range
-    Livre,    // free text (a search text): apostrophes blanked, neither padded nor cut
-};
-
 class JanelaConsulta : public JanelaFilha
 {
     Q_OBJECT
 
 public:
-    // Where the Parts' query windows differ from one another.
+    // Where the query windows differ from one another.
     struct Opcoes {
         // Caption: the title with the company's short name, or its first 15 characters.
         EmpresaNaLegenda empresaNaLegenda = EmpresaNaLegenda::Nome15;
@@ -164,7 +144,7 @@ public:
         bool semMovimento = true;
         // The grid is shown (and focused) at the end only when it has more rows than this.
         int linhasParaMostrar = 1;
-        // The grid is shown from the opening on.
+        // The grid is shown (empty) from the opening on; "&Limpar" hides it like any result.
         bool gradeNaAbertura = false;
         // Running out of grid room ends like any other error (the window's rows can never reach
         // the capacity) instead of keeping the rows read so far.
@@ -191,43 +171,28 @@ public:
         bool recusaEscondeGrade = false;
     };
 
-    // --- band declaration (the order of declaration is the Enter chain)
-    class CampoFaixa
+    // --- band declaration (the order of declaration is the Enter chain): the frame's selection
+    // band (FaixaSelecao), declared through these.
+    using CampoFaixa = FaixaSelecao::CampoFaixa;
+    CampoFaixa campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura = 0, const QString &padrao = {})
     {
-    public:
-        // F2 opens the pick list of that title and SELECT (columns Codigo and Nome).
-        CampoFaixa &lista(const QString &titulo, const QString &sql);
-        // F2 runs the window's own picker (the company picker, ...).
-        CampoFaixa &seletor(std::function<void()> abre);
-        // Leaving the field keeps its apostrophes even when the window blanks them on leaving
-        // (the padding of the band's check still blanks them).
-        CampoFaixa &mantemAspasAoSair();
-        // The field's own check: run by Enter, and replayed quietly by the band's check in the
-        // order of declaration, after the padding and before the ranges.
-        CampoFaixa &checa(Checagem c);
-        // An end field whose default means "no bound": while it holds its default (as padded) the
-        // range check does not compare against it and the snapshot lists it among `abertos`.
-        CampoFaixa &abertoNoPadrao();
-
-    private:
-        friend class JanelaConsulta;
-        explicit CampoFaixa(int indice, JanelaConsulta *j) : m_indice(indice), m_j(j) {}
-        int m_indice;
-        JanelaConsulta *m_j;
-    };
-
-    CampoFaixa campoFaixa(QWidget *controle, TipoCampoFaixa tipo, int largura = 0, const QString &padrao = {});
+        return m_faixa.campo(controle, tipo, largura, padrao);
+    }
     // A range: the start may not be greater than the end, compared as text (a type field joined
     // in front of its code when given). A failure shows `mensagem` and puts the focus on `foco`
     // (the end field when none). For two date fields the end field's Enter check compares them,
     // with the frame's own message.
     void parFaixa(QWidget *inicio, QWidget *fim, const QString &mensagem = {}, QWidget *foco = nullptr,
-                  QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr);
+                  QWidget *tipoInicio = nullptr, QWidget *tipoFim = nullptr)
+    {
+        m_faixa.par(inicio, fim, mensagem, foco, tipoInicio, tipoFim);
+    }
     // An option array (option 0 is the default) and a check box (unchecked unless told): a click
     // with a result on screen consults again at once; before that it moves to "&Consultar".
     // Enter on them acts as that click; it does not change a check box.
-    void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes);
-    void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false);
+    void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes) { m_faixa.grupoOpcoes(nome, opcoes); }
+    void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false) { m_faixa.caixaMarcacao(caixa, marcadaPorPadrao); }
+    FaixaSelecao &faixa() { return m_faixa; }
     void defineConsulta(std::unique_ptr<ConsultaSql> consulta) { m_consulta = std::move(consulta); }
 
     // Ends the declaration: registers the band's fields, keys and buttons with the kit, writes
@@ -264,10 +229,24 @@ protected:
     // Reads the consult needs before its SELECTs (the user's restriction ...), written into the
     // snapshot; runs under the consult's error handling, before the existence check.
     virtual void preparaLeitura(InstantaneoConsulta &i) { Q_UNUSED(i); }
-    // The grid before the rows: columns and title rows (saida.inicia and the titles).
-    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) = 0;
-    // The rows of the main SELECT into the grid.
-    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) = 0;
+    // The column table of the snapshot's layout (nullptr: the window writes its grid and its
+    // report lines by hand). With one, the frame writes the title rows, the sort rules, the
+    // detail rows and the report's lines of them.
+    virtual const TabelaColunas *colunas(const InstantaneoConsulta &i) const { Q_UNUSED(i); return nullptr; }
+    // The grid before the rows: columns and title rows (saida.inicia and the titles). Default:
+    // the column table's.
+    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i);
+    // The rows of the main SELECT into the grid. Default: a row per record by the column table.
+    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i);
+    // The rows of section `secao` (ConsultaSql::secoes); the first section goes to preenche.
+    virtual void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao)
+    {
+        Q_UNUSED(secao);
+        preenche(saida, rs, i);
+    }
+    // Whether the consult found anything (printing and the export come on): by default, whether
+    // the grid holds data rows. A window that shows fixed rows for an empty result says so here.
+    virtual bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const;
     // After the fill (also after a cut by the grid's capacity): stretched columns, counters.
     virtual void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { Q_UNUSED(saida); Q_UNUSED(i); }
     // "&Limpar" and a new consult: the window's own outputs (total labels ...) emptied.
@@ -277,52 +256,52 @@ protected:
 
     // The report: its title (line 2 of the page header), the lines between the header's top and
     // its closing rule (selection lines and column titles), the value the line counter
-    // continues from, and the lines of one grid row.
+    // continues from, and the lines of one grid row (default: the column table's line).
     virtual QString tituloRelatorio(const InstantaneoConsulta &i) const = 0;
     virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
     virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
-    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const = 0;
+    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const;
+    // The column table's title line (empty without a table), for cabecalhoRelatorio.
+    LinhaImpressa titulosColunasRelatorio(const InstantaneoConsulta &i) const;
+
+    // --- report hooks; the defaults print as above.
+    // A text the title carries from a column of its own (the sort text ...): the title is padded
+    // up to it. Empty: none.
+    virtual QString sufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
+    virtual int colunaSufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 0; }
+    // Lines kept free at the page end before a row (the page-break margin); default the option's.
+    virtual int margemPagina(const InstantaneoConsulta &i) const;
+    // Checked before the print dialog: false refuses the print (the window shows its message).
+    virtual bool checaImpressao(const InstantaneoConsulta &i) { Q_UNUSED(i); return true; }
+    // A print starts: the window's report state (group keys, page numbers) back to its start.
+    virtual void iniciaRelatorio(const InstantaneoConsulta &i) { Q_UNUSED(i); }
+    // Whether the row starts a new page (a new group ...): 0 no; SegueNumeracao a new page numbered
+    // on; n > 0 a new page numbered n (1: each group's pages numbered from 1).
+    static constexpr int SegueNumeracao = -1;
+    virtual int novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(linha); Q_UNUSED(i);
+        return 0;
+    }
+    // The window prints the row itself, with the report in hand (its own breaks, lines that carry
+    // their own margin); false: the frame prints linhasRelatorio with its margin.
+    virtual bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(rel); Q_UNUSED(linha); Q_UNUSED(i);
+        return false;
+    }
+    // Lines after the last row, before the line of a cut consult.
+    virtual std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
 
     const Opcoes &opcoesConsulta() const { return m_opcoes; }
 
 private:
-    struct DeclaracaoCampo {
-        QPointer<QWidget> controle;
-        TipoCampoFaixa tipo;
-        int largura = 0;
-        QString padrao;
-        QString tituloLista, sqlLista;
-        std::function<void()> seletor;
-        QPointer<QWidget> inicioData;   // an end date field: its start field
-        bool mantemAspas = false;
-        Checagem checagem;
-        bool abertoNoPadrao = false;
-    };
-    struct DeclaracaoPar {
-        QPointer<QWidget> inicio, fim, foco, tipoInicio, tipoFim;
-        QString mensagem;
-    };
-    struct DeclaracaoGrupo {
-        QString nome;
-        QList<QPointer<QAbstractButton>> botoes;   // one for a check box
-        bool caixa = false;
-        bool marcada = false;   // a check box's default
-    };
-
-    QString valorCampo(const QWidget *controle) const;
-    bool abertoNoPadrao(const QWidget *controle) const;
-    void escreveCampo(QWidget *controle, const QString &texto);
-    bool checaData(DeclaracaoCampo &d, ModoValidacao modo);
     void cliqueOpcao();
     InstantaneoConsulta tiraInstantaneo() const;
     void fimConsulta(SaidaConsulta &saida);
     void habilita(const QString &nome, bool sim);
-    void opcoesPadrao();
-    QWidget *primeiroCampo() const;
 
-    std::vector<DeclaracaoCampo> m_campos;
-    std::vector<DeclaracaoPar> m_pares;
-    std::vector<DeclaracaoGrupo> m_grupos;
+    FaixaSelecao m_faixa{*this};
     std::unique_ptr<ConsultaSql> m_consulta;
     Opcoes m_opcoes;
     QString m_titulo;

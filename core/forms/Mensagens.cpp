@@ -15,6 +15,20 @@ class MensagensQt : public Mensagens
 public:
     Resposta mostra(const Caixa &c) override
     {
+        // The normal pointer while the box is open; a busy one comes back after.
+        struct PonteiroNormal {
+            bool ativo = QApplication::overrideCursor() != nullptr;
+            PonteiroNormal()
+            {
+                if (ativo)
+                    QApplication::setOverrideCursor(Qt::ArrowCursor);
+            }
+            ~PonteiroNormal()
+            {
+                if (ativo)
+                    QApplication::restoreOverrideCursor();
+            }
+        } ponteiro;
         QMessageBox box(QApplication::activeWindow());
         box.setText(c.texto);
         box.setWindowTitle(c.titulo.isEmpty() ? tituloAplicacao() : c.titulo);

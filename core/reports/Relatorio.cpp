@@ -105,11 +105,13 @@ bool Relatorio::quebra(int linhas)
     return true;
 }
 
-void Relatorio::iniciaPagina()
+void Relatorio::iniciaPagina(int numero)
 {
     preparaPagina();
     if (m_contador != ContadorInicial)
         impressora().novaPagina();
+    if (numero > 0)
+        definePagina(numero);
     m_contador = m_cabecalho ? m_cabecalho() : 0;
 }
 

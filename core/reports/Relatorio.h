@@ -65,8 +65,9 @@ public:
     // Before an entry of `linhas` lines: when the counter plus them reaches the lines per page,
     // a new page begins (not before the first) with the header. True when a header was printed.
     bool quebra(int linhas);
-    // A new page (not before the first) with the header, whatever the counter.
-    void iniciaPagina();
+    // A new page (not before the first) with the header, whatever the counter; numbered `numero`
+    // when given (a group's pages numbered from 1).
+    void iniciaPagina(int numero = 0);
 
     // Text from a column (1 is the first) of the current line, without ending the line.
     void imprime(int coluna, const QString &texto);

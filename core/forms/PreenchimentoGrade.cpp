@@ -1,0 +1,46 @@
+#include "core/forms/PreenchimentoGrade.h"
+
+#include "core/forms/Erros.h"
+#include "core/forms/Janela.h"
+#include "core/grid/Grade.h"
+
+namespace zq {
+
+bool PreencheGrade(Grade *&grade, const std::function<void()> &preenche, const FimGrade &fim)
+{
+    const auto linhaVazia = [&] {
+        if (grade && grade->rows() <= fim.linhasTitulo)
+            grade->setRows(fim.linhasTitulo + 1);
+    };
+    try {
+        preenche();
+        if (fim.linhaVazia == FimGrade::LinhaVazia::AposPreenchimento)
+            linhaVazia();
+    } catch (const std::exception &e) {
+        TratamentoErro t;
+        t.excedeCapacidade = fim.textoCapacidade;
+        if (fim.ampulheta)
+            fim.ampulheta->restaura();
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return false;
+        if (fim.ampulheta)
+            fim.ampulheta->retoma();
+    }
+    if (fim.linhaVazia == FimGrade::LinhaVazia::Sempre)
+        linhaVazia();
+    if (!grade || grade->rows() <= fim.linhasTitulo)
+        return true;
+    if (fim.fixa) {
+        grade->setFixedRows(fim.linhasTitulo);
+        grade->setFixedCols(fim.colunasFixas);
+        grade->setRow(fim.linhasTitulo);
+        grade->setCol(fim.colunaAtual);
+    }
+    if (fim.mostra) {
+        grade->setEnabled(true);
+        grade->setVisible(true);
+    }
+    return true;
+}
+
+}   // namespace zq

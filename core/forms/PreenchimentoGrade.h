@@ -1,0 +1,53 @@
+#pragma once
+// The fill of a grid outside the frames (registers, cards, the service window): the window's own
+// loop writes the rows; this procedure runs it under the kit's error handling and ends the grid
+// alike everywhere.
+//
+//     FimGrade fim;
+//     fim.textoCapacidade = TextoCapacidadeParcial;
+//     fim.ampulheta = &ampulheta;
+//     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
+//     fim.fixa = fim.mostra = true;
+//     if (!PreencheGrade(*g, [&] { ...rows... }, fim))
+//         return;   // the program is ending
+
+#include <QString>
+
+#include <functional>
+
+namespace zq {
+
+class Ampulheta;
+class Grade;
+
+struct FimGrade {
+    // The box of a grid that ran out of room (error 7): the rows written so far stay and the fill
+    // ends as a complete one.
+    QString textoCapacidade;
+    // The busy pointer of the fill: the normal one while a box is open, busy again after.
+    Ampulheta *ampulheta = nullptr;
+    // The grid's title rows.
+    int linhasTitulo = 1;
+    // A fill that wrote no row leaves one empty row after the titles: when it ended well, or
+    // also after an error it went on from.
+    enum class LinhaVazia { Nenhuma, AposPreenchimento, Sempre };
+    LinhaVazia linhaVazia = LinhaVazia::Nenhuma;
+    // With rows past the titles: the titles fixed with `colunasFixas` columns and the current cell
+    // on the first data row at `colunaAtual` (fixa); the grid enabled and shown (mostra).
+    bool fixa = false;
+    bool mostra = false;
+    int colunasFixas = 0;
+    int colunaAtual = 0;
+};
+
+// Runs the fill; another error than the capacity goes to the error box. False when the program is
+// ending (the caller returns at once). The grid may be found by the fill itself (its look-up then
+// runs under the same handling): the end acts on the grid `grade` points to afterwards, if any.
+bool PreencheGrade(Grade *&grade, const std::function<void()> &preenche, const FimGrade &fim);
+inline bool PreencheGrade(Grade &grade, const std::function<void()> &preenche, const FimGrade &fim)
+{
+    Grade *g = &grade;
+    return PreencheGrade(g, preenche, fim);
+}
+
+}   // namespace zq
