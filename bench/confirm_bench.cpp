@@ -1,11 +1,13 @@
 // The confirmation of a large service ("Confirma T&ransferência" without its window): the orders
 // of the service hold 1,000 lines of distinct items, each met from one or two storage rows, over
-// a journal that already holds earlier movements. The run is recorded (GravadorComandos); the
-// stock invariants and an empty GRLALOCK are checked; then the recorded statements are replayed
-// through libpq / libsqlite3 from the same starting data, in the same transactions, every read
-// fetched to its last row. Prints both times and their ratio (goal: 1.5 or less).
+// a warehouse's history at each journal size (bench/support/Volume.h: 10,000 and 1,000,000
+// journal rows by default). The run is recorded (GravadorComandos); the stock invariants and an
+// empty GRLALOCK are checked; then the recorded statements are replayed from the same starting
+// data through libpq / libsqlite3 as the layer's messages (bench/support/Repeticao.h). Prints
+// both times and their ratio (goal: 1.5 or less), and at the end each time at the largest size
+// against the smallest (goal: 1.2 or less).
 //
-//   confirm_bench [lines] [earlier movements per item]     (default 1000, 10)
+//   confirm_bench [lines] [earlier movements per item]     (default 1000, 0)
 //
 // PostgreSQL runs when ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER name a server (scripts/bench.sh
 // starts one); then SQLite in a temporary folder.
@@ -15,6 +17,7 @@
 #include "Ordens.h"
 #include "Repeticao.h"
 #include "TestDb.h"
+#include "Volume.h"
 
 #include "core/forms/Mensagens.h"
 #include "picking/ConfirmacaoAtendimento.h"
@@ -23,6 +26,8 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 using namespace zq;
@@ -54,15 +59,14 @@ public:
 // by earlier entries (journal and balance together) and some earlier transfers between the
 // storage locations, the orders and the service. Item i needs 10 units: odd items have one row of
 // 12, even items two rows of 6 (the first taken whole, the second in part).
+// The base (bench/support/Volume.h) holds the clock row, the transfer documents and the history.
 atendimento::ChaveAtendimento prepara(const test::TestDatabase &tdb, dao::Database &db, int linhas, int anteriores)
 {
     const QString k = tdb.serverKind();
-    tdb.runScript(db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));
     test::MontaEstoque(db, k)
         .local(QStringLiteral("ARM1"), QStringLiteral("1"))
         .local(QStringLiteral("ARM2"), QStringLiteral("1"))
-        .local(QStringLiteral("EXP1"), QStringLiteral("1"), QStringLiteral("E"))
-        .parametros(QStringLiteral("TRS"), QStringLiteral("TRE"));
+        .local(QStringLiteral("EXP1"), QStringLiteral("1"), QStringLiteral("E"));
 
     const PostoEstoque semente(db, QStringLiteral("01"), QStringLiteral("SEMENTE"), k);
     const QString hora = QStringLiteral("080000");
@@ -111,15 +115,23 @@ atendimento::ChaveAtendimento prepara(const test::TestDatabase &tdb, dao::Databa
     return servico.chave();
 }
 
-bool mede(const char *motor, int linhas, int anteriores, bool postgres)
+struct Tempos {
+    double camada = 0, direto = 0;
+};
+
+bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool postgres, Tempos &tempos)
 {
     std::vector<ComandoGravado> comandos;
     double camada = 0;
     bool ok = true;
+    std::optional<atendimento::ChaveAtendimento> chave;
+    bench::PedidoBase pedido;
+    pedido.linhas = tamanho;
+    pedido.extra = [&](const test::TestDatabase &tdb, dao::Database &db) { chave = prepara(tdb, db, linhas, anteriores); };
+    const std::unique_ptr<test::TestDatabase> base = bench::BaseHistorica(motor, pedido);
     {
-        test::TestDatabase tdb;
+        test::TestDatabase tdb(*base);
         auto db = tdb.open();
-        const atendimento::ChaveAtendimento chave = prepara(tdb, *db, linhas, anteriores);
         const test::FotoEstoque inicio = test::fotografaEstoque(*db);
         const long diarioAntes = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS")).value(0).toLongLong();
 
@@ -131,7 +143,7 @@ bool mede(const char *motor, int linhas, int anteriores, bool postgres)
         ResultadoConfirmacao r{};
         int movimentos = 0;
         camada = segundos([&] {
-            ConfirmacaoAtendimento run(p, chave);
+            ConfirmacaoAtendimento run(p, *chave);
             r = run.executa();
             movimentos = run.movimentos();
         });
@@ -157,17 +169,31 @@ bool mede(const char *motor, int linhas, int anteriores, bool postgres)
         }
     }
 
-    test::TestDatabase tdb;   // the same starting data
-    {
-        auto db = tdb.open();
-        prepara(tdb, *db, linhas, anteriores);
-    }
-    const double direto = postgres ? RepetePostgres(tdb, comandos) : RepeteSqlite(tdb, comandos);
+    test::TestDatabase tdb(*base);   // the same starting data
+    const double direto = Repete(tdb, comandos);
     long transacoes = 0;
     for (const ComandoGravado &c : comandos)
         transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
     std::printf("  %zu statements, %ld transactions: layer %.3f s, raw %.3f s, layer/raw %.2f (goal 1.5 or less)\n",
                 comandos.size(), transacoes, camada, direto, camada / direto);
+    std::printf("  %s\n", DescricaoRaw(postgres));
+    std::fflush(stdout);
+    tempos = {camada, direto};
+    return ok;
+}
+
+bool motor(const char *nome, int linhas, int anteriores, bool postgres)
+{
+    bool ok = true;
+    std::map<long, Tempos> tempos;
+    for (const long tamanho : TamanhosDiario())
+        ok = mede(nome, tamanho, linhas, anteriores, postgres, tempos[tamanho]) && ok;
+    if (tempos.size() > 1) {
+        const auto &[menor, a] = *tempos.begin();
+        const auto &[maior, b] = *tempos.rbegin();
+        std::printf("%s confirmation at %s / at %s journal rows: layer %.2f, raw %.2f (goal 1.2 or less)\n\n", nome,
+                    Milhares(maior).c_str(), Milhares(menor).c_str(), b.camada / a.camada, b.direto / a.direto);
+    }
     return ok;
 }
 
@@ -178,17 +204,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // scripts/bench.sh hands every benchmark the same arguments: only the first two count here.
     const int linhas = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
-    const int anteriores = argc > 2 ? std::max(0, atoi(argv[2])) : 10;
+    const int anteriores = argc > 2 ? std::max(0, atoi(argv[2])) : 0;
     bool ok = true;
     try {
         if (!qEnvironmentVariable("ZQ_PG_HOST").isEmpty()) {
             qputenv("ZQ_TEST_ENGINE", "postgres");
-            ok = mede("PostgreSQL", linhas, anteriores, true) && ok;
+            ok = motor("PostgreSQL", linhas, anteriores, true) && ok;
         } else {
             std::printf("PostgreSQL: skipped (ZQ_PG_HOST not set)\n");
         }
         qputenv("ZQ_TEST_ENGINE", "sqlite");
-        ok = mede("SQLite", linhas, anteriores, false) && ok;
+        ok = motor("SQLite", linhas, anteriores, false) && ok;
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 2;

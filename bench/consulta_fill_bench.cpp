@@ -118,6 +118,7 @@ void mede(const char *motor, int usuarios, int vezes)
             std::printf("  (message: %s)\n", qPrintable(mensagens.lastText()));
     }
 
+    std::printf("  (raw fetch = the consult's statement read whole through the database layer, without the window)\n");
     std::printf("%-10s %7d rows (grid %7d)   raw fetch %9.1f ms   consult %9.1f ms   ratio %.2f (goal <= 2)\n",
                 tdb.serverKind() == QLatin1String("SQLITE") ? "SQLite" : "PostgreSQL", linhas, linhasGrade, bruto,
                 janela, janela / bruto);

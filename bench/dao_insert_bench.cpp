@@ -1,6 +1,8 @@
 // Cost of the database layer on the program's write pattern: single-row INSERTs, each in its
 // own transaction (Database::execute), against the same statements sent through the engine's
-// own C client (sqlite3, libpq) with BEGIN / statement / COMMIT.
+// own C client (sqlite3, libpq) as the layer sends them: on SQLite "BEGIN IMMEDIATE", the INSERT
+// and "COMMIT"; on PostgreSQL "BEGIN;INSERT" in one message and "COMMIT" (what the ODBC driver
+// sends for a transaction of one statement).
 //
 //   dao_insert_bench [rows]      (default 20000)
 //
@@ -114,7 +116,7 @@ double sqliteDireto(const QString &arquivo, const std::vector<std::string> &sql,
     sqliteExec(db, kCriaTabela);
     const double s = segundos([&] {
         for (const std::string &c : sql) {
-            sqliteExec(db, "BEGIN");
+            sqliteExec(db, "BEGIN IMMEDIATE");   // the layer's BEGIN
             sqliteExec(db, c.c_str());
             sqliteExec(db, "COMMIT");
         }
@@ -171,8 +173,7 @@ double pgDireto(const Pg &pg, const std::string &banco, const std::vector<std::s
     pgExec(c, kCriaTabela);
     const double s = segundos([&] {
         for (const std::string &cmd : sql) {
-            pgExec(c, "BEGIN");
-            pgExec(c, cmd);
+            pgExec(c, "BEGIN;" + cmd);   // as the layer's driver sends it: one message
             pgExec(c, "COMMIT");
         }
     });
@@ -192,7 +193,9 @@ void sqlite(int linhas)
     const std::string journal = sqlitePragma(*sonda, "journal_mode");
     const std::string sincronia = sqlitePragma(*sonda, "synchronous");
     sonda.reset();
-    std::printf("SQLite: journal_mode=%s synchronous=%s on both paths\n", journal.c_str(), sincronia.c_str());
+    std::printf("SQLite: journal_mode=%s synchronous=%s on both paths; raw = libsqlite3 sending BEGIN IMMEDIATE, "
+                "the INSERT, COMMIT (the layer's messages)\n",
+                journal.c_str(), sincronia.c_str());
 
     const double direto = sqliteDireto(dir.filePath(QStringLiteral("direto.db")), sql, journal, sincronia);
     const double camada = pelaCamada(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(camadaArq), sql);
@@ -231,6 +234,7 @@ void postgres(int linhas)
         pgExec(admin, "DROP DATABASE IF EXISTS " + b + " WITH (FORCE)");
     PQfinish(admin);
 
+    std::printf("PostgreSQL: raw = libpq sending \"BEGIN;INSERT\" in one message and COMMIT (the layer's messages)\n");
     linha("PostgreSQL", "raw", sql.size(), sDireto);
     linha("PostgreSQL", "layer", sql.size(), sCamada);
     std::printf("PostgreSQL ratio layer/raw: %.2f\n", sCamada / sDireto);

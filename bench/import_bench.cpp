@@ -158,6 +158,7 @@ void mede(const char *motor, int linhas, int rodadas)
     std::printf("%s: %d lines, %d invoices, %zu statements: import %.3f s, raw %.3f s, import/raw %.2f (best of %d; goal 1.5 "
                 "or less)\n",
                 motor, linhas, notas, comandos, camada, direto, camada / direto, rodadas);
+    std::printf("  %s\n", bench::DescricaoRaw(test::currentEngine() == test::TestEngine::Postgres));
     std::fflush(stdout);
 }
 

@@ -1,14 +1,20 @@
-// Stress of the stock posting engine: N stations (threads, each with its own connection and
-// user) post random movements over a small pool of items and locations seeded by entries, so
-// that they collide: transfers between locations and between items, manual entries and exits.
-// Afterwards the invariants are checked (balances against the journal, pairing rows, each
-// station's postings against its journal rows, an empty GRLALOCK).
+// The stock posting engine on a warehouse's volumes, at each journal size (bench/support/Volume.h:
+// 10,000 and 1,000,000 journal rows by default):
 //
-// Then the cost of the layer on one station: transfers posted with their statements recorded,
-// and the same statements replayed in the same transactions through libpq / libsqlite3 from the
-// same starting data.
+// 1. Stress: 1, 2, 4 and 8 stations (threads, each with its own connection and user) post random
+//    movements through the procedures the windows run (estoque::PostaMovimento for the manual
+//    entries and exits, TransfereEstoque for the transfers between locations and between items)
+//    over a pool of 400 items at 5 locations. Prints the posted movements per second and the
+//    refusals apart; the invariants are checked after each round (balances against the journal,
+//    pairing rows, each station's postings against its journal rows, an empty GRLALOCK).
+// 2. Single posting: one station posts transfers and manual entries in turn with their
+//    statements recorded; the same statements are then replayed from the same starting data
+//    through libpq / libsqlite3 as the layer's messages (bench/support/Repeticao.h). Prints both
+//    costs per posting, their ratio, and the statements of one transfer and one manual movement.
 //
-//   stock_stress [stations] [movements] [transfers]     (default 4, 10000, 2000)
+// At the end: each cost at the largest size against the smallest (goal: 1.2 or less).
+//
+//   stock_stress [movements per round] [postings]     (default 4000, 600)
 //
 // PostgreSQL runs when ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER name a server (scripts/bench.sh
 // starts one); then SQLite in a temporary folder.
@@ -16,16 +22,15 @@
 #include "Estoque.h"
 #include "Repeticao.h"
 #include "TestDb.h"
+#include "Volume.h"
 
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
 #include "stock/Bloqueios.h"
-#include "stock/Movimentos.h"
+#include "stock/MovimentoManual.h"
 #include "stock/Transferencia.h"
 
 #include <QCoreApplication>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -39,11 +44,11 @@ using bench::segundos;
 namespace {
 
 const QString Unid = QStringLiteral("01");
-const int Itens = 6;
-const int Locais = 5;
+const int Itens = 400;   // the pool: the first items of the history
+const int Locais = 5;    // at its first locations, each holding stock
 
-QString item(int i) { return QStringLiteral("ITEM%1").arg(i, 2, 10, QLatin1Char('0')); }
-QString local(int l) { return QStringLiteral("L%1").arg(l, 2, 10, QLatin1Char('0')); }
+QString item(int i) { return test::ItemHistorico(i); }
+QString local(int l) { return test::LocalHistorico(l); }
 
 // Message boxes of all stations counted, never shown.
 class Contador : public Mensagens
@@ -60,48 +65,24 @@ public:
 };
 
 struct Contagem {
-    long postados = 0, linhasDiario = 0, itemBloqueado = 0, saldoInsuficiente = 0, registroBloqueado = 0, erros = 0;
+    long tentativas = 0, postados = 0, linhasDiario = 0, itemBloqueado = 0, saldoInsuficiente = 0, numeroUsado = 0,
+         registroBloqueado = 0, erros = 0;
     void soma(const Contagem &o)
     {
+        tentativas += o.tentativas;
         postados += o.postados;
         linhasDiario += o.linhasDiario;
         itemBloqueado += o.itemBloqueado;
         saldoInsuficiente += o.saldoInsuficiente;
+        numeroUsado += o.numeroUsado;
         registroBloqueado += o.registroBloqueado;
         erros += o.erros;
     }
 };
 
-// A single movement as the manual entry and exit post it: lock, number, stamp, one transaction.
-ResultadoPostagem movimento(const PostoEstoque &p, const QString &it, const QString &loc, const QString &sinal,
-                            const Decimal &qtd)
-{
-    try {
-        ConjuntoBloqueios travas(p, programa::EntradaSaida);
-        if (!travas.bloqueia({it}))
-            return ResultadoPostagem::ItemBloqueado;
-        const ChaveSaldo k{Unid, it, loc, QString()};
-        const QString doc = sinal == QLatin1String("+") ? QStringLiteral("ENT") : QStringLiteral("SAI");
-        const Carimbo c = LeCarimbo(p);
-        const QString numero = ObtemProxDocumento(p, Unid, doc);
-        TransacaoEstoque t(p);
-        GravaLancamento(p, Lancamento::movimento(Unid, it, doc, numero, loc, QString(), c, sinal, qtd, QString()));
-        if (sinal == QLatin1String("+"))
-            AumentaSaldo(p, k, qtd, c.data);
-        else if (!BaixaSaldo(p, k, qtd))
-            return ResultadoPostagem::SaldoInsuficiente;
-        t.confirma();
-        travas.libera();
-        return ResultadoPostagem::Postado;
-    } catch (const dao::DaoError &e) {
-        return e.isLocked() ? ResultadoPostagem::RegistroBloqueado : ResultadoPostagem::Erro;
-    } catch (...) {
-        return ResultadoPostagem::Erro;
-    }
-}
-
 void conta(Contagem &c, ResultadoPostagem r, int linhas)
 {
+    ++c.tentativas;
     switch (r) {
     case ResultadoPostagem::Postado: ++c.postados; c.linhasDiario += linhas; break;
     case ResultadoPostagem::ItemBloqueado: ++c.itemBloqueado; break;
@@ -111,62 +92,73 @@ void conta(Contagem &c, ResultadoPostagem r, int linhas)
     }
 }
 
-void estacao(const test::TestDatabase &tdb, int n, int movimentos, Contagem &out)
+void conta(Contagem &c, estoque::ResultadoMovimento r)
+{
+    using R = estoque::ResultadoMovimento;
+    ++c.tentativas;
+    switch (r) {
+    case R::Postado: ++c.postados; ++c.linhasDiario; break;
+    case R::ItemBloqueado: ++c.itemBloqueado; break;
+    case R::SemEstoque:
+    case R::ExcedeEstoque: ++c.saldoInsuficiente; break;
+    case R::NumeroCadastrado: ++c.numeroUsado; break;
+    case R::RegistroBloqueado: ++c.registroBloqueado; break;
+    default: ++c.erros; break;
+    }
+}
+
+estoque::MovimentoManual manual(const QString &it, const QString &loc, bool entrada, long numero, int qtd)
+{
+    estoque::MovimentoManual m;
+    m.unidade = Unid;
+    m.item = it;
+    m.documento = entrada ? QStringLiteral("ENT") : QStringLiteral("SAI");
+    m.numero = QString::number(numero);
+    m.localizacao = loc;
+    m.sinal = entrada ? estoque::SinalEntrada : estoque::SinalSaida;
+    m.quantidade = Decimal(qtd);
+    m.observacao = QStringLiteral("BENCH");
+    return m;
+}
+
+QString matricula(int estacoes, int n) { return QStringLiteral("S%1E%2").arg(estacoes).arg(n); }
+
+void estacao(const test::TestDatabase &tdb, int estacoes, int n, int movimentos, Contagem &out)
 {
     auto db = tdb.open();
-    const PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("EST%1").arg(n), tdb.serverKind());
-    std::mt19937 rnd(1000u + unsigned(n));
+    const PostoEstoque p(*db, QStringLiteral("01"), matricula(estacoes, n), tdb.serverKind());
+    std::mt19937 rnd(1000u * unsigned(estacoes) + unsigned(n));
     auto sorteio = [&](int ate) { return int(rnd() % unsigned(ate)) + 1; };
+    // Manual movement numbers of their own per round and station: 10 digits.
+    long numero = 9000000000L + estacoes * 100000000L + n * 10000000L;
     for (int i = 0; i < movimentos; ++i) {
         const int tipo = sorteio(100);
         const QString it = item(sorteio(Itens));
         const QString o = local(sorteio(Locais));
-        const Decimal q(sorteio(20));
+        const int q = sorteio(20);
         if (tipo <= 45) {   // between locations
             QString d = local(sorteio(Locais));
             if (d == o)
                 d = local(o == local(1) ? 2 : 1);
-            conta(out, TransfereEstoque(p, Unid, it, o, QString(), q, d, it, programa::TransferenciaLocais), 2);
-        } else if (tipo <= 60) {   // between items
+            conta(out, TransfereEstoque(p, Unid, it, o, QString(), Decimal(q), d, it, programa::TransferenciaLocais), 2);
+        } else if (tipo <= 55) {   // between items
             QString id = item(sorteio(Itens));
             if (id == it)
                 id = item(it == item(1) ? 2 : 1);
-            conta(out, TransfereEstoque(p, Unid, it, o, QString(), q, local(sorteio(Locais)), id, programa::TransferenciaItens), 2);
-        } else if (tipo <= 80) {
-            conta(out, movimento(p, it, o, QStringLiteral("+"), q), 1);
+            conta(out, TransfereEstoque(p, Unid, it, o, QString(), Decimal(q), local(sorteio(Locais)), id,
+                                        programa::TransferenciaItens),
+                  2);
         } else {
-            conta(out, movimento(p, it, o, QStringLiteral("-"), q), 1);
+            conta(out, estoque::PostaMovimento(p, manual(it, o, tipo <= 80, ++numero, q)));
         }
     }
 }
 
-// The pool: every item at every location, by entries of a seeding station.
-void semeia(const test::TestDatabase &tdb, dao::Database &db)
+bool estresse(const char *motor, const test::TestDatabase &tdb, int estacoes, int movimentos)
 {
-    const PostoEstoque p(db, QStringLiteral("01"), QStringLiteral("SEMENTE"), tdb.serverKind());
-    for (int i = 1; i <= Itens; ++i)
-        for (int l = 1; l <= Locais; ++l)
-            if (movimento(p, item(i), local(l), QStringLiteral("+"), Decimal(200)) != ResultadoPostagem::Postado)
-                throw std::runtime_error("seeding failed");
-}
-
-void preparaBase(const test::TestDatabase &tdb, dao::Database &db)
-{
-    tdb.runScript(db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));
-    test::MontaEstoque m(db, tdb.serverKind());
-    m.parametros(QStringLiteral("TRS"), QStringLiteral("TRE"));
-    for (int l = 1; l <= Locais; ++l)
-        m.local(local(l), QStringLiteral("1"));
-}
-
-bool estresse(const char *motor, int estacoes, int movimentos)
-{
-    test::TestDatabase tdb;
     auto db = tdb.open();
-    preparaBase(tdb, *db);
     const test::FotoEstoque inicio = test::fotografaEstoque(*db);
-    semeia(tdb, *db);
-    const long linhasSemente = Itens * Locais;
+    const long diarioAntes = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS")).value(0).toLongLong();
 
     Contador caixas;
     defineMensagens(&caixas);
@@ -174,8 +166,8 @@ bool estresse(const char *motor, int estacoes, int movimentos)
     std::vector<std::thread> threads;
     const double s = segundos([&] {
         for (int n = 0; n < estacoes; ++n)
-            threads.emplace_back(estacao, std::cref(tdb), n + 1, movimentos / estacoes + (n < movimentos % estacoes ? 1 : 0),
-                                 std::ref(contagens[size_t(n)]));
+            threads.emplace_back(estacao, std::cref(tdb), estacoes, n + 1,
+                                 movimentos / estacoes + (n < movimentos % estacoes ? 1 : 0), std::ref(contagens[size_t(n)]));
         for (std::thread &t : threads)
             t.join();
     });
@@ -184,15 +176,17 @@ bool estresse(const char *motor, int estacoes, int movimentos)
     Contagem total;
     for (const Contagem &c : contagens)
         total.soma(c);
-    std::printf("%s: %d stations, %d movements in %.2f s: %.0f movements/s (%ld posted)\n", motor, estacoes, movimentos, s,
-                movimentos / s, total.postados);
-    std::printf("  refused: item locked %ld, stock short %ld; locked records %ld; errors %ld\n", total.itemBloqueado,
-                total.saldoInsuficiente, total.registroBloqueado, total.erros);
+    const long recusas = total.itemBloqueado + total.saldoInsuficiente + total.numeroUsado;
+    std::printf("  %s %d station%s: %ld attempts in %.2f s: %.0f posted movements/s (%ld posted); refused %ld (%.1f %%): "
+                "item locked %ld, stock short %ld, number used %ld; locked records %ld; errors %ld\n",
+                motor, estacoes, estacoes > 1 ? "s" : " ", total.tentativas, s, double(total.postados) / s, total.postados,
+                recusas, 100.0 * double(recusas) / double(std::max(1L, total.tentativas)), total.itemBloqueado,
+                total.saldoInsuficiente, total.numeroUsado, total.registroBloqueado, total.erros);
 
     QStringList quebras = test::verificaInvariantes(*db, inicio);
     for (int n = 0; n < estacoes; ++n) {
         const long linhas = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS WHERE ATRNS_MATRICULA = '%1'")
-                                                  .arg(QStringLiteral("EST%1").arg(n + 1).leftJustified(15, QLatin1Char(' '))))
+                                                  .arg(matricula(estacoes, n + 1).leftJustified(15, QLatin1Char(' '))))
                                 .value(0)
                                 .toLongLong();
         if (linhas != contagens[size_t(n)].linhasDiario)
@@ -202,80 +196,120 @@ bool estresse(const char *motor, int estacoes, int movimentos)
                            .arg(linhas);
     }
     const long diario = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS")).value(0).toLongLong();
-    if (diario != total.linhasDiario + linhasSemente)
-        quebras << QStringLiteral("journal rows %1, postings account for %2").arg(diario).arg(total.linhasDiario + linhasSemente);
+    if (diario != diarioAntes + total.linhasDiario)
+        quebras << QStringLiteral("journal rows %1, postings account for %2").arg(diario).arg(diarioAntes + total.linhasDiario);
     const QStringList travas = test::travas(*db);
     if (!travas.isEmpty())
         quebras << QStringLiteral("GRLALOCK not empty: ") + travas.join(QStringLiteral(", "));
     if (total.erros)
         quebras << QStringLiteral("%1 postings ended in an error").arg(total.erros);
     if (quebras.isEmpty()) {
-        std::printf("  invariants hold (GRLALOCK empty)\n");
+        std::printf("    invariants hold (GRLALOCK empty)\n");
+        std::fflush(stdout);
         return true;
     }
     for (const QString &q : quebras.mid(0, 20))
-        std::printf("  BREACH: %s\n", qPrintable(q));
+        std::printf("    BREACH: %s\n", qPrintable(q));
+    std::fflush(stdout);
     return false;
 }
 
-// ---- Layer against the engines' own clients -------------------------------------------------
+// ---- Single posting: layer against the engines' own clients ----------------------------------
 
-struct Gravacao {
-    std::vector<ComandoGravado> comandos;
-    double segundos = 0;
+struct Contas {
+    int leituras = 0, escritas = 0, transacoes = 0;
+    int total() const { return leituras + escritas; }
 };
 
-void preparaRazao(const test::TestDatabase &tdb, dao::Database &db)
+Contas contas(const std::vector<ComandoGravado> &c, size_t de, size_t ate)
 {
-    preparaBase(tdb, db);
-    test::MontaEstoque m(db, tdb.serverKind());
-    for (int i = 1; i <= Itens; ++i)
-        for (int l = 1; l <= Locais; ++l)
-            m.saldo(item(i), local(l), QString(), QStringLiteral("100000.000"));
-}
-
-Gravacao grava(const test::TestDatabase &tdb, int transferencias)
-{
-    auto db = tdb.open();
-    preparaRazao(tdb, *db);
-    GravadorComandos gravador;
-    PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("RAZAO"), tdb.serverKind());
-    p.gravador = &gravador;
-    Contador caixas;
-    defineMensagens(&caixas);
-    Gravacao g;
-    g.segundos = segundos([&] {
-        for (int i = 0; i < transferencias; ++i) {
-            const int l = i % Locais + 1;
-            if (TransfereEstoque(p, Unid, item(i % Itens + 1), local(l), QString(), Decimal(1), local(l % Locais + 1),
-                                 item(i % Itens + 1), programa::TransferenciaLocais)
-                != ResultadoPostagem::Postado)
-                throw std::runtime_error("a recorded transfer was refused");
-        }
-    });
-    defineMensagens(nullptr);
-    g.comandos = gravador.comandos();
-    return g;
-}
-
-void razao(const char *motor, int transferencias, bool postgres)
-{
-    Gravacao g;
-    {
-        test::TestDatabase tdb;
-        g = grava(tdb, transferencias);
+    Contas r;
+    for (size_t i = de; i < ate && i < c.size(); ++i) {
+        r.leituras += c[i].tipo == ComandoGravado::Tipo::Leitura;
+        r.escritas += c[i].tipo == ComandoGravado::Tipo::Escrita;
+        r.transacoes += c[i].tipo == ComandoGravado::Tipo::Inicio;
     }
-    test::TestDatabase tdb;   // the same starting data
+    return r;
+}
+
+struct Custo {
+    double camada = 0, direto = 0;   // seconds per posting
+};
+
+Custo postagemUnica(const char *motor, const test::TestDatabase &base, int postagens, bool postgres)
+{
+    std::vector<ComandoGravado> comandos;
+    double camada = 0;
+    size_t fimTransferencia = 0, fimMovimento = 0;
     {
+        test::TestDatabase tdb(base);
         auto db = tdb.open();
-        preparaRazao(tdb, *db);
+        GravadorComandos gravador;
+        PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("RAZAO"), tdb.serverKind());
+        p.gravador = &gravador;
+        Contador caixas;
+        defineMensagens(&caixas);
+        camada = segundos([&] {
+            for (int i = 0; i < postagens; ++i) {
+                const int it = i / 2 % Itens + 1, l = i % Locais + 1;
+                if (i % 2 == 0) {
+                    if (TransfereEstoque(p, Unid, item(it), local(l), QString(), Decimal(1), local(l % Locais + 1), item(it),
+                                         programa::TransferenciaLocais)
+                        != ResultadoPostagem::Postado)
+                        throw std::runtime_error("a recorded transfer was refused");
+                    if (i == 0)
+                        fimTransferencia = gravador.comandos().size();
+                } else {
+                    if (estoque::PostaMovimento(p, manual(item(it), local(l), true, 8000000000L + i, 1))
+                        != estoque::ResultadoMovimento::Postado)
+                        throw std::runtime_error("a recorded manual entry was refused");
+                    if (i == 1)
+                        fimMovimento = gravador.comandos().size();
+                }
+            }
+        });
+        defineMensagens(nullptr);
+        comandos = gravador.comandos();
     }
-    const double direto = postgres ? bench::RepetePostgres(tdb, g.comandos) : bench::RepeteSqlite(tdb, g.comandos);
-    long transacoes = 0;
-    for (const ComandoGravado &c : g.comandos)
-        transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
-    std::printf("%s: %d transfers, %zu statements (%ld movement transactions): layer %.3f s, raw %.3f s, layer/raw %.2f\n",
-                motor, transferencias, g.comandos.size(), transacoes, g.segundos, direto, g.segundos / direto);
+    test::TestDatabase tdb(base);   // the same starting data
+    const double direto = bench::Repete(tdb, comandos);
+    const Contas t = contas(comandos, 0, fimTransferencia), m = contas(comandos, fimTransferencia, fimMovimento);
+    std::printf("  %s single posting: %d postings (transfers and manual entries in turn), %zu statements: layer %.3f ms, "
+                "raw %.3f ms per posting, layer/raw %.2f (goal 1.2 or less)\n",
+                motor, postagens, comandos.size(), 1000 * camada / postagens, 1000 * direto / postagens, camada / direto);
+    std::printf("    one transfer: %d statements (%d reads, %d writes, %d movement transactions); one manual entry: %d "
+                "statements (%d reads, %d writes, %d movement transactions)\n",
+                t.total(), t.leituras, t.escritas, t.transacoes, m.total(), m.leituras, m.escritas, m.transacoes);
+    std::printf("    %s\n", bench::DescricaoRaw(postgres));
+    std::fflush(stdout);
+    return {camada / postagens, direto / postagens};
+}
+
+bool motor(const char *nome, int movimentos, int postagens, bool postgres)
+{
+    bool ok = true;
+    std::map<long, Custo> custos;
+    for (const long tamanho : bench::TamanhosDiario()) {
+        bench::PedidoBase pedido;
+        pedido.linhas = tamanho;
+        pedido.itensReforco = Itens;
+        pedido.locaisReforco = Locais;
+        const std::unique_ptr<test::TestDatabase> base = bench::BaseHistorica(nome, pedido);
+        std::printf("%s at %s journal rows:\n", nome, bench::Milhares(tamanho).c_str());
+        {
+            test::TestDatabase tdb(*base);
+            for (const int estacoes : {1, 2, 4, 8})
+                ok = estresse(nome, tdb, estacoes, movimentos) && ok;
+        }
+        custos[tamanho] = postagemUnica(nome, *base, postagens, postgres);
+    }
+    if (custos.size() > 1) {
+        const auto &[menor, a] = *custos.begin();
+        const auto &[maior, b] = *custos.rbegin();
+        std::printf("%s single posting at %s / at %s journal rows: layer %.2f, raw %.2f (goal 1.2 or less)\n\n", nome,
+                    bench::Milhares(maior).c_str(), bench::Milhares(menor).c_str(), b.camada / a.camada, b.direto / a.direto);
+    }
+    return ok;
 }
 
 }   // namespace
@@ -283,21 +317,18 @@ void razao(const char *motor, int transferencias, bool postgres)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int estacoes = argc > 1 ? std::max(1, atoi(argv[1])) : 4;
-    const int movimentos = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
-    const int transferencias = argc > 3 ? std::max(1, atoi(argv[3])) : 2000;
+    const int movimentos = argc > 1 ? std::max(8, atoi(argv[1])) : 4000;
+    const int postagens = argc > 2 ? std::max(2, atoi(argv[2])) : 600;
     bool ok = true;
     try {
         if (!qEnvironmentVariable("ZQ_PG_HOST").isEmpty()) {
             qputenv("ZQ_TEST_ENGINE", "postgres");
-            ok = estresse("PostgreSQL", estacoes, movimentos) && ok;
-            razao("PostgreSQL", transferencias, true);
+            ok = motor("PostgreSQL", movimentos, postagens, true) && ok;
         } else {
             std::printf("PostgreSQL: skipped (ZQ_PG_HOST not set)\n");
         }
         qputenv("ZQ_TEST_ENGINE", "sqlite");
-        ok = estresse("SQLite", estacoes, movimentos) && ok;
-        razao("SQLite", transferencias, false);
+        ok = motor("SQLite", movimentos, postagens, false) && ok;
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 2;

@@ -44,7 +44,7 @@ void avisa(const ObservadorAtendimento &o, PassoAtendimento p, const QString &or
 // The server clock of the station, read now (not the transaction's start): a failure is raised.
 QDateTime relogio(const PostoEstoque &posto)
 {
-    return LeDataHoraServidor(posto.banco(), posto.servidor(), RelogioServidor::Comando);
+    return posto.leDataHoraServidor(RelogioServidor::Comando);
 }
 
 // The header's insert met another station's header of the same number: the add is run again
@@ -551,8 +551,10 @@ QString SqlOrdensPendentes(const FiltroPendentes &f, const QString &servidor)
 
 QString SqlOrdensAtendimento(const ChaveAtendimento &chave, const QString &servidor)
 {
+    // CROSS JOIN keeps the order of the tables: the service's rows lead, so that a planner without
+    // statistics (SQLite's) does not start from every order line of the depositor.
     return Comando::selecao(ColunasAtendimento + QStringLiteral(", COUNT(DISTINCT ORDEMEXPNF.COD_ITEM) AS NUMITENS"),
-                            QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, SUPAEMPR"))
+                            QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN SUPAEMPR"))
         .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
         .ondeExpressao(juncaoOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"), false)
                        + QStringLiteral(" AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO"))

@@ -36,8 +36,10 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
                                                  const QString &transfere)
 {
     const dao::Recordset rs = posto.consulta(
+        // CROSS JOIN keeps the order of the tables: the service's rows lead, so that a planner without
+        // statistics (SQLite's) does not start from every order line of the depositor.
         Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
-                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
+                         QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD"))
             .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
             .onde(juncao::ServicoOrdens())
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(transfere, 1))
@@ -147,7 +149,7 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
     const QString &k = m_posto.servidor();
     const dao::Recordset proposto = m_posto.consulta(
         Comando::selecao(QStringLiteral("MAX(ORDEMEXP.LOCAL_ESTOQUE) AS LocalDest"),
-                         QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
+                         QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD"))
             .onde(m_chave.condicoes(QStringLiteral("ATENDIMENTO")))
             .onde(juncao::ServicoOrdens())
             .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
@@ -242,8 +244,9 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
                 if (l.local == r.local && l.lote == r.lote)
                     t.saldoOrigem = Saldo{l.quantidade, l.dataEntrada};
             t.documentos = m_documentos;
-            t.numeroSaida = ObtemProxDocumento(m_posto, t.unidade, m_documentos.saida);
-            t.numeroEntrada = ObtemProxDocumento(m_posto, t.unidade, m_documentos.entrada);
+            const NumerosTransferencia numeros = ObtemProxDocumentos(m_posto, t.unidade, m_documentos);
+            t.numeroSaida = numeros.saida;
+            t.numeroEntrada = numeros.entrada;
             t.carimbo = Carimbo{data, LeCarimbo(m_posto).hora};
             passo(PassoConfirmacao::AntesMovimento, item);
             const SituacaoMovimento s = movimenta(t, r);
@@ -272,7 +275,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
 
 bool ConfirmacaoAtendimento::gravaPlano(const separacao::ItemCalculado &item) const
 {
-    const QDateTime agora = LeDataHoraServidor(m_posto.banco(), m_posto.servidor());
+    const QDateTime agora = m_posto.leDataHoraServidor();
     TransacaoEstoque t(m_posto);
     if (!segura())
         return false;
@@ -308,7 +311,7 @@ ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(cons
 
 bool ConfirmacaoAtendimento::carimba() const
 {
-    const QDateTime agora = LeDataHoraServidor(m_posto.banco(), m_posto.servidor());
+    const QDateTime agora = m_posto.leDataHoraServidor();
     TransacaoEstoque t(m_posto);
     // The stamp is its own hold: unconfirmed and open, exactly one row.
     const long n = m_posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTO"))

@@ -13,7 +13,9 @@ namespace {
 // The items of the service's 'S' orders, as a sub-select.
 Comando ItensDoServico(const ChaveAtendimento &s)
 {
-    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ATENDIMENTODET, ORDEMEXPNF"))
+    // CROSS JOIN keeps the order of the tables: the service's rows lead, so that a planner without
+    // statistics (SQLite's) does not start from every order line of the depositor.
+    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXPNF"))
         .onde(s.condicoes(QStringLiteral("ATENDIMENTODET")))
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
         .onde(juncao::DetalheLinhas());
@@ -57,7 +59,7 @@ QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"
                                            " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida,"
                                            " SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
-                            QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, ENGAITCD"))
+                            QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD"))
         .onde(s.condicoes(QStringLiteral("ATENDIMENTO")))
         .onde(juncao::ServicoOrdens())
         .onde(juncao::OrdemLinhas())
@@ -79,7 +81,7 @@ QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, cons
     // The depositor's services only: the shipping stock S is the depositor's.
     const Condicoes itens = CondicaoItem(s, QStringLiteral("ORDEMEXPNF.COD_ITEM"), item);
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
-                            QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF"))
+                            QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF"))
         .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa(), 2))
         .onde(QStringLiteral("ATENDIMENTO.UNIDADE"), Texto(s.unidade(), 8))
         .onde(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), Texto(s.tipoDepositante(), 1))

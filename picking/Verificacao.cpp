@@ -94,7 +94,7 @@ ResultadoVerificacao VerificaEstoque(const PostoEstoque &posto, const ChaveAtend
     const QString &k = posto.servidor();
     ResultadoVerificacao r;
     r.itens = CalculaPlano(LeEstoqueServico(posto, s));
-    const QDateTime instante = LeDataHoraServidor(posto.banco(), k);
+    const QDateTime instante = posto.leDataHoraServidor();
 
     TransacaoEstoque t(posto);
     if (!atendimento::SeguraAtendimento(posto, s, atendimento::Exige::Aberto))

@@ -72,14 +72,20 @@ std::optional<DocumentosTransferencia> ObtemDocumentosTransferencia(const PostoE
                                    rs.text(QStringLiteral("DOC_TRNF_ENTLO")).leftJustified(5, QLatin1Char(' '))};
 }
 
-QString ObtemProxDocumento(const PostoEstoque &posto, const QString &unidade, const QString &documento)
+namespace {
+
+Comando leituraMaiorNumero(const PostoEstoque &posto, const QString &colunas, const QString &unidade, const QString &documento)
 {
-    const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("MAX(ATRNS_NUM_DOCUM) AS NUM"), QStringLiteral("ADMATRNS"))
-                                                 .onde(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2))
-                                                 .onde(QStringLiteral("ATRNS_UNIDADE"), Texto(unidade, 8))
-                                                 .onde(QStringLiteral("ATRNS_DOCUMENTO"), Texto(documento, 5))
-                                                 .sql(posto.servidor()));
-    const QString num = rs.eof() ? QString() : rs.text(QStringLiteral("NUM")).trimmed();
+    return Comando::selecao(colunas, QStringLiteral("ADMATRNS"))
+        .onde(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2))
+        .onde(QStringLiteral("ATRNS_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("ATRNS_DOCUMENTO"), Texto(documento, 5));
+}
+
+// The highest journal number as read (blank or NULL when none) plus one, ten digits.
+QString proximoNumero(const QString &lido)
+{
+    const QString num = lido.trimmed();
     if (num.isEmpty())
         return QStringLiteral("0000000000");
     bool ok = false;
@@ -89,6 +95,31 @@ QString ObtemProxDocumento(const PostoEstoque &posto, const QString &unidade, co
     return (QStringLiteral("0000000000") + QString::number(n + 1)).right(10);
 }
 
+}   // namespace
+
+QString ObtemProxDocumento(const PostoEstoque &posto, const QString &unidade, const QString &documento)
+{
+    const dao::Recordset rs = posto.consulta(
+        leituraMaiorNumero(posto, QStringLiteral("MAX(ATRNS_NUM_DOCUM) AS NUM"), unidade, documento).sql(posto.servidor()));
+    return proximoNumero(rs.eof() ? QString() : rs.text(QStringLiteral("NUM")));
+}
+
+NumerosTransferencia ObtemProxDocumentos(const PostoEstoque &posto, const QString &unidade,
+                                         const DocumentosTransferencia &documentos)
+{
+    const QString &k = posto.servidor();
+    if (k != servidor::SQLITE && k != servidor::POSTGRESQL)
+        return {ObtemProxDocumento(posto, unidade, documentos.saida), ObtemProxDocumento(posto, unidade, documentos.entrada)};
+    const QString maior = QStringLiteral("MAX(ATRNS_NUM_DOCUM)");
+    const QString saida = leituraMaiorNumero(posto, maior, unidade, documentos.saida).sql(k);
+    const QString entrada = leituraMaiorNumero(posto, maior, unidade, documentos.entrada).sql(k);
+    const dao::Recordset rs = posto.consulta(QStringLiteral("SELECT (") + saida + QStringLiteral(") AS NUM_SAIDA, (") + entrada   // sql-check: safe, both built by Comando
+                                             + QStringLiteral(") AS NUM_ENTRADA"));
+    if (rs.eof())
+        return {proximoNumero({}), proximoNumero({})};
+    return {proximoNumero(rs.text(QStringLiteral("NUM_SAIDA"))), proximoNumero(rs.text(QStringLiteral("NUM_ENTRADA")))};
+}
+
 Carimbo Carimbo::de(const QDateTime &instante)
 {
     return {instante.toString(QStringLiteral("yyyyMMdd")), instante.toString(QStringLiteral("HHmmss"))};
@@ -96,7 +127,7 @@ Carimbo Carimbo::de(const QDateTime &instante)
 
 Carimbo LeCarimbo(const PostoEstoque &posto)
 {
-    return Carimbo::de(LeDataHoraServidor(posto.banco(), posto.servidor()));
+    return Carimbo::de(posto.leDataHoraServidor());
 }
 
 Lancamento Lancamento::saidaTransferencia(const QString &unidade, const QString &item, const QString &documento,
@@ -211,18 +242,20 @@ std::optional<Saldo> LeSaldo(const PostoEstoque &posto, const ChaveSaldo &chave)
 bool BaixaSaldo(const PostoEstoque &posto, const ChaveSaldo &chave, const Decimal &quantidade)
 {
     const Decimal q = quantidade.absoluto();
+    // A row that keeps something after the decrease: one statement.
     const long n = posto.executa(Comando::alteracao(QStringLiteral("ADMAESTQ"))
                                      .valor(QStringLiteral("AESTQ_QTD_ESTOQUE"), Expressao(novaQuantidade(posto, QStringLiteral("-"), q)))
                                      .onde(condicoesSaldo(posto, chave))
-                                     .onde(QStringLiteral("AESTQ_QTD_ESTOQUE"), Op::MaiorIgual, Quantidade(q))
+                                     .onde(QStringLiteral("AESTQ_QTD_ESTOQUE"), Op::Maior, Quantidade(q))
                                      .sql(posto.servidor()));
-    if (n != 1)
-        return false;
-    posto.executa(Comando::exclusao(QStringLiteral("ADMAESTQ"))
-                      .onde(condicoesSaldo(posto, chave))
-                      .onde(QStringLiteral("AESTQ_QTD_ESTOQUE"), Op::MenorIgual, Inteiro(0))
-                      .sql(posto.servidor()));
-    return true;
+    if (n == 1)
+        return true;
+    // A row holding exactly the quantity reaches zero: it is deleted instead.
+    return posto.executa(Comando::exclusao(QStringLiteral("ADMAESTQ"))
+                             .onde(condicoesSaldo(posto, chave))
+                             .onde(QStringLiteral("AESTQ_QTD_ESTOQUE"), Quantidade(q))
+                             .sql(posto.servidor()))
+           == 1;
 }
 
 void AumentaSaldo(const PostoEstoque &posto, const ChaveSaldo &chave, const Decimal &quantidade,

@@ -29,6 +29,15 @@ std::optional<DocumentosTransferencia> ObtemDocumentosTransferencia(const PostoE
 // transaction, under the item's lock.
 QString ObtemProxDocumento(const PostoEstoque &posto, const QString &unidade, const QString &documento);
 
+// The next numbers of a transfer's exit and entry documents, read together (one statement on
+// the servers that select without a table, two elsewhere).
+struct NumerosTransferencia {
+    QString saida;
+    QString entrada;
+};
+NumerosTransferencia ObtemProxDocumentos(const PostoEstoque &posto, const QString &unidade,
+                                         const DocumentosTransferencia &documentos);
+
 // The date "YYYYMMDD" and time "HHNNSS" of a posting.
 struct Carimbo {
     QString data;
@@ -112,9 +121,9 @@ struct Saldo {
 // The balance row; nothing when there is none.
 std::optional<Saldo> LeSaldo(const PostoEstoque &posto, const ChaveSaldo &chave);
 
-// Takes the quantity off the row in one statement that requires the row to hold at least that
-// much, then deletes the row when it reached zero. False when no row held enough: nothing was
-// changed, and the caller rolls its transaction back.
+// Takes the quantity off the row in one statement that requires the row to hold more than that;
+// a row holding exactly the quantity is deleted instead (a balance at zero is never written).
+// False when no row held enough: nothing was changed, and the caller rolls its transaction back.
 [[nodiscard]] bool BaixaSaldo(const PostoEstoque &posto, const ChaveSaldo &chave, const Decimal &quantidade);
 
 // Adds the quantity to the row, or creates it with the entry date given (an existing row keeps

@@ -38,6 +38,11 @@ long PostoEstoque::executa(const QString &sql) const
     return m_banco->execute(sql);
 }
 
+QDateTime PostoEstoque::leDataHoraServidor(RelogioServidor relogio) const
+{
+    return LeDataHoraServidor([this](const QString &sql) { return consulta(sql); }, m_servidor, relogio);
+}
+
 void PostoEstoque::passo(PassoPostagem p, const QString &item) const
 {
     if (observador)

@@ -7,8 +7,10 @@
 // the statements with their transaction boundaries, and an optional observer is told of the
 // posting's steps (tests hold a station there while another one acts).
 
+#include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -62,6 +64,8 @@ public:
     // The statements of the postings.
     dao::Recordset consulta(const QString &sql) const;
     long executa(const QString &sql) const;
+    // The server's clock, read through the station like every other statement of a posting.
+    QDateTime leDataHoraServidor(RelogioServidor relogio = RelogioServidor::Transacao) const;
     void passo(PassoPostagem p, const QString &item) const;
 
 private:

@@ -54,8 +54,9 @@ ResultadoPostagem posta(const PostoEstoque &posto, ConjuntoBloqueios &travas, co
     t.saldoOrigem = *origem;
     t.documentos = *docs;
     t.carimbo = LeCarimbo(posto);
-    t.numeroSaida = ObtemProxDocumento(posto, t.unidade, docs->saida);
-    t.numeroEntrada = ObtemProxDocumento(posto, t.unidade, docs->entrada);
+    const NumerosTransferencia numeros = ObtemProxDocumentos(posto, t.unidade, *docs);
+    t.numeroSaida = numeros.saida;
+    t.numeroEntrada = numeros.entrada;
     return GravaTransferencia(posto, t) ? ResultadoPostagem::Postado : ResultadoPostagem::SaldoInsuficiente;
 }
 

@@ -20,23 +20,51 @@ double segundos(const std::function<void()> &f)
 
 namespace {
 
+// The transaction commands as the layer's connection sends them. SQLite: "BEGIN IMMEDIATE" and
+// "COMMIT" of their own (the layer runs them as statements). PostgreSQL: the ODBC driver opens a
+// transaction by sending "BEGIN;" in front of the transaction's first statement, in one message,
+// and sends COMMIT (or ROLLBACK) alone; a transaction that sent no statement sends nothing.
 template <typename Exec>
-double repete(const std::vector<ComandoGravado> &comandos, Exec exec)
+double repete(const std::vector<ComandoGravado> &comandos, bool postgres, Exec exec)
 {
     return segundos([&] {
         bool dentro = false;
+        bool inicioPendente = false;   // PostgreSQL: BEGIN goes with the next statement
+        auto inicia = [&] {
+            if (postgres)
+                inicioPendente = true;
+            else
+                exec("BEGIN IMMEDIATE");
+            dentro = true;
+        };
+        auto termina = [&](const char *comando) {
+            if (!inicioPendente)
+                exec(comando);
+            inicioPendente = false;
+            dentro = false;
+        };
+        auto comando = [&](const ComandoGravado &c) {
+            if (inicioPendente) {
+                exec("BEGIN;" + c.sql.toStdString());
+                inicioPendente = false;
+            } else {
+                exec(c.sql.toStdString());
+            }
+        };
         for (const ComandoGravado &c : comandos) {
             switch (c.tipo) {
-            case ComandoGravado::Tipo::Inicio: exec("BEGIN"); dentro = true; break;
-            case ComandoGravado::Tipo::Confirmacao: exec("COMMIT"); dentro = false; break;
-            case ComandoGravado::Tipo::Desfazimento: exec("ROLLBACK"); dentro = false; break;
-            case ComandoGravado::Tipo::Leitura: exec(c.sql.toStdString()); break;
+            case ComandoGravado::Tipo::Inicio: inicia(); break;
+            case ComandoGravado::Tipo::Confirmacao: termina("COMMIT"); break;
+            case ComandoGravado::Tipo::Desfazimento: termina("ROLLBACK"); break;
+            case ComandoGravado::Tipo::Leitura: comando(c); break;
             case ComandoGravado::Tipo::Escrita:
-                if (!dentro)
-                    exec("BEGIN");
-                exec(c.sql.toStdString());
-                if (!dentro)
-                    exec("COMMIT");
+                if (dentro) {
+                    comando(c);
+                } else {   // a write of its own transaction
+                    inicia();
+                    comando(c);
+                    termina("COMMIT");
+                }
                 break;
             }
         }
@@ -59,7 +87,7 @@ double RepetePostgres(const test::TestDatabase &tdb, const std::vector<ComandoGr
     }
     double s = 0;
     try {
-        s = repete(comandos, [&](const std::string &sql) {
+        s = repete(comandos, true, [&](const std::string &sql) {
             PGresult *r = PQexec(c, sql.c_str());   // the whole result is fetched
             const ExecStatusType st = PQresultStatus(r);
             PQclear(r);
@@ -90,7 +118,7 @@ double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGrav
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     double s = 0;
     try {
-        s = repete(comandos, [&](const std::string &sql) {
+        s = repete(comandos, false, [&](const std::string &sql) {
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
                 throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
@@ -107,6 +135,14 @@ double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGrav
     }
     sqlite3_close(db);
     return s;
+}
+
+const char *DescricaoRaw(bool postgres)
+{
+    return postgres ? "raw = libpq PQexec of the layer's recorded statements, as the layer's messages: BEGIN sent "
+                      "with a transaction's first statement, COMMIT alone, each result read whole"
+                    : "raw = libsqlite3 prepare/step/finalize of the layer's recorded statements, as the layer's "
+                      "messages: BEGIN IMMEDIATE and COMMIT of their own, each result stepped to its end";
 }
 
 double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)

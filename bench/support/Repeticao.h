@@ -1,7 +1,8 @@
 #pragma once
 // The benchmarks' yardstick: statements recorded through a station (stock/PostoEstoque.h) replayed
-// through the engines' own C clients, libpq and libsqlite3, in the same transactions (a write
-// outside one runs in one of its own, as the layer runs it), every read fetched to its last row.
+// through the engines' own C clients, libpq and libsqlite3, as the same messages: the same
+// statements, the same transactions with the same transaction commands (a write outside one runs
+// in one of its own, as the layer runs it), every read fetched to its last row.
 // The database must hold the same starting data the recording started from.
 
 #include "TestDb.h"
@@ -22,5 +23,8 @@ double segundos(const std::function<void()> &f);
 double RepetePostgres(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
 double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
 double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos);
+
+// What the raw side is, for the benchmarks' output.
+const char *DescricaoRaw(bool postgres);
 
 }   // namespace zq::bench

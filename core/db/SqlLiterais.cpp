@@ -242,10 +242,16 @@ QString expressaoRelogio(const QString &k, RelogioServidor relogio)
 
 QDateTime LeDataHoraServidor(dao::Database &banco, const QString &k, RelogioServidor relogio)
 {
+    return LeDataHoraServidor([&banco](const QString &sql) { return banco.openRecordset(sql); }, k, relogio);
+}
+
+QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &k,
+                             RelogioServidor relogio)
+{
     const QString expr = expressaoRelogio(k, relogio);
     if (expr.isEmpty())
         throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Relógio do servidor indisponível para ") + k);
-    const dao::Recordset rs = banco.openRecordset(linhaRelogio(expr));
+    const dao::Recordset rs = le(linhaRelogio(expr));
     if (rs.eof())
         throw ErroExecucao(dao::ErrNoCurrentRecord, QStringLiteral("Parâmetro PDRA / PARAM-SIS ausente em GRLATABS"));
     const QVariant v = rs.value(QStringLiteral("Agora"));

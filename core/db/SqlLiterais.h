@@ -5,11 +5,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace zq {
 
 namespace dao {
 class Database;
+class Recordset;
 }
 
 namespace servidor {
@@ -56,6 +58,9 @@ enum class RelogioServidor { Transacao, Comando };
 // DaoError from the statement, ErroExecucao when the clock row is missing or unreadable, or the
 // kind has no clock expression. The stock postings read their stamp with it.
 QDateTime LeDataHoraServidor(dao::Database &banco, const QString &servidor,
+                             RelogioServidor relogio = RelogioServidor::Transacao);
+// The same read through a reader of the caller's (a station that records its statements).
+QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &servidor,
                              RelogioServidor relogio = RelogioServidor::Transacao);
 // Three characters read from the server ("001" on any failure).
 QString ObtemMilesimos();

@@ -94,6 +94,9 @@ CREATE TABLE ADMATRNS (
   PRIMARY KEY (ATRNS_EMPRESA, ATRNS_UNIDADE, ATRNS_COD_ITEM, ATRNS_DOCUMENTO, ATRNS_NUM_DOCUM,
                ATRNS_LOCALIZACAO, ATRNS_LOTE)
 );
+-- The next number of a document code (the highest number of the company, unit and document)
+-- is read by every transfer: without this index it reads the unit's whole journal.
+CREATE INDEX ADMATRNS_DOCUMENTO ON ADMATRNS (ATRNS_EMPRESA, ATRNS_UNIDADE, ATRNS_DOCUMENTO, ATRNS_NUM_DOCUM);
 
 -- Pairing row of a transfer between locations: the exit and the entry of the same item.
 CREATE TABLE ADMATRNF (

@@ -16,6 +16,9 @@ CREATE TABLE ATENDIMENTO (
   DATA_ENCERRAMENTO  TIMESTAMP,
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE)
 );
+-- A depositor's services, the open ones first: the quantities committed to the depositor's open
+-- services (verification, confirmation) and the depositor's next service number.
+CREATE INDEX ATENDIMENTO_DEPOSITANTE ON ATENDIMENTO (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, DATA_ENCERRAMENTO);
 
 -- Orders of a service. An order is in at most one service: the adds insert a row only for an
 -- open order that has none, and the order window finds an order's service by the order key

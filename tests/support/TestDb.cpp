@@ -161,6 +161,27 @@ TestDatabase::TestDatabase() : m_engine(currentEngine())
     m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
 }
 
+TestDatabase::TestDatabase(const TestDatabase &modelo) : m_engine(modelo.m_engine)
+{
+    if (m_engine == TestEngine::Sqlite) {
+        const QString destino = m_dir.filePath(QStringLiteral("zq.db"));
+        for (const QString &sufixo : {QString(), QStringLiteral("-wal")}) {
+            const QString origem = modelo.tempPath(QStringLiteral("zq.db")) + sufixo;
+            if (QFile::exists(origem) && !QFile::copy(origem, destino + sufixo))
+                throw std::runtime_error(("cannot copy " + origem).toStdString());
+        }
+        m_connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(destino);
+        return;
+    }
+    static QAtomicInt copias;
+    m_pgName = QStringLiteral("zqc_%1_%2_%3")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(copias.fetchAndAddRelaxed(1))
+                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, modelo.m_pgName));
+    m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
+}
+
 TestDatabase::~TestDatabase()
 {
     if (!m_pgName.isEmpty()) {

@@ -21,6 +21,10 @@ class TestDatabase
 {
 public:
     TestDatabase();   // creates the database and loads schema/tables/*.sql
+    // A new database holding the rows of another (no connection to it may be open: PostgreSQL
+    // copies it as a template, SQLite copies its file). The benchmarks start several runs from
+    // one seeded database.
+    explicit TestDatabase(const TestDatabase &modelo);
     ~TestDatabase();
 
     TestEngine engine() const { return m_engine; }

@@ -1,0 +1,427 @@
+// The statements of the postings use indexes: a manual entry and exit, a transfer between
+// locations and between items, the confirmation of a service and an order import run over a
+// database with years of history (a few thousand rows in every growing table), with their
+// statements recorded; each statement then goes through the engine's planner. On SQLite
+// (EXPLAIN QUERY PLAN) a full scan of a growing table fails, and so does an index search that
+// narrows it by nothing but the company, the unit and the depositor (the whole unit's rows).
+// On PostgreSQL the same statements are planned with sequential scans discouraged
+// (enable_seqscan off): each growing table must be reached through an index condition that
+// names a column beyond those.
+
+#include "ArquivoOrdens.h"
+#include "Atendimentos.h"
+#include "Estoque.h"
+#include "Historico.h"
+#include "Ordens.h"
+#include "ScriptedMessages.h"
+#include "TestDb.h"
+
+#include "core/db/Sessao.h"
+#include "core/forms/Encerramento.h"
+#include "picking/ConfirmacaoAtendimento.h"
+#include "picking/ImportacaoOrdens.h"
+#include "stock/Bloqueios.h"
+#include "stock/MovimentoManual.h"
+#include "stock/Transferencia.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <set>
+#include <sqlite3.h>
+
+using namespace zq;
+
+namespace {
+
+const QString Unid = QStringLiteral("01");
+const QString Dep = QStringLiteral("00001");
+
+// The tables that grow with the warehouse's years.
+const std::set<QString> &tabelasCrescentes()
+{
+    static const std::set<QString> t = {
+        QStringLiteral("ADMATRNS"),   QStringLiteral("ADMAESTQ"),       QStringLiteral("ADMATRNF"),
+        QStringLiteral("ADMATRIT"),   QStringLiteral("ADMATROB"),       QStringLiteral("ORDEMEXP"),
+        QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ATENDIMENTO"),
+        QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
+    };
+    return t;
+}
+
+// A column that holds one value (or a handful) across a unit's rows: a search by these alone
+// reads the unit's whole history.
+bool colunaLarga(const QString &coluna)
+{
+    const QString c = coluna.toUpper();
+    return c.endsWith(QLatin1String("EMPRESA")) || c.endsWith(QLatin1String("UNIDADE"))
+           || c.endsWith(QLatin1String("DEPOSITANTE"));
+}
+
+// The growing tables a statement names, by the name or alias the planner shows.
+std::map<QString, QString> tabelasDoComando(const QString &sql)
+{
+    static const std::set<QString> palavras = {
+        QStringLiteral("WHERE"), QStringLiteral("SET"),   QStringLiteral("VALUES"), QStringLiteral("ON"),
+        QStringLiteral("INNER"), QStringLiteral("LEFT"),  QStringLiteral("JOIN"),   QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"), QStringLiteral("UNION"), QStringLiteral("AND"),    QStringLiteral("OR"),
+        QStringLiteral("LIMIT"), QStringLiteral("FOR"),   QStringLiteral("CROSS"),  QStringLiteral("OUTER"),
+    };
+    std::map<QString, QString> r;
+    for (const QString &t : tabelasCrescentes()) {
+        // The table's name as a word, not followed by "." (a column named after it), and its alias.
+        const QRegularExpression nome(QStringLiteral("\\b") + t + QStringLiteral("\\b(?!\\.)(?:\\s+(?:AS\\s+)?([A-Z_][A-Z0-9_]*))?"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        auto it = nome.globalMatch(sql);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            r[t] = t;
+            const QString alias = m.captured(1).toUpper();
+            if (!alias.isEmpty() && !palavras.count(alias))
+                r[alias] = t;
+        }
+    }
+    return r;
+}
+
+struct Gravado {
+    QString operacao;
+    QString sql;
+};
+
+// SQLite: the plan's lines that read a growing table whole, or through an index by its broad
+// columns alone. The plan is read through the engine's own client: the ODBC driver returns no
+// rows for EXPLAIN.
+QStringList varredurasSqlite(const QString &arquivo, const QString &sql)
+{
+    const std::map<QString, QString> tabelas = tabelasDoComando(sql);
+    if (tabelas.empty())
+        return {};
+    static const QRegularExpression passo(QStringLiteral("^(SCAN|SEARCH)\\s+(?:TABLE\\s+)?(\\w+)(.*)$"));
+    static const QRegularExpression coluna(QStringLiteral("(\\w+)\\s*(?:=|<|>|IS)"));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open ") + arquivo};
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray texto = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        const QString erro = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return {QStringLiteral("cannot plan: ") + erro};
+    }
+    QStringList r;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString detalhe = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        const auto m = passo.match(detalhe);
+        if (!m.hasMatch())
+            continue;
+        const auto t = tabelas.find(m.captured(2).toUpper());
+        if (t == tabelas.end())
+            continue;
+        if (m.captured(1) == QLatin1String("SCAN")) {
+            r << detalhe;
+            continue;
+        }
+        bool estreita = false;
+        auto c = coluna.globalMatch(m.captured(3));
+        while (c.hasNext())
+            if (!colunaLarga(c.next().captured(1)))
+                estreita = true;
+        if (!estreita)
+            r << detalhe;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// PostgreSQL: the columns of an index, in its order.
+QStringList colunasIndice(dao::Database &db, const QString &indice)
+{
+    static std::map<QString, QStringList> lidas;
+    auto it = lidas.find(indice);
+    if (it != lidas.end())
+        return it->second;
+    QStringList r;
+    dao::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                       "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) "
+                       "WHERE c.relname = '%1' ORDER BY array_position(i.indkey::int2[], a.attnum)")
+            .arg(indice.toLower()));
+    for (; !rs.eof(); rs.moveNext())
+        r << rs.text(0).trimmed().toLower();
+    lidas[indice] = r;
+    return r;
+}
+
+// An index condition narrows when the leading columns it binds (a condition on a later column
+// after an unbound one is only a filter over the index's range) include a narrowing column.
+bool condicaoEstreita(dao::Database &db, const QString &indice, const QString &condicao)
+{
+    static const QRegularExpression coluna(QStringLiteral("([a-z_][a-z0-9_]*)\\s*(?:=|<|>|IS\\b)"));
+    std::set<QString> ligadas;
+    auto c = coluna.globalMatch(condicao);
+    while (c.hasNext())
+        ligadas.insert(c.next().captured(1));
+    for (const QString &col : colunasIndice(db, indice)) {
+        if (!ligadas.count(col))
+            return false;
+        if (!colunaLarga(col))
+            return true;
+    }
+    return false;
+}
+
+// PostgreSQL: the nodes of a JSON plan that read a growing table whole, or through an index
+// whose bound leading columns are only broad ones.
+void nodosPostgres(dao::Database &db, const QJsonObject &no, QStringList &r)
+{
+    const QString tipo = no.value(QStringLiteral("Node Type")).toString();
+    const QString tabela = no.value(QStringLiteral("Relation Name")).toString().toUpper();
+    const bool leitura = tipo == QLatin1String("Seq Scan") || tipo == QLatin1String("Index Scan")
+                         || tipo == QLatin1String("Index Only Scan") || tipo == QLatin1String("Bitmap Heap Scan");
+    if (leitura && tabelasCrescentes().count(tabela)) {
+        bool estreita = false;
+        QString condicao;
+        auto olha = [&](const QJsonObject &n) {
+            const QString cond = n.value(QStringLiteral("Index Cond")).toString();
+            condicao += cond;
+            if (condicaoEstreita(db, n.value(QStringLiteral("Index Name")).toString(), cond))
+                estreita = true;
+        };
+        if (tipo == QLatin1String("Bitmap Heap Scan")) {
+            for (const QJsonValue &f : no.value(QStringLiteral("Plans")).toArray())
+                olha(f.toObject());
+        } else if (tipo != QLatin1String("Seq Scan")) {
+            olha(no);
+        }
+        if (!estreita)
+            r << tipo + QStringLiteral(" on ") + tabela + QStringLiteral(" using ") + no.value(QStringLiteral("Index Name")).toString()
+                     + QStringLiteral(" (") + condicao + QLatin1Char(')');
+    }
+    for (const QJsonValue &f : no.value(QStringLiteral("Plans")).toArray())
+        nodosPostgres(db, f.toObject(), r);
+}
+
+QStringList varredurasPostgres(dao::Database &db, const QString &sql)
+{
+    if (tabelasDoComando(sql).empty())
+        return {};
+    const dao::Recordset rs = db.openRecordset(QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql);
+    const QJsonArray planos = QJsonDocument::fromJson(rs.text(0).toUtf8()).array();
+    QStringList r;
+    for (const QJsonValue &p : planos)
+        nodosPostgres(db, p.toObject().value(QStringLiteral("Plan")).toObject(), r);
+    return r;
+}
+
+class PlanosTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sessao().limpa();
+        sessao().ServidorDados = kind();
+        sessao().SeparadorDecimal = QStringLiteral(".");
+        defineFimPrograma([this] { ++fins; });
+        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        test::MontaEstoque(*db, kind())
+            .local(QStringLiteral("EXP1"), Dep, QStringLiteral("E"))
+            .parametros(QStringLiteral("TRS"), QStringLiteral("TRE"));
+        test::Historico h;
+        h.depositante = Dep;
+        h.itens = 300;
+        h.locais = 10;
+        h.linhasDiario = 6000;
+        h.ordens = 1500;
+        const test::ResumoHistorico r = test::SemeiaHistorico(*tdb, *db, h);
+        ASSERT_GT(r.ordens, 1000);
+        test::ConstrutorOrdens ordens(*db, kind());
+        ordens.depositante(Dep).parceiro(QStringLiteral("C"), QStringLiteral("00100")).transportadora(QStringLiteral("00200"));
+        for (int i = 1; i <= 20; ++i)
+            ordens.item(test::ItemHistorico(i), QStringLiteral("1.000"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(fins, 0) << "a posting ended the program";
+        defineFimPrograma({});
+        sessao().limpa();
+        DbTest::TearDown();
+    }
+
+    QString kind() const { return tdb->serverKind(); }
+
+    // Runs f on a recorded station and keeps its statements under the operation's name.
+    void grava(const QString &operacao, const std::function<void(const PostoEstoque &)> &f)
+    {
+        GravadorComandos gravador;
+        PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("PLANOS"), kind());
+        p.gravador = &gravador;
+        f(p);
+        int leituras = 0, escritas = 0, transacoes = 0;
+        for (const ComandoGravado &c : gravador.comandos()) {
+            leituras += c.tipo == ComandoGravado::Tipo::Leitura;
+            escritas += c.tipo == ComandoGravado::Tipo::Escrita;
+            transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
+        }
+        std::printf("[ statements ] %s: %d reads, %d writes, %d transactions\n", qPrintable(operacao), leituras, escritas,
+                    transacoes);
+        for (const ComandoGravado &c : gravador.comandos())
+            if (c.tipo == ComandoGravado::Tipo::Leitura || c.tipo == ComandoGravado::Tipo::Escrita)
+                gravados.push_back({operacao, c.sql});
+    }
+
+    estoque::MovimentoManual movimento(const QString &numero, const QString &sinal, const QString &documento)
+    {
+        estoque::MovimentoManual m;
+        m.unidade = Unid;
+        m.item = test::ItemHistorico(1);
+        m.documento = documento;
+        m.numero = numero;
+        m.localizacao = test::LocalHistorico(1);
+        m.sinal = sinal;
+        m.quantidade = Decimal(sinal == QLatin1String("+") ? 50 : 1);
+        m.observacao = QStringLiteral("PLANO");
+        return m;
+    }
+
+    // Every posting of the fixture, recorded; the outcomes must be postings.
+    void postaTudo()
+    {
+        test::ScriptedMessages caixas;
+        grava(QStringLiteral("manual entry"), [&](const PostoEstoque &p) {
+            EXPECT_EQ(estoque::PostaMovimento(p, movimento(QStringLiteral("9000001"), QStringLiteral("+"), QStringLiteral("ENT"))),
+                      estoque::ResultadoMovimento::Postado);
+        });
+        grava(QStringLiteral("manual exit"), [&](const PostoEstoque &p) {
+            EXPECT_EQ(estoque::PostaMovimento(p, movimento(QStringLiteral("9000002"), QStringLiteral("-"), QStringLiteral("SAI"))),
+                      estoque::ResultadoMovimento::Postado);
+        });
+        grava(QStringLiteral("transfer between locations"), [&](const PostoEstoque &p) {
+            EXPECT_EQ(TransfereEstoque(p, Unid, test::ItemHistorico(1), test::LocalHistorico(1), QString(), Decimal(2),
+                                       test::LocalHistorico(2), test::ItemHistorico(1), programa::TransferenciaLocais),
+                      ResultadoPostagem::Postado);
+        });
+        grava(QStringLiteral("transfer between items"), [&](const PostoEstoque &p) {
+            EXPECT_EQ(TransfereEstoque(p, Unid, test::ItemHistorico(1), test::LocalHistorico(1), QString(), Decimal(2),
+                                       test::LocalHistorico(3), test::ItemHistorico(2), programa::TransferenciaItens),
+                      ResultadoPostagem::Postado);
+        });
+
+        // A service of two orders over items the history holds, topped up first.
+        {
+            test::ScriptedMessages semRegistro;
+            const PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("SEMENTE"), kind());
+            for (int i = 3; i <= 8; ++i) {
+                estoque::MovimentoManual m = movimento(QStringLiteral("%1").arg(9100000 + i), QStringLiteral("+"), QStringLiteral("ENT"));
+                m.item = test::ItemHistorico(i);
+                ASSERT_EQ(estoque::PostaMovimento(p, m), estoque::ResultadoMovimento::Postado);
+            }
+        }
+        test::ConstrutorOrdens construtor(*db, kind());
+        test::MontaAtendimento servico(*db, kind(), QStringLiteral("1"), atendimento::Estado::AConfirmar, Dep);
+        for (int o = 0; o < 2; ++o) {
+            test::OrdemTeste t;
+            t.depositante = Dep;
+            t.notaFiscal = QStringLiteral("%1").arg(o + 1, 10, 10, QLatin1Char('0'));
+            for (int l = 0; l < 3; ++l)
+                t.linhas.push_back(test::LinhaTeste::de(QStringLiteral("%1").arg(l + 1, 2, 10, QLatin1Char('0')),
+                                                        test::ItemHistorico(3 + o * 3 + l), QStringLiteral("5.000")));
+            construtor.grava(t);
+            servico.ordem(t.numero());
+        }
+        grava(QStringLiteral("service confirmation"), [&](const PostoEstoque &p) {
+            ConfirmacaoAtendimento run(p, servico.chave());
+            EXPECT_EQ(run.executa(), ResultadoConfirmacao::Confirmado) << caixas.texts().join(QLatin1Char('\n')).toStdString();
+        });
+
+        const QString pasta = tdb->tempPath(QStringLiteral("ordens"));
+        QDir().mkpath(pasta);
+        test::ArquivoOrdens arquivo;
+        for (int n = 0; n < 2; ++n) {
+            test::OrdemTeste t;
+            t.depositante = Dep;
+            t.notaFiscal = QStringLiteral("%1").arg(20001 + n, 10, 10, QLatin1Char('0'));
+            t.linhas.push_back(test::LinhaTeste::de(QStringLiteral("01"), test::ItemHistorico(10 + n), QStringLiteral("3.000")));
+            t.linhas.push_back(test::LinhaTeste::de(QStringLiteral("02"), test::ItemHistorico(12 + n), QStringLiteral("1.000")));
+            arquivo.ordem(t);
+        }
+        arquivo.grava(pasta + QStringLiteral("/NF20001.TXT"));
+        grava(QStringLiteral("order import"), [&](const PostoEstoque &p) {
+            ImportacaoOrdens imp(p, Unid, Dep);
+            const ResumoImportacao r = imp.executa(pasta);
+            EXPECT_EQ(r.certos, 1);
+        });
+    }
+
+    std::vector<Gravado> gravados;
+    int fins = 0;
+};
+
+TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
+{
+    postaTudo();
+    ASSERT_FALSE(HasFailure());
+    std::set<QString> operacoes;
+    for (const Gravado &g : gravados)
+        operacoes.insert(g.operacao);
+    ASSERT_EQ(operacoes.size(), 6u) << "every operation sent statements";
+
+    std::unique_ptr<dao::Database> explica = tdb->open();
+    if (tdb->engine() == test::TestEngine::Postgres) {
+        // Statistics as the server's autovacuum keeps them; then no table is read whole unless
+        // nothing else can serve the statement.
+        explica->execute(QStringLiteral("ANALYZE"));
+        explica->execute(QStringLiteral("SET enable_seqscan = off"));
+    }
+    QStringList quebras;
+    std::set<QString> vistos;
+    int planejados = 0;
+    for (const Gravado &g : gravados) {
+        if (!vistos.insert(g.sql).second)
+            continue;
+        const QStringList v = tdb->engine() == test::TestEngine::Postgres ? varredurasPostgres(*explica, g.sql)
+                                                                          : varredurasSqlite(tdb->tempPath(QStringLiteral("zq.db")), g.sql);
+        planejados += !tabelasDoComando(g.sql).empty();
+        if (!v.isEmpty())
+            quebras << g.operacao + QStringLiteral(": ") + g.sql + QStringLiteral("\n    ") + v.join(QStringLiteral("\n    "));
+    }
+    EXPECT_GT(planejados, 20);
+    EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QStringLiteral("\n")).toStdString();
+}
+
+// The check itself: a read by the journal's document alone, which no index serves once the
+// document index is dropped, is reported; with the index it is not.
+TEST_F(PlanosTest, TheCheckSeesAScanOfTheJournal)
+{
+    const QString porDocumento = QStringLiteral(
+        "SELECT MAX(ATRNS_NUM_DOCUM) AS NUM FROM ADMATRNS WHERE ATRNS_EMPRESA = '01' AND ATRNS_UNIDADE = '01      ' AND "
+        "ATRNS_DOCUMENTO = 'TRS  '");
+    const QString porData = QStringLiteral("SELECT COUNT(*) FROM ADMATRNS WHERE ATRNS_DATA = '20240101'");
+    std::unique_ptr<dao::Database> explica = tdb->open();
+    const bool pg = tdb->engine() == test::TestEngine::Postgres;
+    if (pg) {
+        explica->execute(QStringLiteral("ANALYZE"));
+        explica->execute(QStringLiteral("SET enable_seqscan = off"));
+    }
+    auto varre = [&](const QString &sql) {
+        return pg ? varredurasPostgres(*explica, sql) : varredurasSqlite(tdb->tempPath(QStringLiteral("zq.db")), sql);
+    };
+    EXPECT_TRUE(varre(porDocumento).isEmpty()) << varre(porDocumento).join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(varre(porData).isEmpty());
+    db->execute(QStringLiteral("DROP INDEX ADMATRNS_DOCUMENTO"));
+    explica = tdb->open();
+    if (pg)
+        explica->execute(QStringLiteral("SET enable_seqscan = off"));
+    EXPECT_FALSE(varre(porDocumento).isEmpty());
+}
+
+}   // namespace
