@@ -63,7 +63,7 @@ protected:
         return rs.eof() ? QString() : rs.text(0);
     }
 
-    // The Part's example order A 25, B 5 in a service.
+    // The example order: A 25, B 5, in a service.
     void exemplo()
     {
         exp->ordem(OE1, {{"B", "5"}, {"A", "25"}}).atendimento(QStringLiteral("1"), {OE1});
