@@ -126,6 +126,77 @@ MontaExpedicao &MontaExpedicao::enderecoAlternativo(const QString &cliente, cons
     return *this;
 }
 
+MontaExpedicao &MontaExpedicao::romaneio(const QString &numero, const QStringList &ordens, const DatasManifesto &datas,
+                                         const QString &transportadora)
+{
+    const auto data = [](const QDateTime &d) { return d.isValid() ? DataHora(d) : Valor::Nulo(); };
+    const QDateTime emissao(QDate(2024, 3, 5), QTime(9, 0));
+    m_db.execute(Comando::insercao(QStringLiteral("ROMANEIO"))
+                     .valor(QStringLiteral("EMPRESA"), Texto(m_empresa, 2))
+                     .valor(QStringLiteral("UNIDADE"), Texto(m_unidade, 8))
+                     .valor(QStringLiteral("ROMANEIO"), Codigo(numero, 10))
+                     .valor(QStringLiteral("TIPO_TRANS"), Texto(QStringLiteral("T"), 1))
+                     .valor(QStringLiteral("TRANSPORTADORA"), Codigo(transportadora, 5))
+                     .valor(QStringLiteral("MATR_EMISSAO"), Texto(QStringLiteral("OUTRO"), 15))
+                     .valor(QStringLiteral("DATA_EMISSAO"), DataHora(emissao))
+                     .valor(QStringLiteral("MATR_IMPRESSAO"), Texto(QString(), 15))
+                     .valor(QStringLiteral("DATA_IMPRESSAO"), data(datas.impressao))
+                     .valor(QStringLiteral("MATR_CONFIRMACAO"), Texto(QString(), 15))
+                     .valor(QStringLiteral("DATA_CONFIRMACAO"), data(datas.confirmacao))
+                     .valor(QStringLiteral("MATR_ENCERRAMENTO"), Texto(QString(), 15))
+                     .valor(QStringLiteral("DATA_ENCERRAMENTO"), data(datas.encerramento))
+                     .sql(m_servidor));
+    for (const QString &o : ordens) {
+        m_db.execute(Comando::insercao(QStringLiteral("ROMANEIODET"))
+                         .valor(QStringLiteral("EMPRESA"), Texto(m_empresa, 2))
+                         .valor(QStringLiteral("UNIDADE"), Texto(m_unidade, 8))
+                         .valor(QStringLiteral("ROMANEIO"), Codigo(numero, 10))
+                         .valor(QStringLiteral("TIPO_TRANS"), Texto(QStringLiteral("T"), 1))
+                         .valor(QStringLiteral("TRANSPORTADORA"), Codigo(transportadora, 5))
+                         .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                         .valor(QStringLiteral("DEPOSITANTE"), Codigo(m_depositante, 5))
+                         .valor(QStringLiteral("NUMERO_OE"), Texto(o, 10))
+                         .valor(QStringLiteral("MATR_ASSOCIACAO_AT"), Texto(QStringLiteral("OUTRO"), 15))
+                         .valor(QStringLiteral("DATA_ASSOCIACAO_AT"), DataHora(emissao))
+                         .valor(QStringLiteral("MATR_CONFIRMACAO"), Texto(QString(), 15))
+                         .sql(m_servidor));
+    }
+    return *this;
+}
+
+MontaExpedicao &MontaExpedicao::confirmaNoRomaneio(const QString &ordem, const QDateTime &quando)
+{
+    m_db.execute(Comando::alteracao(QStringLiteral("ROMANEIODET"))
+                     .valor(QStringLiteral("DATA_CONFIRMACAO"), DataHora(quando))
+                     .onde(QStringLiteral("EMPRESA"), Texto(m_empresa, 2))
+                     .onde(QStringLiteral("UNIDADE"), Texto(m_unidade, 8))
+                     .onde(QStringLiteral("DEPOSITANTE"), Codigo(m_depositante, 5))
+                     .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                     .sql(m_servidor));
+    return *this;
+}
+
+QStringList OrdensEmRomaneios(dao::Database &db)
+{
+    QStringList out;
+    for (dao::Recordset rs = db.openRecordset(Comando::selecao(QStringLiteral("ROMANEIO, NUMERO_OE"), QStringLiteral("ROMANEIODET"))
+                                                  .resto(QStringLiteral("ORDER BY ROMANEIO, NUMERO_OE"))
+                                                  .sql());
+         !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("ROMANEIO")) + QLatin1Char(' ') + rs.text(QStringLiteral("NUMERO_OE")).trimmed();
+    return out;
+}
+
+QStringList Romaneios(dao::Database &db)
+{
+    QStringList out;
+    for (dao::Recordset rs = db.openRecordset(
+             Comando::selecao(QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIO")).resto(QStringLiteral("ORDER BY ROMANEIO")).sql());
+         !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("ROMANEIO"));
+    return out;
+}
+
 QStringList VolumesDaOrdem(dao::Database &db, const QString &ordem)
 {
     const QString sql = Comando::selecao(QStringLiteral("NUMERO_VOLUME, COD_ITEM, QTD_VOLUME_OE"), QStringLiteral("ORDEMEXPVOL"))

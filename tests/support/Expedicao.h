@@ -16,6 +16,7 @@
 #include "Atendimentos.h"
 #include "Ordens.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -56,6 +57,17 @@ public:
     MontaExpedicao &enderecoAlternativo(const QString &cliente, const QString &endereco, const QString &cidade,
                                         const QString &uf, const QString &tipo = QStringLiteral("C"));
 
+    // A manifest of the carrier holding the orders (header and ROMANEIODET rows, as the manifest
+    // window writes them: user "OUTRO", 05/03/2024 09:00), with the dates other modules set
+    // written directly (invalid: NULL).
+    struct DatasManifesto {
+        QDateTime impressao, confirmacao, encerramento;
+    };
+    MontaExpedicao &romaneio(const QString &numero, const QStringList &ordens, const DatasManifesto &datas = {},
+                             const QString &transportadora = QStringLiteral("00200"));
+    // An order of a manifest confirmed (ROMANEIODET.DATA_CONFIRMACAO), as arrives from elsewhere.
+    MontaExpedicao &confirmaNoRomaneio(const QString &ordem, const QDateTime &quando = QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+
     ConstrutorOrdens &ordens() { return m_ordens; }
 
 private:
@@ -66,6 +78,11 @@ private:
     QString m_unidade;
     ConstrutorOrdens m_ordens;
 };
+
+// The manifest rows: "number order" of every ROMANEIODET row (trailing blanks cut), by number
+// and order; and the header numbers of ROMANEIO, by number.
+QStringList OrdensEmRomaneios(dao::Database &db);
+QStringList Romaneios(dao::Database &db);
 
 // The volumes of an order: "number item quantity" (quantity as "12.000"), by number.
 QStringList VolumesDaOrdem(dao::Database &db, const QString &ordem);
