@@ -8,6 +8,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "shipping/frmMovZQOeVolDet.h"
@@ -243,7 +244,12 @@ void frmMovZQOeVol::CarregaVolumes()
     montaTitulos(g);
 
     int linha = 0;
-    try {
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.ampulheta = &ampulheta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    PreencheGrade(g, [&] {
         QString ordemAnterior;
         for (const volumes::VolumeLista &v : volumes::Volumes(PostoEstoque::daSessao(), faixa())) {
             // A blank row between two orders.
@@ -256,22 +262,7 @@ void frmMovZQOeVol::CarregaVolumes()
             ++linha;
             preencheVolume(g, linha, v);
         }
-    } catch (const std::exception &e) {
-        // A full grid keeps the rows loaded so far and is finished as usual.
-        TratamentoErro t;
-        t.excedeCapacidade = TextoCapacidadeConsulta;
-        ampulheta.restaura();
-        if (TrataErro(e, t) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
-    if (linha == 0)
-        g.setRows(2);
-    g.setFixedRows(1);
-    g.setRow(1);
-    g.setCol(0);
-    g.setEnabled(true);
-    g.setVisible(true);
+    }, fim);
 }
 
 // --- the generation -----------------------------------------------------------------------------
