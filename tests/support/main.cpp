@@ -1,3 +1,5 @@
+#include "TestDb.h"
+
 #include "core/forms/Guarda.h"
 
 #include <QApplication>
@@ -9,7 +11,8 @@ int main(int argc, char **argv)
     // Windows are driven headless, on a screen of the demo's size (1280 x 900); a developer may
     // still export another platform by hand.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZQ_SOURCE_DIR "/tests/support/tela-demo.json");
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + zq::test::sourcePath(QStringLiteral("tests/support/tela-demo.json")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QByteArray("/tmp/zq-runtime-") + QByteArray::number(getuid()));
     // The program's own application object, so that the tests meet its last line of defence.
