@@ -1,5 +1,6 @@
 // The statements of the postings use indexes: a manual entry and exit, a transfer between
-// locations and between items, the confirmation of a service and an order import run over a
+// locations and between items, the confirmation of a service, an order import, the volumes of
+// the service's orders and the operations of a load manifest run over a
 // database with years of history (a few thousand rows in every growing table), with their
 // statements recorded; each statement then goes through the engine's planner. On SQLite
 // (EXPLAIN QUERY PLAN) a full scan of a growing table fails, and so does an index search that
@@ -20,6 +21,8 @@
 #include "core/forms/Encerramento.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
+#include "shipping/Romaneios.h"
+#include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
 #include "stock/MovimentoManual.h"
 #include "stock/Transferencia.h"
@@ -30,6 +33,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sqlite3.h>
@@ -49,6 +53,7 @@ const std::set<QString> &tabelasCrescentes()
         QStringLiteral("ADMATRIT"),   QStringLiteral("ADMATROB"),       QStringLiteral("ORDEMEXP"),
         QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ATENDIMENTO"),
         QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
+        QStringLiteral("ORDEMEXPVOLVV"), QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIODET"),
     };
     return t;
 }
@@ -328,6 +333,7 @@ protected:
         }
         test::ConstrutorOrdens construtor(*db, kind());
         test::MontaAtendimento servico(*db, kind(), QStringLiteral("1"), atendimento::Estado::AConfirmar, Dep);
+        QStringList ordensServico;
         for (int o = 0; o < 2; ++o) {
             test::OrdemTeste t;
             t.depositante = Dep;
@@ -337,11 +343,50 @@ protected:
                                                         test::ItemHistorico(3 + o * 3 + l), QStringLiteral("5.000")));
             construtor.grava(t);
             servico.ordem(t.numero());
+            ordensServico << t.numero();
         }
         grava(QStringLiteral("service confirmation"), [&](const PostoEstoque &p) {
             ConfirmacaoAtendimento run(p, servico.chave());
             EXPECT_EQ(run.executa(), ResultadoConfirmacao::Confirmado) << caixas.texts().join(QLatin1Char('\n')).toStdString();
         });
+
+        // The confirmed service's orders: their volumes, then a manifest of their carrier, filled,
+        // printed, one order taken off and the manifest cancelled. Names and addresses are read
+        // on the login's connection. (The candidates' read is the manifest window's, not a
+        // posting's.)
+        const atendimento::ChaveDepositante deposito(QStringLiteral("01"), Unid, Dep);
+        // The range of the service's orders, as a clerk types it (the whole range reads every
+        // order of the depositor by design).
+        std::sort(ordensServico.begin(), ordensServico.end());
+        grava(QStringLiteral("volume generation"), [&](const PostoEstoque &p) {
+            const volumes::ResultadoGeracao r =
+                volumes::GeraVolumes(p, {deposito, ordensServico.front(), ordensServico.back()});
+            EXPECT_TRUE(r.recusadas.empty());
+        });
+        sessao().BancoDados = tdb->open();
+        grava(QStringLiteral("load manifest"), [&](const PostoEstoque &p) {
+            test::ScriptedMessages avisos;
+            romaneio::ChaveRomaneio chave;
+            chave.empresa = QStringLiteral("01");
+            chave.unidade = Unid;
+            chave.transportadora = QStringLiteral("00200");
+            chave.numero = romaneio::ObtemProxRomaneio(p, chave.empresa, chave.unidade, chave.tipoTransportadora,
+                                                       chave.transportadora, QStringLiteral("ATU"));
+            ASSERT_EQ(chave.numero.size(), 10);
+            // The service's orders; the admission rule is checked again by the insert itself.
+            std::vector<romaneio::OrdemChave> ordens;
+            for (const QString &o : ordensServico)
+                ordens.push_back({QStringLiteral("D"), Dep, o});
+            CacheConsulta cache;
+            romaneio::AdicionaOrdens(p, chave, ordens, false);
+            romaneio::CarregaRomaneio(p, chave, cache);
+            if (!ordens.empty())
+                romaneio::RetiraOrdem(p, chave, ordens.front());
+            romaneio::CarimbaImpressao(p, chave);
+            romaneio::CancelaRomaneio(p, chave);
+            EXPECT_TRUE(avisos.texts().isEmpty()) << avisos.texts().join(QLatin1Char('\n')).toStdString();
+        });
+        sessao().BancoDados.reset();
 
         const QString pasta = tdb->tempPath(QStringLiteral("ordens"));
         QDir().mkpath(pasta);
@@ -373,7 +418,7 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
     std::set<QString> operacoes;
     for (const Gravado &g : gravados)
         operacoes.insert(g.operacao);
-    ASSERT_EQ(operacoes.size(), 6u) << "every operation sent statements";
+    ASSERT_EQ(operacoes.size(), 8u) << "every operation sent statements";
 
     std::unique_ptr<dao::Database> explica = tdb->open();
     if (tdb->engine() == test::TestEngine::Postgres) {
