@@ -370,7 +370,7 @@ TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
         lista->reject();
     });
     QTest::keyClick(ui().txtOrdemExpInicial, Qt::Key_F2);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linhas.isEmpty(); }));
     // Not the closed order, nor the demo's order in no service.
     EXPECT_EQ(linhas, (QStringList{OE1, OE2}));
 }
