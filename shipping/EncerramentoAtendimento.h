@@ -1,0 +1,189 @@
+#pragma once
+// "&Encerrar" of the closing window, without the window: the issue of the stock of a service's
+// shipped orders from the depositor's usable shipping locations, the orders marked closed and
+// the service closed once none of its orders is left open.
+//
+// A closable order: in the service (ATENDIMENTODET), its number in the range, with lines, the
+// service confirmed and not closed, the order not closed (STATUS_OE other than 'E') and on a load
+// manifest (a ROMANEIODET row of its carrier). One builder of that rule serves the service check,
+// the order pick list and the run (`SelecaoEncerraveis`).
+//
+// The run, for the station given (the window passes the login context's):
+//   - the stock document 'ATD- ' (signed '-', not offered to manual movements);
+//   - the closable orders' items locked under "ZYMZQBAX", every one before any stock is read;
+//     with every lock held the closable orders are read again (an order closed meanwhile drops
+//     out; none is added), then the items' sums against the depositor's shipping stock: nothing
+//     is issued unless every item covers all the run's orders together;
+//   - the run's date read once; then the orders in number order, each in one transaction of its
+//     own, its time read before it: the service's hold (confirmed, open) and the order's, per
+//     item the oldest entry first, one journal row and one balance change per lot taken, and the
+//     order's guarded status change. An order whose stock fell short at issue time, or whose
+//     status change found it closed or off its manifest, rolls back whole and stays open;
+//   - the service's guarded closing; the release of the user's "ZYMZQBAX" locks on every way out.
+//
+// Warnings go through Mensagens after the locks were released; errors through the posting's
+// error rule (a locked record or a refusal by related rows rolls back that order only).
+
+#include "core/db/Comando.h"
+#include "core/db/Decimal.h"
+#include "picking/Atendimentos.h"
+#include "stock/Movimentos.h"
+#include "stock/PostoEstoque.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zq {
+class ConjuntoBloqueios;
+}
+
+namespace zq::encerramento {
+
+using atendimento::ChaveAtendimento;
+using atendimento::ChaveDepositante;
+
+inline const QString DocumentoBaixa = QStringLiteral("ATD- ");
+
+inline const QString TextoEncerrando = QStringLiteral("Encerrando");
+inline const QString TextoDocumentoBaixa = QStringLiteral("Verifique o cadastramento do documento de baixa 'ATD-'.");
+inline const QString TextoSemProdutosEncerrar = QStringLiteral("Não existem produtos a confirmar, verifique e corrija.");
+inline const QString TextoQuantidadeEncerramento =
+    QStringLiteral("Não existe quantidade suficiente para atender o encerramento, Verifique e corrija.");
+inline const QString TextoRegistrosAssociados = QStringLiteral("Não pode ser tratado, há registros associados a ele.");
+// Followed by the order numbers, joined by ", ".
+inline const QString TextoOrdensSemSaldo =
+    QStringLiteral("Ordens de Expedição não encerradas por falta de saldo na expedição: ");
+inline const QString TextoOrdensFora =
+    QStringLiteral("Ordens de Expedição não encerradas, fora de romaneio ou encerradas por outro processo: ");
+
+// The service and the range of its orders (10-character numbers, compared as text).
+struct Selecao {
+    ChaveAtendimento chave;
+    QString ordemInicial = QStringLiteral("0000000000");
+    QString ordemFinal = QStringLiteral("9999999999");
+};
+
+// What the closable-order rule asks of a SELECT over
+// "ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP [CROSS JOIN ORDEMEXPNF]".
+struct Regra {
+    bool faixa = true;      // the order number within the range
+    bool linhas = true;     // with ORDEMEXPNF lines (the source then names ORDEMEXPNF)
+    bool servico = true;    // the service confirmed and not closed
+    bool romaneio = true;   // on a load manifest
+};
+// The closable orders of the selection (the whole rule by default) as a SELECT of 'colunas'; the
+// caller appends its grouping and ordering with `resto`.
+Comando SelecaoEncerraveis(const Selecao &s, const QString &colunas, const Regra &regra = {});
+// The order is on a load manifest of its carrier: EXISTS over ROMANEIODET, against ORDEMEXP.
+Condicoes CondicaoRomaneio();
+// The order is not closed by its status: STATUS_OE NULL or other than 'E' (of ORDEMEXP).
+Condicoes CondicaoAberta();
+
+// How far the service check's two reads found orders in the range.
+enum class SituacaoFaixa {
+    SemOrdensAbertas,   // no open order with lines in the range
+    SemRomaneio,        // open orders, none on a manifest
+    Encerraveis,        // closable orders
+};
+SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s);
+
+// The pick lists' SELECTs (CODIGO, NOME).
+// "Selecione um Nº de Atendimento": the depositor's services that are not closed, by number
+// descending, with their state.
+QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servidor);
+// "Selecione um Nº de Ordem de Expedição": the service's orders not closed by status that are on
+// a manifest, by number (the issue date as NOME).
+QString SqlListaOrdens(const ChaveAtendimento &chave, const QString &servidor);
+
+// ---- The grid ----------------------------------------------------------------------------------
+
+// One order of the service, on a manifest or not.
+struct OrdemServico {
+    QString numero;
+    QString numeroNF;
+    QString tipoTransportadora;
+    QString transportadora;
+    QString tipoCliente;
+    QString cliente;
+    QString nomeCliente;      // trailing blanks cut
+    QString enderecoEntrega;  // END_ENTR_PEDIDO
+    QString status;           // STATUS_OE
+    QString romaneio;         // blank when on none
+    int itens = 0;
+};
+// Every order of the service with lines (range and status do not restrict), by service and order.
+QString SqlOrdensServico(const ChaveAtendimento &chave, const QString &servidor);
+std::vector<OrdemServico> OrdensServico(const PostoEstoque &posto, const ChaveAtendimento &chave);
+
+// ---- The run -----------------------------------------------------------------------------------
+
+enum class ResultadoEncerramento {
+    Executado,           // the orders were gone through (see encerradas() and the lists)
+    Recusado,            // a refusal warning was shown; nothing but the lock rows was written
+    Interrompido,        // the service was closed or unconfirmed meanwhile: the run stopped there
+    RegistroBloqueado,   // a locked record (3158) outside an order: the warning was shown
+    Erro,                // the error box was shown and the program is ending
+};
+
+// The points of a run the observer is told of; no transaction of the run is open at any of them.
+// (The station's own observer hears PassoPostagem::AntesConfirmacao with the order number before
+// each order's commit.)
+enum class PassoEncerramento {
+    AposItens,      // the items were read; no lock taken yet
+    AposBloqueios,  // every item is locked; the orders are read again next
+    AntesOrdem,     // an order's time was read; its transaction opens next (the order is given)
+    AntesLote,      // inside an order's transaction: a lot's movement comes next (the item is given)
+};
+using ObservadorEncerramento = std::function<void(PassoEncerramento passo, const QString &chave)>;
+
+class EncerramentoAtendimento
+{
+public:
+    EncerramentoAtendimento(const PostoEstoque &posto, const Selecao &selecao);
+
+    ObservadorEncerramento observador;
+    // The server's clock of the run (the station's by default).
+    std::function<QDateTime()> relogio;
+
+    // The whole run; see above. Shows its warnings and its errors.
+    ResultadoEncerramento executa();
+
+    // After a run: the orders closed, and those left open, by reason.
+    const QStringList &encerradas() const { return m_encerradas; }
+    const QStringList &semSaldo() const { return m_semSaldo; }
+    const QStringList &fora() const { return m_fora; }
+    const QStringList &recusadas() const { return m_recusadas; }   // a locked record or related rows
+    bool servicoEncerrado() const { return m_servicoEncerrado; }
+
+private:
+    struct ItemOrdem {
+        QString ordem;
+        QString item;
+        Decimal quantidade;
+    };
+    enum class SituacaoOrdem { Encerrada, SemSaldo, Fora, Interrompida };
+
+    ResultadoEncerramento encerra(ConjuntoBloqueios &travas);
+    std::vector<ItemOrdem> leItensOrdens() const;
+    SituacaoOrdem encerraOrdem(const QString &ordem, const std::vector<ItemOrdem> &itens, const Carimbo &carimbo,
+                               const QDateTime &agora);
+    bool baixaItem(const QString &ordem, const ItemOrdem &it, const Carimbo &carimbo);
+    bool encerraServico();
+    QDateTime agora() const;
+    void passo(PassoEncerramento p, const QString &chave = {}) const;
+
+    const PostoEstoque m_posto;   // a copy: the caller's may be a temporary
+    Selecao m_selecao;
+    QStringList m_avisos;         // shown after the release, in order
+    QStringList m_encerradas;
+    QStringList m_semSaldo;
+    QStringList m_fora;
+    QStringList m_recusadas;
+    bool m_servicoEncerrado = false;
+};
+
+}   // namespace zq::encerramento
