@@ -93,6 +93,35 @@ Comando SelecaoEncerraveis(const Selecao &s, const QString &colunas, const Regra
     return c;
 }
 
+std::optional<CabecalhoServico> LeCabecalho(const PostoEstoque &posto, const ChaveAtendimento &chave)
+{
+    const dao::Recordset rs = posto.consulta(
+        Comando::selecao(QStringLiteral("DATA_EMISSAO, DATA_CONFIRMACAO, DATA_IMPRESSAO, DATA_ENCERRAMENTO"), QStringLiteral("ATENDIMENTO"))
+            .onde(chave.condicoes())
+            .sql(posto.servidor()));
+    if (rs.eof())
+        return std::nullopt;
+    return CabecalhoServico{DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO"))),
+                            {DataHoraLida(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
+                             DataHoraLida(rs.value(QStringLiteral("DATA_IMPRESSAO"))),
+                             DataHoraLida(rs.value(QStringLiteral("DATA_ENCERRAMENTO")))}};
+}
+
+QString DescricaoAtendimento(const CabecalhoServico &c)
+{
+    const auto data = [](const QDateTime &d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); };
+    QString t = QStringLiteral("Emissão: ") + data(c.emissao);
+    if (!c.datas.confirmado()) {
+        t += QStringLiteral(" Sem confirmação, sem impressão ");
+    } else {
+        t += QStringLiteral(" Confirmado em: ") + data(c.datas.confirmacao);
+        t += c.datas.impresso() ? QStringLiteral(" Impresso em: ") + data(c.datas.impressao) : QStringLiteral(" Sem impressão ");
+    }
+    if (c.datas.encerrado())
+        t += QStringLiteral(" Encerrado em: ") + data(c.datas.encerramento);
+    return t;
+}
+
 SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s)
 {
     const QString &k = posto.servidor();

@@ -83,6 +83,17 @@ Condicoes CondicaoRomaneio();
 // The order is not closed by its status: STATUS_OE NULL or other than 'E' (of ORDEMEXP).
 Condicoes CondicaoAberta();
 
+// The service's header as the service check reads it.
+struct CabecalhoServico {
+    QDateTime emissao;
+    atendimento::DatasAtendimento datas;
+};
+std::optional<CabecalhoServico> LeCabecalho(const PostoEstoque &posto, const ChaveAtendimento &chave);
+// The description line: "Emissão: " and the date; " Sem confirmação, sem impressão " or
+// " Confirmado em: " and the date followed by " Sem impressão " or " Impresso em: " and the date;
+// then " Encerrado em: " and the date when closed. Dates "DD/MM/YYYY".
+QString DescricaoAtendimento(const CabecalhoServico &c);
+
 // How far the service check's two reads found orders in the range.
 enum class SituacaoFaixa {
     SemOrdensAbertas,   // no open order with lines in the range

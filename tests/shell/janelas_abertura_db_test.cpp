@@ -40,6 +40,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConTabCon", "txtMatriculaInicial"},
     {"frmConZQEst", "txtCódigoEmpresa"},
     {"frmGridConFun", "txtFuncaoInicial"},
+    {"frmMovZQBxa", "txtUnidade"},
     {"frmMovZQImp", "txtUnidade"},
     {"frmMovZQLoc", "txtCodigoItem"},
     {"frmMovZQLoi", "txtCodigoItem"},

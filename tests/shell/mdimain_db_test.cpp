@@ -366,7 +366,7 @@ TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
     semJanela->trigger();
     EXPECT_FALSE(semJanela->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
-    EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuMovZQBxa")), nullptr);
+    EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuConZQGer")), nullptr);
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabZQ")), nullptr);
     EXPECT_TRUE(msgs.shown.isEmpty());
     // "Sobre" is a modal dialog, not a child window.

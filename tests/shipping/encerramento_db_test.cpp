@@ -1,0 +1,532 @@
+// The closing of a service's shipped orders on both engines: the closable-order rule, the issue
+// oldest entry first, the refusals before any posting, the range and the service's closing, a run
+// across midnight; two connections as two stations, a station killed inside its second order,
+// and faults injected at the run's steps. After every test the stock invariants hold and no
+// closing lock is left unless the test leaves one on purpose.
+
+#include "Expedicao.h"
+#include "Estoque.h"
+#include "ScriptedMessages.h"
+#include "TestDb.h"
+#include "tests/shell/AcessoTeste.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Sessao.h"
+#include "core/forms/Encerramento.h"
+#include "core/forms/Erros.h"
+#include "shell/Identificacao.h"
+#include "shipping/EncerramentoAtendimento.h"
+#include "stock/Bloqueios.h"
+#include "stock/Movimentos.h"
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zq {
+namespace {
+
+using namespace encerramento;
+using atendimento::ChaveAtendimento;
+
+const QString Unid = QStringLiteral("01");
+const QString Dep = QStringLiteral("00001");
+const QString OE1 = QStringLiteral("0000000001");
+const QString OE2 = QStringLiteral("0000000002");
+const QString OE3 = QStringLiteral("0000000003");
+const QString OE4 = QStringLiteral("0000000004");
+const QString OE5 = QStringLiteral("0000000005");
+const QString OE6 = QStringLiteral("0000000006");
+
+class EncerramentoTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sessao().limpa();
+        sessao().ServidorDados = kind();
+        sessao().SeparadorDecimal = QStringLiteral(".");
+        defineFimPrograma([this] { ++fins; });
+        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        estoque()
+            .local(QStringLiteral("EXP1"), Dep, QStringLiteral("E"))
+            .local(QStringLiteral("EXP2"), Dep, QStringLiteral("E"))
+            .local(QStringLiteral("ARM1"), Dep, QStringLiteral("S"))
+            .local(QStringLiteral("BLQ1"), Dep, QStringLiteral("E"), true)
+            .local(QStringLiteral("INA1"), Dep, QStringLiteral("E"), false, QStringLiteral("D"))
+            .local(QStringLiteral("OUT1"), QStringLiteral("00002"), QStringLiteral("E"))
+            .documento(DocumentoBaixa, QStringLiteral("BAIXA POR ATENDIMENTO"), QStringLiteral("-"), QStringLiteral("N"))
+            .documento(QStringLiteral("SAI"), QStringLiteral("SAIDA"), QStringLiteral("-"));
+        exp = std::make_unique<test::MontaExpedicao>(*db, kind());
+        exp->item(QStringLiteral("A"), QStringLiteral("EXP1"), 12).item(QStringLiteral("B"), QStringLiteral("EXP1"), 12);
+        dbA = tdb->open(dao::Database::Options{3000});
+        dbB = tdb->open(dao::Database::Options{3000});
+    }
+
+    void TearDown() override
+    {
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
+            if (!travasDeixadas)
+                EXPECT_EQ(test::travas(*db), QStringList());
+        }
+        exp.reset();
+        defineFimPrograma({});
+        sessao().limpa();
+        dbA.reset();
+        dbB.reset();
+        DbTest::TearDown();
+    }
+
+    QString kind() const { return tdb->serverKind(); }
+    test::MontaEstoque estoque() { return test::MontaEstoque(*db, kind()); }
+    PostoEstoque postoA() { return PostoEstoque(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind()); }
+    PostoEstoque postoB() { return PostoEstoque(*dbB, QStringLiteral("01"), QStringLiteral("USUB"), kind()); }
+    static ChaveAtendimento servico(const QString &numero = QStringLiteral("1"))
+    {
+        return *ChaveAtendimento::de(QStringLiteral("01"), Unid, Dep, numero);
+    }
+    static Selecao selecao(const QString &de = QStringLiteral("0000000000"), const QString &ate = QStringLiteral("9999999999"))
+    {
+        return Selecao{servico(), de, ate};
+    }
+    // Orders on a confirmed service and on a manifest of their carrier.
+    void prontas(const QStringList &ordens, const QStringList &noRomaneio)
+    {
+        exp->atendimento(QStringLiteral("1"), ordens, atendimento::Estado::AImprimir);
+        if (!noRomaneio.isEmpty())
+            exp->romaneio(QStringLiteral("0000000001"), noRomaneio);
+    }
+    void fotografa() { inicio = test::fotografaEstoque(*db); }
+
+    ResultadoEncerramento encerra(const PostoEstoque &p, const Selecao &s = selecao())
+    {
+        EncerramentoAtendimento run(p, s);
+        return run.executa();
+    }
+
+    QString saldo(const char *item, const char *local, const char *lote = "")
+    {
+        return test::saldo(*db, QString::fromLatin1(item), QString::fromLatin1(local), QString::fromLatin1(lote));
+    }
+    // "item/document/number/location/lot/quantity/sign" of every journal row of the closing.
+    QStringList diario()
+    {
+        QStringList out;
+        dao::Recordset rs = db->openRecordset(QStringLiteral(
+            "SELECT ATRNS_COD_ITEM, ATRNS_DOCUMENTO, ATRNS_NUM_DOCUM, ATRNS_LOCALIZACAO, ATRNS_LOTE, ATRNS_QTD_ESTOQUE, "
+            "ATRNS_SINAL, ATRNS_APLICACAO, ATRNS_MATRICULA FROM ADMATRNS WHERE ATRNS_DOCUMENTO = 'ATD- ' "
+            "ORDER BY ATRNS_NUM_DOCUM, ATRNS_COD_ITEM, ATRNS_QTD_ESTOQUE, ATRNS_LOCALIZACAO, ATRNS_LOTE"));
+        for (; !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs.text(1), DocumentoBaixa);
+            EXPECT_EQ(rs.text(7), QString(15, QLatin1Char(' ')));
+            out << QStringList{rs.text(0).trimmed(), rs.text(2), rs.text(3).trimmed(), rs.text(4).trimmed(),
+                               Decimal::deValor(rs.value(5)).arredondado(3).textoSQL(3), rs.text(6)}
+                       .join(QLatin1Char('/'));
+        }
+        return out;
+    }
+    // "number/status/user" of an order.
+    QString ordem(const QString &numero)
+    {
+        dao::Recordset rs = db->openRecordset(
+            Comando::selecao(QStringLiteral("STATUS_OE, MATR_ENCERRA_OE, DATA_ENCERRA_OE"), QStringLiteral("ORDEMEXP"))
+                .onde(QStringLiteral("NUMERO_OE"), Texto(numero, 10))
+                .sql(kind()));
+        if (rs.eof())
+            return {};
+        const QString status = rs.text(0).trimmed();
+        EXPECT_EQ(status == QLatin1String("E"), !rs.value(2).isNull()) << numero.toStdString();
+        return status + QLatin1Char('/') + rs.text(1).trimmed();
+    }
+    bool servicoEncerrado()
+    {
+        dao::Recordset rs = db->openRecordset(
+            Comando::selecao(QStringLiteral("DATA_ENCERRAMENTO, MATR_ENCERRAMENTO"), QStringLiteral("ATENDIMENTO"))
+                .onde(servico().condicoes())
+                .sql(kind()));
+        return !rs.eof() && !rs.value(0).isNull();
+    }
+    long conta(const QString &sql) { return db->openRecordset(sql).value(0).toLongLong(); }
+
+    std::unique_ptr<test::MontaExpedicao> exp;
+    std::unique_ptr<dao::Database> dbA, dbB;
+    test::FotoEstoque inicio;
+    test::ScriptedMessages msgs;
+    int fins = 0;
+    bool travasDeixadas = false;
+};
+
+TEST_F(EncerramentoTest, ClosableOrdersFollowTheRuleEverywhere)
+{
+    exp->ordem(OE1, {{"A", "1"}})                 // closable
+        .ordem(OE2, {{"A", "1"}})                 // on no manifest
+        .ordem(OE3, {{"A", "1"}}, true)           // closed
+        .ordem(OE4, {})                           // without lines
+        .ordem(OE5, {{"A", "1"}})                 // on the manifest of another carrier
+        .ordem(OE6, {{"A", "1"}});                // outside the range
+    prontas({OE1, OE2, OE3, OE4, OE5, OE6}, {OE1, OE3, OE4, OE6});
+    exp->romaneio(QStringLiteral("0000000001"), {OE5}, {}, QStringLiteral("00300"));
+    const PostoEstoque p = postoA();
+    const auto numeros = [&](const QString &sql) {
+        QStringList out;
+        for (dao::Recordset rs = p.consulta(sql); !rs.eof(); rs.moveNext())
+            out << rs.text(0);
+        out.removeDuplicates();
+        return out;
+    };
+    const Selecao s = selecao(OE1, OE5);
+    EXPECT_EQ(numeros(SelecaoEncerraveis(s, QStringLiteral("ATENDIMENTODET.NUMERO_OE")).resto(QStringLiteral("ORDER BY 1")).sql(kind())),
+              QStringList{OE1});
+    // The pick list: neither the range nor the lines count.
+    EXPECT_EQ(numeros(SqlListaOrdens(servico(), kind())), (QStringList{OE1, OE4, OE6}));
+    EXPECT_EQ(ConfereFaixa(p, s), SituacaoFaixa::Encerraveis);
+    EXPECT_EQ(ConfereFaixa(p, selecao(OE2, OE2)), SituacaoFaixa::SemRomaneio);
+    EXPECT_EQ(ConfereFaixa(p, selecao(OE3, OE4)), SituacaoFaixa::SemOrdensAbertas);
+
+    // A service not confirmed offers nothing to close.
+    db->execute(QStringLiteral("UPDATE ATENDIMENTO SET DATA_CONFIRMACAO = NULL, DATA_IMPRESSAO = NULL"));
+    EXPECT_EQ(numeros(SelecaoEncerraveis(s, QStringLiteral("ATENDIMENTODET.NUMERO_OE")).sql(kind())), QStringList());
+}
+
+TEST_F(EncerramentoTest, IssuesTheOldestLotsFirstAndClosesOrderAndService)
+{
+    exp->ordem(OE1, {{"A", "10"}});
+    prontas({OE1}, {OE1});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), QStringLiteral("L1"), QStringLiteral("4.000"), QStringLiteral("20240101"))
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP2"), QStringLiteral("L2"), QStringLiteral("4.000"), QStringLiteral("20240102"))
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), QStringLiteral("L3"), QStringLiteral("5.000"), QStringLiteral("20240103"));
+    fotografa();
+
+    EncerramentoAtendimento run(postoA(), selecao());
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(diario(), (QStringList{"A/0000000001/EXP1/L1/-4.000/-", "A/0000000001/EXP2/L2/-4.000/-",
+                                     "A/0000000001/EXP1/L3/-2.000/-"}));
+    EXPECT_EQ(saldo("A", "EXP1", "L1"), QString());
+    EXPECT_EQ(saldo("A", "EXP2", "L2"), QString());
+    EXPECT_EQ(saldo("A", "EXP1", "L3"), QStringLiteral("3.000"));
+    EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUA"));
+    EXPECT_TRUE(servicoEncerrado());
+    EXPECT_TRUE(run.servicoEncerrado());
+    EXPECT_EQ(run.encerradas(), QStringList{OE1});
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(EncerramentoTest, OnlyTheDepositorsUsableShippingStockIsIssuedAndLinesOfAnItemAreOne)
+{
+    exp->ordem(OE1, {{"A", "6"}, {"A", "4"}, {"B", "2"}});
+    prontas({OE1}, {OE1});
+    // Older rows in every location that does not count.
+    for (const char *local : {"ARM1", "BLQ1", "INA1", "OUT1"})
+        estoque().saldo(QStringLiteral("A"), QString::fromLatin1(local), {}, QStringLiteral("50.000"), QStringLiteral("20230101"));
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP2"), {}, QStringLiteral("7.000"));
+    fotografa();
+
+    EXPECT_EQ(encerra(postoA()), ResultadoEncerramento::Executado);
+    EXPECT_EQ(diario(), (QStringList{"A/0000000001/EXP1//-10.000/-", "B/0000000001/EXP2//-2.000/-"}));
+    for (const char *local : {"ARM1", "BLQ1", "INA1", "OUT1"})
+        EXPECT_EQ(saldo("A", local), QStringLiteral("50.000")) << local;
+    EXPECT_EQ(saldo("B", "EXP2"), QStringLiteral("5.000"));
+}
+
+TEST_F(EncerramentoTest, RefusalsPostNothingAndReleaseTheirLocks)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(EncerramentoTest &)> prepara;
+        QString mensagem;
+        QStringList travas;   // left after the run
+    };
+    const std::vector<Caso> casos = {
+        {"6 + 5 against 10", [](EncerramentoTest &) {}, TextoQuantidadeEncerramento, {}},
+        {"no document", [](EncerramentoTest &t) { t.db->execute(QStringLiteral("DELETE FROM GRLADOCU WHERE ADOCU_CODIGO = 'ATD- '")); },
+         TextoDocumentoBaixa, {}},
+        {"generic document",
+         [](EncerramentoTest &t) { t.db->execute(QStringLiteral("UPDATE GRLADOCU SET ADOCU_GENERICO = 'S' WHERE ADOCU_CODIGO = 'ATD- '")); },
+         TextoDocumentoBaixa, {}},
+        {"an item locked by another user",
+         [](EncerramentoTest &t) { test::insereTrava(*t.tdb, *t.db, "OUTRO", "B", "ZYMZQTL"); }, TextoItemBloqueado,
+         {QStringLiteral("OUTRO/ZYMZQTL")}},
+        {"nothing closable in the range", [](EncerramentoTest &) {}, TextoSemProdutosEncerrar, {}},
+    };
+    exp->ordem(OE1, {{"A", "6"}, {"B", "1"}}).ordem(OE2, {{"A", "5"}, {"B", "1"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.clear();
+        c.prepara(*this);
+        const Selecao s = QLatin1String(c.nome).startsWith(QLatin1String("nothing")) ? selecao(OE3, OE6) : selecao();
+        EXPECT_EQ(encerra(postoA(), s), ResultadoEncerramento::Recusado);
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(test::travas(*db), c.travas);
+        EXPECT_EQ(diario(), QStringList());
+        EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
+        EXPECT_FALSE(servicoEncerrado());
+        // Back to the fixture.
+        db->execute(QStringLiteral("DELETE FROM GRLALOCK"));
+        db->execute(QStringLiteral("DELETE FROM GRLADOCU WHERE ADOCU_CODIGO = 'ATD- '"));
+        estoque().documento(DocumentoBaixa, QStringLiteral("BAIXA POR ATENDIMENTO"), QStringLiteral("-"), QStringLiteral("N"));
+    }
+}
+
+TEST_F(EncerramentoTest, ARangeLeavesTheRestOpenAndTheLastOrderClosesTheService)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    EXPECT_EQ(encerra(postoA(), selecao(OE1, OE1)), ResultadoEncerramento::Executado);
+    EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUA"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("/"));
+    EXPECT_FALSE(servicoEncerrado());
+    EXPECT_EQ(ConfereFaixa(postoA(), selecao(OE1, OE1)), SituacaoFaixa::SemOrdensAbertas);
+
+    EXPECT_EQ(encerra(postoB(), selecao(OE2, OE2)), ResultadoEncerramento::Executado);
+    EXPECT_EQ(ordem(OE2), QStringLiteral("E/USUB"));
+    EXPECT_TRUE(servicoEncerrado());
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("5.000"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(EncerramentoTest, ARunAcrossMidnightKeepsItsDateWhileTheTimeFollowsTheClock)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    std::vector<QDateTime> relogio = {QDateTime(QDate(2024, 3, 4), QTime(23, 59, 58)), QDateTime(QDate(2024, 3, 4), QTime(23, 59, 59)),
+                                      QDateTime(QDate(2024, 3, 5), QTime(0, 0, 5)), QDateTime(QDate(2024, 3, 5), QTime(0, 0, 6))};
+    size_t leituras = 0;
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.relogio = [&] { return relogio.at(std::min(leituras++, relogio.size() - 1)); };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    QStringList carimbos;
+    for (dao::Recordset rs = db->openRecordset(QStringLiteral(
+             "SELECT ATRNS_NUM_DOCUM, ATRNS_DATA, ATRNS_HORA FROM ADMATRNS ORDER BY ATRNS_NUM_DOCUM"));
+         !rs.eof(); rs.moveNext())
+        carimbos << rs.text(0) + QLatin1Char(' ') + rs.text(1) + QLatin1Char(' ') + rs.text(2);
+    EXPECT_EQ(carimbos, (QStringList{"0000000001 20240304 23595900-0", "0000000002 20240304 00000500-0"}));
+    EXPECT_TRUE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, TwoStationsClosingOneServiceIssueEachOrderOnce)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}, {"B", "1"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    // B runs while A holds its locks: refused, B's locks gone, A's kept.
+    {
+        ResultadoEncerramento rb{};
+        QStringList travasDeA;
+        EncerramentoAtendimento a(postoA(), selecao());
+        a.observador = [&](PassoEncerramento p, const QString &) {
+            if (p != PassoEncerramento::AposBloqueios)
+                return;
+            rb = encerra(postoB());
+            travasDeA = test::travas(*db);
+        };
+        EXPECT_EQ(a.executa(), ResultadoEncerramento::Executado);
+        EXPECT_EQ(rb, ResultadoEncerramento::Recusado);
+        EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
+        EXPECT_EQ(travasDeA, (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"}));
+    }
+    EXPECT_EQ(diario(), (QStringList{"A/0000000001/EXP1//-3.000/-", "A/0000000002/EXP1//-2.000/-", "B/0000000002/EXP1//-1.000/-"}));
+
+    // A second service: B reads its items, A closes the whole service before B locks; B finds
+    // nothing left.
+    exp->ordem(OE3, {{"A", "1"}});
+    exp->atendimento(QStringLiteral("2"), {OE3}, atendimento::Estado::AImprimir);
+    exp->romaneio(QStringLiteral("0000000002"), {OE3});
+    msgs.clear();
+    const Selecao segundo{*ChaveAtendimento::de(QStringLiteral("01"), Unid, Dep, QStringLiteral("2"))};
+    ResultadoEncerramento ra{};
+    EncerramentoAtendimento b(postoB(), segundo);
+    b.observador = [&](PassoEncerramento p, const QString &) {
+        if (p == PassoEncerramento::AposItens)
+            ra = encerra(postoA(), segundo);
+    };
+    EXPECT_EQ(b.executa(), ResultadoEncerramento::Recusado);
+    EXPECT_EQ(ra, ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSemProdutosEncerrar});
+    EXPECT_EQ(ordem(OE3), QStringLiteral("E/USUA"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS WHERE ATRNS_NUM_DOCUM = '0000000003'")), 1);
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("4.000"));
+}
+
+TEST_F(EncerramentoTest, AClosingKilledInsideItsSecondOrderLeavesItWholeUntilTheNextRun)
+{
+    test::insereEmpresas(*tdb, *db);
+    test::insereUsuario(*tdb, *db, "USUC", "'QPTJ6NNG'", "'20240115'", "S", {"01"});   // password ABC12345
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}, {"B", "1"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        close(canal[0]);
+        try {
+            auto dbc = tdb->open();
+            PostoEstoque c(*dbc, QStringLiteral("01"), QStringLiteral("USUC"), kind());
+            c.observador = [&](PassoPostagem passo, const QString &ordem) {
+                if (passo == PassoPostagem::AntesConfirmacao && ordem == OE2) {
+                    const char marca = 'x';
+                    (void)!write(canal[1], &marca, 1);
+                    for (;;)
+                        pause();
+                }
+            };
+            encerra(c);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(canal[1]);
+    pollfd espera{canal[0], POLLIN, 0};
+    const bool chegou = poll(&espera, 1, 30000) == 1;
+    kill(filho, SIGKILL);
+    int status = 0;
+    waitpid(filho, &status, 0);
+    close(canal[0]);
+    ASSERT_TRUE(chegou) << "the child never reached its second commit";
+
+    EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUC"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("/"));
+    EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("7.000"));
+    EXPECT_EQ(saldo("B", "EXP1"), QStringLiteral("10.000"));
+    EXPECT_FALSE(servicoEncerrado());
+    EXPECT_EQ(test::travas(*db), (QStringList{"USUC/ZYMZQBAX", "USUC/ZYMZQBAX"}));
+
+    // The dead station's locks refuse the items; the refused run keeps them.
+    EXPECT_EQ(encerra(postoA()), ResultadoEncerramento::Recusado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
+    EXPECT_EQ(test::travas(*db), (QStringList{"USUC/ZYMZQBAX", "USUC/ZYMZQBAX"}));
+
+    // That user's next login deletes them; a new closing issues the second order once.
+    sessao().BancoDados = tdb->open();
+    Identificacao id([] { return QDate(2024, 3, 1); });
+    CamposLogin campos{QStringLiteral("USUC"), QStringLiteral("ABC12345"), QStringLiteral("01")};
+    msgs.clear();
+    ASSERT_EQ(id.ValidaLogin(campos), FimPasso::Sucesso) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(test::travas(*db), QStringList());
+    msgs.clear();
+    EXPECT_EQ(encerra(PostoEstoque::daSessao()), ResultadoEncerramento::Executado) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(diario(), (QStringList{"A/0000000001/EXP1//-3.000/-", "A/0000000002/EXP1//-2.000/-", "B/0000000002/EXP1//-1.000/-"}));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("E/USUC"));
+    EXPECT_TRUE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, AFailedMovementRollsItsOrderBackAndALaterRunIssuesItOnce)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}, {"B", "1"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    // A statement refused by related rows at the second order's second movement.
+    QString ordemAtual;
+    int lotes = 0;
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.observador = [&](PassoEncerramento p, const QString &chave) {
+        if (p == PassoEncerramento::AntesOrdem)
+            ordemAtual = chave;
+        if (p == PassoEncerramento::AntesLote && ordemAtual == OE2 && ++lotes == 2)
+            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::RelatedRows, QStringLiteral("FK"));
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistrosAssociados});
+    EXPECT_EQ(run.encerradas(), QStringList{OE1});
+    EXPECT_EQ(run.recusadas(), QStringList{OE2});
+    EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
+    EXPECT_EQ(ordem(OE2), QStringLiteral("/"));
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("7.000"));
+    EXPECT_FALSE(servicoEncerrado());
+    EXPECT_EQ(fins, 0);
+
+    msgs.clear();
+    EXPECT_EQ(encerra(postoA()), ResultadoEncerramento::Executado);
+    EXPECT_EQ(diario(), (QStringList{"A/0000000001/EXP1//-3.000/-", "A/0000000002/EXP1//-2.000/-", "B/0000000002/EXP1//-1.000/-"}));
+    EXPECT_TRUE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, StockTakenByALockIgnoringProgramRollsTheOrderBackAndNamesIt)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"B", "4"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), QStringLiteral("L1"), QStringLiteral("2.000"), QStringLiteral("20240101"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP2"), QStringLiteral("L2"), QStringLiteral("5.000"), QStringLiteral("20240102"));
+    fotografa();
+
+    // After the check, another program issues the whole second row of B.
+    const PostoEstoque b = postoB();
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.observador = [&](PassoEncerramento p, const QString &chave) {
+        if (p != PassoEncerramento::AntesOrdem || chave != OE2)
+            return;
+        TransacaoEstoque t(b);
+        GravaLancamento(b, Lancamento::movimento(Unid, QStringLiteral("B"), QStringLiteral("SAI"), QStringLiteral("1"), QStringLiteral("EXP2"),
+                                                 QStringLiteral("L2"), Carimbo{QStringLiteral("20240301"), QStringLiteral("100000")},
+                                                 QStringLiteral("-"), Decimal(5), QString()));
+        ASSERT_TRUE(BaixaSaldo(b, ChaveSaldo{Unid, QStringLiteral("B"), QStringLiteral("EXP2"), QStringLiteral("L2")}, Decimal(5)));
+        t.confirma();
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemSaldo + OE2});
+    EXPECT_EQ(run.semSaldo(), QStringList{OE2});
+    EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
+    EXPECT_EQ(saldo("B", "EXP1", "L1"), QStringLiteral("2.000"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("/"));
+    EXPECT_FALSE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, AnUnexpectedErrorEndsTheProgramAndLeavesNoLock)
+{
+    exp->ordem(OE1, {{"A", "3"}, {"B", "1"}});
+    prontas({OE1}, {OE1});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.observador = [&](PassoEncerramento p, const QString &item) {
+        if (p == PassoEncerramento::AntesLote && item.trimmed() == QLatin1String("B"))
+            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("conexão perdida"));
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Erro);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(test::travas(*db), QStringList());
+    EXPECT_EQ(diario(), QStringList());
+    EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
+}
+
+}   // namespace
+}   // namespace zq

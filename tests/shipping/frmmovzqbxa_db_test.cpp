@@ -1,0 +1,257 @@
+// The closing window on the demo data, typed into and clicked as a user does: the band's checks
+// and their messages by mode, the description line, the grid and its title clicks, the double
+// clicks, the range check of "&Encerrar", and two closings ending with the service closed.
+
+#include "Digitacao.h"
+#include "Estoque.h"
+#include "Expedicao.h"
+#include "JanelaSobTeste.h"
+
+#include "core/db/Comando.h"
+#include "shipping/EncerramentoAtendimento.h"
+#include "shipping/frmMovZQBxa.h"
+#include "stock/Depositantes.h"
+
+namespace zq {
+namespace {
+
+const QString OE1 = QStringLiteral("0000099001");   // A 10, B 1: on a manifest
+const QString OE2 = QStringLiteral("0000099002");   // A 1, B 1, C 1: on none
+
+class JanelaEncerramentoTest : public test::JanelaSobTeste<frmMovZQBxa>
+{
+protected:
+    void preparaDados() override
+    {
+        const QString k = tdb->serverKind();
+        test::MontaExpedicao(banco(), k)
+            .item(QStringLiteral("A"), QStringLiteral("EXP-01"), 12)
+            .item(QStringLiteral("B"), QStringLiteral("EXP-01"), 12)
+            .item(QStringLiteral("C"), QStringLiteral("EXP-01"), 12)
+            .ordem(OE1, {{"A", "10"}, {"B", "1"}})
+            .ordem(OE2, {{"A", "1"}, {"B", "1"}, {"C", "1"}})
+            .atendimento(QStringLiteral("1"), {OE1, OE2}, atendimento::Estado::AImprimir)
+            .romaneio(QStringLiteral("0000000001"), {OE1});
+        // A service not confirmed yet.
+        test::MontaAtendimento(banco(), k, QStringLiteral("2"));
+        cliente(OE1, QStringLiteral("00003"));   // MARIA APARECIDA DOS SANTOS
+        cliente(OE2, QStringLiteral("00001"));   // SUPERMERCADOS BOA COMPRA LTDA
+        test::MontaEstoque(banco(), k)
+            .saldo(QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L1"), QStringLiteral("4.000"), QStringLiteral("20240101"))
+            .saldo(QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L2"), QStringLiteral("4.000"), QStringLiteral("20240102"))
+            .saldo(QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L3"), QStringLiteral("5.000"), QStringLiteral("20240103"))
+            .saldo(QStringLiteral("B"), QStringLiteral("EXP-01"), {}, QStringLiteral("5.000"))
+            .saldo(QStringLiteral("C"), QStringLiteral("EXP-01"), {}, QStringLiteral("5.000"));
+        inicio = test::fotografaEstoque(banco());
+    }
+    void TearDown() override
+    {
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
+            EXPECT_EQ(test::travas(banco()), QStringList());
+        }
+        test::JanelaSobTeste<frmMovZQBxa>::TearDown();
+    }
+
+    void cliente(const QString &ordem, const QString &codigo)
+    {
+        banco().execute(Comando::alteracao(QStringLiteral("ORDEMEXP"))
+                            .valor(QStringLiteral("COD_EMPRESA"), Texto(codigo, 5))
+                            .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                            .sql());
+    }
+    Grade &grade() { return *janela->ui.grdconsultaT; }
+    static void confirma(QLineEdit *campo, const QString &texto)
+    {
+        test::digita(campo, texto);
+        enter();
+    }
+    // Unit 01 and depositor 1 typed with Enter; the focus ends in the service.
+    void depositante()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtUnidade; }));
+        confirma(ui().txtUnidade, QStringLiteral("01"));
+        ASSERT_EQ(foco(), ui().txtCódigoEmpresa);
+        confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
+        ASSERT_EQ(foco(), ui().txtAtendimento);
+    }
+    // The order numbers of the grid, top to bottom.
+    QStringList ordens()
+    {
+        QStringList out;
+        for (int l = grade().fixedRows(); l < grade().rows(); ++l)
+            out << grade().textMatrix(l, 0).trimmed();
+        return out;
+    }
+    int linhaDa(const QString &ordem)
+    {
+        for (int l = grade().fixedRows(); l < grade().rows(); ++l)
+            if (grade().textMatrix(l, 0) == ordem)
+                return l;
+        return -1;
+    }
+    void duploClique(int linha, int coluna = 0)
+    {
+        QPoint p;
+        QWidget *w = grade().localCelula(linha, coluna, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    }
+    QStringList diario()
+    {
+        QStringList out;
+        for (dao::Recordset rs = banco().openRecordset(QStringLiteral(
+                 "SELECT ATRNS_NUM_DOCUM, ATRNS_COD_ITEM, ATRNS_LOTE, ATRNS_QTD_ESTOQUE FROM ADMATRNS "
+                 "WHERE ATRNS_DOCUMENTO = 'ATD- ' ORDER BY ATRNS_NUM_DOCUM, ATRNS_COD_ITEM, ATRNS_QTD_ESTOQUE, ATRNS_LOTE"));
+             !rs.eof(); rs.moveNext())
+            out << rs.text(0) + QLatin1Char(' ') + rs.text(1).trimmed() + QLatin1Char(' ') + rs.text(2).trimmed() + QLatin1Char(' ')
+                       + Decimal::deValor(rs.value(3)).arredondado(3).textoSQL(3);
+        return out;
+    }
+
+    test::FotoEstoque inicio;
+};
+
+TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
+{
+    abre();
+    EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("Encerramento de Atendimento - DEMO (ARMAZENS) - ")));
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    depositante();
+    EXPECT_EQ(ui().lblNomeEmpresa->text(), QStringLiteral("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA"));
+
+    // The hidden type has this window's own text.
+    ui().txtTipoEmpresa->setText(QStringLiteral("X"));
+    EXPECT_FALSE(janela->valida(ui().txtTipoEmpresa, ModoValidacao::Interativo));
+    EXPECT_EQ(msgs.lastText(), TextoTipoSoDepositante);
+    ui().txtTipoEmpresa->setText(QStringLiteral("D"));
+    ui().txtAtendimento->setFocus();
+
+    struct Caso {
+        const char *numero;
+        QString mensagem;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {"0", QStringLiteral("Nº de Atendimento inválido. Verifique e corrija"), QString()},
+        {"9", TextoAtendimentoNaoCadastrado, QString()},
+        {"2", TextoAtendimentoAConfirmar, QStringLiteral("Emissão: 01/03/2024 Sem confirmação, sem impressão ")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero);
+        msgs.clear();
+        confirma(ui().txtAtendimento, QString::fromLatin1(c.numero));
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(foco(), ui().txtAtendimento);
+        EXPECT_EQ(ui().lblDescAtendimento->text(), c.descricao);
+        EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    }
+
+    // Only the order on no manifest in the range.
+    msgs.clear();
+    test::digita(ui().txtOrdemExpInicial, OE2);
+    test::digita(ui().txtOrdemExpFinal, OE2);
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneio});
+    test::digita(ui().txtOrdemExpInicial, QString());
+    test::digita(ui().txtOrdemExpFinal, QStringLiteral("9999999999"));
+
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(ui().txtAtendimento->text(), QStringLiteral("0000000001"));
+    EXPECT_EQ(ui().lblDescAtendimento->text(), QStringLiteral("Emissão: 01/03/2024 Confirmado em: 01/03/2024 Sem impressão "));
+    EXPECT_TRUE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(foco(), ui().cmdCalcular);
+
+    ASSERT_TRUE(grade().isVisible());
+    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
+    const QStringList l1 = linha(grade(), linhaDa(OE1));
+    EXPECT_EQ(l1.mid(7, 6), (QStringList{"MARIA APARECIDA DOS SANTOS", "SALVADOR", "BA", "2", "N", "0000000001"}));
+    const QStringList l2 = linha(grade(), linhaDa(OE2));
+    EXPECT_EQ(l2.mid(7, 6), (QStringList{"SUPERMERCADOS BOA COMPRA LTDA", "RIO DE JANEIRO", "RJ", "3", "N", ""}));
+    EXPECT_GT(grade().colWidth(12), 0);
+    EXPECT_EQ(grade().colWidth(13), 0);
+
+    // Title clicks: "Cliente" first sorts descending, the next click reverses, whichever column;
+    // "Nº de Itens" then sorts ascending by the count.
+    clicaTitulo(grade(), 7);
+    EXPECT_EQ(ordens(), (QStringList{OE2, OE1}));
+    clicaTitulo(grade(), 7);
+    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
+    clicaTitulo(grade(), 10);
+    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
+    clicaTitulo(grade(), 10);
+    EXPECT_EQ(ordens(), (QStringList{OE2, OE1}));
+
+    // A double click on the titles warns; on an order it opens its notes (nothing else moves).
+    msgs.clear();
+    duploClique(0, 4);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSemOrdensExpedicao});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtUnidade; }));
+    msgs.clear();
+    duploClique(linhaDa(OE1));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
+{
+    abre();
+    depositante();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+
+    // A range typed backwards: padded, refused, nothing posted.
+    test::digita(ui().txtOrdemExpInicial, QStringLiteral("123"));
+    test::digita(ui().txtOrdemExpFinal, QStringLiteral("99"));
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdemInicialMaiorFinal});
+    EXPECT_EQ(ui().txtOrdemExpInicial->text(), QStringLiteral("0000000123"));
+    EXPECT_EQ(ui().txtOrdemExpFinal->text(), QStringLiteral("0000000099"));
+    EXPECT_EQ(foco(), ui().txtOrdemExpInicial);
+    EXPECT_EQ(diario(), QStringList());
+    EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+
+    // The whole range: the order on the manifest closes, the other has none.
+    test::digita(ui().txtOrdemExpInicial, QString());
+    test::digita(ui().txtOrdemExpFinal, QStringLiteral("9999999999"));
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneioFaixa});
+    EXPECT_EQ(diario(), (QStringList{"0000099001 A L1 -4.000", "0000099001 A L2 -4.000", "0000099001 A L3 -2.000",
+                                     "0000099001 B  -1.000"}));
+    EXPECT_EQ(test::saldo(banco(), QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L3")), QStringLiteral("3.000"));
+    EXPECT_EQ(linha(grade(), linhaDa(OE1)).at(11), QStringLiteral("S"));
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_TRUE(ui().lblComentário->text().isEmpty());
+
+    // The other order goes on a manifest: the last closing closes the service.
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE2});
+    ui().txtAtendimento->setFocus();
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled()) << msgs.texts().join('|').toStdString();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_TRUE(ui().lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: ")));
+    EXPECT_EQ(linha(grade(), linhaDa(OE2)).at(11), QStringLiteral("S"));
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
+                  .value(0).toLongLong(),
+              1);
+
+    // "&Limpar" gives the defaults back and the focus to the unit.
+    clica(ui().cmdLimpar);
+    EXPECT_TRUE(ui().txtUnidade->text().isEmpty());
+    EXPECT_TRUE(ui().txtCódigoEmpresa->text().isEmpty());
+    EXPECT_EQ(ui().txtTipoEmpresa->text(), QStringLiteral("D"));
+    EXPECT_TRUE(ui().txtOrdemExpInicial->text().isEmpty());
+    EXPECT_EQ(ui().txtOrdemExpFinal->text(), QStringLiteral("9999999999"));
+    EXPECT_FALSE(grade().isVisible());
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(fins, 0);
+}
+
+}   // namespace
+}   // namespace zq
