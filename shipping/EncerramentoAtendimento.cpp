@@ -152,7 +152,7 @@ QString SqlListaOrdens(const ChaveAtendimento &chave, const QString &servidor)
     regra.servico = false;
     return SelecaoEncerraveis(Selecao{chave}, QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"), regra)
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 // ---- The grid -----------------------------------------------------------------------------------
@@ -182,7 +182,7 @@ QString SqlOrdensServico(const ChaveAtendimento &chave, const QString &servidor)
     Comando comRomaneio = base(QStringLiteral("ROMANEIODET.ROMANEIO"), QStringLiteral(" CROSS JOIN ROMANEIODET"));
     comRomaneio.onde(juncaoRomaneio())
         .resto(agrupa + QStringLiteral(", ROMANEIODET.ROMANEIO"));
-    return semRomaneio.sql(servidor) + QStringLiteral(" UNION ALL ") + comRomaneio.sql(servidor)
+    return semRomaneio.sql(servidor) + QStringLiteral(" UNION ALL ") + comRomaneio.sql(servidor)   // sql-check: safe: the server kind
            + QStringLiteral(" ORDER BY 1, 2");
 }
 

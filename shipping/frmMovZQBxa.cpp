@@ -1,6 +1,7 @@
 #include "shipping/frmMovZQBxa.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"

@@ -1,6 +1,6 @@
 // The statements of the postings use indexes: a manual entry and exit, a transfer between
 // locations and between items, the confirmation of a service, an order import, the volumes of
-// the service's orders and the operations of a load manifest run over a
+// the service's orders, the operations of a load manifest and the closing of the service run over a
 // database with years of history (a few thousand rows in every growing table), with their
 // statements recorded; each statement then goes through the engine's planner. On SQLite
 // (EXPLAIN QUERY PLAN) a full scan of a growing table fails, and so does an index search that
@@ -12,6 +12,7 @@
 #include "ArquivoOrdens.h"
 #include "Atendimentos.h"
 #include "Estoque.h"
+#include "Expedicao.h"
 #include "Historico.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
@@ -21,6 +22,7 @@
 #include "core/forms/Encerramento.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
+#include "shipping/EncerramentoAtendimento.h"
 #include "shipping/Romaneios.h"
 #include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
@@ -239,7 +241,8 @@ protected:
         tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("EXP1"), Dep, QStringLiteral("E"))
-            .parametros(QStringLiteral("TRS"), QStringLiteral("TRE"));
+            .parametros(QStringLiteral("TRS"), QStringLiteral("TRE"))
+            .documento(encerramento::DocumentoBaixa, QStringLiteral("BAIXA POR ATENDIMENTO"), QStringLiteral("-"), QStringLiteral("N"));
         test::Historico h;
         h.depositante = Dep;
         h.itens = 300;
@@ -388,6 +391,16 @@ protected:
         });
         sessao().BancoDados.reset();
 
+        // The service's orders on a manifest of their carrier, then the closing of the service.
+        test::MontaExpedicao(*db, kind(), Dep).romaneio(QStringLiteral("0000099999"), ordensServico);
+        grava(QStringLiteral("service closing"), [&](const PostoEstoque &p) {
+            encerramento::EncerramentoAtendimento run(p, encerramento::Selecao{servico.chave()});
+            EXPECT_EQ(run.executa(), encerramento::ResultadoEncerramento::Executado)
+                << caixas.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(run.encerradas().size(), 2);
+            EXPECT_TRUE(run.servicoEncerrado());
+        });
+
         const QString pasta = tdb->tempPath(QStringLiteral("ordens"));
         QDir().mkpath(pasta);
         test::ArquivoOrdens arquivo;
@@ -418,7 +431,7 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
     std::set<QString> operacoes;
     for (const Gravado &g : gravados)
         operacoes.insert(g.operacao);
-    ASSERT_EQ(operacoes.size(), 8u) << "every operation sent statements";
+    ASSERT_EQ(operacoes.size(), 9u) << "every operation sent statements";
 
     std::unique_ptr<dao::Database> explica = tdb->open();
     if (tdb->engine() == test::TestEngine::Postgres) {

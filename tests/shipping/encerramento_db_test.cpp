@@ -69,8 +69,9 @@ protected:
     {
         if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
-            if (!travasDeixadas)
+            if (!travasDeixadas) {
                 EXPECT_EQ(test::travas(*db), QStringList());
+            }
         }
         exp.reset();
         defineFimPrograma({});
@@ -239,21 +240,21 @@ TEST_F(EncerramentoTest, RefusalsPostNothingAndReleaseTheirLocks)
 {
     struct Caso {
         const char *nome;
-        std::function<void(EncerramentoTest &)> prepara;
+        std::function<void()> prepara;
         QString mensagem;
         QStringList travas;   // left after the run
     };
     const std::vector<Caso> casos = {
-        {"6 + 5 against 10", [](EncerramentoTest &) {}, TextoQuantidadeEncerramento, {}},
-        {"no document", [](EncerramentoTest &t) { t.db->execute(QStringLiteral("DELETE FROM GRLADOCU WHERE ADOCU_CODIGO = 'ATD- '")); },
+        {"6 + 5 against 10", [] {}, TextoQuantidadeEncerramento, {}},
+        {"no document", [this] { db->execute(QStringLiteral("DELETE FROM GRLADOCU WHERE ADOCU_CODIGO = 'ATD- '")); },
          TextoDocumentoBaixa, {}},
         {"generic document",
-         [](EncerramentoTest &t) { t.db->execute(QStringLiteral("UPDATE GRLADOCU SET ADOCU_GENERICO = 'S' WHERE ADOCU_CODIGO = 'ATD- '")); },
+         [this] { db->execute(QStringLiteral("UPDATE GRLADOCU SET ADOCU_GENERICO = 'S' WHERE ADOCU_CODIGO = 'ATD- '")); },
          TextoDocumentoBaixa, {}},
         {"an item locked by another user",
-         [](EncerramentoTest &t) { test::insereTrava(*t.tdb, *t.db, "OUTRO", "B", "ZYMZQTL"); }, TextoItemBloqueado,
+         [this] { test::insereTrava(*tdb, *db, "OUTRO", "B", "ZYMZQTL"); }, TextoItemBloqueado,
          {QStringLiteral("OUTRO/ZYMZQTL")}},
-        {"nothing closable in the range", [](EncerramentoTest &) {}, TextoSemProdutosEncerrar, {}},
+        {"nothing closable in the range", [] {}, TextoSemProdutosEncerrar, {}},
     };
     exp->ordem(OE1, {{"A", "6"}, {"B", "1"}}).ordem(OE2, {{"A", "5"}, {"B", "1"}});
     prontas({OE1, OE2}, {OE1, OE2});
@@ -264,7 +265,7 @@ TEST_F(EncerramentoTest, RefusalsPostNothingAndReleaseTheirLocks)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.clear();
-        c.prepara(*this);
+        c.prepara();
         const Selecao s = QLatin1String(c.nome).startsWith(QLatin1String("nothing")) ? selecao(OE3, OE6) : selecao();
         EXPECT_EQ(encerra(postoA(), s), ResultadoEncerramento::Recusado);
         EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});

@@ -43,12 +43,13 @@ protected:
             .saldo(QStringLiteral("B"), QStringLiteral("EXP-01"), {}, QStringLiteral("5.000"))
             .saldo(QStringLiteral("C"), QStringLiteral("EXP-01"), {}, QStringLiteral("5.000"));
         inicio = test::fotografaEstoque(banco());
+        travasDemo = test::travas(banco());   // the demo's own old lock stays
     }
     void TearDown() override
     {
         if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(banco(), inicio), QStringList());
-            EXPECT_EQ(test::travas(banco()), QStringList());
+            EXPECT_EQ(test::travas(banco()), travasDemo);
         }
         test::JanelaSobTeste<frmMovZQBxa>::TearDown();
     }
@@ -110,6 +111,7 @@ protected:
     }
 
     test::FotoEstoque inicio;
+    QStringList travasDemo;
 };
 
 TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
