@@ -172,8 +172,11 @@ bool frmMovZQBxa::checaAtendimento(ModoValidacao modo)
 
 bool frmMovZQBxa::ConsisteCampos()
 {
+    // The range is compared before the service check reads the orders in it: a range typed
+    // backwards is told as such, not as a range without orders.
     m_faixa.ajusta();
-    return consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtAtendimento}) && m_faixa.confere();
+    return consisteCampos({ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa}) && m_faixa.confere()
+           && consisteCampos({ui.txtAtendimento});
 }
 
 atendimento::ChaveDepositante frmMovZQBxa::chaveDepositante() const

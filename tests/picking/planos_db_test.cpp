@@ -251,6 +251,11 @@ protected:
         h.ordens = 1500;
         const test::ResumoHistorico r = test::SemeiaHistorico(*tdb, *db, h);
         ASSERT_GT(r.ordens, 1000);
+        // The history's orders went out on load manifests, one per order.
+        db->execute(QStringLiteral(
+            "INSERT INTO ROMANEIODET (EMPRESA, UNIDADE, ROMANEIO, TIPO_TRANS, TRANSPORTADORA, TIPO_DEPOSITANTE, DEPOSITANTE, "
+            "NUMERO_OE) SELECT EMPRESA, UNIDADE, NUMERO_OE, COALESCE(TIPO_TRANS, 'T'), COALESCE(TRANSPORTADORA, '00000'), "
+            "TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE FROM ORDEMEXP"));
         test::ConstrutorOrdens ordens(*db, kind());
         ordens.depositante(Dep).parceiro(QStringLiteral("C"), QStringLiteral("00100")).transportadora(QStringLiteral("00200"));
         for (int i = 1; i <= 20; ++i)
