@@ -21,6 +21,7 @@
 #include "core/forms/Encerramento.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
+#include "shipping/Observacoes.h"
 #include "shipping/Romaneios.h"
 #include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
@@ -54,6 +55,7 @@ const std::set<QString> &tabelasCrescentes()
         QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ATENDIMENTO"),
         QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
         QStringLiteral("ORDEMEXPVOLVV"), QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIODET"),
+        QStringLiteral("ORDEMEXPOBS"),
     };
     return t;
 }
@@ -362,6 +364,16 @@ protected:
             const volumes::ResultadoGeracao r =
                 volumes::GeraVolumes(p, {deposito, ordensServico.front(), ordensServico.back()});
             EXPECT_TRUE(r.recusadas.empty());
+        });
+        grava(QStringLiteral("order notes and their copy"), [&](const PostoEstoque &p) {
+            const observacoes::ChaveOrdem origem(deposito, ordensServico.front());
+            observacoes::IncluiObservacao(p, origem, QString(120, QLatin1Char('n')));
+            observacoes::AlteraObservacao(p, origem, QString(70, QLatin1Char('m')));
+            EXPECT_TRUE(observacoes::LeObservacao(p, origem).existe);
+            const observacoes::FaixaCopia f{servico.chave(), origem.ordem, QStringLiteral("0000000000"),
+                                            QStringLiteral("9999999999")};
+            EXPECT_EQ(observacoes::CopiaObservacao(p, f, observacoes::OrdensDestino(p, f)).copiadas.size(), 1);
+            observacoes::ExcluiObservacao(p, origem);
         });
         sessao().BancoDados = tdb->open();
         grava(QStringLiteral("load manifest"), [&](const PostoEstoque &p) {
