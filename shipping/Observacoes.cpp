@@ -61,6 +61,15 @@ QString coluna(const QString &tabela, const char *nome)
     return tabela.isEmpty() ? n : tabela + QLatin1Char('.') + n;
 }
 
+// "b INNER JOIN a ON" the five order key columns of both equal (developer text of table names).
+QString juncaoOrdem(const QString &b, const QString &a)
+{
+    Condicoes c;
+    for (const char *col : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
+        c.ondeColunas(coluna(a, col), coluna(b, col));
+    return b + QStringLiteral(" INNER JOIN ") + a + QStringLiteral(" ON ") + c.sql();   // sql-check: safe: table names of this unit
+}
+
 // The rows of the cleaned note as one insert each, in the transaction the caller opened.
 void insereLinhas(const PostoEstoque &posto, const ChaveOrdem &ordem, const QString &limpo)
 {
@@ -100,11 +109,7 @@ Observacao LeObservacao(const PostoEstoque &posto, const ChaveOrdem &ordem)
 {
     const QString sql =
         Comando::selecao(QStringLiteral("ORDEMEXPOBS.OBSERVACAO, ORDEMEXP.MATR_EMISSAO_OE, ORDEMEXP.DATA_EMISSAO_OE"),
-                         QStringLiteral("ORDEMEXP INNER JOIN ORDEMEXPOBS ON ORDEMEXPOBS.EMPRESA = ORDEMEXP.EMPRESA"
-                                        " AND ORDEMEXPOBS.UNIDADE = ORDEMEXP.UNIDADE"
-                                        " AND ORDEMEXPOBS.TIPO_DEPOSITANTE = ORDEMEXP.TIPO_DEPOSITANTE"
-                                        " AND ORDEMEXPOBS.DEPOSITANTE = ORDEMEXP.DEPOSITANTE"
-                                        " AND ORDEMEXPOBS.NUMERO_OE = ORDEMEXP.NUMERO_OE"))
+                         juncaoOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPOBS")))
             .onde(ordem.condicoes(QStringLiteral("ORDEMEXP")))
             .resto(QStringLiteral("ORDER BY ORDEMEXPOBS.LINHA"))
             .sql(posto.servidor());
@@ -206,12 +211,8 @@ ResultadoCopia CopiaObservacao(const PostoEstoque &posto, const FaixaCopia &faix
 QString SqlListaOrdensAtendimento(const ChaveAtendimento &atendimento, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("ATENDIMENTODET.NUMERO_OE AS CODIGO, SUPAEMPR.AEMPR_RAZAO_SOCIAL AS NOME"),
-                            QStringLiteral("ATENDIMENTODET INNER JOIN ORDEMEXP ON ORDEMEXP.EMPRESA = ATENDIMENTODET.EMPRESA"
-                                           " AND ORDEMEXP.UNIDADE = ATENDIMENTODET.UNIDADE"
-                                           " AND ORDEMEXP.TIPO_DEPOSITANTE = ATENDIMENTODET.TIPO_DEPOSITANTE"
-                                           " AND ORDEMEXP.DEPOSITANTE = ATENDIMENTODET.DEPOSITANTE"
-                                           " AND ORDEMEXP.NUMERO_OE = ATENDIMENTODET.NUMERO_OE"
-                                           " INNER JOIN SUPAEMPR ON SUPAEMPR.AEMPR_TIPO = ORDEMEXP.TIPO_TRANS"
+                            juncaoOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP"))
+                                + QStringLiteral(" INNER JOIN SUPAEMPR ON SUPAEMPR.AEMPR_TIPO = ORDEMEXP.TIPO_TRANS"
                                            " AND SUPAEMPR.AEMPR_CODIGO = ORDEMEXP.TRANSPORTADORA"))
         .onde(atendimento.condicoes(QStringLiteral("ATENDIMENTODET")))
         .resto(QStringLiteral("ORDER BY ATENDIMENTODET.NUMERO_OE"))

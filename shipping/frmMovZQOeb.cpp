@@ -162,13 +162,24 @@ std::optional<QString> frmMovZQOeb::textoLimpo()
     return limpo;
 }
 
-TratamentoErro frmMovZQOeb::tratamentoEscrita(const QString &textoChaveDuplicada) const
+frmMovZQOeb::Escrita frmMovZQOeb::escreve(const std::function<void()> &escrita, const QString &textoChaveDuplicada)
 {
-    TratamentoErro t = tratamento();
-    t.chaveDuplicada = textoChaveDuplicada;
-    return t;
+    Ampulheta ampulheta;
+    try {
+        escrita();
+        return Escrita::Feita;
+    } catch (const std::exception &e) {
+        ampulheta.restaura();
+        TratamentoErro t = tratamento();
+        t.chaveDuplicada = textoChaveDuplicada;
+        if (TrataErro(e, t) == Reacao::Fatal)
+            return Escrita::Fatal;
+        return chaveDuplicada(e) ? Escrita::Duplicada : Escrita::Recusada;
+    }
 }
 
+// A refused write wrote nothing. After a duplicate key (another station wrote the notes first)
+// the stored notes are read; after a lock the text stays, to be written again.
 void frmMovZQOeb::inclui()
 {
     const std::optional<QString> texto = textoLimpo();
@@ -176,25 +187,15 @@ void frmMovZQOeb::inclui()
         return;
     habilitaNavegacao(false);
     ui.cmdIncluir->setEnabled(false);
-    // A refused write wrote nothing: after a duplicate key the other station's notes are read, after
-    // a lock the text stays to be written again.
-    bool releia = true;
-    {
-        Ampulheta ampulheta;
-        try {
-            IncluiObservacao(PostoEstoque::daSessao(), chaveOrdem(), *texto);
-        } catch (const std::exception &e) {
-            ampulheta.restaura();
-            if (TrataErro(e, tratamentoEscrita(TextoObservacaoJaIncluida)) == Reacao::Fatal)
-                return;
-            releia = chaveDuplicada(e);
-        }
-    }
+    const Escrita r = escreve([&] { IncluiObservacao(PostoEstoque::daSessao(), chaveOrdem(), *texto); },
+                              TextoObservacaoJaIncluida);
+    if (r == Escrita::Fatal)
+        return;
     habilitaNavegacao(true);
-    if (releia)
-        CarregaObservacao();
-    else
+    if (r == Escrita::Recusada)
         ui.cmdIncluir->setEnabled(true);
+    else
+        CarregaObservacao();
 }
 
 void frmMovZQOeb::altera()
@@ -204,41 +205,25 @@ void frmMovZQOeb::altera()
         return;
     habilitaNavegacao(false);
     DesabilitaManutencaoObs();
-    bool releia = true;
-    {
-        Ampulheta ampulheta;
-        try {
-            AlteraObservacao(PostoEstoque::daSessao(), chaveOrdem(), *texto);
-        } catch (const std::exception &e) {
-            ampulheta.restaura();
-            if (TrataErro(e, tratamentoEscrita(TextoObservacaoAlteradaOutro)) == Reacao::Fatal)
-                return;
-            releia = chaveDuplicada(e);
-        }
-    }
+    const Escrita r = escreve([&] { AlteraObservacao(PostoEstoque::daSessao(), chaveOrdem(), *texto); },
+                              TextoObservacaoAlteradaOutro);
+    if (r == Escrita::Fatal)
+        return;
     habilitaNavegacao(true);
-    if (releia) {
-        CarregaObservacao();
-    } else {
-        // Nothing changed: the rows read last still stand, and the text stays to be written again.
+    if (r == Escrita::Recusada) {
+        // The rows read last still stand.
         for (QPushButton *b : {ui.cmdAlterar, ui.cmdExcluir, ui.cmdCopiar})
             b->setEnabled(true);
+    } else {
+        CarregaObservacao();
     }
 }
 
 void frmMovZQOeb::exclui()
 {
     habilitaNavegacao(false);
-    {
-        Ampulheta ampulheta;
-        try {
-            ExcluiObservacao(PostoEstoque::daSessao(), chaveOrdem());
-        } catch (const std::exception &e) {
-            ampulheta.restaura();
-            if (TrataErro(e, tratamento()) == Reacao::Fatal)
-                return;
-        }
-    }
+    if (escreve([&] { ExcluiObservacao(PostoEstoque::daSessao(), chaveOrdem()); }, QString()) == Escrita::Fatal)
+        return;
     habilitaNavegacao(true);
     CarregaObservacao();
 }

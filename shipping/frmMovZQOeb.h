@@ -67,7 +67,9 @@ private:
     void exclui();
     void copia();
     void habilitaNavegacao(bool sim);
-    TratamentoErro tratamentoEscrita(const QString &chaveDuplicada) const;
+    // A write under the hourglass; a refusal shows its warning (a duplicate key the text given).
+    enum class Escrita { Feita, Recusada, Duplicada, Fatal };
+    Escrita escreve(const std::function<void()> &escrita, const QString &textoChaveDuplicada);
 };
 
 }   // namespace zq

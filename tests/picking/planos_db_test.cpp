@@ -430,7 +430,7 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
     std::set<QString> operacoes;
     for (const Gravado &g : gravados)
         operacoes.insert(g.operacao);
-    ASSERT_EQ(operacoes.size(), 8u) << "every operation sent statements";
+    ASSERT_EQ(operacoes.size(), 9u) << "every operation sent statements";
 
     std::unique_ptr<dao::Database> explica = tdb->open();
     if (tdb->engine() == test::TestEngine::Postgres) {

@@ -4,6 +4,7 @@
 
 #include "Digitacao.h"
 #include "Expedicao.h"
+#include "ObservacoesTeste.h"
 #include "JanelaDemoTeste.h"
 #include "ScriptedMessages.h"
 
@@ -32,13 +33,7 @@ const QString OE3 = QStringLiteral("0000000003");   // closed
 const QString OE4 = QStringLiteral("0000000004");
 const QString OE9 = QStringLiteral("0000000009");   // in another service
 
-QString letras(int n, char primeira = 'a')
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QLatin1Char(char('a' + (primeira - 'a' + i) % 26));
-    return s;
-}
+using test::Letras;
 
 // Stands for the closing window: the hidden PChave the notes write "Voltar" into, the "&Limpar"
 // that gets the focus back, the menu entry kept disabled meanwhile, and the double click on an
@@ -155,17 +150,7 @@ protected:
         }
         return out;
     }
-    void falhaNaSegundaLinha()
-    {
-        if (tdb->engine() == test::TestEngine::Sqlite) {
-            banco().execute(QStringLiteral("CREATE TRIGGER OBS_FALHA BEFORE INSERT ON ORDEMEXPOBS WHEN NEW.LINHA = '02' "
-                                           "BEGIN SELECT RAISE(ABORT, 'falha forcada'); END"));
-        } else {
-            banco().execute(QStringLiteral("CREATE FUNCTION obs_falha() RETURNS trigger AS $$ BEGIN IF NEW.LINHA = '02' THEN "
-                                           "RAISE EXCEPTION 'falha forcada'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql"));
-            banco().execute(QStringLiteral("CREATE TRIGGER obs_falha BEFORE INSERT ON ORDEMEXPOBS FOR EACH ROW EXECUTE FUNCTION obs_falha()"));
-        }
-    }
+    void falhaNaSegundaLinha() { test::FalhaAoInserirObservacao(banco(), tdb->engine(), "LINHA", QStringLiteral("02")); }
 
     test::ScriptedMessages msgs;
     std::unique_ptr<test::MontaExpedicao> exp;
@@ -184,7 +169,7 @@ TEST_F(JanelaObservacoesTest, TypedNoteIsStoredInRowsOf55AndCopiedOverTheService
     EXPECT_EQ(botoes(), QStringLiteral("1000"));
     EXPECT_TRUE(caixa()->toPlainText().isEmpty());
 
-    const QString texto = letras(120);
+    const QString texto = Letras(120);
     digitaNoTexto(texto);
     // The box shows the rows as they will be stored.
     EXPECT_EQ(linhasTela(), (QStringList{texto.left(55), texto.mid(55, 55), texto.mid(110)}));
@@ -261,7 +246,7 @@ TEST_F(JanelaObservacoesTest, EnterLaysTheTextOutOnRowBoundaries)
     QTextCursor cur = caixa()->textCursor();
     cur.movePosition(QTextCursor::End);
     caixa()->setTextCursor(cur);
-    QTest::keyClicks(caixa(), letras(110 - antes + 55));
+    QTest::keyClicks(caixa(), Letras(110 - antes + 55));
     enter();
     EXPECT_EQ(caixa()->toPlainText().size(), 165);
     EXPECT_EQ(caixa()->textCursor().position(), 165);
@@ -330,14 +315,14 @@ TEST_F(JanelaObservacoesTest, ChangeDeleteAndClear)
 
 TEST_F(JanelaObservacoesTest, AChangeThatFailsAtItsSecondRowLeavesThePreviousRows)
 {
-    exp->observacao(OE1, {letras(55), letras(55, 'b'), QStringLiteral("fim")});
+    exp->observacao(OE1, {Letras(55), Letras(55, 'b'), QStringLiteral("fim")});
     const QStringList antes = linhas(OE1);
     mostraPai();
     abreNotas(OE1);
     falhaNaSegundaLinha();
     test::foca(caixa());
     caixa()->selectAll();
-    QTest::keyClicks(caixa(), letras(100, 'k'));
+    QTest::keyClicks(caixa(), Letras(100, 'k'));
     clica(ui().cmdAlterar);
     EXPECT_EQ(linhas(OE1), antes);
     ASSERT_EQ(msgs.shown.size(), 1);
@@ -357,7 +342,7 @@ TEST_F(JanelaObservacoesTest, TheSecondStationsInsertKeepsTheFirstOnesNotes)
                                                                                         QStringLiteral("1")),
                                                           OE1),
                                   QStringLiteral("da outra estacao"));
-    digitaNoTexto(letras(70));
+    digitaNoTexto(Letras(70));
     clica(ui().cmdIncluir);
     EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoJaIncluida});
     EXPECT_EQ(linhas(OE1), QStringList{"01|da outra estacao"});
@@ -371,7 +356,7 @@ TEST_F(JanelaObservacoesTest, ALongerTextIsWrittenOnlyWhenTheUserAgrees)
     mostraPai();
     abreNotas(OE1);
     test::foca(caixa());
-    caixa()->insertPlainText(letras(5500));
+    caixa()->insertPlainText(Letras(5500));
     msgs.answers = {Resposta::Nao};
     clica(ui().cmdIncluir);
     EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoExcedeLimite});
@@ -382,7 +367,7 @@ TEST_F(JanelaObservacoesTest, ALongerTextIsWrittenOnlyWhenTheUserAgrees)
     msgs.answers = {Resposta::Sim};
     clica(ui().cmdIncluir);
     EXPECT_EQ(linhas(OE1).size(), 99);
-    EXPECT_EQ(caixa()->toPlainText(), letras(5445));
+    EXPECT_EQ(caixa()->toPlainText(), Letras(5445));
     EXPECT_EQ(fins, 0);
 }
 

@@ -2,6 +2,7 @@
 // change and the delete, each whole or not at all, and the copy over the orders of a service.
 
 #include "Expedicao.h"
+#include "ObservacoesTeste.h"
 #include "SessaoTeste.h"
 
 #include "shipping/Observacoes.h"
@@ -19,13 +20,7 @@ const QString OE3 = QStringLiteral("0000000003");
 const QString OE4 = QStringLiteral("0000000004");
 const QString OE9 = QStringLiteral("0000000009");   // in another service
 
-QString letras(int n, char primeira = 'a')
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QLatin1Char(char('a' + (primeira - 'a' + i) % 26));
-    return s;
-}
+using test::Letras;
 
 class ObservacoesTest : public test::SessaoTeste
 {
@@ -57,20 +52,9 @@ protected:
     }
     QStringList linhas(const QString &o) { return test::ObservacoesDaOrdem(banco(), o); }
 
-    // The database refuses an insert into ORDEMEXPOBS whose column holds the value.
     void falhaAoInserir(const char *coluna, const QString &valor)
     {
-        const QString cond = QStringLiteral("NEW.%1 = '%2'").arg(QString::fromLatin1(coluna), valor);
-        if (tdb->engine() == test::TestEngine::Sqlite) {
-            banco().execute(QStringLiteral("CREATE TRIGGER OBS_FALHA BEFORE INSERT ON ORDEMEXPOBS WHEN %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'falha forcada'); END")
-                                .arg(cond));
-        } else {
-            banco().execute(QStringLiteral("CREATE FUNCTION obs_falha() RETURNS trigger AS $$ BEGIN IF %1 THEN "
-                                           "RAISE EXCEPTION 'falha forcada'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql")
-                                .arg(cond));
-            banco().execute(QStringLiteral("CREATE TRIGGER obs_falha BEFORE INSERT ON ORDEMEXPOBS FOR EACH ROW EXECUTE FUNCTION obs_falha()"));
-        }
+        test::FalhaAoInserirObservacao(banco(), tdb->engine(), coluna, valor);
     }
 
     std::unique_ptr<test::MontaExpedicao> exp;
@@ -82,7 +66,7 @@ TEST_F(ObservacoesTest, InsertReadChangeAndDelete)
     EXPECT_FALSE(o.existe);
     EXPECT_TRUE(o.texto.isEmpty());
 
-    const QString texto = letras(120);
+    const QString texto = Letras(120);
     IncluiObservacao(posto(banco()), ordem(OE1), texto);
     EXPECT_EQ(linhas(OE1), (QStringList{"01|" + texto.left(55), "02|" + texto.mid(55, 55), "03|" + texto.mid(110)}));
     o = LeObservacao(posto(banco()), ordem(OE1));
@@ -111,13 +95,13 @@ TEST_F(ObservacoesTest, InsertReadChangeAndDelete)
 
 TEST_F(ObservacoesTest, AFailedChangeKeepsTheOldRows)
 {
-    exp->observacao(OE1, {letras(55), letras(55, 'b'), QStringLiteral("fim")});
+    exp->observacao(OE1, {Letras(55), Letras(55, 'b'), QStringLiteral("fim")});
     const QStringList antes = linhas(OE1);
     falhaAoInserir("LINHA", QStringLiteral("02"));
-    EXPECT_THROW(AlteraObservacao(posto(banco()), ordem(OE1), letras(80, 'z')), ErroExecucao);
+    EXPECT_THROW(AlteraObservacao(posto(banco()), ordem(OE1), Letras(80, 'z')), ErroExecucao);
     EXPECT_EQ(linhas(OE1), antes);
     // An insert that fails at its second row writes none.
-    EXPECT_THROW(IncluiObservacao(posto(banco()), ordem(OE2), letras(80, 'z')), ErroExecucao);
+    EXPECT_THROW(IncluiObservacao(posto(banco()), ordem(OE2), Letras(80, 'z')), ErroExecucao);
     EXPECT_TRUE(linhas(OE2).isEmpty());
 }
 
@@ -128,7 +112,7 @@ TEST_F(ObservacoesTest, TheSecondStationsInsertMeetsTheFirstOnesNotes)
     EXPECT_FALSE(LeObservacao(posto(*outro), ordem(OE1)).existe);
     IncluiObservacao(posto(banco()), ordem(OE1), QStringLiteral("da primeira"));
     try {
-        IncluiObservacao(posto(*outro), ordem(OE1), letras(70));
+        IncluiObservacao(posto(*outro), ordem(OE1), Letras(70));
         ADD_FAILURE() << "the second insert went through";
     } catch (const ErroExecucao &e) {
         EXPECT_EQ(e.numero(), dao::ErrDuplicateKey);
@@ -138,7 +122,7 @@ TEST_F(ObservacoesTest, TheSecondStationsInsertMeetsTheFirstOnesNotes)
 
 TEST_F(ObservacoesTest, CopyReplacesEveryOtherOrderOfTheServiceWhole)
 {
-    exp->observacao(OE1, {letras(55), QStringLiteral("dois")});
+    exp->observacao(OE1, {Letras(55), QStringLiteral("dois")});
     exp->observacao(OE2, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     exp->observacao(OE9, {QStringLiteral("de outro atendimento")});
     const FaixaCopia f = faixa(OE1);

@@ -1,5 +1,7 @@
 // The note codec: the cleaning, the cut into rows of 55, the join, and the layout of Enter.
 
+#include "ObservacoesTeste.h"
+
 #include "shipping/Observacoes.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +11,7 @@ namespace {
 
 using namespace observacoes;
 
-QString letras(int n, char primeira = 'a')
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QLatin1Char(char('a' + (primeira - 'a' + i) % 26));
-    return s;
-}
+using test::Letras;
 
 TEST(ObservacoesCodec, CleaningCutAndJoin)
 {
@@ -24,8 +20,8 @@ TEST(ObservacoesCodec, CleaningCutAndJoin)
         QString caixa;           // the box's text as Qt holds it
         QStringList linhas;      // the rows written
     } casos[] = {
-        {"120 characters", letras(120), {letras(120).left(55), letras(120).mid(55, 55), letras(120).mid(110)}},
-        {"exactly 55", letras(55), {letras(55)}},
+        {"120 characters", Letras(120), {Letras(120).left(55), Letras(120).mid(55, 55), Letras(120).mid(110)}},
+        {"exactly 55", Letras(55), {Letras(55)}},
         {"empty", QString(), {}},
         {"an apostrophe", QStringLiteral("D'AGUA"), {QStringLiteral("D AGUA")}},
         // A line break the box holds is handed over as CR LF: two blanks.
@@ -44,7 +40,7 @@ TEST(ObservacoesCodec, CleaningCutAndJoin)
 
 TEST(ObservacoesCodec, MoreThan99RowsKeepsTheFirst5445Characters)
 {
-    const QString longo = letras(MaximoCaracteres + 30);
+    const QString longo = Letras(MaximoCaracteres + 30);
     const QStringList p = Pedacos(longo);
     ASSERT_EQ(p.size(), 99);
     EXPECT_EQ(p.last().size(), 55);
