@@ -80,3 +80,17 @@ CREATE TABLE ORDEMEXPVOLVV (
   NUMERO_VOLUME      CHAR(5)   NOT NULL
 );
 CREATE INDEX ORDEMEXPVOLVV_VOLUME ON ORDEMEXPVOLVV (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME);
+
+-- Free notes of an order, one row per piece of 55 characters of the note, numbered "01" to "99":
+-- the note is the rows joined in LINHA order without separator. Written only by the notes
+-- window and its copy window.
+CREATE TABLE ORDEMEXPOBS (
+  EMPRESA            CHAR(2)      NOT NULL,
+  UNIDADE            CHAR(8)      NOT NULL,
+  TIPO_DEPOSITANTE   CHAR(1)      NOT NULL,
+  DEPOSITANTE        CHAR(5)      NOT NULL,
+  NUMERO_OE          CHAR(10)     NOT NULL,
+  LINHA              CHAR(2)      NOT NULL,
+  OBSERVACAO         VARCHAR(55),
+  PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA)
+);

@@ -23,6 +23,7 @@
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
 #include "shipping/EncerramentoAtendimento.h"
+#include "shipping/Observacoes.h"
 #include "shipping/Romaneios.h"
 #include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
@@ -56,6 +57,7 @@ const std::set<QString> &tabelasCrescentes()
         QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ATENDIMENTO"),
         QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
         QStringLiteral("ORDEMEXPVOLVV"), QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIODET"),
+        QStringLiteral("ORDEMEXPOBS"),
     };
     return t;
 }
@@ -371,6 +373,16 @@ protected:
                 volumes::GeraVolumes(p, {deposito, ordensServico.front(), ordensServico.back()});
             EXPECT_TRUE(r.recusadas.empty());
         });
+        grava(QStringLiteral("order notes and their copy"), [&](const PostoEstoque &p) {
+            const observacoes::ChaveOrdem origem(deposito, ordensServico.front());
+            observacoes::IncluiObservacao(p, origem, QString(120, QLatin1Char('n')));
+            observacoes::AlteraObservacao(p, origem, QString(70, QLatin1Char('m')));
+            EXPECT_TRUE(observacoes::LeObservacao(p, origem).existe);
+            const observacoes::FaixaCopia f{servico.chave(), origem.ordem, QStringLiteral("0000000000"),
+                                            QStringLiteral("9999999999")};
+            EXPECT_EQ(observacoes::CopiaObservacao(p, f, observacoes::OrdensDestino(p, f)).copiadas.size(), 1);
+            observacoes::ExcluiObservacao(p, origem);
+        });
         sessao().BancoDados = tdb->open();
         grava(QStringLiteral("load manifest"), [&](const PostoEstoque &p) {
             test::ScriptedMessages avisos;
@@ -436,7 +448,7 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
     std::set<QString> operacoes;
     for (const Gravado &g : gravados)
         operacoes.insert(g.operacao);
-    ASSERT_EQ(operacoes.size(), 9u) << "every operation sent statements";
+    ASSERT_EQ(operacoes.size(), 10u) << "every operation sent statements";
 
     std::unique_ptr<dao::Database> explica = tdb->open();
     if (tdb->engine() == test::TestEngine::Postgres) {

@@ -107,6 +107,21 @@ MontaExpedicao &MontaExpedicao::vinculo(const QString &ordem, const QString &num
     return *this;
 }
 
+MontaExpedicao &MontaExpedicao::observacao(const QString &ordem, const QStringList &linhas)
+{
+    for (int i = 0; i < linhas.size(); ++i)
+        m_db.execute(Comando::insercao(QStringLiteral("ORDEMEXPOBS"))
+                         .valor(QStringLiteral("EMPRESA"), Texto(m_empresa, 2))
+                         .valor(QStringLiteral("UNIDADE"), Texto(m_unidade, 8))
+                         .valor(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                         .valor(QStringLiteral("DEPOSITANTE"), Codigo(m_depositante, 5))
+                         .valor(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                         .valor(QStringLiteral("LINHA"), Codigo(QString::number(i + 1), 2))
+                         .valor(QStringLiteral("OBSERVACAO"), TextoLivre(linhas.at(i), 55))
+                         .sql(m_servidor));
+    return *this;
+}
+
 MontaExpedicao &MontaExpedicao::enderecoAlternativo(const QString &cliente, const QString &endereco, const QString &cidade,
                                                     const QString &uf, const QString &tipo)
 {
@@ -194,6 +209,18 @@ QStringList Romaneios(dao::Database &db)
              Comando::selecao(QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIO")).resto(QStringLiteral("ORDER BY ROMANEIO")).sql());
          !rs.eof(); rs.moveNext())
         out << rs.text(QStringLiteral("ROMANEIO"));
+    return out;
+}
+
+QStringList ObservacoesDaOrdem(dao::Database &db, const QString &ordem)
+{
+    const QString sql = Comando::selecao(QStringLiteral("LINHA, OBSERVACAO"), QStringLiteral("ORDEMEXPOBS"))
+                            .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                            .resto(QStringLiteral("ORDER BY LINHA"))
+                            .sql();
+    QStringList out;
+    for (dao::Recordset rs = db.openRecordset(sql); !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("LINHA")) + QLatin1Char('|') + rs.text(QStringLiteral("OBSERVACAO"));
     return out;
 }
 

@@ -53,6 +53,8 @@ public:
                            const QString &pesoBruto = QStringLiteral("0"));
     // A tie of a volume to a shipping volume (ORDEMEXPVOLVV).
     MontaExpedicao &vinculo(const QString &ordem, const QString &numero);
+    // An order's notes as stored rows (ORDEMEXPOBS), LINHA "01" upwards, each text as given.
+    MontaExpedicao &observacao(const QString &ordem, const QStringList &linhas);
     // An alternative address of a client (SUPAENDR), in the city and state given.
     MontaExpedicao &enderecoAlternativo(const QString &cliente, const QString &endereco, const QString &cidade,
                                         const QString &uf, const QString &tipo = QStringLiteral("C"));
@@ -83,6 +85,9 @@ private:
 // and order; and the header numbers of ROMANEIO, by number.
 QStringList OrdensEmRomaneios(dao::Database &db);
 QStringList Romaneios(dao::Database &db);
+
+// The notes rows of an order, "LINHA|OBSERVACAO" as stored, by LINHA.
+QStringList ObservacoesDaOrdem(dao::Database &db, const QString &ordem);
 
 // The volumes of an order: "number item quantity" (quantity as "12.000"), by number.
 QStringList VolumesDaOrdem(dao::Database &db, const QString &ordem);
