@@ -1,4 +1,5 @@
 #include "shipping/frmMovZQBxa.h"
+#include "shipping/frmMovZQOeb.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
@@ -348,9 +349,10 @@ void frmMovZQBxa::abreOrdem(int linha)
 
 void frmMovZQBxa::abreObservacoes(int linha)
 {
-    // The order-notes window opens here as a child (abreFilha with Devolucao::PChave), with the
-    // unit, the service, the depositor's type, code and name and the row's order number.
-    Q_UNUSED(linha);
+    // The notes open as a child window; this window waits for its return.
+    frmMovZQOeb::abre(*this, {ui.txtUnidade->text(), ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text(),
+                              ui.lblNomeEmpresa->text(), ui.txtAtendimento->text(),
+                              ui.grdconsultaT->textMatrix(linha, 0).trimmed()});
 }
 
 void frmMovZQBxa::retornoFilha(const QString &)

@@ -41,6 +41,8 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConZQEst", "txtCódigoEmpresa"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},
+    {"frmMovZQObsCop", "txtOrdemExpInicial"},
+    {"frmMovZQOeb", "cmdLimpar"},
     {"frmMovZQImp", "txtUnidade"},
     {"frmMovZQLoc", "txtCodigoItem"},
     {"frmMovZQLoi", "txtCodigoItem"},
@@ -238,6 +240,23 @@ struct Filha {
     std::function<void(JanelasAbertura &, QWidget *)> abre;
 };
 
+// The closing window shows the demo service's orders; a double click on the first opens its notes.
+void abreObservacoes(QWidget *bxa)
+{
+    for (const auto &[campo, texto] : {std::pair{"txtUnidade", "01"}, {"txtCódigoEmpresa", "1"}, {"txtAtendimento", "1"}}) {
+        auto *c = bxa->findChild<QLineEdit *>(QString::fromUtf8(campo));
+        ASSERT_NE(c, nullptr) << campo;
+        digita(c, QString::fromLatin1(texto));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    auto *ordens = bxa->findChild<Grade *>(QStringLiteral("grdconsultaT"));
+    ASSERT_TRUE(QTest::qWaitFor([ordens] { return ordens->rows() > 1 && !ordens->textMatrix(1, 0).trimmed().isEmpty(); }));
+    QPoint p;
+    QWidget *celula = ordens->localCelula(1, 0, &p);
+    ASSERT_NE(celula, nullptr);
+    QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
+}
+
 }   // namespace
 
 TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsTabOrder)
@@ -306,6 +325,22 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
              QWidget *celula = servico->localCelula(1, 0, &p);
              ASSERT_NE(celula, nullptr);
              QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
+         }},
+        {"frmMovZQOeb", "mnuMovZQBxa",
+         [](JanelasAbertura &, QWidget *bxa) { abreObservacoes(bxa); }},
+        {"frmMovZQObsCop", "mnuMovZQBxa",
+         [](JanelasAbertura &t, QWidget *bxa) {
+             abreObservacoes(bxa);
+             ASSERT_TRUE(QTest::qWaitFor([&t] { return t.aberta("frmMovZQOeb") != nullptr; }));
+             QWidget *oeb = t.aberta("frmMovZQOeb");
+             // The copy is offered for stored notes only.
+             auto *texto = oeb->findChild<QTextEdit *>(QStringLiteral("txtObservações"));
+             test::foca(texto);
+             QTest::keyClicks(texto, QStringLiteral("Entregar pela porta dos fundos"));
+             QTest::mouseClick(oeb->findChild<QPushButton *>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+             auto *copiar = oeb->findChild<QPushButton *>(QStringLiteral("cmdCopiar"));
+             ASSERT_TRUE(QTest::qWaitFor([copiar] { return copiar->isEnabled(); }));
+             QTest::mouseClick(copiar, Qt::LeftButton);
          }},
     };
     for (const Filha &f : filhas) {
