@@ -234,7 +234,6 @@ void frmTabZQCep::PreencheGrade()
     g.hide();
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
     fim.fixa = true;
     if (!zq::PreencheGrade(g, [&] {

@@ -864,10 +864,7 @@ void frmTabZQDtc::MostraHistorico()
 void frmTabZQDtc::AbreOutrosEnderecos()
 {
     Ampulheta ampulheta;
-    auto *enderecos = new frmTabZQEnd(this);
-    enderecos->ui.lbltxtRazaoSocial->setText(ui.txtRazaoSocial->text());
-    enderecos->ui.lbltxtCódigo->setText(ui.txtCódigoEmpresa->text());
-    abreFilha(enderecos, Devolucao::Simples);
+    abreFilha(new frmTabZQEnd(this), Devolucao::Simples);
 }
 
 void frmTabZQDtc::enderecosFechados()

@@ -20,6 +20,11 @@ public:
 
     Ui::frmTabZQDtc ui;
 
+    // The partner the fields show: its type as the list shows it, its code and its name.
+    QString tipoEmpresa() const { return ui.txtTipoEmpresa->currentText(); }
+    QString codigoEmpresa() const { return ui.txtCódigoEmpresa->text(); }
+    QString razaoSocial() const { return ui.txtRazaoSocial->text(); }
+
     // The home country: the own company's partner row's, "BR" without one.
     const QString &paisNacional() const { return m_paisNacional; }
     // Whether the user may keep partners of the type last checked or looked up.

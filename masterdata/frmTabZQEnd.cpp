@@ -99,6 +99,11 @@ frmTabZQEnd::frmTabZQEnd(frmTabZQDtc *empresa, QWidget *parent) : JanelaCadastro
     g.defineOrdenacao(9, OrdemNumericaAsc, OrdemNumericaDesc, 13);
     g.defineOrdenacao(10, OrdemNumericaAsc, OrdemNumericaDesc, 14);
 
+    // The partner the addresses belong to.
+    if (m_empresa) {
+        ui.lbltxtRazaoSocial->setText(m_empresa->razaoSocial());
+        ui.lbltxtCódigo->setText(m_empresa->codigoEmpresa());
+    }
     ui.txtCodEnd->setFocus();
 }
 
@@ -114,11 +119,10 @@ void frmTabZQEnd::carregaLista(QComboBox *lista, const QString &sql, const QStri
 
 QString frmTabZQEnd::tipoEmpresa() const
 {
-    return m_empresa ? PreencheTexto(TiraAspas(m_empresa->ui.txtTipoEmpresa->currentText()), empresas::LarguraTipo)
-                     : QString();
+    return m_empresa ? PreencheTexto(TiraAspas(m_empresa->tipoEmpresa()), empresas::LarguraTipo) : QString();
 }
 
-QString frmTabZQEnd::codigoEmpresa() const { return m_empresa ? m_empresa->ui.txtCódigoEmpresa->text() : QString(); }
+QString frmTabZQEnd::codigoEmpresa() const { return m_empresa ? m_empresa->codigoEmpresa() : QString(); }
 
 QString frmTabZQEnd::codigo() const { return ui.lbltxtCódigo->text(); }
 
@@ -436,7 +440,6 @@ void frmTabZQEnd::PreencheGrade()
     };
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
     fim.fixa = true;
     if (!zq::PreencheGrade(g, [&] {

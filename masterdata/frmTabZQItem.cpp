@@ -562,7 +562,6 @@ void frmTabZQItem::ConsultaItens()
     }
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
     if (!zq::PreencheGrade(g, [&] {
         dao::Recordset rs = sessao().banco().openRecordset(itens::ConsultaItens(escopo()));

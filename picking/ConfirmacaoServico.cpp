@@ -6,11 +6,6 @@
 
 namespace zq {
 
-void InstalaConfirmacao(frmMovZQSep &janela)
-{
-    janela.confirmaTransferencia = [&janela] { ConfirmaTransferenciaServico(janela); };
-}
-
 void ConfirmaTransferenciaServico(frmMovZQSep &janela)
 {
     const std::optional<atendimento::ChaveAtendimento> chave = janela.chaveCampos();
@@ -20,9 +15,7 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
     ResultadoConfirmacao r;
     {
         Ampulheta ampulheta;
-        janela.DesabilitaBotoes();
-        janela.ui.cmdLimpar->setEnabled(false);
-        janela.ui.cmdFim->setEnabled(false);
+        janela.inicioAcao();
         janela.dica(TextoConfirmando);
         ConfirmacaoAtendimento run(PostoEstoque::daSessao(), *chave);
         run.observador = [&janela](PassoConfirmacao p, const QString &) {
@@ -41,13 +34,11 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
         // The service grid shows the confirmed service: the picking list may be printed, the
         // steps before it and the cancel are off.
         janela.CarregaOrdensAtendimento();
-        for (QPushButton *b : {janela.ui.cmdConfirmar, janela.ui.cmdVerificar, janela.ui.cmdCancela, janela.ui.cmdTodos})
-            b->setEnabled(false);
-        janela.ui.cmdImprimir->setEnabled(true);
+        janela.servicoConfirmado();
         break;
     case ResultadoConfirmacao::Falta:
         // Unconfirmed; what moved stays in the shipping location and a new run moves the rest.
-        janela.ui.cmdConfirmar->setEnabled(true);
+        janela.habilitaConfirmacao(true);
         break;
     case ResultadoConfirmacao::Interrompido:
         // Cancelled, confirmed or closed by another station meanwhile: the grids show how the
@@ -57,10 +48,7 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
     default:
         break;
     }
-    janela.ui.cmdConsultar->setEnabled(true);
-    janela.ui.cmdLimpar->setEnabled(true);
-    janela.ui.cmdFim->setEnabled(true);
-    janela.ui.cmdFim->setFocus(Qt::OtherFocusReason);
+    janela.fimPasso();
 }
 
 }   // namespace zq

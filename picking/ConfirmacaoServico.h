@@ -6,10 +6,7 @@ namespace zq {
 
 class frmMovZQSep;
 
-// Installs the step on the window's "Confirma T&ransferência" (which replays the band first).
-void InstalaConfirmacao(frmMovZQSep &janela);
-
-// The step itself, after the band's replay passed.
+// The step, run by the window's "Confirma T&ransferência" once the band's replay passed.
 void ConfirmaTransferenciaServico(frmMovZQSep &janela);
 
 }   // namespace zq

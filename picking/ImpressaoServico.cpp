@@ -1,7 +1,6 @@
 #include "picking/ImpressaoServico.h"
 
 #include "core/forms/Erros.h"
-#include "core/forms/Menu.h"
 #include "core/reports/Relatorio.h"
 #include "picking/frmMovZQSep.h"
 #include "stock/PostoEstoque.h"
@@ -14,11 +13,6 @@ using separacao::CabecalhoPlano;
 using separacao::ItemPlano;
 using separacao::ListaSeparacao;
 
-void InstalaImpressaoSeparacao(frmMovZQSep &janela)
-{
-    janela.imprimeSeparacao = [&janela] { ImprimeSeparacaoServico(janela); };
-}
-
 namespace {
 
 // The window after the job: the hint cleared, the list's button and the window's own buttons
@@ -26,11 +20,8 @@ namespace {
 void FimImpressao(frmMovZQSep &janela, bool podeImprimir)
 {
     janela.dica({});
-    janela.ui.cmdImprimir->setEnabled(podeImprimir);
-    janela.ui.cmdConsultar->setEnabled(true);
-    janela.ui.cmdLimpar->setEnabled(true);
-    janela.ui.cmdFim->setEnabled(true);
-    janela.ui.cmdFim->setFocus(Qt::OtherFocusReason);
+    janela.habilitaImpressao(podeImprimir);
+    janela.fimPasso();
 }
 
 }   // namespace
@@ -40,10 +31,7 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
     const std::optional<atendimento::ChaveAtendimento> chave = janela.chaveCampos();
     if (!chave)
         return;
-    const EntradaMenu *entrada = EntradaMenuPorNome(QStringLiteral("mnuMovZQSep"));
-    const CabecalhoPlano cabecalho{entrada ? entrada->legenda : QString(), janela.ui.txtUnidade->text(),
-                                   janela.ui.txtCódigoEmpresa->text(), janela.ui.lblNomeEmpresa->text(),
-                                   janela.ui.txtAtendimento->text()};
+    const CabecalhoPlano cabecalho = janela.cabecalhoPlano();
     const PostoEstoque posto = PostoEstoque::daSessao();
     TratamentoErro impressao;
     impressao.impressao = true;
@@ -63,9 +51,7 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
     {
         Ampulheta ampulheta;
         janela.dica(separacao::TextoImprimindo);
-        janela.DesabilitaBotoes();
-        janela.ui.cmdLimpar->setEnabled(false);
-        janela.ui.cmdFim->setEnabled(false);
+        janela.inicioAcao();
         // While the list prints, closing the window ends the job with the interruption line.
         janela.interrompeImpressao = [&relatorio] {
             relatorio.fimLinha();

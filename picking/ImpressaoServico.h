@@ -13,11 +13,8 @@ namespace zq {
 
 class frmMovZQSep;
 
-// Installs the step on the window's "&Imprimir Separação" (which replays the band first).
-void InstalaImpressaoSeparacao(frmMovZQSep &janela);
-
-// The step itself, after the band's replay passed. 'origens' reads an item's origins (the
-// plan's rows when empty).
+// The step, run by the window's "&Imprimir Separação" once the band's replay passed. 'origens'
+// reads an item's origins (the plan's rows when empty).
 void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens &origens = {});
 
 }   // namespace zq

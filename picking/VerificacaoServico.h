@@ -7,10 +7,7 @@ namespace zq {
 
 class frmMovZQSep;
 
-// Installs the step on the window's "&Verificar Estoque" (which replays the band first).
-void InstalaVerificacao(frmMovZQSep &janela);
-
-// The step itself, after the band's replay passed.
+// The step, run by the window's "&Verificar Estoque" once the band's replay passed.
 void VerificaEstoqueServico(frmMovZQSep &janela);
 
 }   // namespace zq

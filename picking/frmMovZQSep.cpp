@@ -10,6 +10,7 @@
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/Menu.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
@@ -17,6 +18,7 @@
 #include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
+#include "picking/frmMovZQSepVer.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -180,12 +182,18 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     conecta(ui.cmdConsultar, [this] { consulta(); });
     conecta(ui.cmdTodos, [this] { adicionaTodas(); });
     conecta(ui.cmdCancela, [this] { cancela(); });
-    conecta(ui.cmdVerificar, [this] { passo(verificaEstoque); });
-    InstalaVerificacao(*this);
-    conecta(ui.cmdConfirmar, [this] { passo(confirmaTransferencia); });
-    InstalaConfirmacao(*this);
-    conecta(ui.cmdImprimir, [this] { passo(imprimeSeparacao); });
-    InstalaImpressaoSeparacao(*this);
+    conecta(ui.cmdVerificar, [this] {
+        if (ConsisteCampos())
+            VerificaEstoqueServico(*this);
+    });
+    conecta(ui.cmdConfirmar, [this] {
+        if (ConsisteCampos())
+            ConfirmaTransferenciaServico(*this);
+    });
+    conecta(ui.cmdImprimir, [this] {
+        if (ConsisteCampos())
+            ImprimeSeparacaoServico(*this, leitorOrigens);
+    });
     conecta(ui.cmdLimpar, [this] { limpa(); });
     conecta(ui.cmdFim, [this] { fecha(); });
 
@@ -236,12 +244,34 @@ void frmMovZQSep::fimAcao()
     ui.cmdFim->setEnabled(true);
 }
 
-void frmMovZQSep::passo(const std::function<void()> &acao)
+void frmMovZQSep::fimPasso()
 {
-    if (!ConsisteCampos())
-        return;
-    if (acao)
-        acao();
+    fimAcao();
+    ui.cmdFim->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovZQSep::habilitaConfirmacao(bool habilita) { ui.cmdConfirmar->setEnabled(habilita); }
+
+void frmMovZQSep::habilitaImpressao(bool habilita) { ui.cmdImprimir->setEnabled(habilita); }
+
+void frmMovZQSep::servicoConfirmado()
+{
+    for (QPushButton *b : {ui.cmdConfirmar, ui.cmdVerificar, ui.cmdCancela, ui.cmdTodos})
+        b->setEnabled(false);
+    ui.cmdImprimir->setEnabled(true);
+}
+
+void frmMovZQSep::abrePlano()
+{
+    frmMovZQSepVer::abre(*this, {ui.txtUnidade->text(), ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text(),
+                                 ui.lblNomeEmpresa->text(), ui.txtAtendimento->text()});
+}
+
+separacao::CabecalhoPlano frmMovZQSep::cabecalhoPlano() const
+{
+    const EntradaMenu *entrada = EntradaMenuPorNome(QStringLiteral("mnuMovZQSep"));
+    return {entrada ? entrada->legenda : QString(), ui.txtUnidade->text(), ui.txtCódigoEmpresa->text(),
+            ui.lblNomeEmpresa->text(), ui.txtAtendimento->text()};
 }
 
 // The buttons after a fill of the service grid, by the state it showed.
@@ -412,7 +442,6 @@ void frmMovZQSep::CarregaOrdensPendentes()
     int linha = 0;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     if (!PreencheGrade(g, [&] {
@@ -460,7 +489,6 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     bool temLinhas = false;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     fim.colunasFixas = 2;
@@ -501,21 +529,17 @@ void frmMovZQSep::CarregaOrdensAtendimento()
 // The add of one order or of all: a refusal because the service was confirmed or closed
 // meanwhile, the orders another station took or closed meanwhile. A locked record is warned about
 // and the window goes on; any other error ends the program. False when the program is ending.
-bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens, Ampulheta &ampulheta)
+bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens)
 {
     try {
         const atendimento::ResultadoInclusao r = atendimento::IncluiOrdens(PostoEstoque::daSessao(), chave, ordens);
-        ampulheta.restaura();
         if (r.desfecho == atendimento::Desfecho::Recusado)
             Informa(TextoAtendimentoConfirmado);
         else if (!r.ignoradas.isEmpty())
             Informa(TextoOrdensIgnoradas + QString::number(r.ignoradas.size()));
-        ampulheta.retoma();
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         if (TrataErro(e, tratamento()) == Reacao::Fatal)
             return false;
-        ampulheta.retoma();
     }
     return true;
 }
@@ -539,7 +563,7 @@ void frmMovZQSep::adicionaOrdem(int linha)
     Ampulheta ampulheta;
     g.setEnabled(false);
     inicioAcao();
-    if (!inclui(*chave, {numero}, ampulheta))
+    if (!inclui(*chave, {numero}))
         return;
     g.setEnabled(true);
     CarregaOrdensPendentes();
@@ -563,7 +587,6 @@ void frmMovZQSep::adicionaTodas()
     ui.grdconsultaT->setEnabled(false);
     inicioAcao();
     if (m_pendentes.empty()) {
-        ampulheta.restaura();
         Aviso(TextoSemOrdensSelecionar);
         ui.grdconsulta->setEnabled(true);
         ui.grdconsultaT->setEnabled(true);
@@ -575,7 +598,7 @@ void frmMovZQSep::adicionaTodas()
     QStringList numeros;
     for (const atendimento::OrdemPendente &o : m_pendentes)
         numeros << o.numero;
-    if (!inclui(*chave, numeros, ampulheta))
+    if (!inclui(*chave, numeros))
         return;
     ui.grdconsulta->setEnabled(true);
     ui.grdconsultaT->setEnabled(true);
@@ -591,16 +614,11 @@ void frmMovZQSep::cancela()
     // The service the grid shows, never a number typed since.
     if (m_chaveGrade) {
         try {
-            if (atendimento::CancelaAtendimento(PostoEstoque::daSessao(), *m_chaveGrade) == atendimento::Desfecho::Recusado) {
-                ampulheta.restaura();
+            if (atendimento::CancelaAtendimento(PostoEstoque::daSessao(), *m_chaveGrade) == atendimento::Desfecho::Recusado)
                 Aviso(TextoCancelamentoRecusado);
-                ampulheta.retoma();
-            }
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             if (TrataErro(e, tratamento()) == Reacao::Fatal)
                 return;
-            ampulheta.retoma();
         }
     }
     CarregaOrdensPendentes();
@@ -617,19 +635,10 @@ void frmMovZQSep::abreOrdem(int linha)
         falha(TextoSemOrdensConsultar, ui.txtUnidade);
         return;
     }
-    auto *det = new frmMovZQSepDet;
     // The service the grid shows, whatever the fields hold meanwhile.
-    det->ui.txtUnidade->setText(m_chaveGrade->unidade());
-    det->ui.txtTipoEmpresa->setText(m_chaveGrade->tipoDepositante());
-    det->ui.txtCódigoEmpresa->setText(m_chaveGrade->depositante());
-    det->ui.lblNomeEmpresa->setText(ui.lblNomeEmpresa->text());
-    det->ui.txtOrdemExp->setText(g.textMatrix(linha, 1));
-    det->ui.chkTransfMat->setChecked(g.textMatrix(linha, 15) == QLatin1String("S"));
-    const bool livre = !m_confirmado && !m_encerrado;
-    det->ui.cmdAlterar->setEnabled(livre);
-    det->ui.cmdExcluir->setEnabled(livre);
-    det->ui.cmdLimpar->setEnabled(true);
-    abreFilha(det, Devolucao::PChave);
+    frmMovZQSepDet::abre(*this, {m_chaveGrade->unidade(), m_chaveGrade->tipoDepositante(), m_chaveGrade->depositante(),
+                                 ui.lblNomeEmpresa->text(), g.textMatrix(linha, 1),
+                                 g.textMatrix(linha, 15) == QLatin1String("S"), !m_confirmado && !m_encerrado});
 }
 
 void frmMovZQSep::retornoFilha(const QString &palavra)

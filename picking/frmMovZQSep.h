@@ -6,13 +6,15 @@
 // "Seleciona &Todos" adds every pending order of the last query, a double click on an order of the
 // service opens it in `frmMovZQSepDet`; "Cancela &Atendimento" removes a service not yet
 // confirmed. The three steps that follow (stock verification, transfer with confirmation and the
-// picking list) are started by their buttons through the hooks below.
+// picking list) run from their buttons, each in a unit of its own (picking/VerificacaoServico.h,
+// picking/ConfirmacaoServico.h, picking/ImpressaoServico.h) through the members below.
 
 #include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
 #include "picking/Atendimentos.h"
+#include "picking/ListaSeparacao.h"
 #include "ui_frmMovZQSep.h"
 
 #include <functional>
@@ -40,11 +42,10 @@ public:
 
     Ui::frmMovZQSep ui;
 
-    // The step buttons. Each click first replays the band's checks (ConsisteCampos) and, when
-    // they pass, runs its step; a step not installed does nothing.
-    std::function<void()> verificaEstoque;         // "&Verificar Estoque"
-    std::function<void()> confirmaTransferencia;   // "Confirma T&ransferência"
-    std::function<void()> imprimeSeparacao;        // "&Imprimir Separação"
+    // The step buttons ("&Verificar Estoque", "Confirma T&ransferência", "&Imprimir Separação")
+    // first replay the band's checks (ConsisteCampos) and, when they pass, run their step.
+    // The picking list reads an item's origins through this reader; the plan's rows when empty.
+    separacao::LeitorOrigens leitorOrigens;
 
     // The stock verification's shortage mark: after the return from the plan window ("VoltarVer")
     // "Confirma T&ransferência" is enabled when it is clear.
@@ -62,6 +63,23 @@ public:
     void CarregaOrdensPendentes();
     void CarregaOrdensAtendimento();
     void DesabilitaBotoes();
+
+    // What the steps do to the window. While a step runs every button is off; after it the query,
+    // "&Limpar" and "&Fim" come back (fimPasso: with the focus on "&Fim").
+    void inicioAcao();
+    void fimAcao();
+    void fimPasso();
+    // "Confirma T&ransferência" on or off (a plan with a shortage keeps it off).
+    void habilitaConfirmacao(bool habilita);
+    // "&Imprimir Separação" on or off.
+    void habilitaImpressao(bool habilita);
+    // A service just confirmed: the steps before the list, the cancel and the add of all orders
+    // off, the picking list on.
+    void servicoConfirmado();
+    // The service of the fields in the plan window ("VoltarVer" on its closing).
+    void abrePlano();
+    // The picking list's header of the service in the fields.
+    separacao::CabecalhoPlano cabecalhoPlano() const;
 
     // The service flags of the last fill of the service grid.
     bool confirmado() const { return m_confirmado; }
@@ -86,15 +104,12 @@ private:
     void limpaEstado();
     void mudouChave();
     void mudouNumero();
-    void inicioAcao();
-    void fimAcao();
-    void passo(const std::function<void()> &acao);
     void abreEscolhaAtendimento();
     void abreEscolhaOrdem();
 
     void adicionaOrdem(int linha);
     void adicionaTodas();
-    bool inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens, Ampulheta &ampulheta);
+    bool inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens);
     void cancela();
     void abreOrdem(int linha);
     void limpa();

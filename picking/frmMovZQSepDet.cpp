@@ -40,6 +40,22 @@ frmMovZQSepDet::frmMovZQSepDet(QWidget *parent) : JanelaFilha(parent)
     ui.cmdLimpar->setFocus(Qt::OtherFocusReason);
 }
 
+frmMovZQSepDet *frmMovZQSepDet::abre(JanelaFilha &servico, const Ordem &dados)
+{
+    auto *w = new frmMovZQSepDet;
+    w->ui.txtUnidade->setText(dados.unidade);
+    w->ui.txtTipoEmpresa->setText(dados.tipoDepositante);
+    w->ui.txtCódigoEmpresa->setText(dados.depositante);
+    w->ui.lblNomeEmpresa->setText(dados.nomeDepositante);
+    w->ui.txtOrdemExp->setText(dados.ordem);
+    w->ui.chkTransfMat->setChecked(dados.transfereMaterial);
+    w->ui.cmdAlterar->setEnabled(dados.alteravel);
+    w->ui.cmdExcluir->setEnabled(dados.alteravel);
+    w->ui.cmdLimpar->setEnabled(true);
+    servico.abreFilha(w, Devolucao::PChave);
+    return w;
+}
+
 atendimento::ChaveDepositante frmMovZQSepDet::chaveDepositante() const
 {
     return atendimento::ChaveDepositante(sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtCódigoEmpresa->text());
@@ -86,10 +102,8 @@ void frmMovZQSepDet::CarregaItens()
         // A full grid keeps the rows loaded so far and is finished as usual.
         TratamentoErro t;
         t.excedeCapacidade = TextoCapacidadeParcial;
-        ampulheta.restaura();
         if (TrataErro(e, t) == Reacao::Fatal)
             return;
-        ampulheta.retoma();
     }
     if (linha == 0)
         g.setRows(2);

@@ -22,6 +22,20 @@ public:
 
     Ui::frmMovZQSepDet ui;
 
+    // What the service window hands over of an order of the service its grid shows.
+    struct Ordem {
+        QString unidade;
+        QString tipoDepositante;
+        QString depositante;
+        QString nomeDepositante;
+        QString ordem;
+        bool transfereMaterial = false;
+        bool alteravel = false;   // the service neither confirmed nor closed: "&Alterar" and "&Excluir" on
+    };
+    // Loads the window with the order and shows it beside the service window, which is disabled
+    // with its menu entry until this one closes.
+    static frmMovZQSepDet *abre(JanelaFilha &servico, const Ordem &dados);
+
     // The order's items into the grid (one empty row when there is none); the issue date and
     // the importing user into their fields.
     void CarregaItens();

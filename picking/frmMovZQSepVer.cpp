@@ -88,9 +88,7 @@ void frmMovZQSepVer::CarregaVerificacao()
             return;
         }
         // Out of room: the rows loaded stay, and the grid is finished as after a whole fill.
-        ampulheta.restaura();
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeParcial, {}});
-        ampulheta.retoma();
     } catch (const std::exception &e) {
         ampulheta.restaura();
         TrataErro(e);

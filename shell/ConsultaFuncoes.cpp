@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "core/forms/ColunasConsulta.h"
 #include "platform/Dao.h"
 
 namespace zq {
@@ -150,11 +151,51 @@ QString ConsultaFuncoes::principal(const InstantaneoConsulta &i) const
     return grupos + QStringLiteral(" UNION ALL ") + entradas + QStringLiteral(" ORDER BY 1,3");
 }
 
+namespace {
+
+constexpr int LarguraRelatorioFuncoes = 155;
+
+bool grupoMenu(const QString &descricao) { return descricao.contains(QLatin1Char('&')); }
+
+void largurasFuncoes(Grade *g)
+{
+    g->setColWidth(0, LarguraDescricaoFuncao);
+    g->setColWidth(1, LarguraModuloFuncao);
+    g->setColWidth(2, 0);
+    g->setColWidth(3, 0);
+}
+
+TabelaColunas montaColunasFuncoes()
+{
+    const auto texto = [](const char *coluna) {
+        return [c = QString::fromLatin1(coluna)](const Registro &r) { return semBrancosADireita(r.texto(c)); };
+    };
+    const auto descricao = [](const Registro &r) {
+        const QString d = semBrancosADireita(r.texto(QStringLiteral("DESCRICAOF")));
+        const QString tracos(semBrancosADireita(r.texto(QStringLiteral("FUNCAO"))).trimmed().size(), QLatin1Char('-'));
+        return tracos + (grupoMenu(d) ? TiraEComercial(d) : d);
+    };
+    TabelaColunas t;
+    t.coluna({.titulos = {QStringLiteral("Descrição")}, .formata = descricao, .colunaRelatorio = 1,
+              .tituloRelatorio = QStringLiteral("DESCRIÇÃO")});
+    t.coluna({.titulos = {QStringLiteral("Módulo")}, .formata = texto("MODULO"), .colunaRelatorio = 102,
+              .tituloRelatorio = QStringLiteral("MÓDULO")});
+    t.coluna({.titulos = {QString()}, .formata = texto("FUNCAO")});
+    t.coluna({.titulos = {QString()}, .formata = texto("NOME")});
+    return t;
+}
+
+}   // namespace
+
+const TabelaColunas &ColunasFuncoes()
+{
+    static const TabelaColunas t = montaColunasFuncoes();
+    return t;
+}
+
 void MontaGradeFuncoes(SaidaConsulta &saida)
 {
-    saida.inicia(4, 1);
-    saida.celula(0, 0, 1, QStringLiteral("Descrição"));
-    saida.celula(0, 1, 1, QStringLiteral("Módulo"));
+    ColunasFuncoes().monta(saida);
     Grade *g = saida.grade();
     g->setColWidth(0, LarguraDescricaoFuncao);
     g->setColWidth(1, LarguraModuloFuncao);
@@ -162,35 +203,18 @@ void MontaGradeFuncoes(SaidaConsulta &saida)
 
 void PreencheFuncoes(SaidaConsulta &saida, dao::Recordset &rs)
 {
-    Grade *g = saida.grade();
-    auto larguras = [g] {
-        g->setColWidth(0, LarguraDescricaoFuncao);
-        g->setColWidth(1, LarguraModuloFuncao);
-        g->setColWidth(2, 0);
-        g->setColWidth(3, 0);
-    };
     if (rs.eof()) {
         saida.celula(saida.novaLinha(linhaFuncao::SemDados), 0, 1, TextoSemMovimento);
-        larguras();
+        largurasFuncoes(saida.grade());
         return;
     }
-    const int iFuncao = rs.fieldIndex(QStringLiteral("FUNCAO"));
-    const int iDescricao = rs.fieldIndex(QStringLiteral("DESCRICAOF"));
-    const int iModulo = rs.fieldIndex(QStringLiteral("MODULO"));
-    const int iNome = rs.fieldIndex(QStringLiteral("NOME"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString funcao = semBrancosADireita(rs.text(iFuncao));
-        const QString descricao = semBrancosADireita(rs.text(iDescricao));
-        const bool grupo = descricao.contains(QLatin1Char('&'));
-        const int l = saida.novaLinha(grupo ? linhaFuncao::Grupo : linhaFuncao::Entrada);
-        const QString tracos(funcao.trimmed().size(), QLatin1Char('-'));
-        saida.celula(l, 0, 1, tracos + (grupo ? TiraEComercial(descricao) : descricao));
+    // A menu group is underlined and tagged apart: its report line is marked.
+    for (RegistrosDoRecordset r(rs); !r.fim(); r.proximo()) {
+        const bool grupo = grupoMenu(semBrancosADireita(r.texto(QStringLiteral("DESCRICAOF"))));
+        const int l = ColunasFuncoes().linha(saida, r, grupo ? linhaFuncao::Grupo : linhaFuncao::Entrada);
         if (grupo)
             saida.sublinhado(l, 0);
-        saida.celula(l, 1, 1, semBrancosADireita(rs.text(iModulo)));
-        saida.celula(l, 2, 1, funcao);
-        saida.celula(l, 3, 1, semBrancosADireita(rs.text(iNome)));
-        larguras();
+        largurasFuncoes(saida.grade());
     }
 }
 
@@ -204,23 +228,25 @@ QString TituloRelatorioFuncoes(const InstantaneoConsulta &i)
 
 std::vector<LinhaImpressa> CabecalhoRelatorioFuncoes(const InstantaneoConsulta &i)
 {
-    QString titulos(155, QLatin1Char(' '));
-    titulos.replace(0, 9, QStringLiteral("DESCRIÇÃO"));
-    titulos.replace(101, 6, QStringLiteral("MÓDULO"));
     return {
         {},
         {{1, QStringLiteral("DESCRIÇÃO DA FUNÇÃO: ") + i.texto(campoFuncoes::Descricao)}},
         {},
-        {{1, titulos}},
+        ColunasFuncoes().titulosRelatorio(),
     };
 }
 
 LinhaImpressa LinhaRelatorioFuncoes(const LinhaGrade &linha)
 {
-    const QString descricao = (linha.tag == linhaFuncao::Grupo ? QStringLiteral("* ") : QStringLiteral("  "))
-                              + linha.textos.value(0).trimmed();
-    return {{1, descricao.leftJustified(100, QLatin1Char(' '), true)},
-            {102, linha.textos.value(1).trimmed().leftJustified(54, QLatin1Char(' '), true)}};
+    // The description, a group marked, fills the room up to the module's column; the module the
+    // rest of the line.
+    const TabelaColunas &t = ColunasFuncoes();
+    const int descricao = t[0].colunaRelatorio;
+    const int modulo = t[1].colunaRelatorio;
+    const QString texto = (linha.tag == linhaFuncao::Grupo ? QStringLiteral("* ") : QStringLiteral("  "))
+                          + linha.textos.value(0).trimmed();
+    return {{descricao, texto.leftJustified(modulo - descricao - 1, QLatin1Char(' '), true)},
+            {modulo, linha.textos.value(1).trimmed().leftJustified(LarguraRelatorioFuncoes - modulo + 1, QLatin1Char(' '), true)}};
 }
 
 }   // namespace zq

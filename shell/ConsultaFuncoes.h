@@ -73,6 +73,10 @@ inline const QString SemDados = QStringLiteral("S");
 inline constexpr int LarguraDescricaoFuncao = 5750;
 inline constexpr int LarguraModuloFuncao = 2750;
 
+// The grid's columns: the description (one "-" per character of the trimmed code before it, a
+// menu group without its "&" marks), the module, and hidden the code and the menu entry's name;
+// the report prints the first two.
+const TabelaColunas &ColunasFuncoes();
 // The grid's header row: four columns, the last two hidden.
 void MontaGradeFuncoes(SaidaConsulta &saida);
 // One row per catalogue row: one "-" per character of the trimmed code before the description,

@@ -120,6 +120,8 @@ void frmGridConFun::abreMenuDaLinha(int linha)
     }
 }
 
+const TabelaColunas *frmGridConFun::colunas(const InstantaneoConsulta &) const { return &ColunasFuncoes(); }
+
 void frmGridConFun::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeFuncoes(saida); }
 
 void frmGridConFun::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &)

@@ -24,22 +24,22 @@ Condicoes mesmaOrdem(const QString &a, const QString &b)
     return c;
 }
 
-// The order is in a service.
-QString emAtendimento(const QString &tabela, const QString &servidor)
+// The service line of the order in 'tabela': the order is in a service when it exists.
+Comando emAtendimento(const QString &tabela)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM ATENDIMENTODET WHERE ")
-           + mesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela).sql(servidor) + QLatin1Char(')');   // sql-check: safe: the server kind
+    return Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET"))
+        .onde(mesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela));
 }
 
 // The depositor's orders of the range, open, and (when asked) in a service, as columns of 'tabela'.
-Condicoes ordensFaixa(const FaixaOrdens &f, const QString &tabela, bool comAtendimento, const QString &servidor)
+Condicoes ordensFaixa(const FaixaOrdens &f, const QString &tabela, bool comAtendimento)
 {
     Condicoes c = f.chave.condicoes(tabela);
     c.onde(coluna(tabela, "NUMERO_OE"), Op::MaiorIgual, Texto(f.inicial, 10))
         .onde(coluna(tabela, "NUMERO_OE"), Op::MenorIgual, Texto(f.final, 10))
         .ondeNulo(coluna(tabela, "DATA_ENCERRA_OE"));
     if (comAtendimento)
-        c.ondeExpressao(emAtendimento(tabela, servidor));
+        c.ondeExiste(emAtendimento(tabela));
     return c;
 }
 
@@ -60,10 +60,8 @@ bool existe(const PostoEstoque &posto, const QString &origem, const Condicoes &c
 // The rows of 'tabela' of the open orders of the range in a service.
 bool existeNaFaixa(const PostoEstoque &posto, const FaixaOrdens &f, const QString &tabela)
 {
-    const QString k = posto.servidor();
-    Condicoes c = ordensFaixa(f, QStringLiteral("ORDEMEXP"), true, k);
-    c.ondeExpressao(QStringLiteral("EXISTS (SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ")   // sql-check: safe: a table of this unit
-                    + mesmaOrdem(tabela, QStringLiteral("ORDEMEXP")).sql(k) + QLatin1Char(')'));   // sql-check: safe: a table of this unit
+    Condicoes c = ordensFaixa(f, QStringLiteral("ORDEMEXP"), true);
+    c.ondeExiste(Comando::selecao(QStringLiteral("1"), tabela).onde(mesmaOrdem(tabela, QStringLiteral("ORDEMEXP"))));
     return existe(posto, QStringLiteral("ORDEMEXP"), c);
 }
 
@@ -140,7 +138,7 @@ bool geraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const Q
     if (!atendimento::SeguraOrdem(posto, chave, ordem))
         return false;
     Condicoes noAtendimento = umaOrdem(chave, ordem, QStringLiteral("ORDEMEXP"));
-    noAtendimento.ondeExpressao(emAtendimento(QStringLiteral("ORDEMEXP"), k));
+    noAtendimento.ondeExiste(emAtendimento(QStringLiteral("ORDEMEXP")));
     if (!existe(posto, QStringLiteral("ORDEMEXP"), noAtendimento))
         return false;
     if (existe(posto, QStringLiteral("ORDEMEXPVOLVV"), umaOrdem(chave, ordem)))
@@ -214,10 +212,9 @@ Decimal EmbalagemLida(const QVariant &valor)
 
 SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const FaixaOrdens &faixa)
 {
-    const QString k = posto.servidor();
-    if (!existe(posto, QStringLiteral("ORDEMEXP"), ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), false, k)))
+    if (!existe(posto, QStringLiteral("ORDEMEXP"), ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), false)))
         return SituacaoFaixa::SemOrdensAbertas;
-    if (!existe(posto, QStringLiteral("ORDEMEXP"), ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), true, k)))
+    if (!existe(posto, QStringLiteral("ORDEMEXP"), ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), true)))
         return SituacaoFaixa::SemAtendimento;
     return SituacaoFaixa::Pronta;
 }
@@ -236,7 +233,7 @@ QStringList OrdensATratar(const PostoEstoque &posto, const FaixaOrdens &faixa)
 {
     const QString k = posto.servidor();
     const QString sql = Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE"), QStringLiteral("ORDEMEXP"))
-                            .onde(ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), true, k))
+                            .onde(ordensFaixa(faixa, QStringLiteral("ORDEMEXP"), true))
                             .resto(QStringLiteral("ORDER BY ORDEMEXP.NUMERO_OE"))
                             .sql(k);
     QStringList ordens;
@@ -323,7 +320,7 @@ QString SqlListaOrdens(const ChaveDepositante &chave, const QString &servidor)
     Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXP"));
     c.ondeExpressao(QStringLiteral("(ORDEMEXP.STATUS_OE IS NULL OR ORDEMEXP.STATUS_OE <> ")
                     + Texto(QStringLiteral("E"), 1).sql(servidor) + QLatin1Char(')'))   // sql-check: safe: the server kind
-        .ondeExpressao(emAtendimento(QStringLiteral("ORDEMEXP"), servidor));   // sql-check: safe: the server kind
+        .ondeExiste(emAtendimento(QStringLiteral("ORDEMEXP")));
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
                             QStringLiteral("ORDEMEXP"))
         .onde(c)

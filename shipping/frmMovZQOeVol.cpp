@@ -246,7 +246,6 @@ void frmMovZQOeVol::CarregaVolumes()
     int linha = 0;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     PreencheGrade(g, [&] {
@@ -300,9 +299,7 @@ void frmMovZQOeVol::gera()
     Ampulheta ampulheta;
     dica(TextoGerandoVolumes);
     const volumes::ResultadoGeracao r = volumes::GeraVolumes(posto, f);
-    ampulheta.restaura();
     mostraResultado(r);
-    ampulheta.retoma();
     CarregaVolumes();
     dica({});
     // The generation leaves the button off until the range check passes again.
@@ -365,23 +362,11 @@ void frmMovZQOeVol::abreVolume(int linha)
         semVolumes();
         return;
     }
-    auto *det = new frmMovZQOeVolDet;
-    det->ui.txtUnidade->setText(ui.txtUnidade->text());
-    det->ui.txtTipoEmpresa->setText(ui.txtTipoEmpresa->text());
-    det->ui.txtCódigoEmpresa->setText(ui.txtCódigoEmpresa->text());
-    det->ui.lblNomeEmpresa->setText(ui.lblNomeEmpresa->text());
-    det->ui.txtOrdemExp->setText(g.textMatrix(linha, ColunaOrdem));
-    det->ui.txtVolume->setText(g.textMatrix(linha, 1));
-    det->ui.txtProduto->setText(g.textMatrix(linha, 2));
-    det->ui.txtDescProduto->setText(g.textMatrix(linha, 3));
-    det->ui.txtUnidadeMedida->setText(g.textMatrix(linha, 4));
-    det->ui.txtPesoBruto->setText(g.textMatrix(linha, 5));
-    det->ui.txtQuantidade->setText(g.textMatrix(linha, 6));
-    det->ui.txtQuantidadeOld->setText(g.textMatrix(linha, 6));
-    det->ui.txtEmissão->defineValor(QString(g.textMatrix(linha, 8)).remove(QLatin1Char('/')));
-    det->ui.lblMatricula->setText(g.textMatrix(linha, 9));
-    det->ui.cmdLimpar->setEnabled(true);
-    abreFilha(det, Devolucao::PChave);
+    frmMovZQOeVolDet::abre(*this, {ui.txtUnidade->text(), ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text(),
+                                   ui.lblNomeEmpresa->text(), g.textMatrix(linha, ColunaOrdem), g.textMatrix(linha, 1),
+                                   g.textMatrix(linha, 2), g.textMatrix(linha, 3), g.textMatrix(linha, 4),
+                                   g.textMatrix(linha, 5), g.textMatrix(linha, 6), g.textMatrix(linha, 8),
+                                   g.textMatrix(linha, 9)});
 }
 
 void frmMovZQOeVol::retornoFilha(const QString &palavra)

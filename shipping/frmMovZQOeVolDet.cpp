@@ -42,6 +42,28 @@ frmMovZQOeVolDet::frmMovZQOeVolDet(QWidget *parent) : JanelaFilha(parent)
     ui.txtQuantidade->setFocus(Qt::OtherFocusReason);
 }
 
+frmMovZQOeVolDet *frmMovZQOeVolDet::abre(JanelaFilha &lista, const Volume &v)
+{
+    auto *w = new frmMovZQOeVolDet;
+    w->ui.txtUnidade->setText(v.unidade);
+    w->ui.txtTipoEmpresa->setText(v.tipoDepositante);
+    w->ui.txtCódigoEmpresa->setText(v.depositante);
+    w->ui.lblNomeEmpresa->setText(v.nomeDepositante);
+    w->ui.txtOrdemExp->setText(v.ordem);
+    w->ui.txtVolume->setText(v.volume);
+    w->ui.txtProduto->setText(v.produto);
+    w->ui.txtDescProduto->setText(v.descricao);
+    w->ui.txtUnidadeMedida->setText(v.unidadeMedida);
+    w->ui.txtPesoBruto->setText(v.pesoBruto);
+    w->ui.txtQuantidade->setText(v.quantidade);
+    w->ui.txtQuantidadeOld->setText(v.quantidade);
+    w->ui.txtEmissão->defineValor(QString(v.emissao).remove(QLatin1Char('/')));
+    w->ui.lblMatricula->setText(v.matricula);
+    w->ui.cmdLimpar->setEnabled(true);
+    lista.abreFilha(w, Devolucao::PChave);
+    return w;
+}
+
 volumes::ChaveVolume frmMovZQOeVolDet::chaveVolume() const
 {
     return volumes::ChaveVolume{

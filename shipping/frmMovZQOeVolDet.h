@@ -30,6 +30,27 @@ public:
 
     Ui::frmMovZQOeVolDet ui;
 
+    // What the volume list hands over of a volume: its service key, its order and the row's texts
+    // as the list shows them (the issue date "DD/MM/YYYY").
+    struct Volume {
+        QString unidade;
+        QString tipoDepositante;
+        QString depositante;
+        QString nomeDepositante;
+        QString ordem;
+        QString volume;
+        QString produto;
+        QString descricao;
+        QString unidadeMedida;
+        QString pesoBruto;
+        QString quantidade;
+        QString emissao;
+        QString matricula;
+    };
+    // Loads the window with the volume and shows it beside the volume list, which is disabled
+    // with its menu entry until this one closes.
+    static frmMovZQOeVolDet *abre(JanelaFilha &lista, const Volume &v);
+
     // The quiet replay of the quantity check; true when it passed.
     bool ConsisteCampos();
 

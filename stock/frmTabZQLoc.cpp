@@ -197,7 +197,6 @@ void frmTabZQLoc::CarregaLocalizacoes()
 
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
     if (!zq::PreencheGrade(g, [&] {
         dao::Recordset rs = sessao().banco().openRecordset(locais::LeituraLocaisDono(escopo(), dono()));

@@ -41,7 +41,8 @@ QString Legenda(const QString &titulo, EmpresaNaLegenda empresa);
 QString TextoDataHora(const QDateTime &dataHora);
 
 // The hourglass while an operation runs; the pointer comes back when the guard ends, whatever
-// way it ends. restaura()/retoma() show the normal pointer for a box in between.
+// way it ends, or earlier with restaura(). A message box needs nothing of it: the message layer
+// shows the normal pointer while the box is open and the busy one again after.
 class Ampulheta
 {
 public:

@@ -291,11 +291,8 @@ void JanelaCadastro::gravaRegistro(Operacao op)
                 return;
             if (total != 0) {
                 r.status = StatusGravacao::Recusado;
-                if (total > 0) {
-                    ampulheta.restaura();
+                if (total > 0)
                     Aviso(textoExclusaoRecusada());
-                    ampulheta.retoma();
-                }
             }
         }
         if (r.gravado())

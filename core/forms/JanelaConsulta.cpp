@@ -289,9 +289,7 @@ void JanelaConsulta::consulta()
         inst.cortada = true;
         habilita(QStringLiteral("cmdImprimir"), true);
         habilita(QStringLiteral("cmdGeraArq"), true);
-        ampulheta.restaura();
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeConsulta, {}});
-        ampulheta.retoma();
     } catch (const std::exception &e) {
         ampulheta.restaura();
         if (TrataErro(e) == Reacao::Fatal)

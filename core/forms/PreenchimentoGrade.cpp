@@ -1,7 +1,6 @@
 #include "core/forms/PreenchimentoGrade.h"
 
 #include "core/forms/Erros.h"
-#include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 
 namespace zq {
@@ -19,12 +18,8 @@ bool PreencheGrade(Grade *&grade, const std::function<void()> &preenche, const F
     } catch (const std::exception &e) {
         TratamentoErro t;
         t.excedeCapacidade = fim.textoCapacidade;
-        if (fim.ampulheta)
-            fim.ampulheta->restaura();
         if (TrataErro(e, t) == Reacao::Fatal)
             return false;
-        if (fim.ampulheta)
-            fim.ampulheta->retoma();
     }
     if (fim.linhaVazia == FimGrade::LinhaVazia::Sempre)
         linhaVazia();

@@ -5,7 +5,6 @@
 //
 //     FimGrade fim;
 //     fim.textoCapacidade = TextoCapacidadeParcial;
-//     fim.ampulheta = &ampulheta;
 //     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
 //     fim.fixa = fim.mostra = true;
 //     if (!PreencheGrade(*g, [&] { ...rows... }, fim))
@@ -17,15 +16,12 @@
 
 namespace zq {
 
-class Ampulheta;
 class Grade;
 
 struct FimGrade {
     // The box of a grid that ran out of room (error 7): the rows written so far stay and the fill
     // ends as a complete one.
     QString textoCapacidade;
-    // The busy pointer of the fill: the normal one while a box is open, busy again after.
-    Ampulheta *ampulheta = nullptr;
     // The grid's title rows.
     int linhasTitulo = 1;
     // A fill that wrote no row leaves one empty row after the titles: when it ended well, or

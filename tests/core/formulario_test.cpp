@@ -7,6 +7,7 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
+#include "core/forms/Mensagens.h"
 #include "core/grid/Grade.h"
 #include "core/db/Sessao.h"
 #include "platform/Dao.h"
@@ -496,6 +497,25 @@ TEST(Ampulheta, ThePointerComesBackWhateverWayTheOperationEnds)
     } catch (const std::runtime_error &) {
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A box opened while the hourglass shows: the normal pointer while it is open, the hourglass
+// again after, with no call of the window's.
+TEST(Ampulheta, AMessageBoxShowsTheNormalPointerAndGivesTheBusyOneBack)
+{
+    defineMensagens(nullptr);
+    Ampulheta a;
+    Qt::CursorShape aberta = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        QWidget *caixa = QApplication::activeModalWidget();
+        ASSERT_NE(caixa, nullptr);
+        aberta = QApplication::overrideCursor()->shape();
+        caixa->close();
+    });
+    Informa(QStringLiteral("Teste"));
+    EXPECT_EQ(aberta, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -608,16 +608,18 @@ TEST_F(Separacao, TheStepButtonsReplayTheBandBeforeTheirStep)
 {
     servico(QStringLiteral("1"), atendimento::Estado::AConfirmar, {Oe2});
     abre();
-    int verificacoes = 0;
-    janela->verificaEstoque = [&] { ++verificacoes; };
     seleciona(QStringLiteral("1"));
-    ui().cmdVerificar->click();
-    EXPECT_EQ(verificacoes, 1);
-    // A band that no longer passes stops before the step.
+    // A band that does not pass stops before the step: no plan window holds the service window.
     ui().txtFinal->defineValor(QStringLiteral("31022024"));
     ui().cmdVerificar->click();
-    EXPECT_EQ(verificacoes, 1);
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Data inválida, formato incorreto")});
+    EXPECT_TRUE(janela->isEnabled());
+    // Once it passes, the verification runs and its plan window opens.
+    msgs.clear();
+    ui().txtFinal->defineValor(QString());
+    ui().cmdVerificar->click();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_FALSE(janela->isEnabled());
 }
 
 TEST_F(Separacao, ClearingPutsTheFieldsBackAndHidesTheGrids)

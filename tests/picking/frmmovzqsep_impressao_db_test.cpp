@@ -282,12 +282,10 @@ TEST_F(ImpressaoJanela, AnErrorMidJobEndsTheListWithTheInterruptionLine)
     abre();
     seleciona(numero);
     // The origins of the second item cannot be read.
-    janela->imprimeSeparacao = [this] {
-        ImprimeSeparacaoServico(*janela, [](const QString &item) {
-            if (item.trimmed() == QLatin1String("AD-FEIJAO1KG"))
-                throw ErroExecucao(3146, QStringLiteral("ODBC--falha na chamada."), QStringLiteral("DAO.Database"));
-            return std::vector<separacao::OrigemPlano>{{QStringLiteral("A-01-01"), QStringLiteral("L1"), Decimal(12)}};
-        });
+    janela->leitorOrigens = [](const QString &item) {
+        if (item.trimmed() == QLatin1String("AD-FEIJAO1KG"))
+            throw ErroExecucao(3146, QStringLiteral("ODBC--falha na chamada."), QStringLiteral("DAO.Database"));
+        return std::vector<separacao::OrigemPlano>{{QStringLiteral("A-01-01"), QStringLiteral("L1"), Decimal(12)}};
     };
     QPointer<frmMovZQSep> aberta(janela);
     ASSERT_TRUE(ui().cmdImprimir->isEnabled());
