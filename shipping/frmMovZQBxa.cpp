@@ -281,7 +281,6 @@ void frmMovZQBxa::CarregaOrdensAtendimento()
     int linha = 0;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.ampulheta = &ampulheta;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     fim.colunasFixas = 1;
