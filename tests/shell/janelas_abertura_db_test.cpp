@@ -329,10 +329,13 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
         {"frmMovZQOeb", "mnuMovZQBxa",
          [](JanelasAbertura &, QWidget *bxa) { abreObservacoes(bxa); }},
         {"frmMovZQObsCop", "mnuMovZQBxa",
-         [](JanelasAbertura &t, QWidget *bxa) {
+         [](JanelasAbertura &, QWidget *bxa) {
              abreObservacoes(bxa);
-             ASSERT_TRUE(QTest::qWaitFor([&t] { return t.aberta("frmMovZQOeb") != nullptr; }));
-             QWidget *oeb = t.aberta("frmMovZQOeb");
+             QWidget *oeb = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 oeb = bxa->window()->findChild<QWidget *>(QStringLiteral("frmMovZQOeb"));
+                 return oeb && oeb->isVisible();
+             }));
              // The copy is offered for stored notes only.
              auto *texto = oeb->findChild<QTextEdit *>(QStringLiteral("txtObservações"));
              test::foca(texto);
