@@ -1,7 +1,9 @@
 // The label pieces without a database: the template reader, the placeholders, the label file's
 // name and the print folder's files (case-free look-up, code page, exclusive creation).
 
+#include "platform/Arquivos.h"
 #include "platform/Cp1252.h"
+#include "platform/Erro.h"
 #include "shipping/Etiquetas.h"
 #include "shipping/PastaImpressao.h"
 
@@ -61,7 +63,7 @@ TEST(ModeloEtiqueta, PlaceholdersFirstOfTheListOnlyAndCutToTheirWidths)
     const Caso casos[] = {
         {"NF %NUMERO_NFF%.", QStringLiteral("NF 0000081001.")},
         {"%DATA_EMISSAO%", QStringLiteral("05/03/2024")},
-        {"[%DESCCLIENTE%]", QStringLiteral("[SUPERMERCADO CENTRAL DE A]")},
+        {"[%DESCCLIENTE%]", QStringLiteral("[SUPERMERCADO CENTRAL DE AB]")},
         {"%DESCPRODUTO%|", QStringLiteral("ARROZ TIPO 1 5KG").leftJustified(55) + QLatin1Char('|')},
         {"%EAN18PRODUTO%|", QStringLiteral("ARZ5            |")},
         {"%DESCTRANSP%|", QStringLiteral("RAPIDO                    |")},

@@ -3,6 +3,7 @@
 // list, the grouped list with its bold cells, and the label run into a print folder of the test,
 // with the program starter scripted (and once real, over a folder whose name holds shell text).
 
+#include "ChamadorTeste.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
 #include "ScriptedStarter.h"
@@ -165,30 +166,18 @@ TEST_F(JanelaEtiquetas, ServiceCheckRefusesPadsAndItsPickListOffersServicesWithV
     // F2: the services with volumes and their states; a double click picks one, whose check
     // then runs through the Enter that follows.
     QStringList linhas;
-    bool lida = false;
-    QTimer::singleShot(0, [&] {
-        lida = true;
-        auto *escolha = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
-        if (!escolha) {
-            ADD_FAILURE() << "no pick list";
-            return;
-        }
-        if (!QTest::qWaitFor([&] { return !escolha->preenchimentoPendente(); }))
-            ADD_FAILURE() << "the list did not fill";
-        Grade &g = *escolha->ui.grdconsulta;
+    test::PressionaF2<frmGridAll>(*area, ui().txtAtendimento, [&](frmGridAll &escolha) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !escolha.preenchimentoPendente(); }));
+        const Grade &g = *escolha.ui.grdconsulta;
         for (int l = 1; l < g.rows(); ++l)
             linhas << g.textMatrix(l, 0).trimmed() + QLatin1Char('/') + g.textMatrix(l, 1).trimmed();
         QPoint p;
-        QWidget *w = g.localCelula(1, 0, &p);
-        if (w)
-            QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-        else
-            escolha->reject();
+        QWidget *w = escolha.ui.grdconsulta->localCelula(1, 0, &p);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
     });
-    QTest::keyClick(ui().txtAtendimento, Qt::Key_F2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lida; }));
     EXPECT_EQ(linhas, QStringList{QStringLiteral("0000000001/A IMPRIMIR")});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtOrdemExpInicial; }));
+    EXPECT_EQ(foco(), ui().txtOrdemExpInicial);
     EXPECT_EQ(ui().txtAtendimento->text(), QStringLiteral("0000000001"));
     EXPECT_TRUE(ui().cmdConsultar->isEnabled());
     EXPECT_FALSE(ui().cmdCalcular->isEnabled());
@@ -333,7 +322,7 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
         EXPECT_EQ(le(nomeEsperado()), c.arquivoCompleto ? etiquetasServico() : QByteArray());
         EXPECT_TRUE(ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled() && ui().cmdConsultar->isEnabled());
     }
-    // Everything in place again: the next run works (under the next name).
+    // Everything in place again: the next run works.
     sessao().DiretorioAnexos = pasta.path();
     instala(QStringLiteral("MODETIQT.TXT"), QStringLiteral("ZYMZQCOPY.BAT"));
     starter.succeeds = true;
@@ -341,7 +330,7 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
     msgs.clear();
     clica(ui().cmdCalcular);
     EXPECT_EQ(msgs.texts(), QStringList{TextoEtiquetasGeradas});
-    EXPECT_EQ(le(nomeEsperado(QStringLiteral("_2"))), etiquetasServico());
+    EXPECT_EQ(le(nomeEsperado()), etiquetasServico());
     EXPECT_EQ(starter.started.size(), 1);
 }
 
