@@ -4,7 +4,6 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
-#include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -13,7 +12,6 @@
 #include "core/lookups/Consultas.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/CamposDepositante.h"
-#include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
 
 namespace zq {
@@ -42,24 +40,9 @@ frmConZQOeVol::frmConZQOeVol(QWidget *parent) : JanelaFilha(parent)
     ui.cmdConsultar->setEnabled(false);
     escondeLista();
 
-    const auto depositantes = [] { AbreBuscaCDT(1); };
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao m) { return checaUnidade(m); })
-        .rotulo(ui.lblUnidade)
-        .proximo({ui.txtCódigoEmpresa})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([this] { abreEscolhaUnidade(); });
-    campo(ui.txtTipoEmpresa)
-        .checa([this](ModoValidacao m) { return checaTipo(m); })
-        .proximo({ui.txtCódigoEmpresa})
-        .seletor(depositantes);
-    campo(ui.txtCódigoEmpresa)
-        .checa([this](ModoValidacao m) { return checaDepositante(m); })
-        .rotulo(ui.lblCódigoEmpresa)
-        .seletor(depositantes);
+    RegistraCamposDepositante(*this, {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
+                                      ui.lblNomeEmpresa},
+                              ui.txtAtendimento);
     campo(ui.txtAtendimento)
         .checa([this](ModoValidacao m) { return checaAtendimento(m); })
         .rotulo(ui.lblAtendimento)
@@ -88,31 +71,6 @@ frmConZQOeVol::frmConZQOeVol(QWidget *parent) : JanelaFilha(parent)
 }
 
 // --- the band -----------------------------------------------------------------------------------
-
-bool frmConZQOeVol::checaUnidade(ModoValidacao)
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmConZQOeVol::checaTipo(ModoValidacao)
-{
-    // The field is hidden: the focus goes to the depositor code either way.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
-
-bool frmConZQOeVol::checaDepositante(ModoValidacao)
-{
-    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa);
-        !recusa.isEmpty())
-        return falha(recusa);
-    vaiPara(ui.txtAtendimento);
-    return true;
-}
 
 bool frmConZQOeVol::checaAtendimento(ModoValidacao modo)
 {
@@ -165,15 +123,6 @@ void frmConZQOeVol::mudouAtendimento()
 {
     ui.cmdCalcular->setEnabled(false);
     escondeLista();
-}
-
-void frmConZQOeVol::abreEscolhaUnidade()
-{
-    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
-                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                         .resto(QStringLiteral("ORDER BY UNIDADE"))
-                         .sql());
 }
 
 void frmConZQOeVol::abreEscolhaAtendimento()

@@ -43,11 +43,7 @@ public:
     void geraEtiquetas();
 
 private:
-    bool checaUnidade(ModoValidacao modo);
-    bool checaTipo(ModoValidacao modo);
-    bool checaDepositante(ModoValidacao modo);
     bool checaAtendimento(ModoValidacao modo);
-    void abreEscolhaUnidade();
     void abreEscolhaAtendimento();
     void abreEscolhaOrdem();
 

@@ -334,6 +334,27 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
     EXPECT_EQ(starter.started.size(), 1);
 }
 
+// An error the run does not expect: the standard box, once more naming the installation (the batch
+// never started), and the end of the program; the label file is closed as it stands.
+TEST_F(JanelaEtiquetas, UnexpectedErrorShowsTheBoxTwiceAndEndsTheProgram)
+{
+    instala();
+    abre();
+    seleciona();
+    clica(ui().cmdConsultar);
+    banco().execute(QStringLiteral("DROP TABLE VNDADFIT"));
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    ASSERT_EQ(msgs.shown.size(), 2) << msgs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_FALSE(msgs.shown[0].texto.contains(ContextoInstalacao));
+    EXPECT_EQ(msgs.shown[1].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[1].texto.contains(ContextoInstalacao));
+    EXPECT_EQ(fins, 1);
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_EQ(le(nomeEsperado()), QByteArray());
+}
+
 // The real starter, on a print folder whose name holds a blank and shell text: the batch gets the
 // label file's path as its one argument, and nothing else runs.
 TEST_F(JanelaEtiquetas, RealStarterHandsTheBatchOneArgumentWhateverTheFolderHolds)
