@@ -64,6 +64,23 @@ copy_orders() {
   echo "demo: order files in $demo/ordens"
 }
 
+# ---- The print folder: the label template and the print batch, copied fresh with the orders -----
+# Its absolute path goes into PARAMZQIMP (LOCALANEXO, 80 characters); a longer path is left out.
+copy_print() {
+  rm -rf "$demo/impressao"
+  cp -r "$root/schema/demo/impressao" "$demo/impressao"
+  echo "demo: print folder $demo/impressao"
+}
+print_folder_fits() {
+  local pasta="$demo/impressao"
+  if [ "${#pasta}" -gt 80 ]; then
+    echo "demo: the print folder's path $demo/impressao is longer than the 80 characters of" \
+      "PARAMZQIMP.LOCALANEXO: no print folder is set, the label window will refuse to print;" \
+      "move the repository to a shorter path, or set a shorter folder in '1.2-. Param. Impressão'" >&2
+    return 1
+  fi
+}
+
 if [ "$postgres" -eq 1 ]; then
   # ---- The PostgreSQL demo: one cluster under demo/pg/, kept until --stop ------------------
   # Made like the test command's cluster (127.0.0.1 only, a free port), but in demo/pg/ and not
@@ -86,6 +103,11 @@ if [ "$postgres" -eq 1 ]; then
     cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | "${psql_demo[@]}" -d zqdemo >/dev/null
     echo "demo: PostgreSQL demo cluster on 127.0.0.1:$port, database zqdemo (schema and demo data)"
     copy_orders
+    copy_print
+    if print_folder_fits; then
+      printf "INSERT INTO PARAMZQIMP (LOCALANEXO) VALUES (:'pasta');\n" \
+        | "${psql_demo[@]}" -d zqdemo -v pasta="$demo/impressao" >/dev/null
+    fi
     # The connection file, written by the program's own tool (the connect string through standard
     # input): the psqlODBC driver, the server, its port, the database and the user.
     printf 'DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=zqdemo;UID=postgres;\n' "$port" \
@@ -114,6 +136,10 @@ mv "$demo/zq.db.tmp" "$demo/zq.db"
 echo "demo: database $demo/zq.db"
 
 copy_orders
+copy_print
+if print_folder_fits; then
+  sqlite3 -bail "$demo/zq.db" "INSERT INTO PARAMZQIMP (LOCALANEXO) VALUES ('${demo//\'/\'\'}/impressao');"
+fi
 
 # ---- The connection file demo/ZQDEMO.INI ---------------------------------------------------
 # Written in the program's own format by build/bin/zqconexao (the connect string goes through

@@ -6,6 +6,7 @@
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
+#include "shipping/frmConZQOeVol.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -82,6 +83,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
     registraJanela(QStringLiteral("frmMovZQOeVol"), [] { return new frmMovZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQBxa"), [] { return new frmMovZQBxa; });
+    registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
 }
 
 }   // namespace zq

@@ -4,7 +4,6 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
-#include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -13,7 +12,6 @@
 #include "core/lookups/Consultas.h"
 #include "shipping/frmMovZQOeVolDet.h"
 #include "stock/CamposDepositante.h"
-#include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
 
 #include <set>
@@ -57,25 +55,9 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
     ui.grdconsultaT->setVisible(false);
     ui.grdconsultaT->setEnabled(false);
 
-    const auto depositantes = [] { AbreBuscaCDT(1); };
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao m) { return checaUnidade(m); })
-        .rotulo(ui.lblUnidade)
-        .proximo({ui.txtCódigoEmpresa})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([this] { abreEscolhaUnidade(); });
-    campo(ui.txtTipoEmpresa)
-        .checa([this](ModoValidacao m) { return checaTipo(m); })
-        .proximo({ui.txtCódigoEmpresa})
-        .seletor(depositantes);
-    campo(ui.txtCódigoEmpresa)
-        .checa([this](ModoValidacao m) { return checaDepositante(m); })
-        .rotulo(ui.lblCódigoEmpresa)
-        .proximo({ui.txtOrdemExpInicial})
-        .seletor(depositantes);
+    RegistraCamposDepositante(*this, {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
+                                      ui.lblNomeEmpresa},
+                              ui.txtOrdemExpInicial);
     campo(ui.txtOrdemExpInicial).proximo({ui.txtOrdemExpFinal}).seletor([this] { abreEscolhaOrdem(); });
     campo(ui.txtOrdemExpFinal)
         .checa([this](ModoValidacao m) { return ConsisteFaixaOrdens(m); })
@@ -96,28 +78,6 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
 }
 
 // --- the band -----------------------------------------------------------------------------------
-
-bool frmMovZQOeVol::checaUnidade(ModoValidacao)
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmMovZQOeVol::checaTipo(ModoValidacao)
-{
-    // The field is hidden: the focus goes to the depositor code either way.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
-
-bool frmMovZQOeVol::checaDepositante(ModoValidacao)
-{
-    const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa);
-    return recusa.isEmpty() || falha(recusa);
-}
 
 bool frmMovZQOeVol::ConsisteFaixaOrdens(ModoValidacao modo)
 {
@@ -166,15 +126,6 @@ void frmMovZQOeVol::mudouSelecao()
     ui.cmdCalcular->setEnabled(false);
     ui.grdconsultaT->setEnabled(false);
     ui.grdconsultaT->setVisible(false);
-}
-
-void frmMovZQOeVol::abreEscolhaUnidade()
-{
-    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
-                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                         .resto(QStringLiteral("ORDER BY UNIDADE"))
-                         .sql());
 }
 
 void frmMovZQOeVol::abreEscolhaOrdem()

@@ -56,11 +56,6 @@ protected:
     void retornoFilha(const QString &palavra) override;
 
 private:
-    // The band's checks.
-    bool checaUnidade(ModoValidacao modo);
-    bool checaTipo(ModoValidacao modo);
-    bool checaDepositante(ModoValidacao modo);
-    void abreEscolhaUnidade();
     void abreEscolhaOrdem();
 
     // The grid fill.

@@ -1,7 +1,13 @@
 #include "stock/CamposDepositante.h"
 
+#include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/Formulario.h"
 #include "core/forms/Mensagens.h"
+#include "core/lookups/Consultas.h"
 #include "stock/Depositantes.h"
 
 #include <QLabel>
@@ -29,6 +35,52 @@ QString AplicaDepositante(const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome
     if (c.inativo)
         Aviso(TextoDepositanteInativo);
     return {};
+}
+
+void RegistraCamposDepositante(Formulario &janela, const CamposDepositante &c, QWidget *apos)
+{
+    Formulario *f = &janela;
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    f->campo(c.unidade)
+        .checa([f, c](ModoValidacao) {
+            const QString recusa = AplicaUnidade(*c.unidade);
+            return recusa.isEmpty() || f->falha(recusa);
+        })
+        .rotulo(c.rotuloUnidade)
+        .proximo({c.codigo})
+        .aoEntrar([c] {
+            if (c.unidade->text().isEmpty())
+                c.unidade->setText(ObtemUnidadePadrao());
+        })
+        .seletor([] {
+            AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
+                             Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"),
+                                              QStringLiteral("VIEWEMPUNIDS"))
+                                 .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+                                 .resto(QStringLiteral("ORDER BY UNIDADE"))
+                                 .sql());
+        });
+    f->campo(c.tipo)
+        .checa([f, c](ModoValidacao) {
+            // The field is hidden: the focus goes to the depositor code either way.
+            const QString recusa = ConfereTipoDepositante(c.tipo->text());
+            if (!recusa.isEmpty())
+                return f->falha(recusa, c.codigo);
+            f->vaiPara(c.codigo);
+            return true;
+        })
+        .proximo({c.codigo})
+        .seletor(depositantes);
+    f->campo(c.codigo)
+        .checa([f, c, apos](ModoValidacao) {
+            const QString recusa = AplicaDepositante(*c.tipo, *c.codigo, *c.nome);
+            if (!recusa.isEmpty())
+                return f->falha(recusa);
+            f->vaiPara(apos);
+            return true;
+        })
+        .rotulo(c.rotuloCodigo)
+        .seletor(depositantes);
 }
 
 }   // namespace zq

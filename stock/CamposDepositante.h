@@ -7,8 +7,11 @@
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace zq {
+
+class Formulario;
 
 // The unit field: its code written back. The refusal's text, empty when accepted.
 QString AplicaUnidade(QLineEdit &unidade);
@@ -17,5 +20,20 @@ QString AplicaUnidade(QLineEdit &unidade);
 // (trailing blanks off) shown and the inactive warning given. The refusal's text, empty when
 // accepted.
 QString AplicaDepositante(const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome);
+
+// The unit and depositor fields of a window's band, as the shipping windows take them.
+struct CamposDepositante {
+    QLineEdit *unidade;
+    QLabel *rotuloUnidade;
+    QLineEdit *tipo;      // hidden: "D"
+    QLineEdit *codigo;
+    QLabel *rotuloCodigo;
+    QLabel *nome;         // the depositor's name
+};
+// Registers the three fields with the window: the unit checked (AplicaUnidade), the default unit
+// written into an empty unit on entering, F2 the company's units; the hidden type checked, the
+// focus on the code either way; the depositor checked (AplicaDepositante) and, when it passes, the
+// focus to 'apos'; F2 on the type or the code the depositor picker.
+void RegistraCamposDepositante(Formulario &janela, const CamposDepositante &c, QWidget *apos);
 
 }   // namespace zq

@@ -43,9 +43,11 @@ MontaExpedicao &MontaExpedicao::item(const QString &codigo, const QString &local
     return *this;
 }
 
-MontaExpedicao &MontaExpedicao::ordem(const QString &numero, std::initializer_list<Linha> linhas, bool encerrada)
+MontaExpedicao &MontaExpedicao::ordem(const QString &numero, std::initializer_list<Linha> linhas, bool encerrada,
+                                      const QString &transportadora)
 {
     OrdemTeste o;
+    o.transportadora = transportadora;
     o.empresa = m_empresa;
     o.unidade = m_unidade;
     o.depositante = m_depositante;

@@ -43,8 +43,10 @@ public:
         const char *item;
         const char *quantidade;   // database text ("25", "10.5")
     };
-    // An order of the depositor with its lines (LINHA_OE "01" upwards), open unless 'encerrada'.
-    MontaExpedicao &ordem(const QString &numero, std::initializer_list<Linha> linhas, bool encerrada = false);
+    // An order of the depositor with its lines (LINHA_OE "01" upwards), open unless 'encerrada',
+    // carried by the carrier 'T' of that code.
+    MontaExpedicao &ordem(const QString &numero, std::initializer_list<Linha> linhas, bool encerrada = false,
+                          const QString &transportadora = QStringLiteral("00200"));
     // A service of the depositor holding the orders.
     MontaExpedicao &atendimento(const QString &numero, const QStringList &ordens,
                                 atendimento::Estado estado = atendimento::Estado::AImprimir);

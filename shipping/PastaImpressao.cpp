@@ -1,0 +1,135 @@
+#include "shipping/PastaImpressao.h"
+
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "platform/Aplicacao.h"
+#include "platform/Arquivos.h"
+#include "platform/Cp1252.h"
+#include "platform/Erro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zq {
+
+namespace {
+
+// Beyond this many names taken the folder is not a print folder any more.
+constexpr int MaximoSufixos = 9999;
+
+ErroExecucao erroEscrita(const QString &caminho, const QString &motivo)
+{
+    return ErroExecucao(ErroAcessoArquivo, QStringLiteral("Erro de acesso ao arquivo %1: %2").arg(caminho, motivo));
+}
+
+}   // namespace
+
+QByteArray TextoCp1252(const QString &texto)
+{
+    bool ok = false;
+    QByteArray bytes = paraCp1252(texto, &ok);
+    if (ok)
+        return bytes;
+    // One character at a time: only those the code page lacks become "?" (a surrogate pair is
+    // one character).
+    bytes.clear();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        qsizetype n = 1;
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            n = 2;
+        const QByteArray um = paraCp1252(texto.mid(i, n), &ok);
+        bytes += ok ? um : QByteArray("?");
+        i += n - 1;
+    }
+    return bytes;
+}
+
+// ---- ArquivoTexto --------------------------------------------------------------------------------
+
+ArquivoTexto::ArquivoTexto(std::unique_ptr<QFile> arquivo, QString caminho)
+    : m_arquivo(std::move(arquivo)), m_caminho(std::move(caminho))
+{
+}
+
+ArquivoTexto::ArquivoTexto(ArquivoTexto &&) noexcept = default;
+ArquivoTexto &ArquivoTexto::operator=(ArquivoTexto &&) noexcept = default;
+
+ArquivoTexto::~ArquivoTexto()
+{
+    if (aberto())
+        m_arquivo->close();
+}
+
+bool ArquivoTexto::aberto() const { return m_arquivo && m_arquivo->isOpen(); }
+
+void ArquivoTexto::escreveLinha(const QString &linha)
+{
+    if (!aberto())
+        throw erroEscrita(m_caminho, QStringLiteral("arquivo fechado"));
+    const QByteArray bytes = TextoCp1252(linha) + QByteArrayLiteral("\r\n");
+    if (m_arquivo->write(bytes) != bytes.size())
+        throw erroEscrita(m_caminho, m_arquivo->errorString());
+}
+
+void ArquivoTexto::fecha()
+{
+    if (!aberto())
+        return;
+    const bool ok = m_arquivo->flush();
+    const QString motivo = m_arquivo->errorString();
+    m_arquivo->close();
+    if (!ok)
+        throw erroEscrita(m_caminho, motivo);
+}
+
+// ---- PastaImpressao ------------------------------------------------------------------------------
+
+PastaImpressao::PastaImpressao(QString pasta) : m_pasta(std::move(pasta)) {}
+
+PastaImpressao PastaImpressao::daSessao() { return PastaImpressao(sessao().DiretorioAnexos); }
+
+bool PastaImpressao::valida() const
+{
+    return !m_pasta.trimmed().isEmpty() && ExisteCaminho(m_pasta) && QFileInfo(m_pasta).isDir();
+}
+
+QString PastaImpressao::localiza(const QString &nome) const
+{
+    const QString caminho = localizaArquivo(m_pasta, nome);
+    return !caminho.isEmpty() && QFileInfo(caminho).isFile() ? caminho : QString();
+}
+
+QString PastaImpressao::caminho(const QString &nome) const
+{
+    return m_pasta.endsWith(QLatin1Char('/')) ? m_pasta + nome : m_pasta + QLatin1Char('/') + nome;
+}
+
+QString PastaImpressao::leTexto(const QString &nome) const
+{
+    const QString achado = localiza(nome);
+    if (achado.isEmpty())
+        throw ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho(nome));
+    return deCp1252(LeArquivo(achado));
+}
+
+ArquivoTexto PastaImpressao::criaNovo(const QString &base, const QString &extensao) const
+{
+    for (int n = 1; n <= MaximoSufixos; ++n) {
+        const QString nome = n == 1 ? base + extensao : base + QStringLiteral("_%1").arg(n) + extensao;
+        // A name taken in another letter case is taken: on Windows it is the same file.
+        if (!localizaArquivo(m_pasta, nome).isEmpty())
+            continue;
+        const QString alvo = caminho(nome);
+        auto arquivo = std::make_unique<QFile>(alvo);
+        if (arquivo->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return ArquivoTexto(std::move(arquivo), alvo);
+        // Created meanwhile by another station: the next name.
+        if (QFileInfo::exists(alvo))
+            continue;
+        throw erroEscrita(alvo, arquivo->errorString());
+    }
+    throw erroEscrita(caminho(base + extensao), QStringLiteral("nomes esgotados"));
+}
+
+}   // namespace zq
