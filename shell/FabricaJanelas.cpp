@@ -6,6 +6,7 @@
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQOeVol.h"
+#include "shipping/frmMovZQRom.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -80,6 +81,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
     registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
     registraJanela(QStringLiteral("frmMovZQOeVol"), [] { return new frmMovZQOeVol; });
+    registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
 }
 
 }   // namespace zq

@@ -44,6 +44,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmMovZQLoc", "txtCodigoItem"},
     {"frmMovZQLoi", "txtCodigoItem"},
     {"frmMovZQOeVol", "txtUnidade"},
+    {"frmMovZQRom", "txtUnidade"},
     {"frmMovZQSep", "txtUnidade"},
     {"frmMovZQSepDet", "grdconsulta"},   // "&Limpar" first; the grid is filled at once and focused
     {"frmMovZQSepVer", "grdconsulta"},   // "&Limpar" first; its focus event fills the grid and focuses it
