@@ -71,16 +71,6 @@ void titulos(int numeroGrade, QWidget &janela, Grade &g, std::initializer_list<T
         escreveTitulo(numeroGrade, janela, g, c++, t);
 }
 
-bool soDigitos(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 QDate DataCampo(const CampoMascara &c)
 {
     return QDate::fromString(c.valor().trimmed(), QStringLiteral("ddMMyyyy"));
@@ -275,7 +265,7 @@ bool frmMovZQRom::checaTransportadora(ModoValidacao modo)
 bool frmMovZQRom::checaRomaneio(ModoValidacao modo)
 {
     const QString texto = TiraAspas(ui.txtRomaneio->text()).trimmed();
-    if (!soDigitos(texto) || texto.count(QLatin1Char('0')) == texto.size())
+    if (texto.isEmpty() || SoDigitos(texto) != texto || texto.count(QLatin1Char('0')) == texto.size())
         return falha(TextoRomaneioInvalido);
     const QString numero = (QString(10, QLatin1Char('0')) + texto).right(10);
     if (ui.txtRomaneio->text() != numero)
@@ -506,11 +496,25 @@ bool frmMovZQRom::podeAlterar()
     return false;
 }
 
-// The add of one order or of all, with its warnings. A locked record is warned about and the
-// window goes on; any other error ends the program. False when the program is ending.
-bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens, Ampulheta &ampulheta)
+// A write on the manifest and its warnings, the normal pointer while a box is open. An error
+// goes to the error box, which ends the program: false then.
+bool frmMovZQRom::grava(Ampulheta &ampulheta, const std::function<void()> &escrita)
 {
     try {
+        escrita();
+    } catch (const std::exception &e) {
+        ampulheta.restaura();
+        if (TrataErro(e, tratamento()) == Reacao::Fatal)
+            return false;
+        ampulheta.retoma();
+    }
+    return true;
+}
+
+// The add of one order or of all, with its warnings. False when the program is ending.
+bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens, Ampulheta &ampulheta)
+{
+    return grava(ampulheta, [&] {
         const ResultadoAdicao r = AdicionaOrdens(PostoEstoque::daSessao(), m_consulta->romaneio, ordens, m_encontrado);
         ampulheta.restaura();
         if (r.bloqueado)
@@ -527,13 +531,7 @@ bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens, Ampulheta &amp
             }
         }
         ampulheta.retoma();
-    } catch (const std::exception &e) {
-        ampulheta.restaura();
-        if (TrataErro(e, tratamento()) == Reacao::Fatal)
-            return false;
-        ampulheta.retoma();
-    }
-    return true;
+    });
 }
 
 void frmMovZQRom::adicionaOrdem(int linha)
@@ -609,7 +607,7 @@ void frmMovZQRom::retiraOrdem(int linha)
         return;
     const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 1)};
     Ampulheta ampulheta;
-    try {
+    const bool segue = grava(ampulheta, [&] {
         const DesfechoRetirada d = RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem);
         ampulheta.restaura();
         if (d == DesfechoRetirada::Bloqueado)
@@ -617,12 +615,9 @@ void frmMovZQRom::retiraOrdem(int linha)
         else if (d == DesfechoRetirada::UltimaConfirmada)
             Aviso(TextoUltimaConfirmada);
         ampulheta.retoma();
-    } catch (const std::exception &e) {
-        ampulheta.restaura();
-        if (TrataErro(e, tratamento()) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+    });
+    if (!segue)
+        return;
     CarregaOrdensPendentes();
     CarregaRomaneio();
 }
@@ -633,7 +628,7 @@ void frmMovZQRom::cancela()
         return;
     Ampulheta ampulheta;
     inicioAcao();
-    try {
+    const bool segue = grava(ampulheta, [&] {
         const DesfechoCancelamento d = CancelaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio);
         ampulheta.restaura();
         if (d == DesfechoCancelamento::Recusado)
@@ -641,12 +636,9 @@ void frmMovZQRom::cancela()
         else if (d == DesfechoCancelamento::Bloqueado)
             Aviso(TextoRegistroBloqueado);
         ampulheta.retoma();
-    } catch (const std::exception &e) {
-        ampulheta.restaura();
-        if (TrataErro(e, tratamento()) == Reacao::Fatal)
-            return;
-        ampulheta.retoma();
-    }
+    });
+    if (!segue)
+        return;
     CarregaOrdensPendentes();
     CarregaRomaneio();
     fimAcao();

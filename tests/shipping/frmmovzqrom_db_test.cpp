@@ -76,27 +76,6 @@ protected:
         ASSERT_EQ(foco(), ui().txtRomaneio);
         enter();
     }
-    void duploClique(Grade &g, int linha, int coluna = 0)
-    {
-        QPoint p;
-        QWidget *w = g.localCelula(linha, coluna, &p);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-    }
-    static int linhaDe(const Grade &g, int coluna, const QString &texto)
-    {
-        for (int l = g.fixedRows(); l < g.rows(); ++l)
-            if (g.textMatrix(l, coluna).trimmed() == texto)
-                return l;
-        return -1;
-    }
-    static QStringList coluna(const Grade &g, int c)
-    {
-        QStringList out;
-        for (int l = 1; l < g.rows(); ++l)
-            out << g.textMatrix(l, c).trimmed();
-        return out;
-    }
     QString botoes()
     {
         QString out;
