@@ -496,12 +496,16 @@ bool frmMovZQRom::podeAlterar()
     return false;
 }
 
-// A write on the manifest and its warnings, the normal pointer while a box is open. An error
-// goes to the error box, which ends the program: false then.
-bool frmMovZQRom::grava(Ampulheta &ampulheta, const std::function<void()> &escrita)
+// A write on the manifest, then the warnings it returns with the normal pointer. An error goes
+// to the error box, which ends the program: false then.
+bool frmMovZQRom::grava(Ampulheta &ampulheta, const std::function<QStringList()> &escrita)
 {
     try {
-        escrita();
+        const QStringList avisos = escrita();
+        ampulheta.restaura();
+        for (const QString &a : avisos)
+            Aviso(a);
+        ampulheta.retoma();
     } catch (const std::exception &e) {
         ampulheta.restaura();
         if (TrataErro(e, tratamento()) == Reacao::Fatal)
@@ -511,18 +515,18 @@ bool frmMovZQRom::grava(Ampulheta &ampulheta, const std::function<void()> &escri
     return true;
 }
 
-// The add of one order or of all, with its warnings. False when the program is ending.
+// The add of one order or of all. False when the program is ending.
 bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens, Ampulheta &ampulheta)
 {
     return grava(ampulheta, [&] {
         const ResultadoAdicao r = AdicionaOrdens(PostoEstoque::daSessao(), m_consulta->romaneio, ordens, m_encontrado);
-        ampulheta.restaura();
+        QStringList avisos;
         if (r.bloqueado)
-            Aviso(TextoRegistroBloqueado);
+            avisos << TextoRegistroBloqueado;
         if (!r.recusadas.isEmpty())
-            Aviso(TextoRecusadas(r.recusadas));
+            avisos << TextoRecusadas(r.recusadas);
         if (r.outraEstacao) {
-            Aviso(TextoOutraEstacao(m_consulta->romaneio.numero, r.proximo));
+            avisos << TextoOutraEstacao(m_consulta->romaneio.numero, r.proximo);
             // The window moves to the number proposed, as a query of it would.
             if (!r.proximo.isEmpty()) {
                 ui.txtRomaneio->setText(r.proximo);
@@ -530,7 +534,7 @@ bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens, Ampulheta &amp
                 m_alterado = false;
             }
         }
-        ampulheta.retoma();
+        return avisos;
     });
 }
 
@@ -608,13 +612,13 @@ void frmMovZQRom::retiraOrdem(int linha)
     const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 1)};
     Ampulheta ampulheta;
     const bool segue = grava(ampulheta, [&] {
-        const DesfechoRetirada d = RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem);
-        ampulheta.restaura();
-        if (d == DesfechoRetirada::Bloqueado)
-            Aviso(TextoRegistroBloqueado);
-        else if (d == DesfechoRetirada::UltimaConfirmada)
-            Aviso(TextoUltimaConfirmada);
-        ampulheta.retoma();
+        switch (RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem)) {
+        case DesfechoRetirada::Bloqueado: return QStringList{TextoRegistroBloqueado};
+        case DesfechoRetirada::UltimaConfirmada: return QStringList{TextoUltimaConfirmada};
+        case DesfechoRetirada::Retirada:
+        case DesfechoRetirada::Ausente: break;
+        }
+        return QStringList();
     });
     if (!segue)
         return;
@@ -629,13 +633,12 @@ void frmMovZQRom::cancela()
     Ampulheta ampulheta;
     inicioAcao();
     const bool segue = grava(ampulheta, [&] {
-        const DesfechoCancelamento d = CancelaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio);
-        ampulheta.restaura();
-        if (d == DesfechoCancelamento::Recusado)
-            Aviso(TextoNaoCancela);
-        else if (d == DesfechoCancelamento::Bloqueado)
-            Aviso(TextoRegistroBloqueado);
-        ampulheta.retoma();
+        switch (CancelaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio)) {
+        case DesfechoCancelamento::Recusado: return QStringList{TextoNaoCancela};
+        case DesfechoCancelamento::Bloqueado: return QStringList{TextoRegistroBloqueado};
+        case DesfechoCancelamento::Cancelado: break;
+        }
+        return QStringList();
     });
     if (!segue)
         return;

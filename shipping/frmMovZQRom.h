@@ -93,7 +93,7 @@ private:
     void abreEscolhaEndereco(const QString &titulo, const char *coluna);
 
     void escreveOrdem(int numeroGrade, Grade &g, int linha, const romaneio::OrdemRomaneio &o);
-    bool grava(Ampulheta &ampulheta, const std::function<void()> &escrita);
+    bool grava(Ampulheta &ampulheta, const std::function<QStringList()> &escrita);
     bool adiciona(const std::vector<romaneio::OrdemChave> &ordens, Ampulheta &ampulheta);
     void adicionaOrdem(int linha);
     void adicionaTodas();
