@@ -13,6 +13,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "core/reports/Relatorio.h"
 #include "picking/ConfirmacaoServico.h"
 #include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
@@ -22,6 +23,8 @@
 #include "stock/PostoEstoque.h"
 
 #include <QCloseEvent>
+
+#include <utility>
 
 namespace zq {
 
@@ -669,11 +672,8 @@ void frmMovZQSep::limpa()
 
 void frmMovZQSep::closeEvent(QCloseEvent *e)
 {
-    if (interrompeImpressao) {
-        const auto f = std::move(interrompeImpressao);
-        interrompeImpressao = nullptr;
-        protege(f);
-    }
+    if (Relatorio *r = std::exchange(impressaoEmCurso, nullptr))
+        protege([r] { r->interrompe(); });
     JanelaFilha::closeEvent(e);
 }
 

@@ -9,12 +9,19 @@
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/Menu.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "core/reports/Relatorio.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+#include <utility>
 
 namespace zq {
 
@@ -172,6 +179,7 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
     conecta(ui.cmdConsultar, [this] { consulta(); });
     conecta(ui.cmdTodos, [this] { adicionaTodas(); });
     conecta(ui.cmdCancela, [this] { cancela(); });
+    conecta(ui.cmdImprimir, [this] { imprime(); });
     conecta(ui.cmdLimpar, [this] { limpa(); });
     conecta(ui.cmdFim, [this] { fecha(); });
 
@@ -645,6 +653,99 @@ void frmMovZQRom::cancela()
     CarregaOrdensPendentes();
     CarregaRomaneio();
     fimAcao();
+}
+
+// --- printing -----------------------------------------------------------------------------------
+
+ImpressaoRomaneio frmMovZQRom::dadosImpressao() const
+{
+    ImpressaoRomaneio d;
+    const EntradaMenu *entrada = EntradaMenuPorNome(QStringLiteral("mnuMovZQRom"));
+    d.legendaMenu = entrada ? entrada->legenda : QString();
+    d.unidade = ui.txtUnidade->text();
+    d.transportadora = ui.txtCódigoTransp->text();
+    d.nomeTransportadora = ui.lblNomeEmpresa->text();
+    d.numero = ui.txtRomaneio->text();
+    const Grade &g = *ui.grdconsultaT;
+    for (int l = 1; l < g.rows(); ++l) {
+        QStringList celulas;
+        for (int c = 0; c < g.cols(); ++c)
+            celulas << g.textMatrix(l, c);
+        d.ordens.push_back(celulas);
+    }
+    d.totalVolumes = ui.lblTotalVolumes->text();
+    d.totalPeso = ui.lblTotalPeso->text();
+    d.totalCubagem = ui.lblTotalCubagem->text();
+    return d;
+}
+
+void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
+{
+    if (!m_consulta || m_alterado)
+        return;
+    const ImpressaoRomaneio dados = dadosImpressao();
+    const ChaveRomaneio chave = m_consulta->romaneio;
+    TratamentoErro impressao;
+    impressao.impressao = true;
+
+    Relatorio relatorio;
+    try {
+        if (!relatorio.abre(OrientacaoPaisagem))
+            return;
+    } catch (const std::exception &e) {
+        TrataErro(e, impressao);
+        return;
+    }
+
+    // The fatal path closes the window in the middle of the job; nothing of it is touched after.
+    QPointer<frmMovZQRom> guarda(this);
+    bool impresso = false;
+    {
+        dica(TextoImprimindoRomaneio);
+        Ampulheta ampulheta;
+        inicioAcao();
+        m_impressao = &relatorio;
+        try {
+            ImprimeRomaneio(relatorio, dados, aposOrdem);
+            // The flag goes off as the end is tried: a job the back-end refused is gone.
+            m_impressao = nullptr;
+            relatorio.encerra();
+            impresso = true;
+        } catch (const std::exception &e) {
+            ampulheta.restaura();
+            const Reacao reacao = TrataErro(e, impressao);
+            if (!guarda)
+                return;
+            m_impressao = nullptr;
+            if (reacao == Reacao::Fatal)
+                return;
+        }
+    }
+    // The stamp only for a job that ended (not for a preview closed without printing). An
+    // emptied manifest has no header left to stamp, which is no error.
+    if (impresso) {
+        try {
+            CarimbaImpressao(PostoEstoque::daSessao(), chave);
+        } catch (const std::exception &e) {
+            if (TrataErro(e, tratamento()) == Reacao::Fatal)
+                return;
+        }
+    }
+    if (!guarda)
+        return;
+    CarregaRomaneio();
+    dica({});
+    aplica(EventoAcoes::FimImpressao);
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+    ui.cmdFim->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovZQRom::closeEvent(QCloseEvent *e)
+{
+    if (Relatorio *r = std::exchange(m_impressao, nullptr))
+        protege([r] { r->interrompe(); });
+    JanelaFilha::closeEvent(e);
 }
 
 // --- clearing -----------------------------------------------------------------------------------

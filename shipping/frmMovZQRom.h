@@ -4,7 +4,8 @@
 // delivery UF and city and the order numbers of the candidates. `grdconsulta` lists the orders the
 // carrier may still take, `grdconsultaT` the orders of the manifest with its totals. A double
 // click moves a candidate onto the manifest or an order off it; "Seleciona &Todos" puts every
-// listed candidate on it; "C&ancelar" deletes a manifest neither printed nor confirmed.
+// listed candidate on it; "C&ancelar" deletes a manifest neither printed nor confirmed;
+// "&Imprimir" prints it (shipping/RelatorioRomaneio.h) and stamps it as printed.
 //
 // Every action works on the manifest of the last query: its unit, carrier and number as their
 // checks left them, and whether it was found. After a change of one of them the actions wait for
@@ -15,6 +16,7 @@
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
 #include "shipping/AcoesRomaneio.h"
+#include "shipping/RelatorioRomaneio.h"
 #include "shipping/Romaneios.h"
 #include "ui_frmMovZQRom.h"
 
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace zq {
+
+class Relatorio;
 
 namespace romaneio {
 
@@ -64,6 +68,14 @@ public:
     void CarregaRomaneio();
     // The four action buttons off.
     void DesabilitaAcoes();
+    // "&Imprimir": the manifest as the window shows it printed in landscape through the print
+    // dialog; once the job has ended, the print stamp and the lower grid filled again.
+    // 'aposOrdem' runs after each order's block (a test stops the job there).
+    void imprime(const std::function<void(size_t)> &aposOrdem = {});
+    // What the report prints: the fields, the lower grid's rows and the total labels.
+    romaneio::ImpressaoRomaneio dadosImpressao() const;
+    // A printing is under way.
+    bool imprimindo() const { return m_impressao != nullptr; }
 
     // The manifest of the last query (nullopt before one), and what its last fill showed.
     const std::optional<romaneio::FiltroCandidatas> &consultaAtual() const { return m_consulta; }
@@ -72,6 +84,9 @@ public:
     bool encerrado() const { return m_encerrado; }
     // The unit, carrier or number changed since the last query.
     bool alterado() const { return m_alterado; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     bool checaUnidade(ModoValidacao modo);
@@ -109,6 +124,9 @@ private:
     bool m_alterado = false;
     bool m_confirmado = false;
     bool m_encerrado = false;
+    // The printing flag: the job while the manifest prints; closing the window then ends it with
+    // the interruption line.
+    Relatorio *m_impressao = nullptr;
 };
 
 }   // namespace zq
