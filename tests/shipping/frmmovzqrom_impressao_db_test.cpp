@@ -294,6 +294,30 @@ TEST_F(ImpressaoRomaneio, AnEmptiedManifestPrintsOneBlankBlockAndStampsNoRow)
     janelaLivre();
 }
 
+TEST_F(ImpressaoRomaneio, AHeaderHeldByAnotherStationRefusesTheStampWithTheWarningAndTheGridIsFilledAgain)
+{
+    manifesto(1, 1);
+    // This station waits two seconds for a held row.
+    sessao().BancoDados = tdb->open(dao::Database::Options{2000});
+    consulta(1);
+    const std::unique_ptr<dao::Database> outra = tdb->open();
+    {
+        dao::Transaction segura(*outra);   // rolled back when the other station lets go
+        outra->execute(Comando::alteracao(QStringLiteral("ROMANEIO"))
+                           .valor(QStringLiteral("MATR_CONFIRMACAO"), Texto(QStringLiteral("OUTRO"), 15))
+                           .onde(QStringLiteral("ROMANEIO"), Texto(Numero(1), 10))
+                           .sql(tdb->serverKind()));
+        clica(ui().cmdImprimir);
+    }
+    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistroBloqueado});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(dialogo.recorder->documentos.size(), 1);
+    EXPECT_FALSE(carimbo(1).data.isValid());
+    EXPECT_EQ(janela->ui.grdconsultaT->textMatrix(1, 1), Numero(1));
+    EXPECT_EQ(janela->ui.grdconsultaT->textMatrix(1, 16), QString(10, QLatin1Char(' ')));
+    janelaLivre();
+}
+
 // The manifest printed to a PDF file from the window: its text, and the stamp.
 TEST_F(ImpressaoRomaneio, AManifestPrintedToPdf)
 {
