@@ -53,11 +53,7 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
         janela.dica(separacao::TextoImprimindo);
         janela.inicioAcao();
         // While the list prints, closing the window ends the job with the interruption line.
-        janela.interrompeImpressao = [&relatorio] {
-            relatorio.fimLinha();
-            relatorio.linha(1, separacao::TextoRelatorioInterrompido);
-            relatorio.encerra();
-        };
+        janela.impressaoEmCurso = &relatorio;
         try {
             ListaSeparacao lista(relatorio, cabecalho);
             const std::vector<ItemPlano> itens = separacao::LeItensPlano(posto.banco(), posto.servidor(), *chave);
@@ -70,7 +66,7 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
             // A plan without items prints nothing, not even the total, and is stamped all the same.
             if (!itens.empty())
                 lista.imprimeTotal();
-            janela.interrompeImpressao = nullptr;
+            janela.impressaoEmCurso = nullptr;
             // The job ends before the stamp: a document the back-end refuses stamps nothing.
             relatorio.encerra();
             impresso = true;
@@ -79,7 +75,7 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
             const Reacao reacao = TrataErro(e, impressao);
             if (!guarda)
                 return;
-            janela.interrompeImpressao = nullptr;
+            janela.impressaoEmCurso = nullptr;
             if (reacao == Reacao::Fatal)
                 return;
         }

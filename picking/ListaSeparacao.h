@@ -14,6 +14,7 @@
 // Shortage texts of the plan are not printed.
 
 #include "core/db/Decimal.h"
+#include "core/reports/Relatorio.h"
 #include "picking/Atendimentos.h"
 #include "picking/PlanoVerificacao.h"
 
@@ -33,9 +34,8 @@ inline const QString TitulosListaSeparacao = QStringLiteral(
     "PRODUTO                                                                  U/M QTDE. TRANSFERIDA      VOLUMES  "
     "LOCALIZAÇÃO QTDE.LOCALIZAÇÃO LOTE             ");
 inline const QString TextoTotalVolumes = QStringLiteral("TOTAL DE VOLUMES:");
-// The last line of a job cut short by the window's closing.
-inline const QString TextoRelatorioInterrompido =
-    QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
+// The last line of a job cut short by the window's closing (the report's own text).
+using zq::TextoRelatorioInterrompido;
 inline const QString TextoImprimindo = QStringLiteral("Imprimindo...");
 
 // The origins of one item of the plan, read when the item is printed.

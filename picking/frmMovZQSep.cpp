@@ -14,6 +14,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "core/reports/Relatorio.h"
 #include "picking/ConfirmacaoServico.h"
 #include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
@@ -24,6 +25,8 @@
 #include "stock/PostoEstoque.h"
 
 #include <QCloseEvent>
+
+#include <utility>
 
 namespace zq {
 
@@ -678,11 +681,8 @@ void frmMovZQSep::limpa()
 
 void frmMovZQSep::closeEvent(QCloseEvent *e)
 {
-    if (interrompeImpressao) {
-        const auto f = std::move(interrompeImpressao);
-        interrompeImpressao = nullptr;
-        protege(f);
-    }
+    if (Relatorio *r = std::exchange(impressaoEmCurso, nullptr))
+        protege([r] { r->interrompe(); });
     JanelaFilha::closeEvent(e);
 }
 

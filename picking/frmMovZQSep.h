@@ -23,6 +23,8 @@
 
 namespace zq {
 
+class Relatorio;
+
 inline const QString TextoAtendimentoConfirmado = QStringLiteral("Atendimento já foi confirmado, não permite alteração.");
 inline const QString TextoCancelamentoRecusado =
     QStringLiteral("Atendimento já foi confirmado não será possível o cancelamento.");
@@ -50,9 +52,9 @@ public:
     // The stock verification's shortage mark: after the return from the plan window ("VoltarVer")
     // "Confirma T&ransferência" is enabled when it is clear.
     bool faltaVerificacao = false;
-    // Set by the picking list while it prints: closing the window then runs it (the interruption
-    // line and the end of the job) once.
-    std::function<void()> interrompeImpressao;
+    // The picking list's job while it prints: closing the window then ends it with the
+    // interruption line (Relatorio::interrompe).
+    Relatorio *impressaoEmCurso = nullptr;
 
     // The quiet replay of the band before an action; true when everything passed.
     bool ConsisteCampos();

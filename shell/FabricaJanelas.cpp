@@ -8,6 +8,7 @@
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
 #include "shipping/frmMovZQOeVol.h"
+#include "shipping/frmMovZQRom.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
 #include "shell/frmSobre.h"
@@ -84,6 +85,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQOeVol"), [] { return new frmMovZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQBxa"), [] { return new frmMovZQBxa; });
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
+    registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
 }
 
 }   // namespace zq

@@ -277,6 +277,44 @@ QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor)
         .sql(servidor);   // sql-check: safe: the server kind
 }
 
+// ---- Pick lists --------------------------------------------------------------------------------
+
+QString SqlListaRomaneios(const ChaveRomaneio &chave, const QString &servidor)
+{
+    const auto lista = [&](SituacaoLista situacao) {
+        Condicoes c;
+        c.onde(QStringLiteral("ROMANEIO.EMPRESA"), Texto(chave.empresa, 2))
+            .onde(QStringLiteral("ROMANEIO.UNIDADE"), Texto(chave.unidade, 8))
+            .onde(QStringLiteral("ROMANEIO.TIPO_TRANS"), Texto(chave.tipoTransportadora, 1))
+            .onde(QStringLiteral("ROMANEIO.TRANSPORTADORA"), Codigo(chave.transportadora, 5));
+        if (situacao == SituacaoLista::AImprimir) {
+            c.ondeNulo(QStringLiteral("ROMANEIO.DATA_IMPRESSAO"))
+                .ondeNulo(QStringLiteral("ROMANEIO.DATA_CONFIRMACAO"))
+                .ondeNulo(QStringLiteral("ROMANEIO.DATA_ENCERRAMENTO"));
+        } else {
+            c.ondeNaoNulo(QStringLiteral("ROMANEIO.DATA_IMPRESSAO"))
+                .ondeExpressao(QStringLiteral("(ROMANEIO.DATA_CONFIRMACAO IS NULL OR ROMANEIO.DATA_ENCERRAMENTO IS NULL)"));
+        }
+        return Comando::selecao(QStringLiteral("DISTINCT ROMANEIO.ROMANEIO AS CODIGO, ")
+                                    + TextoSQL(TextoSituacao(situacao), int(TextoSituacao(situacao).size()))
+                                    + QStringLiteral(" AS NOME"),
+                                QStringLiteral("ROMANEIO"))
+            .onde(c)
+            .sql(servidor);
+    };
+    return lista(SituacaoLista::AImprimir) + QStringLiteral(" UNION ALL ")
+           + lista(SituacaoLista::AConfirmarEncerrar) + QStringLiteral(" ORDER BY 1");
+}
+
+QString SqlListaOrdensRomaneio(const ChaveRomaneio &chave, const QString &servidor)
+{
+    return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
+                            QStringLiteral("ORDEMEXP"))
+        .onde(admissao(chave, servidor, false))   // sql-check: safe: the server kind
+        .resto(QStringLiteral("ORDER BY 1"))
+        .sql(servidor);   // sql-check: safe: the server kind
+}
+
 Candidatas CarregaOrdensPendentes(const PostoEstoque &posto, const FiltroCandidatas &f, CacheConsulta &cache)
 {
     cache.limpa();

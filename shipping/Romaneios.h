@@ -128,6 +128,15 @@ QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor);
 // Names and addresses through 'cache', emptied first.
 Candidatas CarregaOrdensPendentes(const PostoEstoque &posto, const FiltroCandidatas &f, CacheConsulta &cache);
 
+// ---- Pick lists --------------------------------------------------------------------------------
+
+// The manifest numbers of the carrier (the key's number is not used) that can still be worked
+// on: those "A IMPRIMIR" followed by those "A CONFIRMAR/ENCERRAR", as CODIGO and NOME.
+QString SqlListaRomaneios(const ChaveRomaneio &chave, const QString &servidor);
+// The carrier's orders a manifest may take (open, in a confirmed service not closed, on no
+// manifest), as CODIGO and their issue date as NOME.
+QString SqlListaOrdensRomaneio(const ChaveRomaneio &chave, const QString &servidor);
+
 // ---- The manifest's orders ---------------------------------------------------------------------
 
 struct OrdensDoRomaneio {

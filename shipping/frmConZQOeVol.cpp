@@ -238,7 +238,6 @@ void frmConZQOeVol::consulta()
     bool esgotada = false;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.ampulheta = &ampulheta;
     fim.linhasTitulo = LinhasTitulo;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;

@@ -160,4 +160,11 @@ void Relatorio::encerra()
     EncerraImpressao();
 }
 
+void Relatorio::interrompe()
+{
+    fimLinha();
+    linha(1, TextoRelatorioInterrompido);
+    encerra();
+}
+
 }   // namespace zq

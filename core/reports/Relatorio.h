@@ -24,6 +24,10 @@ void EncerraImpressao();
 // The prefix of a report header: "ZQ -", the menu caption up to its first "-", one blank.
 QString PrefixoRelatorio(const QString &pLegenda);
 
+// The last line of a job cut short by its window's closing (Relatorio::interrompe).
+inline const QString TextoRelatorioInterrompido =
+    QStringLiteral("RELATÓRIO FOI INTERROMPIDO PELO USUÁRIO ANTES DO TÉRMINO NORMAL");
+
 // Columns of the fixed parts of the page header (1 is the first column).
 struct ModeloCabecalho {
     int colunaPagina = 139;
@@ -90,6 +94,9 @@ public:
 
     // The end of the job: the font once more and EncerraImpressao.
     void encerra();
+    // The end of a job its window cut short by closing (the program ending on an error): the
+    // open line ended, the interruption line at column 1, then encerra().
+    void interrompe();
 
 private:
     void preparaPagina();

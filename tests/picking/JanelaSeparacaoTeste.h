@@ -75,29 +75,6 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, p);
     }
-    void duploClique(Grade &g, int linha, int coluna = 0)
-    {
-        QPoint p;
-        QWidget *w = g.localCelula(linha, coluna, &p);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-    }
-    // The data row of the grid whose column holds the text (trimmed), or -1.
-    static int linhaDe(const Grade &g, int coluna, const QString &texto)
-    {
-        for (int l = g.fixedRows(); l < g.rows(); ++l)
-            if (g.textMatrix(l, coluna).trimmed() == texto)
-                return l;
-        return -1;
-    }
-    // One column of every data row, trimmed.
-    static QStringList coluna(const Grade &g, int c)
-    {
-        QStringList out;
-        for (int l = g.fixedRows(); l < g.rows(); ++l)
-            out << g.textMatrix(l, c).trimmed();
-        return out;
-    }
     // An open order of depositor 00001 in unit 01: its client (type C), carrier, issue date,
     // delivery address and lines (item, quantity), through the order builder.
     struct Linha {

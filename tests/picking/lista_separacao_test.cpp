@@ -1,6 +1,7 @@
 // The picking list's page on the recorder: its header, the item and origin lines at their
 // columns, the volume total, and where the page breaks fall.
 
+#include "ColunasImpressas.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 
@@ -15,19 +16,12 @@ using namespace zq::separacao;
 
 namespace {
 
-// A line of the page: texts at their columns (1 is the first), trailing blanks cut as the
-// recorder keeps them.
+// A line of the page (texts at their columns).
 QString Colunas(std::initializer_list<std::pair<int, const char *>> partes)
 {
     QString s;
-    for (const auto &[coluna, texto] : partes) {
-        const QString t = QString::fromUtf8(texto);
-        if (s.size() < coluna - 1 + t.size())
-            s = s.leftJustified(coluna - 1 + t.size(), QLatin1Char(' '));
-        s.replace(coluna - 1, t.size(), t);
-    }
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
+    for (const auto &[coluna, texto] : partes)
+        s = test::Colunas({{1, s}, {coluna, QString::fromUtf8(texto)}});
     return s;
 }
 

@@ -48,6 +48,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmMovZQLoi", "txtCodigoItem"},
     {"frmMovZQOeVol", "txtUnidade"},
     {"frmConZQOeVol", "txtUnidade"},
+    {"frmMovZQRom", "txtUnidade"},
     {"frmMovZQSep", "txtUnidade"},
     {"frmMovZQSepDet", "grdconsulta"},   // "&Limpar" first; the grid is filled at once and focused
     {"frmMovZQSepVer", "grdconsulta"},   // "&Limpar" first; its focus event fills the grid and focuses it

@@ -1,0 +1,772 @@
+#include "shipping/frmMovZQRom.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/CampoMascara.h"
+#include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/Menu.h"
+#include "core/forms/PreenchimentoGrade.h"
+#include "core/grid/GradeCelulas.h"
+#include "core/lookups/Consultas.h"
+#include "core/reports/Relatorio.h"
+#include "stock/CamposDepositante.h"
+#include "stock/Depositantes.h"
+#include "stock/PostoEstoque.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+#include <utility>
+
+namespace zq {
+
+using namespace romaneio;
+
+namespace {
+
+constexpr int Esquerda = 1;   // left-centre
+constexpr int Centro = 4;     // centre-centre
+constexpr int Direita = 7;    // right-centre
+
+constexpr int ColunasPendentes = 21;
+constexpr int ColunasRomaneio = 26;
+
+const QString FormatoInteiro = QStringLiteral("##,###,##0");
+const QString FormatoDecimal = QStringLiteral("##,###,##0.000");
+const QString MedidaEmissao = QStringLiteral("99/99/9999");
+const QString MedidaDatas = QStringLiteral(" 99/99/9999 ");
+const QString MedidaCliente(50, QLatin1Char(' '));
+const QString DataVazia(10, QLatin1Char(' '));
+
+QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : DataVazia; }
+QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
+
+struct Titulo {
+    const char *texto;
+    int alinhamento;
+};
+
+// Columns 2 to 15 are alike in both grids.
+const Titulo TitulosComuns[] = {
+    {"Número NF", Esquerda}, {"", Centro},          {"", Esquerda},         {"Cliente", Esquerda},
+    {"UF", Centro},          {"Municipio", Esquerda}, {"Bairro", Esquerda}, {"Quantidade", Direita},
+    {"Volumes", Direita},    {"Peso Bruto", Direita}, {"Cubagem", Direita}, {"", Centro},
+    {"", Esquerda},          {"Depositante", Esquerda},
+};
+
+void escreveTitulo(int numeroGrade, QWidget &janela, Grade &g, int coluna, const Titulo &t)
+{
+    const QString texto = QString::fromUtf8(t.texto);
+    AjustaCelulaForm(numeroGrade, janela, 0, coluna, t.alinhamento, texto);
+    g.setText(texto);
+}
+
+void titulos(int numeroGrade, QWidget &janela, Grade &g, std::initializer_list<Titulo> iniciais,
+             std::initializer_list<Titulo> finais)
+{
+    int c = 0;
+    for (const Titulo &t : iniciais)
+        escreveTitulo(numeroGrade, janela, g, c++, t);
+    for (const Titulo &t : TitulosComuns)
+        escreveTitulo(numeroGrade, janela, g, c++, t);
+    for (const Titulo &t : finais)
+        escreveTitulo(numeroGrade, janela, g, c++, t);
+}
+
+QDate DataCampo(const CampoMascara &c)
+{
+    return QDate::fromString(c.valor().trimmed(), QStringLiteral("ddMMyyyy"));
+}
+
+}   // namespace
+
+frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
+{
+    ui.setupUi(this);
+    {
+        Ampulheta ampulheta;
+        defineLegenda(QStringLiteral("Romaneio de Carga"), EmpresaNaLegenda::Abreviada);
+    }
+    aplica(EventoAcoes::Abertura);
+    for (Grade *g : {ui.grdconsulta, ui.grdconsultaT}) {
+        g->setVisible(false);
+        g->setEnabled(false);
+        g->setDirecaoOrdenacao(&m_direcao);
+    }
+
+    // Sorting: text columns on their text (case-sensitive), numbers and dates on their hidden
+    // keys.
+    Grade &p = *ui.grdconsulta;
+    p.defineOrdenacaoColunas(0, 0, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    p.defineOrdenacaoColunas(2, 8, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    p.defineOrdenacaoColunas(13, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    p.defineOrdenacao(1, OrdemNumericaAsc, OrdemNumericaDesc, 16);
+    for (int c = 9; c <= 12; ++c)
+        p.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 8);
+    Grade &t = *ui.grdconsultaT;
+    t.defineOrdenacaoColunas(0, 8, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    t.defineOrdenacaoColunas(13, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    for (int c = 9; c <= 12; ++c)
+        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 10);
+    for (int c = 16; c <= 18; ++c)
+        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 7);
+
+    // The key of the manifest.
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+    campo(ui.txtUnidade)
+        .checa([this](ModoValidacao m) { return checaUnidade(m); })
+        .proximo({ui.txtCódigoTransp})
+        .aoEntrar([this] {
+            if (ui.txtUnidade->text().isEmpty())
+                ui.txtUnidade->setText(ObtemUnidadePadrao());
+        })
+        .seletor([this] { abreEscolhaUnidade(); });
+    campo(ui.txtTipoTransp)
+        .checa([this](ModoValidacao m) { return checaTipo(m); })
+        .proximo({ui.txtCódigoTransp})
+        .seletor(transportadoras);
+    campo(ui.txtCódigoTransp)
+        .checa([this](ModoValidacao m) { return checaTransportadora(m); })
+        .proximo({ui.txtRomaneio})
+        .seletor(transportadoras);
+    campo(ui.txtRomaneio)
+        .checa([this](ModoValidacao m) { return checaRomaneio(m); })
+        .seletor([this] { abreEscolhaRomaneio(); });
+
+    // The selection of the candidates. A default end bounds its range like any end.
+    m_faixa.campo(ui.txtInicial, TipoCampoFaixa::Data);
+    m_faixa.campo(ui.txtFinal, TipoCampoFaixa::Data);
+    m_faixa.parDatas(ui.txtInicial, ui.txtFinal);
+    m_faixa.campo(ui.txtUFInicial, TipoCampoFaixa::Texto, 2).seletor([this] {
+        abreEscolhaEndereco(QStringLiteral("Selecione uma UF"), "AEMPR_ESTADO");
+    });
+    m_faixa.campo(ui.txtUFFinal, TipoCampoFaixa::Texto, 2, QStringLiteral("ZZ")).seletor([this] {
+        abreEscolhaEndereco(QStringLiteral("Selecione uma UF"), "AEMPR_ESTADO");
+    });
+    m_faixa.par(ui.txtUFInicial, ui.txtUFFinal, TextoUFInicialMaior, ui.txtUFFinal);
+    m_faixa.campo(ui.txtMunicipioInicial, TipoCampoFaixa::Texto, 30).seletor([this] {
+        abreEscolhaEndereco(QStringLiteral("Selecione um Município"), "AEMPR_CIDADE");
+    });
+    m_faixa.campo(ui.txtMunicipioFinal, TipoCampoFaixa::Texto, 30, QString(30, QLatin1Char('Z'))).seletor([this] {
+        abreEscolhaEndereco(QStringLiteral("Selecione um Município"), "AEMPR_CIDADE");
+    });
+    m_faixa.par(ui.txtMunicipioInicial, ui.txtMunicipioFinal, TextoMunicipioInicialMaior, ui.txtMunicipioFinal);
+    m_faixa.campo(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, 10).seletor([this] { abreEscolhaOrdem(); });
+    m_faixa.campo(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, 10, QStringLiteral("9999999999")).seletor([this] {
+        abreEscolhaOrdem();
+    });
+    m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal, TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
+    m_faixa.registra({{ui.cmdConsultar, ui.txtUnidade}});
+    campo(ui.txtInicial).foco(EstiloFoco::Mascara);
+    campo(ui.txtFinal).foco(EstiloFoco::Mascara);
+
+    for (QLineEdit *c : {ui.txtUnidade, ui.txtTipoTransp, ui.txtCódigoTransp})
+        connect(c, &QLineEdit::textChanged, this, [this] { mudouChave(EventoAcoes::MudouChave); });
+    connect(ui.txtRomaneio, &QLineEdit::textChanged, this, [this] { mudouChave(EventoAcoes::MudouNumero); });
+
+    connect(ui.grdconsulta, &Grade::duploCliqueLinha, this, [this](int linha, int) {
+        protege([&] { adicionaOrdem(linha); });
+    });
+    connect(ui.grdconsultaT, &Grade::duploCliqueLinha, this, [this](int linha, int) {
+        protege([&] { retiraOrdem(linha); });
+    });
+    connect(ui.grdconsultaT, &Grade::duploCliqueTitulo, this, [this](int, int) { protege([&] { retiraOrdem(0); }); });
+    conecta(ui.cmdConsultar, [this] { consulta(); });
+    conecta(ui.cmdTodos, [this] { adicionaTodas(); });
+    conecta(ui.cmdCancela, [this] { cancela(); });
+    conecta(ui.cmdImprimir, [this] { imprime(); });
+    conecta(ui.cmdLimpar, [this] { limpa(); });
+    conecta(ui.cmdFim, [this] { fecha(); });
+
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+// --- buttons and state --------------------------------------------------------------------------
+
+void frmMovZQRom::aplica(EventoAcoes evento, const SituacaoRomaneio &s)
+{
+    const Acoes atual{ui.cmdConsultar->isEnabled(), ui.cmdTodos->isEnabled(), ui.cmdImprimir->isEnabled(),
+                      ui.cmdCancela->isEnabled()};
+    const Acoes a = ProximasAcoes(atual, evento, s);
+    ui.cmdConsultar->setEnabled(a.consultar);
+    ui.cmdTodos->setEnabled(a.todos);
+    ui.cmdImprimir->setEnabled(a.imprimir);
+    ui.cmdCancela->setEnabled(a.cancelar);
+}
+
+void frmMovZQRom::DesabilitaAcoes()
+{
+    aplica(EventoAcoes::InicioAcao);
+}
+
+// A change of the unit, carrier or number: the manifest shown is no longer the one the fields
+// name.
+void frmMovZQRom::mudouChave(EventoAcoes evento)
+{
+    aplica(evento);
+    m_confirmado = m_encerrado = false;
+    m_alterado = true;
+}
+
+void frmMovZQRom::inicioAcao()
+{
+    DesabilitaAcoes();
+    ui.cmdLimpar->setEnabled(false);
+    ui.cmdFim->setEnabled(false);
+}
+
+void frmMovZQRom::fimAcao()
+{
+    aplica(EventoAcoes::FimAcao);
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+}
+
+// --- the key's checks ---------------------------------------------------------------------------
+
+bool frmMovZQRom::checaUnidade(ModoValidacao)
+{
+    const QString recusa = AplicaUnidade(*ui.txtUnidade);
+    return recusa.isEmpty() || falha(recusa);
+}
+
+bool frmMovZQRom::checaTipo(ModoValidacao)
+{
+    // The field is hidden: the focus goes to the carrier code either way.
+    const QString tipo = ui.txtTipoTransp->text().trimmed();
+    if (tipo.isEmpty())
+        return falha(TextoTipoDepositanteBranco, ui.txtCódigoTransp);
+    if (tipo != QLatin1String("T"))
+        return falha(TextoTipoTransportadoraInvalido, ui.txtCódigoTransp);
+    vaiPara(ui.txtCódigoTransp);
+    return true;
+}
+
+bool frmMovZQRom::checaTransportadora(ModoValidacao modo)
+{
+    ui.lblNomeEmpresa->clear();
+    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoTransp->text().trimmed(), ui.txtCódigoTransp->text());
+    if (ui.txtCódigoTransp->text() != c.codigo)
+        ui.txtCódigoTransp->setText(c.codigo);
+    if (!c.aceito())
+        return falha(c.recusa == TextoDepositanteInvalido ? TextoTransportadoraInvalida : TextoTransportadoraNaoCadastrada);
+    ui.lblNomeEmpresa->setText(SemBrancosFinais(c.razaoSocial));
+    if (c.inativo)
+        Aviso(TextoTransportadoraInativa);
+    aplica(EventoAcoes::TransportadoraAceita);
+    if (!emSilencio(modo)) {
+        // Every Enter here proposes the carrier's next number, over a number typed before.
+        const ChaveRomaneio k = chaveCampos();
+        ui.txtRomaneio->setText(
+            ObtemProxRomaneio(PostoEstoque::daSessao(), k.empresa, k.unidade, k.tipoTransportadora, k.transportadora,
+                              QStringLiteral("ATU")));
+        vaiPara(ui.txtRomaneio);
+    }
+    return true;
+}
+
+bool frmMovZQRom::checaRomaneio(ModoValidacao modo)
+{
+    const QString texto = TiraAspas(ui.txtRomaneio->text()).trimmed();
+    if (texto.isEmpty() || SoDigitos(texto) != texto || texto.count(QLatin1Char('0')) == texto.size())
+        return falha(TextoRomaneioInvalido);
+    const QString numero = (QString(10, QLatin1Char('0')) + texto).right(10);
+    if (ui.txtRomaneio->text() != numero)
+        ui.txtRomaneio->setText(numero);
+    if (emSilencio(modo))
+        return true;
+    if (ui.cmdConsultar->isEnabled()) {
+        // The query replays the fields; where it stops, the focus stays.
+        vaiPara(consulta() ? static_cast<QWidget *>(ui.txtInicial) : nullptr);
+    } else {
+        vaiPara(ui.txtUnidade);
+    }
+    return true;
+}
+
+bool frmMovZQRom::ConsisteCampos()
+{
+    m_faixa.ajusta();
+    return consisteCampos({ui.txtUnidade, ui.txtTipoTransp, ui.txtCódigoTransp, ui.txtRomaneio}) && m_faixa.confere();
+}
+
+ChaveRomaneio frmMovZQRom::chaveCampos() const
+{
+    return ChaveRomaneio{sessao().EmpresaLogada, ui.txtUnidade->text(), ui.txtRomaneio->text(), ui.txtTipoTransp->text(),
+                         ui.txtCódigoTransp->text()};
+}
+
+// The key and the selection as the replay left them.
+FiltroCandidatas frmMovZQRom::filtroCampos() const
+{
+    FiltroCandidatas f;
+    f.romaneio = chaveCampos();
+    f.emissaoInicial = DataCampo(*ui.txtInicial);
+    f.emissaoFinal = DataCampo(*ui.txtFinal);
+    f.ufInicial = ui.txtUFInicial->text();
+    f.ufFinal = ui.txtUFFinal->text();
+    f.cidadeInicial = ui.txtMunicipioInicial->text();
+    f.cidadeFinal = ui.txtMunicipioFinal->text();
+    f.ordemInicial = ui.txtOrdemExpInicial->text();
+    f.ordemFinal = ui.txtOrdemExpFinal->text();
+    return f;
+}
+
+// --- pick lists ---------------------------------------------------------------------------------
+
+void frmMovZQRom::abreEscolhaUnidade()
+{
+    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
+                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
+                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+                         .resto(QStringLiteral("ORDER BY UNIDADE"))
+                         .sql());
+}
+
+void frmMovZQRom::abreEscolhaRomaneio()
+{
+    AbreListaEscolha(QStringLiteral("Selecione um Nº de Romaneio"), SqlListaRomaneios(chaveCampos(), sessao().ServidorDados));
+}
+
+void frmMovZQRom::abreEscolhaOrdem()
+{
+    AbreListaEscolha(QStringLiteral("Selecione um Nº de Ordem de Expedição"),
+                     SqlListaOrdensRomaneio(chaveCampos(), sessao().ServidorDados));
+}
+
+void frmMovZQRom::abreEscolhaEndereco(const QString &titulo, const char *coluna)
+{
+    const QString sql = Comando::selecao(QStringLiteral("DISTINCT ") + QString::fromLatin1(coluna)
+                                             + QStringLiteral(" AS CODIGO, ' ' AS NOME"),
+                                         QStringLiteral("SUPAEMPR"))
+                            .resto(QStringLiteral("ORDER BY 1"))
+                            .sql();
+    AbreListaEscolha(titulo, sql);
+}
+
+// --- the query and the fills --------------------------------------------------------------------
+
+bool frmMovZQRom::consulta()
+{
+    if (!ConsisteCampos())
+        return false;
+    m_consulta = filtroCampos();
+    m_alterado = false;
+    Ampulheta ampulheta;
+    inicioAcao();
+    CarregaOrdensPendentes();
+    CarregaRomaneio();
+    fimAcao();
+    ui.cmdConsultar->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Columns 2 to 15 and the hidden total keys of an order (from column 17 in the upper grid, 19 in
+// the lower one).
+void frmMovZQRom::escreveOrdem(int numeroGrade, Grade &g, int linha, const OrdemRomaneio &o)
+{
+    const auto celula = [&](int coluna, int alinhamento, const QString &texto, const QString &medida = {}) {
+        AjustaCelulaForm(numeroGrade, *this, linha, coluna, alinhamento, medida.isEmpty() ? texto : medida);
+        g.setText(texto);
+    };
+    celula(2, Esquerda, o.notaFiscal);
+    celula(3, Centro, o.tipoCliente);
+    celula(4, Esquerda, o.cliente);
+    celula(5, Esquerda, o.nomeCliente, MedidaCliente);
+    celula(6, Centro, o.uf);
+    celula(7, Esquerda, SemBrancosFinais(o.cidade));
+    celula(8, Esquerda, SemBrancosFinais(o.bairro));
+    celula(9, Direita, o.totais.quantidade.formata(FormatoInteiro));
+    celula(10, Direita, o.totais.volumes.formata(FormatoInteiro));
+    celula(11, Direita, o.totais.pesoBruto.formata(FormatoDecimal));
+    celula(12, Direita, o.totais.cubagem.formata(FormatoDecimal));
+    celula(13, Centro, o.tipoDepositante);
+    celula(14, Esquerda, o.depositante);
+    celula(15, Esquerda, o.nomeDepositante);
+    const int chaves = numeroGrade == 1 ? 17 : 19;
+    g.setTextMatrix(linha, chaves, o.chaveQuantidade());
+    g.setTextMatrix(linha, chaves + 1, o.chaveVolumes());
+    g.setTextMatrix(linha, chaves + 2, o.chavePeso());
+    g.setTextMatrix(linha, chaves + 3, o.chaveCubagem());
+}
+
+void frmMovZQRom::CarregaOrdensPendentes()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsulta;
+    g.setVisible(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setCols(ColunasPendentes);
+    ZeraColunasForm(1, *this, ColunasPendentes);
+    titulos(1, *this, g, {{"Ordem de Exp.", Esquerda}, {"Emissão", Centro}}, {});
+    if (!m_consulta)
+        return;
+
+    bool lidas = false;
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.fixa = fim.mostra = true;
+    if (!PreencheGrade(g, [&] {
+        const Candidatas c = romaneio::CarregaOrdensPendentes(PostoEstoque::daSessao(), *m_consulta, m_cache);
+        lidas = c.bancoDeuLinhas;
+        // Nothing read: one empty row. Rows the address range left out all: only the titles.
+        if (!lidas)
+            g.setRows(2);
+        int linha = 0;
+        for (const OrdemRomaneio &o : c.ordens) {
+            g.setRows(linha + 2);
+            ++linha;
+            AjustaCelulaForm(1, *this, linha, 0, Esquerda, o.ordem);
+            g.setText(o.ordem);
+            AjustaCelulaForm(1, *this, linha, 1, Centro, MedidaEmissao);
+            g.setText(o.emissao.isValid() ? DataGrade(o.emissao) : QString());
+            escreveOrdem(1, g, linha, o);
+            g.setTextMatrix(linha, 16, o.chaveEmissao());
+        }
+        }, fim))
+        return;
+    if (lidas)
+        aplica(EventoAcoes::CandidatasLidas);
+}
+
+void frmMovZQRom::CarregaRomaneio()
+{
+    Ampulheta ampulheta;
+    Grade &g = *ui.grdconsultaT;
+    g.setVisible(false);
+    g.clear();
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setCols(ColunasRomaneio);
+    ZeraColunasForm(2, *this, ColunasRomaneio);
+    for (QLabel *l : {ui.lblTotalVolumes, ui.lblTotalPeso, ui.lblTotalCubagem})
+        l->clear();
+    m_confirmado = m_encerrado = false;
+    titulos(2, *this, g, {{"Romaneio", Esquerda}, {"Ordem de Exp.", Esquerda}},
+            {{"Impresso", Centro}, {"Confirmado", Centro}, {"Encerrado", Centro}});
+    if (!m_consulta)
+        return;
+
+    OrdensDoRomaneio r;
+    FimGrade fim;
+    fim.textoCapacidade = TextoCapacidadeConsulta;
+    fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
+    fim.fixa = fim.mostra = true;
+    fim.colunasFixas = 2;
+    fim.colunaAtual = 4;
+    if (!PreencheGrade(g, [&] {
+        r = romaneio::CarregaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio, m_cache);
+        int linha = 0;
+        for (const OrdemRomaneio &o : r.ordens) {
+            g.setRows(linha + 2);
+            ++linha;
+            AjustaCelulaForm(2, *this, linha, 0, Esquerda, o.romaneio);
+            g.setText(o.romaneio);
+            AjustaCelulaForm(2, *this, linha, 1, Esquerda, o.ordem);
+            g.setText(o.ordem);
+            escreveOrdem(2, g, linha, o);
+            const QDateTime datas[] = {o.impresso, o.confirmado, o.encerrado};
+            for (int k = 0; k < 3; ++k) {
+                AjustaCelulaForm(2, *this, linha, 16 + k, Centro, MedidaDatas);
+                g.setText(DataGrade(datas[k]));
+                g.setTextMatrix(linha, 23 + k, OrdemRomaneio::chaveData(datas[k]));
+            }
+        }
+        }, fim))
+        return;
+    m_confirmado = r.confirmado;
+    m_encerrado = r.encerrado;
+    m_encontrado = !r.ordens.empty();
+    aplica(EventoAcoes::RomaneioPreenchido, SituacaoRomaneio{!r.ordens.empty(), r.confirmado, r.encerrado});
+    ui.lblTotalVolumes->setText(r.totais.volumes.formata(FormatoInteiro));
+    ui.lblTotalPeso->setText(r.totais.pesoBruto.formata(FormatoDecimal));
+    ui.lblTotalCubagem->setText(r.totais.cubagem.formata(FormatoDecimal));
+}
+
+// --- adding, taking off and cancelling ----------------------------------------------------------
+
+// Whether the grids may write: only for the manifest of the last query, with the fields as that
+// query left them.
+bool frmMovZQRom::podeAlterar()
+{
+    if (m_consulta && !m_alterado)
+        return true;
+    Aviso(TextoParametrosAlterados);
+    return false;
+}
+
+// A write on the manifest, then the warnings it returns. An error goes to the error box, which
+// ends the program: false then.
+bool frmMovZQRom::grava(const std::function<QStringList()> &escrita)
+{
+    try {
+        const QStringList avisos = escrita();
+        for (const QString &a : avisos)
+            Aviso(a);
+    } catch (const std::exception &e) {
+        if (TrataErro(e, tratamento()) == Reacao::Fatal)
+            return false;
+    }
+    return true;
+}
+
+// The add of one order or of all. False when the program is ending.
+bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens)
+{
+    return grava([&] {
+        const ResultadoAdicao r = AdicionaOrdens(PostoEstoque::daSessao(), m_consulta->romaneio, ordens, m_encontrado);
+        QStringList avisos;
+        if (r.bloqueado)
+            avisos << TextoRegistroBloqueado;
+        if (!r.recusadas.isEmpty())
+            avisos << TextoRecusadas(r.recusadas);
+        if (r.outraEstacao) {
+            avisos << TextoOutraEstacao(m_consulta->romaneio.numero, r.proximo);
+            // The window moves to the number proposed, as a query of it would.
+            if (!r.proximo.isEmpty()) {
+                ui.txtRomaneio->setText(r.proximo);
+                m_consulta->romaneio.numero = r.proximo;
+                m_alterado = false;
+            }
+        }
+        return avisos;
+    });
+}
+
+void frmMovZQRom::adicionaOrdem(int linha)
+{
+    Grade &g = *ui.grdconsulta;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty())
+        return;
+    if (!podeAlterar())
+        return;
+    if (m_confirmado || m_encerrado) {
+        Informa(TextoJaConfirmado);
+        return;
+    }
+    const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 0)};
+    Ampulheta ampulheta;
+    g.setEnabled(false);
+    inicioAcao();
+    if (!adiciona({ordem}))
+        return;
+    g.setEnabled(true);
+    CarregaOrdensPendentes();
+    CarregaRomaneio();
+    fimAcao();
+}
+
+void frmMovZQRom::adicionaTodas()
+{
+    if (!ConsisteCampos())
+        return;
+    if (!podeAlterar())
+        return;
+    if (m_confirmado || m_encerrado) {
+        Informa(TextoJaConfirmado);
+        return;
+    }
+    Ampulheta ampulheta;
+    ui.grdconsulta->setEnabled(false);
+    ui.grdconsultaT->setEnabled(false);
+    inicioAcao();
+    // The rows in the grid's order, as sorted.
+    const Grade &g = *ui.grdconsulta;
+    std::vector<OrdemChave> ordens;
+    for (int l = 1; l < g.rows(); ++l)
+        if (!g.textMatrix(l, 0).trimmed().isEmpty())
+            ordens.push_back(OrdemChave{g.textMatrix(l, 13), g.textMatrix(l, 14), g.textMatrix(l, 0)});
+    if (ordens.empty()) {
+        ampulheta.restaura();
+        Aviso(TextoSemOrdensSelecionar);
+        ui.grdconsulta->setEnabled(true);
+        ui.grdconsultaT->setEnabled(true);
+        ui.cmdLimpar->setEnabled(true);
+        ui.cmdFim->setEnabled(true);
+        ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!adiciona(ordens))
+        return;
+    ui.grdconsulta->setEnabled(true);
+    ui.grdconsultaT->setEnabled(true);
+    CarregaOrdensPendentes();
+    CarregaRomaneio();
+    fimAcao();
+}
+
+void frmMovZQRom::retiraOrdem(int linha)
+{
+    const Grade &g = *ui.grdconsultaT;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty()) {
+        falha(TextoSemOrdensExcluir, ui.txtUnidade);
+        return;
+    }
+    if (!podeAlterar())
+        return;
+    const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 1)};
+    Ampulheta ampulheta;
+    const bool segue = grava([&] {
+        switch (RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem)) {
+        case DesfechoRetirada::Bloqueado: return QStringList{TextoRegistroBloqueado};
+        case DesfechoRetirada::UltimaConfirmada: return QStringList{TextoUltimaConfirmada};
+        case DesfechoRetirada::Retirada:
+        case DesfechoRetirada::Ausente: break;
+        }
+        return QStringList();
+    });
+    if (!segue)
+        return;
+    CarregaOrdensPendentes();
+    CarregaRomaneio();
+}
+
+void frmMovZQRom::cancela()
+{
+    if (!podeAlterar())
+        return;
+    Ampulheta ampulheta;
+    inicioAcao();
+    const bool segue = grava([&] {
+        switch (CancelaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio)) {
+        case DesfechoCancelamento::Recusado: return QStringList{TextoNaoCancela};
+        case DesfechoCancelamento::Bloqueado: return QStringList{TextoRegistroBloqueado};
+        case DesfechoCancelamento::Cancelado: break;
+        }
+        return QStringList();
+    });
+    if (!segue)
+        return;
+    CarregaOrdensPendentes();
+    CarregaRomaneio();
+    fimAcao();
+}
+
+// --- printing -----------------------------------------------------------------------------------
+
+ImpressaoRomaneio frmMovZQRom::dadosImpressao() const
+{
+    ImpressaoRomaneio d;
+    const EntradaMenu *entrada = EntradaMenuPorNome(QStringLiteral("mnuMovZQRom"));
+    d.legendaMenu = entrada ? entrada->legenda : QString();
+    d.unidade = ui.txtUnidade->text();
+    d.transportadora = ui.txtCódigoTransp->text();
+    d.nomeTransportadora = ui.lblNomeEmpresa->text();
+    d.numero = ui.txtRomaneio->text();
+    const Grade &g = *ui.grdconsultaT;
+    for (int l = 1; l < g.rows(); ++l) {
+        QStringList celulas;
+        for (int c = 0; c < g.cols(); ++c)
+            celulas << g.textMatrix(l, c);
+        d.ordens.push_back(celulas);
+    }
+    d.totalVolumes = ui.lblTotalVolumes->text();
+    d.totalPeso = ui.lblTotalPeso->text();
+    d.totalCubagem = ui.lblTotalCubagem->text();
+    return d;
+}
+
+void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
+{
+    if (!m_consulta || m_alterado)
+        return;
+    const ImpressaoRomaneio dados = dadosImpressao();
+    const ChaveRomaneio chave = m_consulta->romaneio;
+    TratamentoErro impressao;
+    impressao.impressao = true;
+
+    Relatorio relatorio;
+    try {
+        if (!relatorio.abre(OrientacaoPaisagem))
+            return;
+    } catch (const std::exception &e) {
+        TrataErro(e, impressao);
+        return;
+    }
+
+    // The fatal path closes the window in the middle of the job; nothing of it is touched after.
+    QPointer<frmMovZQRom> guarda(this);
+    bool impresso = false;
+    {
+        dica(TextoImprimindoRomaneio);
+        Ampulheta ampulheta;
+        inicioAcao();
+        m_impressao = &relatorio;
+        try {
+            ImprimeRomaneio(relatorio, dados, aposOrdem);
+            // The flag goes off as the end is tried: a job the back-end refused is gone.
+            m_impressao = nullptr;
+            relatorio.encerra();
+            impresso = true;
+        } catch (const std::exception &e) {
+            ampulheta.restaura();
+            const Reacao reacao = TrataErro(e, impressao);
+            if (!guarda)
+                return;
+            m_impressao = nullptr;
+            if (reacao == Reacao::Fatal)
+                return;
+        }
+    }
+    // The stamp only for a job that ended (not for a preview closed without printing). An
+    // emptied manifest has no header left to stamp, which is no error.
+    if (impresso) {
+        try {
+            CarimbaImpressao(PostoEstoque::daSessao(), chave);
+        } catch (const std::exception &e) {
+            if (TrataErro(e, tratamento()) == Reacao::Fatal)
+                return;
+        }
+    }
+    if (!guarda)
+        return;
+    CarregaRomaneio();
+    dica({});
+    aplica(EventoAcoes::FimImpressao);
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+    ui.cmdFim->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovZQRom::closeEvent(QCloseEvent *e)
+{
+    if (Relatorio *r = std::exchange(m_impressao, nullptr))
+        protege([r] { r->interrompe(); });
+    JanelaFilha::closeEvent(e);
+}
+
+// --- clearing -----------------------------------------------------------------------------------
+
+void frmMovZQRom::limpa()
+{
+    aplica(EventoAcoes::Abertura);
+    ui.cmdLimpar->setEnabled(false);
+    ui.cmdFim->setEnabled(false);
+    for (Grade *g : {ui.grdconsulta, ui.grdconsultaT}) {
+        g->setEnabled(false);
+        g->setVisible(false);
+    }
+    ui.txtUnidade->clear();
+    ui.txtTipoTransp->setText(QStringLiteral("T"));
+    ui.txtCódigoTransp->clear();
+    ui.lblNomeEmpresa->clear();
+    ui.txtRomaneio->clear();
+    m_faixa.padroes();
+    for (QLabel *l : {ui.lblTotalVolumes, ui.lblTotalPeso, ui.lblTotalCubagem})
+        l->clear();
+    m_consulta.reset();
+    m_encontrado = m_alterado = m_confirmado = m_encerrado = false;
+    restauraRotulos();
+    ui.cmdLimpar->setEnabled(true);
+    ui.cmdFim->setEnabled(true);
+    ui.txtUnidade->setFocus(Qt::OtherFocusReason);
+}
+
+}   // namespace zq
