@@ -33,6 +33,10 @@
 
 namespace zq {
 
+// The order-number range of the service windows.
+inline const QString TextoOrdemInicialMaiorFinal =
+    QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final.");
+
 class CacheConsulta;
 
 namespace atendimento {

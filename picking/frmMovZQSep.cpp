@@ -162,7 +162,7 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
         abreEscolhaOrdem();
     });
     m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal,
-                QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final."), ui.txtOrdemExpInicial);
+                TextoOrdemInicialMaiorFinal, ui.txtOrdemExpInicial);
     m_faixa.registra({{ui.cmdConsultar, ui.txtUnidade}});
     campo(ui.txtInicial).foco(EstiloFoco::Mascara);
     campo(ui.txtFinal).foco(EstiloFoco::Mascara);

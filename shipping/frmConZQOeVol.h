@@ -20,8 +20,6 @@ inline const QString TextoDiretorioImpressaoInvalido = QStringLiteral("Diretóri
 inline const QString TextoSemVolumesImprimir = QStringLiteral("Não existem volumes a imprimir, verifique e corrija.");
 inline const QString TextoOrientacaoImpressao = QStringLiteral("Verifique o arquivo de orientação da impressão.");
 inline const QString TextoEtiquetasGeradas = QStringLiteral("Etiquetas geradas para os volumes selecionados.");
-inline const QString TextoOrdemInicialMaiorFinal =
-    QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final.");
 // The second error box of a label run that failed before its batch started.
 inline const QString ContextoInstalacao = QStringLiteral("Erro na Instalação do Aplicativo");
 

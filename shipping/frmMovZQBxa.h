@@ -26,7 +26,6 @@ inline const QString TextoOrdensFaixaEncerradas = QStringLiteral("Ordens de Expe
 inline const QString TextoOrdensSemRomaneio =
     QStringLiteral("Ordens de Expedição sem Romaneio na faixa de seleção. Verifique e corrija");
 inline const QString TextoOrdensSemRomaneioFaixa = QStringLiteral("Ordens de Expedição sem Romaneio na faixa informada.");
-inline const QString TextoOrdemInicialMaiorFinal = QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final.");
 inline const QString TextoSemOrdensExpedicao = QStringLiteral("Não há Ordens de Expedição.");
 
 class frmMovZQBxa : public JanelaFilha

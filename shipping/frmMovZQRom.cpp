@@ -160,7 +160,7 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
     m_faixa.campo(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, 10, QStringLiteral("9999999999")).seletor([this] {
         abreEscolhaOrdem();
     });
-    m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal, TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
+    m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal, TextoOrdemInicialMaiorFinal, ui.txtOrdemExpInicial);
     m_faixa.registra({{ui.cmdConsultar, ui.txtUnidade}});
     campo(ui.txtInicial).foco(EstiloFoco::Mascara);
     campo(ui.txtFinal).foco(EstiloFoco::Mascara);

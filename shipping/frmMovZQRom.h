@@ -40,7 +40,6 @@ inline const QString TextoUFInicialMaior =
     QStringLiteral("O Código da UF inicial deverá ser menor ou igual a final. Verifique e corrija");
 inline const QString TextoMunicipioInicialMaior =
     QStringLiteral("O Código do Município inicial deverá ser menor ou igual a final. Verifique e corrija");
-inline const QString TextoOrdemInicialMaior = QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final.");
 inline const QString TextoSemOrdensSelecionar = QStringLiteral("Não há Ordens de Expedição para selecionar.");
 inline const QString TextoSemOrdensExcluir = QStringLiteral("Não há Ordens de Expedição para excluir do Romaneio.");
 // A double click after a change of the unit, carrier or number, before the next query.

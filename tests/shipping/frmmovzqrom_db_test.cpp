@@ -339,7 +339,7 @@ TEST_F(JanelaRomaneio, FieldChecksAndTheReplayRefuseInTheirOrder)
          romaneio::TextoMunicipioInicialMaior, ui().txtMunicipioFinal},
         {"replay: orders",
          [&] { chave(); digita(ui().txtOrdemExpInicial, QStringLiteral("9")); digita(ui().txtOrdemExpFinal, QStringLiteral("1")); consultar(); },
-         romaneio::TextoOrdemInicialMaior, ui().txtOrdemExpInicial},
+         TextoOrdemInicialMaiorFinal, ui().txtOrdemExpInicial},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
