@@ -5,6 +5,7 @@
 #include "masterdata/frmTabZQItem.h"
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
+#include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shell/frmConTabCon.h"
 #include "shell/frmGridConFun.h"
@@ -80,6 +81,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQSep"), [] { return new frmMovZQSep; });
     registraJanela(QStringLiteral("frmMovZQImp"), [] { return new frmMovZQImp; });
     registraJanela(QStringLiteral("frmMovZQOeVol"), [] { return new frmMovZQOeVol; });
+    registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
 }
 
 }   // namespace zq
