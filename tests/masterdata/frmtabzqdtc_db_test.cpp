@@ -623,13 +623,13 @@ TEST_F(PartnerRegister, NewPartnerButtonProposesAndAKeyInTheCodeWithdrawsIt)
     abre();
     combo(ui().txtTipoEmpresa, QStringLiteral("D"));
     QTest::mouseClick(ui().cmdNovaEmp, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("5"));   // the demo's depositors run to 00004
     EXPECT_EQ(foco(), ui().txtCódigoEmpresa);
     EXPECT_TRUE(ui().cmdNovaEmp->isEnabled());
     QTest::keyClick(ui().txtCódigoEmpresa, Qt::Key_End);   // any key, not only one that types
     EXPECT_FALSE(ui().cmdNovaEmp->isEnabled());
     enter();
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00005"));
     EXPECT_EQ(manutencao(), QStringLiteral("I---"));
 
     QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
