@@ -2,6 +2,7 @@
 
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "core/lookups/CacheConsulta.h"
 
 namespace zq::familia {
@@ -93,6 +94,12 @@ QString ColunasTransportadora(bool transportadoraPrimeiro)
 {
     return transportadoraPrimeiro ? QStringLiteral("ORDEMEXP.TIPO_TRANS AS CHAVETIPO, ORDEMEXP.TRANSPORTADORA AS CHAVECOD")
                                   : QStringLiteral("ORDEMEXP.TIPO_TRANS AS CHAVETIPODET, ORDEMEXP.TRANSPORTADORA AS CHAVECODDET");
+}
+
+QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor)
+{
+    const QString funcao = servidor == servidor::SQLITE ? QStringLiteral("TOTAL(") : QStringLiteral("SUM(");
+    return funcao + coluna + QStringLiteral(") AS ") + alias;
 }
 
 // ---- the grid ----------------------------------------------------------------------------------

@@ -102,6 +102,11 @@ inline const QString ChaveCodDet = QStringLiteral("CHAVECODDET");
 QString ColunasDepositante(bool transportadoraPrimeiro);
 QString ColunasTransportadora(bool transportadoraPrimeiro);
 
+// The sum of a quantity column under an alias. On SQLite the sum is TOTAL(), always a real
+// number: the ODBC driver types a computed column by its first row, so a first sum without
+// decimals would make every later one read as a whole number (3.6 as 3).
+QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor);
+
 // --- the grid ----------------------------------------------------------------------------------
 
 // The kinds of rows, by the tag each row carries.

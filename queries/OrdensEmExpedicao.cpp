@@ -18,7 +18,7 @@ bool transportadoraPrimeiro(const InstantaneoConsulta &i) { return i.opcao(Resum
 
 // ---- SELECT ------------------------------------------------------------------------------------
 
-QString colunas(int nivel, bool porTransportadora)
+QString colunas(int nivel, bool porTransportadora, const QString &servidor)
 {
     QString c = QStringLiteral("ATENDIMENTO.UNIDADE AS UNIDADE, ") + ColunasDepositante(porTransportadora)
                 + QStringLiteral(", SUPAEMPR.AEMPR_RAZAO_SOCIAL AS NOME_DEPOSITANTE, ");
@@ -36,7 +36,8 @@ QString colunas(int nivel, bool porTransportadora)
         c += QStringLiteral(", COUNT(DISTINCT ORDEMEXPNF.COD_ITEM) AS NUMITENS");
     else
         c += QStringLiteral(", ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao, "
-                            "ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade");
+                            "ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, ")
+             + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), QStringLiteral("Quantidade"), servidor);
     return c;
 }
 
@@ -99,7 +100,7 @@ QString ConsultaOrdensEmExpedicao::principal(const InstantaneoConsulta &i) const
     const QString origem = nivel == PorOrdem
                                ? QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, SUPAEMPR")
                                : QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ENGAITCD, ORDEMEXP, ORDEMEXPNF, SUPAEMPR");
-    return Comando::selecao(colunas(nivel, porTransportadora), origem)
+    return Comando::selecao(colunas(nivel, porTransportadora, i.servidor), origem)
         .onde(c)
         .resto(grupoEOrdem(nivel, porTransportadora))
         .sql(i.servidor);

@@ -98,7 +98,12 @@ protected:
 
     // The grid's rows from `de` on (the data rows by default): the kind tag, then the visible
     // cells trimmed, a bold cell marked by a "*" after its text; trailing empty cells left out.
-    static QStringList linhasGrade(const Grade &g, int de)
+    static QStringList linhasGrade(const Grade &g, int de) { return linhasDe(g, de); }
+    QStringList linhasGrade() { return linhasGrade(this->gradePrincipal(), this->gradePrincipal().fixedRows()); }
+
+public:
+    // The same for any grid, from any fixture.
+    static QStringList linhasDe(const Grade &g, int de)
     {
         QStringList out;
         const int visiveis = g.cols() - 1;   // the tag lives in the last column
@@ -112,7 +117,6 @@ protected:
         }
         return out;
     }
-    QStringList linhasGrade() { return linhasGrade(this->gradePrincipal(), this->gradePrincipal().fixedRows()); }
 
 private:
     std::unique_ptr<ConstrutorOrdens> m_ordens;

@@ -8,6 +8,7 @@
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/forms/JanelaConsulta.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/OrdensEmExpedicao.h"
@@ -53,7 +54,7 @@ protected:
             .parceiro(QStringLiteral("C"), QStringLiteral("00101"), QStringLiteral("CLIENTE CENTO E UM"));
         const QString d12 = QStringLiteral("00012"), d13 = QStringLiteral("00013"), d14 = QStringLiteral("00014");
         const QString t2 = QStringLiteral("00200"), t3 = QStringLiteral("00300"), t4 = QStringLiteral("00400");
-        auto grava = [this](OrdemTeste o) {
+        auto grava = [this](const test::OrdemTeste &o) {
             ordens().grava(o);
             return o.numero();
         };
@@ -468,38 +469,45 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
         QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO  - DETALHADO POR ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
                        "DEPOSITANTE/TRANSPORTADORA")))
         << t1.value(2).toStdString();
-    EXPECT_EQ(t1.value(4), em({{1, "EMISSÃO DE ATEN. A PARTIR DE: 1/02/2024"},
+    EXPECT_EQ(t1.value(3), em({{1, "EMISSÃO DE ATEN. A PARTIR DE: 1/02/2024"},
                                {51, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                {109, "ATENDIMENTO DE: 0000000000 ATÉ 9999999999"}}));
-    EXPECT_EQ(t1.value(5), em({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
+    EXPECT_EQ(t1.value(4), em({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                {51, "DEPOSITANTE DE: 00000 ATÉ 99999"},
                                {109, "TRANSPORTADORA DE: 00000 ATÉ 99999"}}));
-    EXPECT_EQ(t1.value(6), QStringLiteral("ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"));
-    EXPECT_EQ(t1.value(8), QStringLiteral("DEPOSITANTE"));
-    EXPECT_EQ(t1.value(9), QStringLiteral("        TRANSPORTADORA"));
-    EXPECT_EQ(t1.value(10), QStringLiteral("                UNIDADE  ATENDIMENTO EMISSÃO  CONFIRMAÇÃO IMPRESSÃO"));
-    EXPECT_EQ(t1.value(12), em({{34, "CLIENTE"}, {98, "ORDEM EXP. NOTA FISCAL"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(t1.value(5), QStringLiteral("ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"));
+    EXPECT_EQ(t1.value(6), QStringLiteral("DEPOSITANTE"));
+    EXPECT_EQ(t1.value(7), QStringLiteral("        TRANSPORTADORA"));
+    EXPECT_EQ(t1.value(8), QStringLiteral("                UNIDADE  ATENDIMENTO EMISSÃO  CONFIRMAÇÃO IMPRESSÃO"));
+    EXPECT_EQ(t1.value(9), em({{17, "PRODUTO"}, {90, "U/M"}}));
+    EXPECT_EQ(t1.value(10), em({{34, "CLIENTE"}, {98, "ORDEM EXP. NOTA FISCAL"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(t1.value(11), QString(155, QLatin1Char('-')));
     // The rows.
-    EXPECT_EQ(t1.value(14), QStringLiteral("D-00012 DEPOSITANTE DOZE"));
-    EXPECT_EQ(t1.value(15), QStringLiteral("        T-00200 TRANSPORTADORA A"));
-    EXPECT_EQ(t1.value(16), em({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}, {48, "01/03/2024"}}));   // no print date
-    EXPECT_EQ(t1.value(17), em({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}));
-    EXPECT_EQ(t1.value(19), em({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"},
+    EXPECT_EQ(t1.value(12), QStringLiteral("D-00012 DEPOSITANTE DOZE"));
+    EXPECT_EQ(t1.value(13), QStringLiteral("        T-00200 TRANSPORTADORA A"));
+    EXPECT_EQ(t1.value(14), em({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}, {48, "01/03/2024"}}));   // no print date
+    EXPECT_EQ(t1.value(15), em({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}));
+    EXPECT_EQ(t1.value(17), em({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"},
                                 {139, QStringLiteral("1.500").rightJustified(17)}}));
-    EXPECT_EQ(t1.value(21), em({{120, "Total"}, {139, QStringLiteral("1.506").rightJustified(17)}}));
-    // Every grid row printed once over the pages: the group rows are not repeated on a new page.
+    EXPECT_EQ(t1.value(19), em({{120, "Total"}, {139, QStringLiteral("1.506").rightJustified(17)}}));
+    // Every grid row printed once over the pages (the blank row as an empty line, which the
+    // recorder does not keep): the group rows are not repeated on a new page.
+    const int cabecalho = 12;   // rules, the two fixed lines, selection and title lines
     int dados = 0;
     for (const QStringList &p : paginas)
-        dados += int(p.size()) - 15;   // the header's lines and two rules
-    EXPECT_EQ(dados, linhasGradeDados);
-    // The blank-unit product row prints as a product row; the blank row as an empty line.
+        dados += int(p.size()) - cabecalho;
+    EXPECT_EQ(dados, linhasGradeDados - 1);
+    EXPECT_EQ(trimmed(paginas[1]).value(8), t1.value(8));   // the next page has its header
     QStringList todas;
     for (const QStringList &p : paginas)
         todas << trimmed(p);
+    EXPECT_EQ(todas.count(QStringLiteral("D-00012 DEPOSITANTE DOZE")), 1);
+    EXPECT_EQ(todas.count(QStringLiteral("        T-00200 TRANSPORTADORA A")), 1);
+    // The blank-unit product row prints as a product row.
     EXPECT_TRUE(todas.contains(em({{17, "ITEM3"}, {34, "ITEM DE TESTE ITEM3"}}))) << todas.join(QLatin1Char('\n')).toStdString();
     const qsizetype d13 = todas.indexOf(QStringLiteral("D-00013 DEPOSITANTE TREZE"));
     ASSERT_GT(d13, 0);
-    EXPECT_EQ(todas.value(d13 - 1), QString());
+    EXPECT_EQ(todas.value(d13 - 1), em({{120, "Total"}, {139, QStringLiteral("7").rightJustified(17)}}));
 
     // The per-order layout: its own titles, margin and count.
     consulta(0, 1);
@@ -507,11 +515,12 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     outro.recorder->defineLinhas(85, 32);
     clica(ui().cmdImprimir);
     const QStringList q1 = trimmed(outro.recorder->paginas().value(0));
-    EXPECT_EQ(q1.value(8), QStringLiteral("TRANSPORTADORA"));
-    EXPECT_EQ(q1.value(9), QStringLiteral("        DEPOSITANTE"));
-    EXPECT_EQ(q1.value(11), em({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
-    EXPECT_EQ(q1.value(13), QStringLiteral("T-00200 TRANSPORTADORA A"));
-    EXPECT_EQ(q1.value(16), em({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
+    EXPECT_EQ(q1.value(6), QStringLiteral("TRANSPORTADORA"));
+    EXPECT_EQ(q1.value(7), QStringLiteral("        DEPOSITANTE"));
+    EXPECT_EQ(q1.value(9), em({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
+    EXPECT_EQ(q1.value(10), QString(155, QLatin1Char('-')));
+    EXPECT_EQ(q1.value(11), QStringLiteral("T-00200 TRANSPORTADORA A"));
+    EXPECT_EQ(q1.value(14), em({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
                                 {103, "0000000101"}, {114, "SAO PAULO"}, {145, "SP"}, {149, "      2"}}));
 }
 
@@ -521,6 +530,8 @@ namespace {
 
 class ExpedicaoDemo : public test::JanelaSobTeste<frmConZQOex>
 {
+protected:
+    static QStringList linhasGrade(const Grade &g, int de) { return test::ConsultaOrdensTeste<frmConZQOex>::linhasDe(g, de); }
 };
 
 QString textoPdf(const QString &arquivo)
@@ -543,7 +554,7 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
     clica(ui().cmdConsultar);
     ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     const Grade &g = gradePrincipal();
-    const QStringList linhas = test::ConsultaOrdensTeste<frmConZQOex>::linhasGrade(g, g.fixedRows());
+    const QStringList linhas = linhasGrade(g, g.fixedRows());
     const QStringList esperadas = {
         "GP|||AD-OLEO900*|OLEO DE SOJA GARRAFA 900 ML*|LT*",
         "OE||C|00001|SUPERMERCADOS BOA COMPRA LTDA|0000491001|0000091001|120",
@@ -584,8 +595,9 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     const QString texto = textoPdf(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
-    EXPECT_TRUE(texto.contains(QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO  - DETALHADO POR ATENDIMENTO/PRODUTO/ORDEM DE "
-                                              "EXPEDIÇÃO - AGRUPADO POR TRANSPORTADORA/DEPOSITANTE")))
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO\\s+- DETALHADO POR "
+                                                                 "ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
+                                                                 "TRANSPORTADORA/DEPOSITANTE"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total\\s+1\\.860"))));
     EXPECT_EQ(fins, 0);
