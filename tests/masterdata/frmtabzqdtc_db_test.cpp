@@ -555,7 +555,7 @@ TEST_F(PartnerRegister, BrowsingWrapsBothWaysWithin99999)
     const struct {
         bool proximo;
         const char *mostra;
-    } passos[] = {{true, "00003"}, {true, "99999"}, {true, "00001"}, {false, "99999"}, {false, "00003"}};
+    } passos[] = {{true, "00003"}, {true, "00004"}, {true, "99999"}, {true, "00001"}, {false, "99999"}, {false, "00004"}};
     for (const auto &p : passos) {
         SCOPED_TRACE(p.mostra);
         QTest::mouseClick(p.proximo ? ui().cmdPróximo : ui().cmdAnterior, Qt::LeftButton);

@@ -5,15 +5,21 @@
 
 #include "CapacidadeGrade.h"
 #include "ConsultaOrdensTeste.h"
+#include "ChamadorTeste.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "core/dialogs/frmTabExpGrid.h"
+#include "shell/mdiMain.h"
 #include "core/forms/JanelaConsulta.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/OrdensEmExpedicao.h"
 #include "queries/frmConZQOex.h"
 
+#include <QCheckBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -342,6 +348,46 @@ TEST_F(Expedicao, TheBandsDefaultsRefusalsAndAnApostrophe)
     EXPECT_EQ(fins, 0);
 }
 
+TEST_F(Expedicao, F2PicksACarrierEndAndAService)
+{
+    abre();
+    // The picker writes the carrier's code and "T" into the end of the pair that has the focus.
+    test::foca(ui().txtCódigoTranspFinal);
+    test::PressionaF2<frmBuscaCDT>(*area, ui().txtCódigoTranspFinal, [](frmBuscaCDT &b) {
+        EXPECT_TRUE(b.ui.CheckTipo_3->isChecked());
+        EXPECT_FALSE(b.ui.CheckTipo_1->isChecked());
+        QTest::mouseClick(b.ui.cmdConsultar, Qt::LeftButton);
+        for (int l = 1; l < b.grade().rows(); ++l)
+            if (b.grade().textMatrix(l, 1) == QLatin1String("00300")) {
+                QPoint p;
+                QWidget *w = b.grade().localCelula(l, 1, &p);
+                QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+                return;
+            }
+        ADD_FAILURE() << "carrier 00300 not listed";
+    });
+    EXPECT_EQ(ui().txtCódigoTranspFinal->text(), QStringLiteral("00300"));
+    EXPECT_EQ(ui().txtTipoTranspFinal->text(), QStringLiteral("T"));
+    EXPECT_EQ(ui().txtCódigoTranspInicial->text(), QStringLiteral("00000"));
+    EXPECT_EQ(foco(), ui().txtOrdemExpInicial);   // the picker's Enter moved on
+
+    // The service list: every service of the company with its depositor, the highest first.
+    test::foca(ui().txtAtendimentoInicial);
+    test::PressionaF2<frmGridAll>(*area, ui().txtAtendimentoInicial, [this](frmGridAll &l) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
+        EXPECT_EQ(l.windowTitle(), QStringLiteral("Selecione um Atendimento"));
+        const Grade &lista = *l.ui.grdconsulta;
+        ASSERT_EQ(lista.rows(), 6);   // services 1 to 5: service 6's depositor has no partner row
+        EXPECT_EQ(lista.textMatrix(1, 0).trimmed(), QStringLiteral("0000000005"));
+        EXPECT_EQ(lista.textMatrix(1, 1).trimmed(), QStringLiteral("DEPOSITANTE TREZE"));
+        QPoint p;
+        QWidget *w = l.ui.grdconsulta->localCelula(2, 0, &p);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    });
+    EXPECT_EQ(ui().txtAtendimentoInicial->text(), QStringLiteral("0000000004"));
+    EXPECT_EQ(foco(), ui().txtAtendimentoFinal);
+}
+
 TEST_F(Expedicao, TheSelectForSqlServerAndForTheTestEngine)
 {
     InstantaneoConsulta i;
@@ -568,7 +614,7 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
     // Under the carrier 00001, the depositor 00004 and the confirmed, unprinted service.
     EXPECT_EQ(linhas.mid(0, 3), QStringList({"G1||T*|00001*|TRANSPORTADORA RODOBRAS LTDA*",
                                              "G2||D*|00004*|ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA*",
-                                             "AT|01*|||0000000002*|05/02/2024*|06/02/2024*|*"}));
+                                             "AT|01*|||0000000802*|05/02/2024*|06/02/2024*|*"}));
 
     // Printed: the title and its suffix from column 34, "Total" at 120 and its sum ending at 155.
     {
@@ -600,5 +646,59 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
                                                                  "TRANSPORTADORA/DEPOSITANTE"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total\\s+1\\.860"))));
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ExpedicaoDemo, FromItsMenuTheProductLevelIsExportedAndReadBack)
+{
+    auto principal = std::make_unique<mdiMain>();
+    principal->show();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    QAction *entrada = principal->acao(QStringLiteral("mnuConZQOex"));
+    ASSERT_NE(entrada, nullptr);
+    entrada->trigger();
+    ASSERT_NE(principal->area()->activeSubWindow(), nullptr);
+    auto *w = qobject_cast<frmConZQOex *>(principal->area()->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->codigoFuncao(), QStringLiteral("314"));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ordens de Expedição em Expedição - DEMO (ARMAZENS GERAIS ) - ")))
+        << w->windowTitle().toStdString();
+    QTest::mouseClick(w->ui.optDetalhe_3, Qt::LeftButton, {}, QPoint(8, w->ui.optDetalhe_3->height() / 2));
+    QTest::mouseClick(w->ui.cmdConsultar, Qt::LeftButton);
+    ASSERT_TRUE(w->ui.cmdGeraArq->isEnabled());
+
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("EXPEDICAO.CSV"));
+    defineEscolhaArquivoExportacao([csv](QWidget *) { return std::optional<QString>(csv); });
+    QTest::mouseClick(w->ui.cmdGeraArq, Qt::LeftButton);
+    auto *exp = qobject_cast<frmTabExpGrid *>(principal->area()->activeSubWindow()->widget());
+    ASSERT_NE(exp, nullptr);
+    QTest::mouseDClick(exp->findChild<QLineEdit *>(QStringLiteral("txtArqLog")), Qt::LeftButton);
+    auto *delimitar = exp->findChild<QCheckBox *>(QStringLiteral("chkDelimitar"));
+    QTest::mouseClick(delimitar, Qt::LeftButton, {}, QPoint(8, delimitar->height() / 2));
+    auto *delimitador = exp->findChild<QLineEdit *>(QStringLiteral("txtDelimitador"));
+    test::foca(delimitador);
+    QTest::keyClicks(delimitador, QStringLiteral(";"));
+    QTest::keyClick(delimitador, Qt::Key_Return);
+    QTest::mouseClick(exp->findChild<QPushButton *>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+    defineEscolhaArquivoExportacao({});
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList arquivo = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const Grade &g = *w->ui.grdconsulta;
+    ASSERT_EQ(arquivo.size(), 1 + g.rows()) << arquivo.join(QLatin1Char('\n')).toStdString();
+    QStringList total;
+    for (const QString &l : arquivo) {
+        QStringList c = l.split(QLatin1Char(';'));
+        for (QString &x : c)
+            x = x.trimmed();
+        if (c.contains(QStringLiteral("Total")) && c.contains(QStringLiteral("1.860")))
+            total = c;
+    }
+    EXPECT_EQ(total.mid(0, 7), QStringList({"", "", "", "", "", "Total", "1.860"}));   // the tag column left out
+    EXPECT_EQ(total.size(), 8);
+    principal->close();
     EXPECT_EQ(fins, 0);
 }
