@@ -686,14 +686,16 @@ TEST_F(PartnerMenu, FromItsMenuEntryItLooksUpBrowsesAndProposes)
     EXPECT_EQ(ui().txtNomeAbrev->text(), QStringLiteral("FARMAVIDA"));
     EXPECT_EQ(manutencao(), QStringLiteral("-AEO"));
     QTest::mouseClick(ui().cmdPróximo, Qt::LeftButton);
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));   // the queries' demo depositor
+    QTest::mouseClick(ui().cmdPróximo, Qt::LeftButton);
     EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00001"));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00003"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));
     EXPECT_FALSE(ui().cmdNovaEmp->isEnabled());   // off since the look-up, on again with "&Limpar"
     QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
     combo(ui().txtTipoEmpresa, QStringLiteral("D"));
     QTest::mouseClick(ui().cmdNovaEmp, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("5"));
     QTest::mouseClick(ui().cmdFim, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(principal->acao(QStringLiteral("mnuTabZQDtc"))->isChecked());
