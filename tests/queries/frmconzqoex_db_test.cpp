@@ -662,7 +662,7 @@ TEST_F(ExpedicaoDemo, FromItsMenuTheProductLevelIsExportedAndReadBack)
     auto *w = qobject_cast<frmConZQOex *>(principal->area()->activeSubWindow()->widget());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->codigoFuncao(), QStringLiteral("314"));
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ordens de Expedição em Expedição - DEMO (ARMAZENS GERAIS ) - ")))
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ordens de Expedição em Expedição - DEMO (ARMAZENS GERAIS) - ")))
         << w->windowTitle().toStdString();
     QTest::mouseClick(w->ui.optDetalhe_3, Qt::LeftButton, {}, QPoint(8, w->ui.optDetalhe_3->height() / 2));
     QTest::mouseClick(w->ui.cmdConsultar, Qt::LeftButton);
