@@ -7,6 +7,7 @@
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
+#include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
 #include "shell/frmConTabCon.h"
@@ -86,6 +87,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQBxa"), [] { return new frmMovZQBxa; });
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
+    registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
 }
 
 }   // namespace zq

@@ -202,7 +202,7 @@ TEST_F(Buscas, PartnerFiltersTypesAndDocumentSorts)
         // No type ticked: all three, by type and code.
         QTest::mouseClick(b.ui.cmdConsultar, Qt::LeftButton);
         EXPECT_TRUE(b.ui.CheckTipo_1->isChecked() && b.ui.CheckTipo_2->isChecked() && b.ui.CheckTipo_3->isChecked());
-        EXPECT_EQ(coluna(b, 0), (QStringList{"C", "C", "C", "D", "D", "D", "T", "T"}));
+        EXPECT_EQ(coluna(b, 0), (QStringList{"C", "C", "C", "D", "D", "D", "D", "T", "T"}));
         EXPECT_EQ(b.grade().colWidth(11), 0);
         EXPECT_EQ(b.grade().colWidth(12), 0);
 

@@ -555,7 +555,7 @@ TEST_F(PartnerRegister, BrowsingWrapsBothWaysWithin99999)
     const struct {
         bool proximo;
         const char *mostra;
-    } passos[] = {{true, "00003"}, {true, "99999"}, {true, "00001"}, {false, "99999"}, {false, "00003"}};
+    } passos[] = {{true, "00003"}, {true, "00004"}, {true, "99999"}, {true, "00001"}, {false, "99999"}, {false, "00004"}};
     for (const auto &p : passos) {
         SCOPED_TRACE(p.mostra);
         QTest::mouseClick(p.proximo ? ui().cmdPróximo : ui().cmdAnterior, Qt::LeftButton);
@@ -623,13 +623,13 @@ TEST_F(PartnerRegister, NewPartnerButtonProposesAndAKeyInTheCodeWithdrawsIt)
     abre();
     combo(ui().txtTipoEmpresa, QStringLiteral("D"));
     QTest::mouseClick(ui().cmdNovaEmp, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("5"));   // the demo's depositors run to 00004
     EXPECT_EQ(foco(), ui().txtCódigoEmpresa);
     EXPECT_TRUE(ui().cmdNovaEmp->isEnabled());
     QTest::keyClick(ui().txtCódigoEmpresa, Qt::Key_End);   // any key, not only one that types
     EXPECT_FALSE(ui().cmdNovaEmp->isEnabled());
     enter();
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00005"));
     EXPECT_EQ(manutencao(), QStringLiteral("I---"));
 
     QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
@@ -686,14 +686,16 @@ TEST_F(PartnerMenu, FromItsMenuEntryItLooksUpBrowsesAndProposes)
     EXPECT_EQ(ui().txtNomeAbrev->text(), QStringLiteral("FARMAVIDA"));
     EXPECT_EQ(manutencao(), QStringLiteral("-AEO"));
     QTest::mouseClick(ui().cmdPróximo, Qt::LeftButton);
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));   // the queries' demo depositor
+    QTest::mouseClick(ui().cmdPróximo, Qt::LeftButton);
     EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00001"));
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00003"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("00004"));
     EXPECT_FALSE(ui().cmdNovaEmp->isEnabled());   // off since the look-up, on again with "&Limpar"
     QTest::mouseClick(ui().cmdLimpar, Qt::LeftButton);
     combo(ui().txtTipoEmpresa, QStringLiteral("D"));
     QTest::mouseClick(ui().cmdNovaEmp, Qt::LeftButton);
-    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui().txtCódigoEmpresa->text(), QStringLiteral("5"));
     QTest::mouseClick(ui().cmdFim, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(principal->acao(QStringLiteral("mnuTabZQDtc"))->isChecked());

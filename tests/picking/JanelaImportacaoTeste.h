@@ -3,6 +3,7 @@
 // of its own for the order files, and the printer's back-end set to a recorder.
 
 #include "ArquivoOrdens.h"
+#include "Atendimentos.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "JanelaSobTeste.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         JanelaSobTeste::SetUp();
+        RetiraConsultasDemo(banco(), tdb->serverKind());
         impressora().defineDestino(gravador);
         ASSERT_TRUE(pasta.isValid());
         abreJanela();

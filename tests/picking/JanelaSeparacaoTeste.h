@@ -34,6 +34,11 @@ protected:
     using JanelaSobTeste::clica;
     using JanelaSobTeste::confirma;
 
+    void SetUp() override
+    {
+        JanelaSobTeste::SetUp();
+        RetiraConsultasDemo(banco(), tdb->serverKind());
+    }
     void TearDown() override
     {
         outra.reset();

@@ -11,6 +11,7 @@
 #include "picking/frmMovZQSepVer.h"
 
 #include "ArquivoOrdens.h"
+#include "Atendimentos.h"
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
@@ -48,6 +49,7 @@ protected:
     void SetUp() override
     {
         JanelaDemoTeste::SetUp();
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());
         ASSERT_TRUE(pasta.isValid());
     }
     void TearDown() override

@@ -49,7 +49,7 @@ TEST_F(ConfirmacaoJanela, ConfirmsTheServiceAndLeavesOnlyThePickingList)
 
     ui().cmdConfirmar->click();
     EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_CONFIRMACAO IS NOT NULL"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001' AND DATA_CONFIRMACAO IS NOT NULL"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VERATENDIMENTO"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM VERATENDIMENTODET WHERE LOCALEXP = 'EXP-01    '"),
               conta("SELECT COUNT(*) FROM VERATENDIMENTODET"));
@@ -80,7 +80,7 @@ TEST_F(ConfirmacaoJanela, ARefusalLeavesTheServiceAndOnlyTheWindowsOwnButtons)
 
     ui().cmdConfirmar->click();
     EXPECT_EQ(msgs.texts(), QStringList{TextoQuantidadeConfirmacao});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_CONFIRMACAO IS NULL"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001' AND DATA_CONFIRMACAO IS NULL"), 1);
     EXPECT_EQ(test::travas(banco()), travasDemo);
     for (QPushButton *b : {ui().cmdConfirmar, ui().cmdVerificar, ui().cmdImprimir})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();

@@ -168,7 +168,7 @@ TEST_F(ImpressaoJanela, PrintingAgainReplacesTheStamp)
     ui().cmdImprimir->click();
     const QDateTime segunda = datas().impressao;
     EXPECT_GE(segunda, primeira);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001'"), 1);   // the demo's 00004 aside
     ASSERT_EQ(dialogo.recorder->documentos.size(), 2);
     // The same list both times (the frame's clock aside).
     for (qsizetype k = 0; k < 2; ++k)

@@ -118,4 +118,14 @@ QStringList atendimentosDoDepositante(dao::Database &db, const ChaveDepositante 
     return numeros;
 }
 
+void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
+{
+    for (const char *tabela : {"ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPNF", "ORDEMEXP"})
+        db.execute(Comando::exclusao(QString::fromLatin1(tabela))
+                       .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
+                       .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                       .onde(QStringLiteral("DEPOSITANTE"), Texto(QStringLiteral("00004"), 5))
+                       .sql(servidor));
+}
+
 }   // namespace zq::test

@@ -1,0 +1,237 @@
+#pragma once
+// The service family of the order queries: the windows that list services with their orders and
+// products under two group levels, the service's depositor and the order's carrier in either
+// order ("Depositante/Transportadora" or "Transportadora/Depositante"). What they share lives
+// here once:
+//
+// - the band's fields by name, their widths, the pick lists of their F2 and the conditions their
+//   ranges make;
+// - the grid: title rows, the kinds of rows with their tags, cells, bold cells and sizing texts
+//   are data of each window (LeiauteFamilia); the fill writes them on the grouped fill, with the
+//   first- and second-level group rows, the service row, the window's inner levels (an order or
+//   a product heading its lines, a product's total) and the detail rows;
+// - the report lines of the group rows and of the blank row between first-level groups.
+//
+// Plain functions and data: the windows and the tests call them without widgets.
+
+#include "core/db/Comando.h"
+#include "core/db/Decimal.h"
+#include "core/forms/JanelaConsulta.h"
+#include "core/forms/PreenchimentoAgrupado.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zq {
+
+class CacheConsulta;
+
+namespace familia {
+
+// --- the band ----------------------------------------------------------------------------------
+
+// The fields as the snapshot names them.
+inline const QString DataAtInicial = QStringLiteral("txtDataAtInicial");
+inline const QString DataAtFinal = QStringLiteral("txtDataAtFinal");
+inline const QString DataInicial = QStringLiteral("txtInicial");
+inline const QString DataFinal = QStringLiteral("txtFinal");
+inline const QString AtendimentoInicial = QStringLiteral("txtAtendimentoInicial");
+inline const QString AtendimentoFinal = QStringLiteral("txtAtendimentoFinal");
+inline const QString UnidadeInicial = QStringLiteral("txtUnidadeInicial");
+inline const QString UnidadeFinal = QStringLiteral("txtUnidadeFinal");
+inline const QString TipoEmpresaInicial = QStringLiteral("txtTipoEmpresaInicial");
+inline const QString TipoEmpresaFinal = QStringLiteral("txtTipoEmpresaFinal");
+inline const QString CodigoEmpresaInicial = QStringLiteral("txtCódigoEmpresaInicial");
+inline const QString CodigoEmpresaFinal = QStringLiteral("txtCódigoEmpresaFinal");
+inline const QString TipoTranspInicial = QStringLiteral("txtTipoTranspInicial");
+inline const QString TipoTranspFinal = QStringLiteral("txtTipoTranspFinal");
+inline const QString CodigoTranspInicial = QStringLiteral("txtCódigoTranspInicial");
+inline const QString CodigoTranspFinal = QStringLiteral("txtCódigoTranspFinal");
+inline const QString OrdemExpInicial = QStringLiteral("txtOrdemExpInicial");
+inline const QString OrdemExpFinal = QStringLiteral("txtOrdemExpFinal");
+// "Agrupado por": 0 "Depositante/Transportadora", 1 "Transportadora/Depositante".
+inline const QString Resumo = QStringLiteral("optResumo");
+// The login company, which the window adds to the snapshot.
+inline const QString Empresa = QStringLiteral("empresa");
+
+inline constexpr int LarguraAtendimento = 10;
+inline constexpr int LarguraUnidade = 8;
+inline constexpr int LarguraCodigo = 5;
+inline constexpr int LarguraOrdem = 10;
+inline const QString AtendimentoFinalPadrao = QStringLiteral("9999999999");
+inline const QString UnidadeFinalPadrao = QStringLiteral("ZZZZZZZZ");
+inline const QString CodigoInicialPadrao = QStringLiteral("00000");
+inline const QString CodigoFinalPadrao = QStringLiteral("99999");
+inline const QString OrdemFinalPadrao = QStringLiteral("9999999999");
+
+// The pick lists of the band (Codigo and Nome) for the login company.
+inline const QString TituloListaAtendimentos = QStringLiteral("Selecione um Atendimento");
+inline const QString TituloListaUnidades = QStringLiteral("Selecione uma Unidade");
+inline const QString TituloListaOrdens = QStringLiteral("Selecione um Nº de Ordem de Expedição");
+// Every service number of the company with its depositor's name, the highest number first.
+QString ListaAtendimentos(const QString &empresa);
+// The company's units, the name blank.
+QString ListaUnidades(const QString &empresa);
+// The company's orders that belong to a service, with their emission date as the name, newest
+// first.
+QString ListaOrdensComAtendimento(const QString &empresa);
+
+// The conditions of the band's ranges, each appended in the order the windows write them:
+// the service's company, unit range, number range and depositor range (type and code joined);
+void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);
+// the depositor's partner row, the service's orders and their headers;
+void JuncoesAtendimentoOrdem(Condicoes &c);
+// the order's carrier range (type and code joined);
+void FaixaTransportadora(Condicoes &c, const InstantaneoConsulta &i);
+// the order number range;
+void FaixaOrdem(Condicoes &c, const InstantaneoConsulta &i);
+// the order's lines.
+void JuncaoLinhasOrdem(Condicoes &c);
+
+// The aliases of the two group keys in the SELECTs: the first level's type and code, the
+// second level's. Which columns stand behind them follows the grouping.
+inline const QString ChaveTipo = QStringLiteral("CHAVETIPO");
+inline const QString ChaveCod = QStringLiteral("CHAVECOD");
+inline const QString ChaveTipoDet = QStringLiteral("CHAVETIPODET");
+inline const QString ChaveCodDet = QStringLiteral("CHAVECODDET");
+// "ATENDIMENTO.TIPO_DEPOSITANTE AS CHAVETIPO, ATENDIMENTO.DEPOSITANTE AS CHAVECOD" and the like:
+// the depositor's and the carrier's key columns under the aliases of their level.
+QString ColunasDepositante(bool transportadoraPrimeiro);
+QString ColunasTransportadora(bool transportadoraPrimeiro);
+
+// The sum of a quantity column under an alias. On SQLite the sum is TOTAL(), always a real
+// number: the ODBC driver types a computed column by its first row, so a first sum without
+// decimals would make every later one read as a whole number (3.6 as 3).
+QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor);
+
+// --- the grid ----------------------------------------------------------------------------------
+
+// The kinds of rows, by the tag each row carries.
+namespace tag {
+inline const QString Grupo1 = QStringLiteral("G1");        // first-level group (depositor or carrier)
+inline const QString Grupo2 = QStringLiteral("G2");        // second-level group
+inline const QString Atendimento = QStringLiteral("AT");   // service
+inline const QString GrupoOrdem = QStringLiteral("GO");    // an order heading its products
+inline const QString GrupoProduto = QStringLiteral("GP");  // a product heading its orders
+inline const QString Ordem = QStringLiteral("OE");         // an order line
+inline const QString Produto = QStringLiteral("PR");       // a product line
+inline const QString Total = QStringLiteral("TT");         // a product's total
+inline const QString Branco = QStringLiteral("BR");        // the blank row between first-level groups
+}   // namespace tag
+
+// Grid alignments.
+inline constexpr int Esquerda = 1;   // left-centre
+inline constexpr int Centro = 4;     // centre-centre
+inline constexpr int DireitaTopo = 6;
+inline constexpr int Direita = 7;    // right-centre
+
+// A cell's text from the record (the look-ups of the consult at hand).
+using ValorCelula = std::function<QString(const Registro &, CacheConsulta &)>;
+// A cell's sizing text from its value: the column is widened to it, the cell shows the value.
+using MedidaCelula = std::function<QString(const QString &)>;
+
+struct CelulaFamilia {
+    int coluna = 0;
+    int alinhamento = Esquerda;
+    ValorCelula valor;
+    MedidaCelula medida;   // none: the value itself
+    bool negrito = false;
+};
+
+// One kind of row: its tag and its cells (the other cells stay empty).
+struct LinhaFamilia {
+    QString tag;
+    std::vector<CelulaFamilia> celulas;
+    // Appends the row for the record; returns its number.
+    int escreve(SaidaConsulta &saida, const Registro &r, CacheConsulta &cache) const;
+};
+
+struct TituloFamilia {
+    int linha = 0;
+    int coluna = 0;
+    int alinhamento = Esquerda;
+    QString texto;
+};
+
+// A level under the service: a row heading each group of its key (an order, a product) and,
+// optionally, a total row closing it with the sums of the named columns.
+struct NivelInterno {
+    QStringList chaves;
+    LinhaFamilia grupo;
+    std::function<void(SaidaConsulta &, const TotalGrupo &)> total;
+    QStringList somas;
+};
+
+// One grid layout of a window of the family.
+struct LeiauteFamilia {
+    int colunas = 0;
+    int linhasTitulo = 0;
+    std::vector<TituloFamilia> titulos;
+    // The grouping: the carrier first ("Transportadora/Depositante").
+    bool transportadoraPrimeiro = false;
+    // Whether the second-level group row widens its columns as the first does (5 blanks before
+    // type and code, 10 before the name) or sizes them on its values alone.
+    bool dimensionaSegundoGrupo = true;
+    LinhaFamilia atendimento;
+    std::vector<NivelInterno> internos;
+    LinhaFamilia detalhe;
+};
+
+// The grid anew with the layout's columns and title rows.
+void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute);
+// The records, ordered by the first- and second-level keys, unit and service number (and the
+// inner keys), into the grid: a blank row before each first-level group but the first, the
+// group rows, the service row, the inner group rows, the detail rows and the totals. Returns
+// the count of records.
+int PreencheFamilia(SaidaConsulta &saida, FonteRegistros &registros, const LeiauteFamilia &leiaute, CacheConsulta &cache);
+
+// Cell values.
+// The record's column as it comes; without its trailing blanks.
+ValorCelula Campo(const QString &alias);
+ValorCelula CampoAparado(const QString &alias);
+// A date column as "DD/MM/YYYY"; a null date as 10 blanks.
+ValorCelula DataCampo(const QString &alias);
+// A number column as "##,###,##0".
+ValorCelula QuantidadeCampo(const QString &alias);
+// The company name of a type and code column pair, without trailing blanks ("" when missing).
+ValorCelula NomeEmpresaCampos(const QString &tipo, const QString &codigo);
+// The delivery city of the order's client and address, and the state of the same look-up: the
+// state cell must follow the city cell in the row.
+ValorCelula CidadeEntrega(const QString &tipo, const QString &codigo, const QString &endereco);
+ValorCelula UfEntrega();
+// A fixed text.
+ValorCelula Fixo(const QString &texto);
+
+// Sizing texts: the value with n blanks in front; a fixed text.
+MedidaCelula ComBrancos(int n);
+MedidaCelula MedidaFixa(const QString &texto);
+
+// "##,###,##0"; a date read from the database as "DD/MM/YYYY" or 10 blanks.
+QString TextoQuantidade(const Decimal &valor);
+QString TextoDataGrade(const QVariant &valor);
+
+// The group rows of a level (1 or 2): type (centre), code and name (left), all bold; the name
+// is the depositor's NOME_DEPOSITANTE or the carrier's name by look-up.
+LinhaFamilia LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona);
+
+// --- the report --------------------------------------------------------------------------------
+
+// "D-00012": a type and a code as the report prints them.
+QString TipoCodigo(const QString &tipo, const QString &codigo);
+// The line of a group row (first level: type-code at 1, name at 9; second level: at 9 and 17)
+// or of the blank row (an empty line). False for any other row.
+bool LinhaRelatorioGrupo(const LinhaGrade &linha, std::vector<LinhaImpressa> &saida);
+// The group titles of the header: "DEPOSITANTE" then "        TRANSPORTADORA", or the other way.
+std::vector<LinhaImpressa> TitulosGrupos(bool transportadoraPrimeiro);
+// The selection line of the unit, depositor and carrier ranges at the columns given.
+LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta &i, int colunaUnidade,
+                                                      int colunaDepositante, int colunaTransportadora);
+// "ATENDIMENTO DE: ... ATÉ ...", "ORDEM DE EXPEDIÇÃO DE: ... ATÉ ...".
+QString SelecaoAtendimentos(const InstantaneoConsulta &i);
+QString SelecaoOrdens(const InstantaneoConsulta &i);
+
+}   // namespace familia
+}   // namespace zq

@@ -1,0 +1,116 @@
+#include "queries/frmConZQOex.h"
+
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "queries/FamiliaAtendimento.h"
+#include "queries/OrdensEmExpedicao.h"
+
+#include <QAbstractButton>
+
+namespace zq {
+
+using namespace familia;
+using namespace ordensExpedicao;
+
+frmConZQOex::frmConZQOex(QWidget *parent) : JanelaConsulta(parent)
+{
+    ui.setupUi(this);
+
+    const auto atendimentos = [] { AbreListaEscolha(TituloListaAtendimentos, ListaAtendimentos(sessao().EmpresaLogada)); };
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto ordens = [] { AbreListaEscolha(TituloListaOrdens, ListaOrdensComAtendimento(sessao().EmpresaLogada)); };
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+
+    campoFaixa(ui.txtDataAtInicial, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtDataAtFinal, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtAtendimentoInicial, TipoCampoFaixa::Numero, LarguraAtendimento).seletor(atendimentos);
+    campoFaixa(ui.txtAtendimentoFinal, TipoCampoFaixa::Numero, LarguraAtendimento, AtendimentoFinalPadrao).seletor(atendimentos);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    campoFaixa(ui.txtTipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    campoFaixa(ui.txtTipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    campoFaixa(ui.txtCódigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
+    campoFaixa(ui.txtCódigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
+    campoFaixa(ui.txtTipoTranspInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    campoFaixa(ui.txtTipoTranspFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    campoFaixa(ui.txtCódigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
+    campoFaixa(ui.txtCódigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
+    campoFaixa(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
+    campoFaixa(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
+
+    // The date pairs check on their end fields; the ranges after every date, in this order.
+    parFaixa(ui.txtDataAtInicial, ui.txtDataAtFinal);
+    parFaixa(ui.txtInicial, ui.txtFinal);
+    parFaixa(ui.txtAtendimentoInicial, ui.txtAtendimentoFinal,
+             QStringLiteral("O número do Atendimento inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+             ui.txtAtendimentoFinal);
+    parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
+             QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+             ui.txtUnidadeFinal);
+    parFaixa(ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal,
+             QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtCódigoEmpresaInicial, ui.txtTipoEmpresaInicial, ui.txtTipoEmpresaFinal);
+    parFaixa(ui.txtCódigoTranspInicial, ui.txtCódigoTranspFinal,
+             QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtCódigoTranspInicial, ui.txtTipoTranspInicial, ui.txtTipoTranspFinal);
+    parFaixa(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal,
+             QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtOrdemExpInicial);
+
+    caixaMarcacao(ui.chkImpressa);
+    grupoOpcoes(Detalhe, {ui.optDetalhe_0, ui.optDetalhe_1, ui.optDetalhe_2, ui.optDetalhe_3});
+    grupoOpcoes(Resumo, {ui.optResumo_0, ui.optResumo_1});
+    defineConsulta(std::make_unique<ConsultaOrdensEmExpedicao>());
+
+    Opcoes o;
+    o.empresaNaLegenda = EmpresaNaLegenda::Nome15;
+    preparaConsulta(QStringLiteral("Ordens de Expedição em Expedição"), o);
+}
+
+int frmConZQOex::leiaute() const
+{
+    const QList<QAbstractButton *> niveis = {ui.optDetalhe_0, ui.optDetalhe_1, ui.optDetalhe_2, ui.optDetalhe_3};
+    for (int k = 0; k < niveis.size(); ++k)
+        if (niveis[k]->isChecked())
+            return k;
+    return PorOrdem;
+}
+
+void frmConZQOex::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+
+void frmConZQOex::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
+{
+    MontaGradeFamilia(saida, LeiauteOrdensEmExpedicao(i.leiaute, i.opcao(Resumo) == 1));
+}
+
+void frmConZQOex::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheFamilia(saida, registros, LeiauteOrdensEmExpedicao(i.leiaute, i.opcao(Resumo) == 1), cache());
+}
+
+QString frmConZQOex::tituloRelatorio(const InstantaneoConsulta &) const { return TituloOrdensEmExpedicao; }
+
+QString frmConZQOex::sufixoTitulo(const InstantaneoConsulta &i) const { return SufixoOrdensEmExpedicao(i); }
+
+int frmConZQOex::colunaSufixoTitulo(const InstantaneoConsulta &) const { return ColunaSufixoOrdensEmExpedicao; }
+
+std::vector<LinhaImpressa> frmConZQOex::cabecalhoRelatorio(const InstantaneoConsulta &i) const
+{
+    return CabecalhoOrdensEmExpedicao(i);
+}
+
+int frmConZQOex::linhasCabecalho(const InstantaneoConsulta &i) const { return LinhasCabecalhoOrdensEmExpedicao(i); }
+
+int frmConZQOex::margemPagina(const InstantaneoConsulta &i) const { return MargemOrdensEmExpedicao(i); }
+
+std::vector<LinhaImpressa> frmConZQOex::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    return LinhasRelatorioOrdensEmExpedicao(linha, i);
+}
+
+}   // namespace zq
