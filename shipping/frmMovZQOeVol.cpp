@@ -91,7 +91,7 @@ bool frmMovZQOeVol::ConsisteFaixaOrdens(ModoValidacao modo)
     if (!soDigitos(de) || !soDigitos(ate))
         return falha(TextoOrdensFaixaInvalidas, ui.txtOrdemExpInicial);
     if (de > ate)
-        return falha(TextoOrdemInicialMaiorFinal, ui.txtOrdemExpInicial);
+        return falha(TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
     const volumes::SituacaoFaixa s = volumes::ConfereFaixa(PostoEstoque::daSessao(), faixa());
     CarregaVolumes();
     if (s == volumes::SituacaoFaixa::SemOrdensAbertas)

@@ -20,6 +20,8 @@ inline const QString TextoRegerarVolumes =
 inline const QString TextoGerandoVolumes = QStringLiteral("Gerando volumes...");
 inline const QString TextoSemOrdensTratar = QStringLiteral("Não existem Ordens de Expedição a tratar, verifique e corrija.");
 inline const QString TextoOrdensFaixaInvalidas = QStringLiteral("Nº de Ordens de Expedição inválidos. Verifique e corrija");
+inline const QString TextoOrdemInicialMaior =
+    QStringLiteral("Nº de Ordem de Expedição inicial maior que Ordem de Expedição final. Verifique e corrija");
 inline const QString TextoFaixaSemOrdens = QStringLiteral(
     "Não existe Ordem de Expedição na faixa informada a ser tratada, se encerrada não permite alterações. Verifique e corrija");
 inline const QString TextoFaixaSemAtendimento =

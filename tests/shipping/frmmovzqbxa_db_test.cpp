@@ -4,6 +4,7 @@
 
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "Atendimentos.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
 
@@ -23,6 +24,8 @@ class JanelaEncerramentoTest : public test::JanelaSobTeste<frmMovZQBxa>
 protected:
     void preparaDados() override
     {
+        // The queries' demo services and orders stay out of these counts.
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());
         const QString k = tdb->serverKind();
         test::MontaExpedicao(banco(), k)
             .item(QStringLiteral("A"), QStringLiteral("EXP-01"), 12)

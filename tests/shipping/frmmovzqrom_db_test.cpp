@@ -4,6 +4,7 @@
 // "C&ancelar", and a second connection playing another station.
 
 #include "CapacidadeGrade.h"
+#include "Atendimentos.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
 
@@ -32,6 +33,8 @@ class JanelaRomaneio : public test::JanelaSobTeste<frmMovZQRom>
 protected:
     void preparaDados() override
     {
+        // The queries' demo services and orders stay out of these counts.
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());
         exp = std::make_unique<test::MontaExpedicao>(banco(), tdb->serverKind());
         exp->item(QStringLiteral("A"), QStringLiteral("A-01"), QStringLiteral("0012"), QStringLiteral("2.500"))
             .item(QStringLiteral("B"), QStringLiteral("B-02"), QStringLiteral("0012"), QStringLiteral("1.000"))
