@@ -46,11 +46,7 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
             if (ui.txtUnidade->text().trimmed().isEmpty())
                 ui.txtUnidade->setText(ObtemUnidadePadrao());
         })
-        .seletor([] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                             QStringLiteral("SELECT DISTINCT UNIDADE AS CODIGO, ' ' AS NOME FROM VIEWEMPUNIDS WHERE EMPRESA = ")
-                                 + TextoSQL(sessao().EmpresaLogada, 2) + QStringLiteral(" ORDER BY UNIDADE "));
-        });
+        .seletor([] { AbreEscolhaUnidade(); });
     campo(ui.txtTipoEmpresa)
         .checa([this](ModoValidacao) { return checaTipo(); })
         .proximo({ui.txtCódigoEmpresa})

@@ -122,14 +122,7 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
             if (ui.txtUnidade->text().isEmpty())
                 ui.txtUnidade->setText(ObtemUnidadePadrao());
         })
-        .seletor([] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                             Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"),
-                                              QStringLiteral("VIEWEMPUNIDS"))
-                                 .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                                 .resto(QStringLiteral("ORDER BY UNIDADE"))
-                                 .sql());
-        });
+        .seletor([] { AbreEscolhaUnidade(); });
     campo(ui.txtTipoEmpresa)
         .checa([this](ModoValidacao m) { return checaTipo(m); })
         .proximo({ui.txtCódigoEmpresa})

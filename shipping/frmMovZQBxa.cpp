@@ -62,7 +62,7 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
             if (ui.txtUnidade->text().isEmpty())
                 ui.txtUnidade->setText(ObtemUnidadePadrao());
         })
-        .seletor([this] { abreEscolhaUnidade(); });
+        .seletor([] { AbreEscolhaUnidade(); });
     campo(ui.txtTipoEmpresa)
         .checa([this](ModoValidacao m) { return checaTipo(m); })
         .proximo({ui.txtCódigoEmpresa})
@@ -192,15 +192,6 @@ std::optional<atendimento::ChaveAtendimento> frmMovZQBxa::chaveAtendimento() con
 
 // A change of the key leaves the closing behind until the service check passes again.
 void frmMovZQBxa::mudouSelecao() { ui.cmdCalcular->setEnabled(false); }
-
-void frmMovZQBxa::abreEscolhaUnidade()
-{
-    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
-                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                         .resto(QStringLiteral("ORDER BY UNIDADE"))
-                         .sql());
-}
 
 void frmMovZQBxa::abreEscolhaAtendimento()
 {

@@ -51,7 +51,6 @@ private:
     bool checaTipo(ModoValidacao modo);
     bool checaDepositante(ModoValidacao modo);
     bool checaAtendimento(ModoValidacao modo);
-    void abreEscolhaUnidade();
     void abreEscolhaAtendimento();
     void abreEscolhaOrdem();
 

@@ -125,7 +125,7 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
             if (ui.txtUnidade->text().isEmpty())
                 ui.txtUnidade->setText(ObtemUnidadePadrao());
         })
-        .seletor([this] { abreEscolhaUnidade(); });
+        .seletor([] { AbreEscolhaUnidade(); });
     campo(ui.txtTipoTransp)
         .checa([this](ModoValidacao m) { return checaTipo(m); })
         .proximo({ui.txtCódigoTransp})
@@ -318,15 +318,6 @@ FiltroCandidatas frmMovZQRom::filtroCampos() const
 }
 
 // --- pick lists ---------------------------------------------------------------------------------
-
-void frmMovZQRom::abreEscolhaUnidade()
-{
-    AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                     Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"), QStringLiteral("VIEWEMPUNIDS"))
-                         .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                         .resto(QStringLiteral("ORDER BY UNIDADE"))
-                         .sql());
-}
 
 void frmMovZQRom::abreEscolhaRomaneio()
 {

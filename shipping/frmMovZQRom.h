@@ -101,7 +101,6 @@ private:
     romaneio::ChaveRomaneio chaveCampos() const;
     romaneio::FiltroCandidatas filtroCampos() const;
 
-    void abreEscolhaUnidade();
     void abreEscolhaRomaneio();
     void abreEscolhaOrdem();
     void abreEscolhaEndereco(const QString &titulo, const char *coluna);

@@ -52,14 +52,7 @@ void RegistraCamposDepositante(Formulario &janela, const CamposDepositante &c, Q
             if (c.unidade->text().isEmpty())
                 c.unidade->setText(ObtemUnidadePadrao());
         })
-        .seletor([] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
-                             Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"),
-                                              QStringLiteral("VIEWEMPUNIDS"))
-                                 .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
-                                 .resto(QStringLiteral("ORDER BY UNIDADE"))
-                                 .sql());
-        });
+        .seletor([] { AbreEscolhaUnidade(); });
     f->campo(c.tipo)
         .checa([f, c](ModoValidacao) {
             // The field is hidden: the focus goes to the depositor code either way.

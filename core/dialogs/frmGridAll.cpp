@@ -3,7 +3,9 @@
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Erros.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/db/Comando.h"
 #include "core/db/Sessao.h"
+#include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
 
 #include <QApplication>
@@ -149,6 +151,16 @@ bool AbreListaEscolha(const QString &titulo, const QString &sql)
     frmGridAll lista(dono);
     lista.exec();
     return lista.escolheu();
+}
+
+bool AbreEscolhaUnidade()
+{
+    return AbreListaEscolha(QStringLiteral("Selecione uma Unidade"),
+                            Comando::selecao(QStringLiteral("DISTINCT UNIDADE AS CODIGO, ' ' AS NOME"),
+                                             QStringLiteral("VIEWEMPUNIDS"))
+                                .onde(QStringLiteral("EMPRESA"), Texto(sessao().EmpresaLogada, 2))
+                                .resto(QStringLiteral("ORDER BY UNIDADE"))
+                                .sql());
 }
 
 }   // namespace zq

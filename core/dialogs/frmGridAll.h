@@ -55,4 +55,7 @@ private:
 // the calling code from the literal builders, never from a typed value as it stands.
 bool AbreListaEscolha(const QString &titulo, const QString &sql);
 
+// The pick list of the logged company's units, as every unit field offers it on F2.
+bool AbreEscolhaUnidade();
+
 }   // namespace zq
