@@ -1,6 +1,7 @@
 #include "picking/Atendimentos.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "core/lookups/CacheConsulta.h"
@@ -635,8 +636,9 @@ QString SqlItensOrdem(const ChaveDepositante &chave, const QString &ordem, const
 {
     return Comando::selecao(
                QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao, "
-                              "ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade, "
-                              "ORDEMEXP.MATR_EMISSAO_OE AS Matricula, ORDEMEXP.DATA_EMISSAO_OE AS Emissao"),
+                              "ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, ")
+                   + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), servidor)
+                   + QStringLiteral(" AS Quantidade, ORDEMEXP.MATR_EMISSAO_OE AS Matricula, ORDEMEXP.DATA_EMISSAO_OE AS Emissao"),
                QStringLiteral("ENGAITCD, ORDEMEXP, ORDEMEXPNF"))
         .onde(chave.condicoes(QStringLiteral("ORDEMEXP")))
         .onde(condicaoOrdem(QStringLiteral("ORDEMEXP"), ordem))   // sql-check: safe, the number passes through Texto()

@@ -1,6 +1,7 @@
 #include "picking/ConfirmacaoAtendimento.h"
 
 #include "core/db/Comando.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
@@ -38,7 +39,8 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
     const dao::Recordset rs = posto.consulta(
         // CROSS JOIN keeps the order of the tables: the service's rows lead, so that a planner without
         // statistics (SQLite's) does not start from every order line of the depositor.
-        Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+        Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ")
+                             + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), posto.servidor()) + QStringLiteral(" AS Quantidade"),
                          QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD"))
             .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
             .onde(juncao::ServicoOrdens())

@@ -1,6 +1,7 @@
 #include "picking/EstoqueAtendimento.h"
 
 #include "core/db/Comando.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Conversoes.h"
 #include "picking/Juncoes.h"
 #include "stock/ClassesLocais.h"
@@ -57,8 +58,8 @@ QString ChaveItem(const QString &codigo) { return SemBrancosFinais(codigo); }
 QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"
-                                           " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida,"
-                                           " SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+                                           " ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, ")
+                                + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), servidor) + QStringLiteral(" AS Quantidade"),
                             QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD"))
         .onde(s.condicoes(QStringLiteral("ATENDIMENTO")))
         .onde(juncao::ServicoOrdens())
@@ -72,7 +73,8 @@ QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
 QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
     return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ExpedicaoUtilizavel,   // sql-check: safe: the server kind
-                                QStringLiteral("AESTQ_COD_ITEM AS Item, SUM(AESTQ_QTD_ESTOQUE) AS QuantEstq"),
+                                QStringLiteral("AESTQ_COD_ITEM AS Item, ") + SomaSQL(QStringLiteral("AESTQ_QTD_ESTOQUE"), servidor)
+                                    + QStringLiteral(" AS QuantEstq"),
                                 QStringLiteral("GROUP BY AESTQ_COD_ITEM"));
 }
 
@@ -80,7 +82,8 @@ QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, cons
 {
     // The depositor's services only: the shipping stock S is the depositor's.
     const Condicoes itens = CondicaoItem(s, QStringLiteral("ORDEMEXPNF.COD_ITEM"), item);
-    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS Quantidade"),
+    return Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM AS Item, ") + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), servidor)
+                                + QStringLiteral(" AS Quantidade"),
                             QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF"))
         .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(s.empresa(), 2))
         .onde(QStringLiteral("ATENDIMENTO.UNIDADE"), Texto(s.unidade(), 8))

@@ -1,6 +1,7 @@
 #include "queries/FamiliaAtendimento.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/lookups/CacheConsulta.h"
@@ -98,8 +99,7 @@ QString ColunasTransportadora(bool transportadoraPrimeiro)
 
 QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor)
 {
-    const QString funcao = servidor == servidor::SQLITE ? QStringLiteral("TOTAL(") : QStringLiteral("SUM(");
-    return funcao + coluna + QStringLiteral(") AS ") + alias;
+    return zq::SomaSQL(coluna, servidor) + QStringLiteral(" AS ") + alias;
 }
 
 // ---- the grid ----------------------------------------------------------------------------------

@@ -30,7 +30,7 @@ PALAVRA_SQL = re.compile(r"\b(SELECT|INSERT|UPDATE|DELETE|WHERE|AND|OR|SET|VALUE
 # statement builder's values and LIKE forms.
 CONSTRUTORES = (
     r"TextoSQL|NumeroCodigoSQL|LivreSQL|DataSQL|DataHoraSQL|DataHoraMilSQL|DataComoTextoSQL|"
-    r"PreencheTexto|PreencheNumero|TiraAspas|NumeroSQL\w*|QuantidadeSQL\w*|LikeLiteralSQL|"
+    r"PreencheTexto|PreencheNumero|TiraAspas|NumeroSQL\w*|QuantidadeSQL\w*|LikeLiteralSQL|SomaSQL|"
     r"Texto|TextoLivre|Codigo|Numero|Inteiro|Data|DataHora|Valor::Nulo|Prefixo|Contem|Padrao|"
     # the look-ups' code compared as it comes (core/lookups/Consultas.cpp)
     r"ValorComoVem")

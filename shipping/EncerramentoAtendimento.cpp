@@ -1,6 +1,7 @@
 #include "shipping/EncerramentoAtendimento.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -252,8 +253,9 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
 std::vector<EncerramentoAtendimento::ItemOrdem> EncerramentoAtendimento::leItensOrdens() const
 {
     std::vector<ItemOrdem> itens;
-    const QString sql = SelecaoEncerraveis(m_selecao, QStringLiteral("ORDEMEXPNF.NUMERO_OE AS NUMERO_OE, ORDEMEXPNF.COD_ITEM AS COD_ITEM, "
-                                                                      "SUM(ORDEMEXPNF.QUANTIDADE_OE) AS QUANTIDADE"))
+    const QString sql = SelecaoEncerraveis(m_selecao, QStringLiteral("ORDEMEXPNF.NUMERO_OE AS NUMERO_OE, ORDEMEXPNF.COD_ITEM AS COD_ITEM, ")
+                                                          + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), m_posto.servidor())
+                                                          + QStringLiteral(" AS QUANTIDADE"))
                             .resto(QStringLiteral("GROUP BY ORDEMEXPNF.NUMERO_OE, ORDEMEXPNF.COD_ITEM ORDER BY 1, 2"))
                             .sql(m_posto.servidor());
     for (dao::Recordset rs = m_posto.consulta(sql); !rs.eof(); rs.moveNext())

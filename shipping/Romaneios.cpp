@@ -1,6 +1,7 @@
 #include "shipping/Romaneios.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
@@ -176,10 +177,11 @@ TotaisOrdem ObtemTotaisOrdem(const PostoEstoque &posto, const ChaveDepositante &
         Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXPVOL"));
         c.onde(QStringLiteral("ORDEMEXPVOL.NUMERO_OE"), Texto(ordem, 10));
         const QString sql =
-            Comando::selecao(QStringLiteral("ORDEMEXPVOL.COD_ITEM AS COD_ITEM, ENGAITCD.AITCD_VOLUME AS VOLUME, "
-                                            "SUM(ORDEMEXPVOL.QTD_VOLUME_OE) AS QTDNOSVOL, "
-                                            "SUM(ORDEMEXPVOL.PESO_BRT_ITEM * ORDEMEXPVOL.QTD_VOLUME_OE) AS PESOBRUTO, "
-                                            "COUNT(*) AS NUMVOLUMES"),
+            Comando::selecao(QStringLiteral("ORDEMEXPVOL.COD_ITEM AS COD_ITEM, ENGAITCD.AITCD_VOLUME AS VOLUME, ")
+                                 + SomaSQL(QStringLiteral("ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
+                                 + QStringLiteral(" AS QTDNOSVOL, ")
+                                 + SomaSQL(QStringLiteral("ORDEMEXPVOL.PESO_BRT_ITEM * ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
+                                 + QStringLiteral(" AS PESOBRUTO, COUNT(*) AS NUMVOLUMES"),
                              QStringLiteral("ORDEMEXPVOL INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
                 .onde(c)
                 .resto(QStringLiteral("GROUP BY ORDEMEXPVOL.COD_ITEM, ENGAITCD.AITCD_VOLUME ORDER BY 1"))

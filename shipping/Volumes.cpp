@@ -1,6 +1,7 @@
 #include "shipping/Volumes.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 
 namespace zq::volumes {
@@ -76,8 +77,8 @@ std::vector<ItemGeracao> itensOrdem(const PostoEstoque &posto, const ChaveDeposi
 {
     const QString k = posto.servidor();
     const QString sql =
-        Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM, ADMAPEST.APEST_LOCALIZACAO, "
-                                        "MAX(ADMAPEST.APEST_COD_ITEM) AS COM_LOCAL, SUM(ORDEMEXPNF.QUANTIDADE_OE) AS QTD"),
+        Comando::selecao(QStringLiteral("ORDEMEXPNF.COD_ITEM, ADMAPEST.APEST_LOCALIZACAO, MAX(ADMAPEST.APEST_COD_ITEM) AS COM_LOCAL, ")
+                             + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), k) + QStringLiteral(" AS QTD"),
                          QStringLiteral("ORDEMEXPNF LEFT JOIN ADMAPEST ON ADMAPEST.APEST_EMPRESA = ORDEMEXPNF.EMPRESA AND "
                                         "ADMAPEST.APEST_UNIDADE = ORDEMEXPNF.UNIDADE AND "
                                         "ADMAPEST.APEST_COD_ITEM = ORDEMEXPNF.COD_ITEM"))

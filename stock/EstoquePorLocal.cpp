@@ -1,6 +1,7 @@
 #include "stock/EstoquePorLocal.h"
 
 #include "core/db/Comando.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/ColunasConsulta.h"
@@ -52,8 +53,8 @@ QString ConsultaEstoqueLocal::principal(const InstantaneoConsulta &i) const
     if (i.leiaute == Sintetico) {
         Condicoes c = selecao(i);
         c.ondeExpressao(QStringLiteral("AITCD_COD_ITEM = AESTQ_COD_ITEM")).e(localDoDepositante(i));
-        return Comando::selecao(QStringLiteral("AITCD_COD_ITEM, AITCD_DESCRICAO, AITCD_UNID_MEDIDA, "
-                                               "SUM(AESTQ_QTD_ESTOQUE) AS QTD_ESTOQUE"),
+        return Comando::selecao(QStringLiteral("AITCD_COD_ITEM, AITCD_DESCRICAO, AITCD_UNID_MEDIDA, ")
+                                    + SomaSQL(QStringLiteral("AESTQ_QTD_ESTOQUE"), i.servidor) + QStringLiteral(" AS QTD_ESTOQUE"),
                                 QStringLiteral("ADMAESTQ,ENGAITCD,GRLALOCA"))
             .onde(c)
             .resto(QStringLiteral("GROUP BY AITCD_COD_ITEM, AITCD_DESCRICAO, AITCD_UNID_MEDIDA ORDER BY 1"))

@@ -36,6 +36,12 @@ QString LimitesDataSQL(const QString &coluna, const QString &inicio, const QStri
     return Condicoes().ondeLimitesData(coluna, inicio, fim).sql(servidor);
 }
 
+QString SomaSQL(const QString &expressao, const QString &servidor)
+{
+    const QString soma = QStringLiteral("SUM(") + expressao + QLatin1Char(')');
+    return servidor == servidor::SQLITE ? QStringLiteral("CAST(") + soma + QStringLiteral(" AS REAL)") : soma;
+}
+
 QString DiaOuMesSQL(const QString &coluna, int tamanho, const QString &alias, const QString &servidor)
 {
     return DataComoTextoSQL(coluna, tamanho, servidor) + QStringLiteral(" AS ") + alias;

@@ -32,6 +32,11 @@ QString DiaOuMesSQL(const QString &coluna, int tamanho, const QString &alias, co
 // What the GROUP BY lists for that column: the alias on SYBASEANY, the expression elsewhere.
 QString AgrupaDiaOuMesSQL(const QString &coluna, int tamanho, const QString &alias, const QString &servidor);
 
+// The sum of a decimal expression, kept with its decimals in every row of a grouped read: SQLite's
+// ODBC driver types a computed column by the first row it returns, so a whole first sum would cut
+// the decimals of every sum after it. "SUM(expressao)", cast to REAL on SQLite.
+QString SomaSQL(const QString &expressao, const QString &servidor);
+
 // A condition appended to a WHERE clause: " AND " and the condition, nothing when it is empty.
 QString ECondicao(const QString &condicao);
 

@@ -4,6 +4,8 @@
 #include "TestDb.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Decimal.h"
+#include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 
 using namespace zq;
@@ -97,4 +99,21 @@ TEST_F(FaixasNoBanco, InsertSelectWritesTheSelectedRows)
                                                  .ondeNaoExiste(Comando::selecao("*", "T_FX2 X").ondeColunas("X.ID", "T_FX.ID")))
                         .sql());
     EXPECT_EQ(ids(Condicoes(), QStringLiteral("T_FX2")), L({"03", "04", "05"}));
+}
+
+// A grouped sum keeps its decimals in every row, also when the first group's sum is whole (SQLite's
+// driver types the computed column by the first row it returns).
+TEST_F(FaixasNoBanco, GroupedSumsKeepTheirDecimalsAfterAWholeFirstSum)
+{
+    banco().execute(QStringLiteral("CREATE TABLE T_SOMA (K CHAR(1) NOT NULL, Q DECIMAL(15,3))"));
+    for (const char *linha : {"('A', 2)", "('A', 1)", "('B', 3.6)", "('B', 0.5)", "('C', 1.25)", "('C', 1.75)"})
+        banco().execute(QStringLiteral("INSERT INTO T_SOMA (K, Q) VALUES ") + QLatin1String(linha));
+    QStringList somas;
+    for (dao::Recordset rs = banco().openRecordset(
+             Comando::selecao(QStringLiteral("K, ") + SomaSQL(QStringLiteral("Q"), k) + QStringLiteral(" AS S"), QStringLiteral("T_SOMA"))
+                 .resto(QStringLiteral("GROUP BY K ORDER BY K"))
+                 .sql(k));
+         !rs.eof(); rs.moveNext())
+        somas << Decimal::deValor(rs.value(QStringLiteral("S"))).arredondado(3).formata(3);
+    EXPECT_EQ(somas, L({"3,000", "4,100", "3,000"}));
 }
