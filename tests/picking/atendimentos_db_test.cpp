@@ -2,6 +2,7 @@
 // removal of an order, the queries; two connections play two stations where they race.
 
 #include "Atendimentos.h"
+#include "Estacoes.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
@@ -123,28 +124,6 @@ protected:
         FiltroPendentes f{deposito()};
         f.ordemFinal = QStringLiteral("ZZZZZZZZZZ");
         return f;
-    }
-
-    // Waits until the other station waits for a lock: on PostgreSQL, as the server shows it; on
-    // SQLite, which shows no waiter, until it runs its operation, whose transaction takes the
-    // database's write lock as it begins and so comes after this station's whatever the timing.
-    // The bound is only reached by a fault.
-    template <class Estacao>
-    void esperaOutraEstacaoBloqueada(const Estacao &outra)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            if (!postgres()) {
-                if (outra.operando)
-                    return;
-            } else if (conta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                            "AND datname = current_database()")) > 0) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(postgres() ? 20 : 2));
-        }
-        ADD_FAILURE() << "the other station never waited for a lock";
     }
 
     test::ScriptedMessages msgs;
@@ -386,7 +365,7 @@ TEST_F(AtendimentoTest, TwoStationsWithOneProposedNumberFillOneService)
         c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) {
             rc = IncluiOrdem(posto, chave("2"), QStringLiteral("OE4"));
         });
-        esperaOutraEstacaoBloqueada(*c);
+        test::EsperaOutraEstacaoBloqueada(*tdb, c->operando);
     });
     c->termina();
     EXPECT_EQ(c->erro, QString());
@@ -414,7 +393,7 @@ TEST_F(AtendimentoTest, OneOrderAddedToTwoServicesAtOnceGoesToOne)
         c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) {
             rc = IncluiOrdem(posto, chave("2"), QStringLiteral("OE1"));
         });
-        esperaOutraEstacaoBloqueada(*c);
+        test::EsperaOutraEstacaoBloqueada(*tdb, c->operando);
     });
     c->termina();
     EXPECT_EQ(c->erro, QString());
@@ -493,7 +472,7 @@ TEST_F(AtendimentoTest, CancelAndConfirmationStampNeverBothHappen)
                 if (p != PassoAtendimento::AntesConfirmacao)
                     return;
                 c = std::make_unique<OutraEstacao>(*tdb, [&](const PostoEstoque &posto) { carimbou = confirma(posto, chave("1")); });
-                esperaOutraEstacaoBloqueada(*c);
+                test::EsperaOutraEstacaoBloqueada(*tdb, c->operando);
             });
             c->termina();
             EXPECT_EQ(c->erro, QString());
@@ -574,7 +553,7 @@ TEST_F(AtendimentoTest, RemovalRacingAnAddLeavesNoOrderWithoutHeader)
                 if (p != PassoAtendimento::AntesConfirmacao)
                     return;
                 c = std::make_unique<OutraEstacao>(*tdb, outra);
-                esperaOutraEstacaoBloqueada(*c);
+                test::EsperaOutraEstacaoBloqueada(*tdb, c->operando);
             };
         };
         if (retiraPrimeiro) {

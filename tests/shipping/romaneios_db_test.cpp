@@ -2,6 +2,7 @@
 // manifest's rows, and the writes (add, take off, cancel, print stamp), through stations as the
 // manifest window uses them; two connections play two stations.
 
+#include "Estacoes.h"
 #include "Expedicao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
@@ -94,26 +95,6 @@ protected:
         for (const OrdemRomaneio &o : c.ordens)
             out << o.ordem;
         return out;
-    }
-
-    // Waits until another connection waits for a lock (PostgreSQL), or a moment (SQLite).
-    void esperaOutraEstacaoBloqueada()
-    {
-        if (!postgres()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return;
-        }
-        const std::unique_ptr<dao::Database> mirante = tdb->open();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 4000) {
-            const dao::Recordset rs = mirante->openRecordset(QStringLiteral(
-                "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()"));
-            if (rs.value(0).toInt() > 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "the other station never waited for a lock";
     }
 
     test::ScriptedMessages msgs;
@@ -361,6 +342,7 @@ public:
               try {
                   auto banco = tdb.open(dao::Database::Options{5000});
                   PostoEstoque posto(*banco, QStringLiteral("01"), QStringLiteral("OUTRA"), tdb.serverKind());
+                  operando = true;
                   resultado = AdicionaOrdens(posto, c, {o}, false);
               } catch (const std::exception &e) {
                   erro = QString::fromUtf8(e.what());
@@ -376,6 +358,7 @@ public:
     }
     ResultadoAdicao resultado;
     QString erro;
+    std::atomic<bool> operando{false};   // its connection is open and its operation runs
 
 private:
     std::thread m_thread;
@@ -390,7 +373,7 @@ TEST_F(RomaneiosTest, OneOrderAddedAtOnceToTwoManifestsSitsOnOne)
         if (passo != PassoPostagem::AntesConfirmacao || outra)
             return;
         outra = std::make_unique<OutraEstacao>(*tdb, chave(R2), ordem(OE1));
-        esperaOutraEstacaoBloqueada();
+        test::EsperaOutraEstacaoBloqueada(*tdb, outra->operando);
     };
     const ResultadoAdicao r = AdicionaOrdens(p, chave(R1), {ordem(OE1)}, false);
     ASSERT_TRUE(outra);
@@ -493,18 +476,21 @@ TEST_F(RomaneiosTest, CancelAgainstAConcurrentPrintStampNeverDeletesAPrintedMani
     exp->romaneio(R1, {OE1});
     // The stamp of another station comes while the cancel holds its transaction.
     std::thread carimbo;
+    std::atomic<bool> carimbando{false};
     bool carimbou = true;
     PostoEstoque p = posto(banco());
     p.observador = [&](PassoPostagem, const QString &) {
         carimbo = std::thread([&] {
             try {
                 auto banco = tdb->open(dao::Database::Options{5000});
-                carimbou = CarimbaImpressao(posto(*banco, "OUTRA"), chave(R1));
+                const PostoEstoque outra = posto(*banco, "OUTRA");
+                carimbando = true;
+                carimbou = CarimbaImpressao(outra, chave(R1));
             } catch (const std::exception &) {
                 carimbou = false;   // SQLite: the lock wait ran out
             }
         });
-        esperaOutraEstacaoBloqueada();
+        test::EsperaOutraEstacaoBloqueada(*tdb, carimbando);
     };
     EXPECT_EQ(CancelaRomaneio(p, chave(R1)), DesfechoCancelamento::Cancelado);
     carimbo.join();

@@ -1,6 +1,7 @@
 // The generation of volumes over a range of orders, the volume list, and the change and delete
 // of one volume, through stations as the windows use them.
 
+#include "Estacoes.h"
 #include "Expedicao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
@@ -67,28 +68,6 @@ protected:
     void exemplo()
     {
         exp->ordem(OE1, {{"B", "5"}, {"A", "25"}}).atendimento(QStringLiteral("1"), {OE1});
-    }
-
-    // Waits until another connection waits for a lock (PostgreSQL), or a moment (SQLite).
-    void esperaOutraEstacaoBloqueada()
-    {
-        if (!postgres()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return;
-        }
-        // Read through a connection of its own: inside the held transaction the statistics
-        // would stay as they were when it first read them.
-        const std::unique_ptr<dao::Database> mirante = tdb->open();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 4000) {
-            const dao::Recordset rs = mirante->openRecordset(QStringLiteral(
-                "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()"));
-            if (rs.value(0).toInt() > 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "the other station never waited for a lock";
     }
 
     test::ScriptedMessages msgs;
@@ -225,6 +204,7 @@ public:
               try {
                   auto banco = tdb.open(dao::Database::Options{5000});
                   PostoEstoque posto(*banco, QStringLiteral("01"), QStringLiteral("OUTRA"), tdb.serverKind());
+                  operando = true;
                   resultado = GeraVolumes(posto, f);
               } catch (const std::exception &e) {
                   erro = QString::fromUtf8(e.what());
@@ -240,6 +220,7 @@ public:
     }
     ResultadoGeracao resultado;
     QString erro;
+    std::atomic<bool> operando{false};   // its connection is open and its operation runs
 
 private:
     std::thread m_thread;
@@ -256,7 +237,7 @@ TEST_F(VolumesTest, TwoStationsOnOneRangeEachLeaveWholeSeries)
         if (passo != PassoPostagem::AntesConfirmacao || outra)
             return;
         outra = std::make_unique<OutraEstacao>(*tdb, faixa());
-        esperaOutraEstacaoBloqueada();
+        test::EsperaOutraEstacaoBloqueada(*tdb, outra->operando);
     };
     const ResultadoGeracao r = GeraVolumes(p, faixa());
     ASSERT_TRUE(outra);
