@@ -1,22 +1,15 @@
 #pragma once
-// The partner register on the demo database in an MDI area, logged in as the own company
-// 01, with scripted message boxes and the end of the program counted instead of done; helpers
-// to type, press Enter, look a key up and read the maintenance buttons.
+// The partner register on the window fixture over the demo database, logged in as the own
+// company 01; helpers to type, look a key up and read the maintenance buttons.
 
 #include "Digitacao.h"
-#include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaSobTeste.h"
 
 #include "core/db/SqlLiterais.h"
-#include "core/forms/Encerramento.h"
 #include "core/forms/Foco.h"
 #include "masterdata/frmTabZQDtc.h"
-#include "shell/FabricaJanelas.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QMdiArea>
-#include <QTest>
 
 namespace zq::test {
 
@@ -34,31 +27,23 @@ inline QString Parceiro(const char *tipo, const char *codigo, const char *cgc = 
              QLatin1String(status));
 }
 
-class PartnerRegister : public SessaoTeste
+class PartnerRegister : public JanelaSobTeste<frmTabZQDtc>
 {
 protected:
-    void SetUp() override
+    void preparaDados() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
         Sessao &s = sessao();
         s.TipoEmpresaPropria = QStringLiteral("O");
         s.CodigoEmpresaPropria = QStringLiteral("00001");
         s.NomeAbrevEmpresaLogada = QStringLiteral("ARMAZEM DEMO");
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
     }
-    void TearDown() override
+    void SetUp() override
     {
-        area.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaSobTeste::SetUp();
+        mostraArea();
     }
 
+    // The register from its factory, or a window the test made, in the area shown at set-up.
     void abre(frmTabZQDtc *j = nullptr)
     {
         janela = j ? j : qobject_cast<frmTabZQDtc *>(fabricaJanela(QStringLiteral("frmTabZQDtc"))());
@@ -66,8 +51,6 @@ protected:
         janela->mostraEm(area.get());
         foca(ui().txtTipoEmpresa);
     }
-    Ui::frmTabZQDtc &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     void combo(QComboBox *c, const QString &texto)
     {
         foca(c);
@@ -99,11 +82,6 @@ protected:
     bool vermelho(QLabel *l) { return l->palette().color(QPalette::Active, QPalette::WindowText) == CorChaveAceita; }
     QString hoje() { return DataHoraServidor().date().toString(QStringLiteral("ddMMyyyy")); }
     void sql(const QString &script) { tdb->runSql(banco(), script); }
-
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQDtc *janela = nullptr;
-    ScriptedMessages msgs;
-    int fins = 0;
 };
 
 }   // namespace zq::test

@@ -1,55 +1,33 @@
 #pragma once
-// The item register on the demo database in an MDI area, with scripted message boxes and the
-// end of the program counted instead of done; helpers to type, press Enter and read rows.
+// The item register on the window fixture over the demo database, the focus on the item's code;
+// helpers to look an item up, type with Enter and read rows.
 
 #include "Digitacao.h"
-#include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaSobTeste.h"
 
-#include "core/forms/Encerramento.h"
 #include "masterdata/frmTabZQItem.h"
-#include "shell/FabricaJanelas.h"
 
-#include <QApplication>
-#include <QMdiArea>
-#include <QTest>
 #include <utility>
 
 namespace zq::test {
 
-class JanelaItemTeste : public SessaoTeste
+class JanelaItemTeste : public JanelaSobTeste<frmTabZQItem>
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        janela = qobject_cast<frmTabZQItem *>(fabricaJanela(QStringLiteral("frmTabZQItem"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        foca(ui().txtCódigoItem);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaSobTeste::SetUp();
+        abre();
+        if (!HasFatalFailure())
+            foca(ui().txtCódigoItem);
     }
 
-    Ui::frmTabZQItem &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void clica(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton); }
     void procura(const QString &codigo)
     {
         digita(ui().txtCódigoItem, codigo);
         enter();
     }
+    using JanelaSobTeste::confirma;
     // Types a text into a field and presses Enter there.
     void confirma(QLineEdit *campo, const QString &texto)
     {
@@ -127,11 +105,6 @@ protected:
         confirma(ui().txtPesoLiquido, QStringLiteral("1"));
         confirma(ui().txtPesoBruto, QStringLiteral("1,02"));
     }
-
-    ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQItem *janela = nullptr;
-    int fins = 0;
 };
 
 }   // namespace zq::test

@@ -4,6 +4,7 @@
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
+#include "JanelaSobTeste.h"
 #include "SessaoTeste.h"
 #include "ChamadorTeste.h"
 
@@ -54,25 +55,13 @@ public:
     int checagens = 0;
 };
 
-class CepRegister : public test::SessaoTeste
+class CepRegister : public test::JanelaSobTeste<frmTabZQCep>
 {
 protected:
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    }
-    void TearDown() override
-    {
-        area.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
+        JanelaSobTeste::SetUp();
+        mostraArea();
     }
 
     // The register opened on its own, as the menu opens it, with the focus in the code.
@@ -90,8 +79,6 @@ protected:
         return c;
     }
 
-    Ui::frmTabZQCep &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     void procura(const QString &codigo)
     {
         digita(ui().txtCEP, codigo);
@@ -150,11 +137,6 @@ protected:
         digita(ui().txtCidade, cidade);
         confirmaEstado(uf);
     }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQCep *janela = nullptr;
-    int fins = 0;
 };
 
 const QString CodigoInvalido = QStringLiteral("Código inválido, deve ser numérico");

@@ -44,7 +44,6 @@ protected:
         ui().txtTelefone1->setText(QStringLiteral("(11) 3333-4444"));
         ui().txtObservação->setText(QStringLiteral("NOVO"));
     }
-    void clica(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     QString coluna(const QString &tipo, const QString &codigo, const QString &col)
     {
         const dao::Recordset rs = banco().openRecordset(

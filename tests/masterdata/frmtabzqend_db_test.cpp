@@ -64,7 +64,6 @@ protected:
         e().txtPais->setEditText(QStringLiteral("BR"));
     }
     void numero(const QString &n) { tecla(e().txtCodEnd, n); }
-    void clica(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     QString mantem()
     {
         QString s;

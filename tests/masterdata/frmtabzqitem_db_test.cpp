@@ -2,15 +2,9 @@
 
 #include "Digitacao.h"
 #include "ItemTeste.h"
-#include "ScriptedMessages.h"
-#include "SessaoTeste.h"
-
-#include "core/forms/Encerramento.h"
-#include "masterdata/frmTabZQItem.h"
-#include "shell/FabricaJanelas.h"
+#include "JanelaItemTeste.h"
 
 #include <QApplication>
-#include <QMdiArea>
 #include <QTest>
 
 using namespace zq;
@@ -19,58 +13,7 @@ using zq::test::foca;
 
 namespace {
 
-class ItemRegister : public test::SessaoTeste
-{
-protected:
-    void SetUp() override
-    {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        janela = qobject_cast<frmTabZQItem *>(fabricaJanela(QStringLiteral("frmTabZQItem"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        foca(ui().txtCódigoItem);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        defineFimPrograma({});
-        SessaoTeste::TearDown();
-    }
-
-    Ui::frmTabZQItem &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void procura(const QString &codigo)
-    {
-        digita(ui().txtCódigoItem, codigo);
-        enter();
-    }
-    QString manutencao()
-    {
-        QString s;
-        s += ui().cmdIncluir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-');
-        s += ui().cmdAlterar->isEnabled() ? QLatin1Char('A') : QLatin1Char('-');
-        s += ui().cmdExcluir->isEnabled() ? QLatin1Char('E') : QLatin1Char('-');
-        return s;
-    }
-    // Types a text into a field and presses Enter there.
-    void confirma(QLineEdit *campo, const QString &texto)
-    {
-        digita(campo, texto);
-        enter();
-    }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQItem *janela = nullptr;
-    int fins = 0;
-};
+class ItemRegister : public test::JanelaItemTeste {};
 
 TEST_F(ItemRegister, ADemoItemFillsEveryFieldAndLabel)
 {

@@ -4,6 +4,7 @@
 #include "AcessoTeste.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
+#include "JanelaSobTeste.h"
 #include "SessaoTeste.h"
 #include "ChamadorTeste.h"
 
@@ -89,29 +90,20 @@ struct TelaEmp {
 QString q15(const char *t) { return QString::fromLatin1(t).leftJustified(15, QLatin1Char(' ')); }
 QString q8(const char *t) { return QString::fromLatin1(t).leftJustified(8, QLatin1Char(' ')); }
 
-class AcessosTest : public test::SessaoTeste
+class AcessosTest : public test::JanelaSobTeste<frmTabZQPer>
 {
 protected:
+    AcessosTest() : JanelaSobTeste(false) {}
+
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        // This window's station waits briefly for another's lock; the fixture's connection is the
-        // other station.
-        propria = std::move(sessao().BancoDados);
-        sessao().BancoDados = tdb->open(dao::Database::Options{300});
-        defineFimPrograma([this]() { ++fins; });
+        JanelaSobTeste::SetUp();
+        separaEstacoes();
         test::insereEmpresas(*tdb, outra());
         for (const char *u : {"DEMO", "AB", "ORIGEM", "ALVO1", "ALVO2"})
             test::insereUsuario(*tdb, outra(), u, "NULL", "NULL", "S", {QStringLiteral("01")});
         for (const char *u : {"INATIVO", "ALVO3"})
             test::insereUsuario(*tdb, outra(), u, "NULL", "NULL", "N", {});
-    }
-    void TearDown() override
-    {
-        area.reset();
-        defineFimPrograma({});
-        sessao().BancoDados = std::move(propria);
-        SessaoTeste::TearDown();
     }
 
     template <class J>
@@ -129,8 +121,6 @@ protected:
     frmTabZQPer *abrePer() { return per = abre(new frmTabZQPer); }
     frmTabZQPerEmp *abreEmp() { return emp = abre(new frmTabZQPerEmp); }
 
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void clica(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton); }
     void tecla(QLineEdit *campo, const QString &texto)
     {
         digita(campo, texto);
@@ -186,14 +176,10 @@ protected:
     }
     static QString hoje() { return DataConcessao().toString(QStringLiteral("yyyyMMdd")); }
 
-    dao::Database &outra() { return *propria; }
+    dao::Database &outra() { return outraEstacao(); }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<dao::Database> propria;
-    std::unique_ptr<QMdiArea> area;
     frmTabZQPer *per = nullptr;
     frmTabZQPerEmp *emp = nullptr;
-    int fins = 0;
 };
 
 }   // namespace

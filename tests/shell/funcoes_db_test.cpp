@@ -2,7 +2,7 @@
 
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
-#include "SessaoTeste.h"
+#include "JanelaSobTeste.h"
 
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
@@ -44,24 +44,15 @@ struct Controles {
     Grade *grdconsulta;
 };
 
-class FuncoesTest : public test::SessaoTeste
+class FuncoesTest : public test::JanelaSobTeste<frmTabZQFun>
 {
 protected:
+    FuncoesTest() : JanelaSobTeste(false) {}
+
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        // This window's station waits briefly for another's lock; the fixture's connection is the
-        // other station.
-        propria = std::move(sessao().BancoDados);
-        sessao().BancoDados = tdb->open(dao::Database::Options{300});
-        defineFimPrograma([this]() { ++fins; });
-    }
-    void TearDown() override
-    {
-        area.reset();
-        defineFimPrograma({});
-        sessao().BancoDados = std::move(propria);
-        SessaoTeste::TearDown();
+        JanelaSobTeste::SetUp();
+        separaEstacoes();
     }
 
     void abre()
@@ -77,8 +68,6 @@ protected:
     }
 
     Controles &ui() { return *controles; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void clica(QWidget *b) { QTest::mouseClick(b, Qt::LeftButton); }
     void procura(const QString &codigo)
     {
         digita(ui().txtCódigo, codigo);
@@ -91,13 +80,13 @@ protected:
     }
     void insere(const char *funcao, const char *descricao)
     {
-        outra().execute(QStringLiteral("INSERT INTO ZYMZQMENUSEL (FUNCAO, DESCRICAO, NOME, MODULO) VALUES ('%1', '%2', 'mnu', 'ZQ')")
+        outraEstacao().execute(QStringLiteral("INSERT INTO ZYMZQMENUSEL (FUNCAO, DESCRICAO, NOME, MODULO) VALUES ('%1', '%2', 'mnu', 'ZQ')")
                             .arg(QString::fromLatin1(funcao).leftJustified(8), QString::fromUtf8(descricao)));
     }
     QStringList codigos()
     {
         QStringList out;
-        dao::Recordset rs = outra().openRecordset("SELECT FUNCAO FROM ZYMZQMENUSEL ORDER BY FUNCAO");
+        dao::Recordset rs = outraEstacao().openRecordset("SELECT FUNCAO FROM ZYMZQMENUSEL ORDER BY FUNCAO");
         for (; !rs.eof(); rs.moveNext())
             out << rs.text("FUNCAO");
         return out;
@@ -110,14 +99,7 @@ protected:
             out << g->textMatrix(l, c);
         return out;
     }
-    dao::Database &outra() { return *propria; }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<dao::Database> propria;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQFun *janela = nullptr;
     std::unique_ptr<Controles> controles;
-    int fins = 0;
 };
 
 QString oito(const char *t) { return QString::fromLatin1(t).leftJustified(8, QLatin1Char(' ')); }
@@ -148,7 +130,7 @@ TEST_F(FuncoesTest, CodesAreStoredAsTypedBlankFilledTo8)
         EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtCódigo; }));
     }
     EXPECT_EQ(codigos(), (QStringList{" 7      ", "12345678", "7       ", "7 1     "}));
-    dao::Recordset rs = outra().openRecordset("SELECT DESCRICAO, NOME FROM ZYMZQMENUSEL WHERE FUNCAO = '7       '");
+    dao::Recordset rs = outraEstacao().openRecordset("SELECT DESCRICAO, NOME FROM ZYMZQMENUSEL WHERE FUNCAO = '7       '");
     EXPECT_EQ(rs.text("DESCRICAO"), QStringLiteral("Funcao 7").leftJustified(80));
     EXPECT_EQ(rs.text("NOME"), QString(80, QLatin1Char(' ')));
 
@@ -160,7 +142,7 @@ TEST_F(FuncoesTest, CodesAreStoredAsTypedBlankFilledTo8)
     foca(ui().txtNome);
     EXPECT_EQ(ui().txtModulo->text(), QStringLiteral("ZQ X"));
     clica(ui().cmdAlterar);
-    rs = outra().openRecordset("SELECT MODULO FROM ZYMZQMENUSEL WHERE FUNCAO = '7       '");
+    rs = outraEstacao().openRecordset("SELECT MODULO FROM ZYMZQMENUSEL WHERE FUNCAO = '7       '");
     EXPECT_EQ(rs.text("MODULO").trimmed(), QStringLiteral("ZQ X"));
     EXPECT_EQ(fins, 0);
 }
@@ -169,7 +151,7 @@ TEST_F(FuncoesTest, BlankCodeRefusedBeforeAnyStatement)
 {
     abre();
     // Any statement now would fail and end the program.
-    outra().execute("DROP TABLE ZYMZQMENUSEL");
+    outraEstacao().execute("DROP TABLE ZYMZQMENUSEL");
     for (const char *branco : {"", "   "}) {
         msgs.clear();
         procura(QString::fromLatin1(branco));
@@ -198,7 +180,7 @@ TEST_F(FuncoesTest, DescriptionRequiredAndAnExistingCodeNotInsertedTwice)
     clica(ui().cmdIncluir);
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Registro já cadastrado, verifique e corrija")});
     EXPECT_EQ(codigos(), QStringList{oito("500")});
-    dao::Recordset rs = outra().openRecordset("SELECT DESCRICAO FROM ZYMZQMENUSEL");
+    dao::Recordset rs = outraEstacao().openRecordset("SELECT DESCRICAO FROM ZYMZQMENUSEL");
     EXPECT_EQ(rs.text("DESCRICAO"), QStringLiteral("De lá"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().txtCódigo; }));
     EXPECT_TRUE(ui().cmdLimpar->isEnabled());
@@ -231,7 +213,7 @@ TEST_F(FuncoesTest, BrowsingWrapsAtBothEnds)
     EXPECT_EQ(ui().txtDescrição->text(), QStringLiteral("1.1.1-. Funções"));
 
     // On an empty table the bounds stay in the code and nothing is shown.
-    outra().execute("DELETE FROM ZYMZQMENUSEL");
+    outraEstacao().execute("DELETE FROM ZYMZQMENUSEL");
     clica(ui().cmdAnterior);
     EXPECT_EQ(ui().txtCódigo->text(), QStringLiteral("ZZZZZZZZ"));
     EXPECT_EQ(ui().txtDescrição->text(), QStringLiteral("1.1.1-. Funções"));
@@ -244,7 +226,7 @@ TEST_F(FuncoesTest, DeleteRefusedWhileAnyCompanysGrantUsesTheCode)
 {
     insere("111", "1.1.1-. Funções");
     insere("112", "1.1.2-. Permissões a Funções");
-    outra().execute("INSERT INTO AUTORIZAMATRZ (CODIGOEMP, MATRICULA, FUNCAO) VALUES ('02', 'OUTRO          ', '111     ')");
+    outraEstacao().execute("INSERT INTO AUTORIZAMATRZ (CODIGOEMP, MATRICULA, FUNCAO) VALUES ('02', 'OUTRO          ', '111     ')");
     abre();
     procura(QStringLiteral("111"));
     clica(ui().cmdExcluir);

@@ -5,7 +5,7 @@
 #include "Digitacao.h"
 #include "Expedicao.h"
 #include "ObservacoesTeste.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
 
 #include "core/forms/Janela.h"
@@ -71,10 +71,10 @@ protected:
     void retornoFilha(const QString &palavra) override { retornos << palavra; }
 };
 
-class JanelaObservacoesTest : public test::JanelaDemoTeste
+class JanelaObservacoesTest : public test::JanelaSobTeste<frmMovZQOeb>
 {
 protected:
-    void preparaDemo() override
+    void preparaDados() override
     {
         exp = std::make_unique<test::MontaExpedicao>(banco(), tdb->serverKind());
         exp->item(QStringLiteral("A"), QStringLiteral("A-01"), 12);
@@ -86,8 +86,9 @@ protected:
     void TearDown() override
     {
         area.reset();
+        janela = nullptr;
         exp.reset();
-        test::JanelaDemoTeste::TearDown();
+        JanelaSobTeste::TearDown();
     }
 
     // The closing window's stand-in, active, with the focus on its "&Limpar".
@@ -104,9 +105,9 @@ protected:
     // The double click on an order: the notes window open with the focus on its "&Limpar".
     frmMovZQOeb *abreNotas(const QString &ordem)
     {
-        notas = pai->abreObservacao(ordem);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return foco() == notas->ui.cmdLimpar; }));
-        return notas;
+        janela = pai->abreObservacao(ordem);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return foco() == janela->ui.cmdLimpar; }));
+        return janela;
     }
     frmMovZQObsCop *copia()
     {
@@ -116,15 +117,8 @@ protected:
         return nullptr;
     }
 
-    auto &ui() { return notas->ui; }
-    QTextEdit *caixa() { return notas->ui.txtObservações; }
-    static QWidget *foco() { return QApplication::focusWidget(); }
+    QTextEdit *caixa() { return janela->ui.txtObservações; }
     static void enter(Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, m); }
-    static void clica(QPushButton *b)
-    {
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     void digitaNoTexto(const QString &texto)
     {
         test::foca(caixa());
@@ -152,18 +146,15 @@ protected:
     }
     void falhaNaSegundaLinha() { test::FalhaAoInserirObservacao(banco(), tdb->engine(), "LINHA", QStringLiteral("02")); }
 
-    test::ScriptedMessages msgs;
     std::unique_ptr<test::MontaExpedicao> exp;
-    std::unique_ptr<QMdiArea> area;
     frmMovZQBxaTeste *pai = nullptr;
-    frmMovZQOeb *notas = nullptr;
 };
 
 TEST_F(JanelaObservacoesTest, TypedNoteIsStoredInRowsOf55AndCopiedOverTheService)
 {
     mostraPai();
     abreNotas(OE1);
-    EXPECT_TRUE(notas->windowTitle().startsWith(QStringLiteral("Observação da Ordem de Expedição - DEMO (ARMAZENS) - ")));
+    EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("Observação da Ordem de Expedição - DEMO (ARMAZENS) - ")));
     EXPECT_FALSE(pai->isEnabled());
     EXPECT_FALSE(pai->entrada.isEnabled());
     EXPECT_EQ(botoes(), QStringLiteral("1000"));
@@ -188,7 +179,7 @@ TEST_F(JanelaObservacoesTest, TypedNoteIsStoredInRowsOf55AndCopiedOverTheService
     clica(ui().cmdCopiar);
     ASSERT_TRUE(QTest::qWaitFor([this] { return copia() != nullptr; }));
     frmMovZQObsCop *c = copia();
-    EXPECT_FALSE(notas->isEnabled());
+    EXPECT_FALSE(janela->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([c] { return foco() == c->ui.txtOrdemExpInicial; }));
     EXPECT_EQ(c->ui.txtOrdemExp->text(), OE1);
     EXPECT_EQ(c->ui.txtAtendimento->text(), QStringLiteral("0000000001"));
@@ -209,7 +200,7 @@ TEST_F(JanelaObservacoesTest, TypedNoteIsStoredInRowsOf55AndCopiedOverTheService
 
     // "&Fim": back to "&Copiar Observação", the unsaved text still there, nothing read again.
     enter();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return copia() == nullptr && notas->isEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return copia() == nullptr && janela->isEnabled(); }));
     EXPECT_TRUE(QTest::qWaitFor([this] { return foco() == ui().cmdCopiar; }));
     EXPECT_EQ(caixa()->toPlainText(), naoGravado);
     EXPECT_FALSE(pai->isEnabled());

@@ -4,7 +4,7 @@
 
 #include "Digitacao.h"
 #include "Expedicao.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
 
 #include "core/db/Comando.h"
@@ -29,10 +29,10 @@ const QString OE1 = QStringLiteral("0000099001");   // A 25, B 5
 const QString OE2 = QStringLiteral("0000099002");   // A 24
 const QString OE3 = QStringLiteral("0000099003");   // closed
 
-class JanelaVolumesTest : public test::JanelaDemoTeste
+class JanelaVolumesTest : public test::JanelaSobTeste<frmMovZQOeVol>
 {
 protected:
-    void preparaDemo() override
+    void preparaDados() override
     {
         test::MontaExpedicao(banco(), tdb->serverKind())
             .item(QStringLiteral("A"), QStringLiteral("A-01"), 12)
@@ -42,34 +42,19 @@ protected:
             .ordem(OE3, {{"A", "3"}}, true)
             .atendimento(QStringLiteral("1"), {OE1, OE2, OE3});
     }
-    void TearDown() override
-    {
-        area.reset();
-        test::JanelaDemoTeste::TearDown();
-    }
-
     void abre()
     {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 760);
-        janela = qobject_cast<frmMovZQOeVol *>(fabricaJanela(QStringLiteral("frmMovZQOeVol"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        JanelaSobTeste::abre(QSize(1100, 760));
         ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == janela->ui.txtUnidade; }));
     }
 
-    auto &ui() { return janela->ui; }
     Grade &lista() { return *janela->ui.grdconsultaT; }
-    static QWidget *foco() { return QApplication::focusWidget(); }
-    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    using JanelaSobTeste::confirma;
     static void confirma(QLineEdit *campo, const QString &texto)
     {
         test::digita(campo, texto);
         enter();
     }
-    static void clica(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     // Unit 01, depositor 1 and the range, each with Enter as a user types them.
     void seleciona(const QString &de, const QString &ate)
@@ -83,13 +68,7 @@ protected:
         confirma(ui().txtOrdemExpFinal, ate);
     }
 
-    void duploClique(int linha, int coluna = 1)
-    {
-        QPoint p;
-        QWidget *w = lista().localCelula(linha, coluna, &p);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-    }
+    void duploClique(int linha, int coluna = 1) { JanelaSobTeste::duploClique(lista(), linha, coluna); }
     // The detail window open in the area, or nullptr.
     frmMovZQOeVolDet *detalhe()
     {
@@ -125,10 +104,6 @@ protected:
         ASSERT_TRUE(ui().cmdCalcular->isEnabled());
         clica(ui().cmdCalcular);
     }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmMovZQOeVol *janela = nullptr;
 };
 
 const QStringList SerieExemplo = {"00001 A 12.000", "00002 A 12.000", "00003 A 1.000", "00004 B 5.000"};

@@ -7,7 +7,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "ChamadorTeste.h"
 
 #include "core/db/Comando.h"
@@ -77,10 +77,10 @@ QString textoPdf(const QString &arquivo)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class EstoquePorLocal : public test::JanelaDemoTeste
+class EstoquePorLocal : public test::JanelaSobTeste<frmConZQEst>
 {
 protected:
-    void preparaDemo() override
+    void preparaDados() override
     {
         // The tables of expected rows above are the rice and bean stock of the demo; the soybean
         // oil rows the stock plan's demo adds would only lengthen them.
@@ -92,8 +92,9 @@ protected:
     {
         EXPECT_EQ(fins, 0);
         area.reset();
+        janela = nullptr;
         principal.reset();
-        JanelaDemoTeste::TearDown();
+        JanelaSobTeste::TearDown();
     }
 
     // A balance of the demo company and unit.
@@ -104,17 +105,7 @@ protected:
                    QString::fromLatin1(quantidade), QString::fromLatin1(entrada));
     }
 
-    // The window from its factory in an MDI area of its own.
-    void abre()
-    {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1100, 700);
-        janela = qobject_cast<frmConZQEst *>(fabricaJanela(QStringLiteral("frmConZQEst"))());
-        ASSERT_NE(janela, nullptr);
-        janela->mostraEm(area.get());
-        area->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    }
+    void abre() { JanelaSobTeste::abre(QSize(1100, 700)); }
     // The depositor typed and accepted, then the query of the band as it stands.
     void consulta(const QString &depositante = QStringLiteral("1"))
     {
@@ -122,25 +113,12 @@ protected:
         clica(ui().cmdConsultar);
     }
 
-    ::Ui::frmConZQEst &ui() { return janela->ui; }
     Grade &g() { return *ui().grdconsulta; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    using JanelaSobTeste::confirma;
     void confirma(QLineEdit *campo, const QString &texto)
     {
         digita(campo, texto);
         enter();
-    }
-    void clica(QAbstractButton *b)
-    {
-        // Near the left edge: an option's click area is its mark and its caption.
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
-    void clicaTitulo(int coluna)
-    {
-        QPoint p;
-        QWidget *w = g().localCelula(0, coluna, &p);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, p);
     }
     bool temFoco(QWidget *x) { return QTest::qWaitFor([x] { return QApplication::focusWidget() == x; }); }
 
@@ -157,13 +135,7 @@ protected:
         }
         return out;
     }
-    QStringList coluna(int c)
-    {
-        QStringList out;
-        for (int l = g().fixedRows(); l < g().rows(); ++l)
-            out << g().textMatrix(l, c).trimmed();
-        return out;
-    }
+    QStringList coluna(int c) { return JanelaSobTeste::coluna(g(), c); }
     QString botoes()
     {
         QString s;
@@ -173,10 +145,7 @@ protected:
         return s;
     }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
     std::unique_ptr<mdiMain> principal;
-    frmConZQEst *janela = nullptr;
 };
 
 }   // namespace

@@ -56,7 +56,7 @@ public:
 class TransferenciaLocal : public test::JanelaEstoqueTeste<frmMovZQLoc, Mensagens>
 {
 protected:
-    void abre() { abreJanela(QStringLiteral("frmMovZQLoc")); }
+    void abre() { abreJanela(); }
 
     // Item, origin, lot, quantity and destination typed, each with Enter.
     void preenche(const QString &item, const QString &origem, const QString &lote, const QString &quantidade,

@@ -38,7 +38,7 @@ protected:
         JanelaEstoqueTeste::SetUp();
         travasDemo = test::travas(banco());   // the demo's stale lock of another window
     }
-    void abre() { abreJanela(QStringLiteral("frmMovZQLoi"), QSize(1000, 800)); }
+    void abre() { abreJanela(QSize(1000, 800)); }
 
     // The origin part typed, each field with Enter.
     void origem(const QString &item, const QString &local, const QString &lote, const QString &quantidade)

@@ -55,8 +55,8 @@ protected:
         ano = DataHoraServidor().date().year();
     }
     // The login deleted the user's item locks that a run ended during a posting left behind.
-    void preparaDemo() override { LiberaBloqueios(); }
-    void abre() { abreJanela(QStringLiteral("frmMovZQTrn")); }
+    void preparaDados() override { LiberaBloqueios(); }
+    void abre() { abreJanela(); }
 
     // Every field typed, each with Enter; the focus then rests on "&Confirma" (or "&Fim").
     void preenche(const QString &item, const char *documento, const char *numero, const char *local, const char *lote,

@@ -4,7 +4,8 @@
 // in 'fins' instead of ending the test run, the message boxes scripted, and the window of class
 // T opened from its factory in an MDI area of its own. The helpers are what the user does:
 // Enter, a click on a button, the answer to the next question, a click on a grid's title, a
-// field typed over.
+// field typed over. The message boxes are a ScriptedMessages unless a test names a subclass of
+// its own (one that acts while a box is up, for instance).
 //
 //   class Itens : public test::JanelaSobTeste<frmTabZQItem> {};
 //   TEST_F(Itens, ...) { abre(); digita(ui().txtCodigo, "X"); enter(); ... }
@@ -21,8 +22,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,7 +34,7 @@
 
 namespace zq::test {
 
-template <class T>
+template <class T, class Mensagens = ScriptedMessages>
 class JanelaSobTeste : public SessaoTeste
 {
 protected:
@@ -55,6 +58,8 @@ protected:
     {
         area.reset();   // the area owns the window
         janela = nullptr;
+        if (m_outraEstacao)
+            sessao().BancoDados = std::move(m_outraEstacao);
         defineFimPrograma({});
         SessaoTeste::TearDown();
     }
@@ -78,16 +83,40 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
     }
 
+    // Two stations: the windows' station gets a connection of its own that waits briefly
+    // (300 ms) for another's lock, and the connection the fixture logged in with becomes the
+    // other station, outraEstacao().
+    void separaEstacoes()
+    {
+        m_outraEstacao = std::move(sessao().BancoDados);
+        sessao().BancoDados = tdb->open(dao::Database::Options{300});
+    }
+    dao::Database &outraEstacao() { return *m_outraEstacao; }
+
+    // An MDI area shown with no window yet, for tests that open their windows into it.
+    void mostraArea(QSize tamanho = QSize(1100, 760))
+    {
+        area = std::make_unique<QMdiArea>();
+        area->resize(tamanho);
+        area->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    }
+
     auto &ui() { return janela->ui; }
     static QWidget *foco() { return QApplication::focusWidget(); }
 
     // Enter on the control with the focus.
     static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    // A click on a button, as the mouse gives it.
+    // A click on a button, as the mouse gives it. A box's or an option's click area is its mark
+    // and its caption, so those are clicked near their left edge, not in the middle of a wide
+    // control.
     static void clica(QAbstractButton *botao)
     {
         ASSERT_TRUE(botao->isVisible() && botao->isEnabled()) << botao->objectName().toStdString();
-        QTest::mouseClick(botao, Qt::LeftButton);
+        if (qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao))
+            QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(8, botao->height() / 2));
+        else
+            QTest::mouseClick(botao, Qt::LeftButton);
     }
     // The answer to the next question a message box asks: Yes unless told.
     void confirma(Resposta resposta = Resposta::Sim) { msgs.answers.append(resposta); }
@@ -145,13 +174,14 @@ protected:
             static_assert(sizeof(T) == 0, "the window has no grdconsulta: name the grid");
     }
 
-    ScriptedMessages msgs;
+    Mensagens msgs;
     int fins = 0;   // program ends asked for
     std::unique_ptr<QMdiArea> area;
     T *janela = nullptr;
 
 private:
     bool m_comDemo;
+    std::unique_ptr<dao::Database> m_outraEstacao;
 };
 
 }   // namespace zq::test
