@@ -16,7 +16,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
@@ -43,39 +43,28 @@ namespace {
 const QString NotaArroz = QStringLiteral("0000097001");
 const QString NotaFeijao = QStringLiteral("0000097002");
 
-class Estrada : public test::JanelaDemoTeste
+class Estrada : public test::JanelaSobTeste<frmMovZQSep>
 {
 protected:
     void SetUp() override
     {
-        JanelaDemoTeste::SetUp();
+        JanelaSobTeste::SetUp();
         test::RetiraConsultasDemo(banco(), tdb->serverKind());
         ASSERT_TRUE(pasta.isValid());
     }
     void TearDown() override
     {
         area.reset();
-        JanelaDemoTeste::TearDown();
+        sep = nullptr;
+        JanelaSobTeste::TearDown();
     }
 
-    template <class J>
-    J *abreJanela(const char *nome)
-    {
-        auto *j = qobject_cast<J *>(fabricaJanela(QString::fromLatin1(nome))());
-        EXPECT_NE(j, nullptr);
-        if (!j)
-            return nullptr;
-        j->mostraEm(area.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        return j;
-    }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    using JanelaSobTeste::confirma;
     void confirma(QLineEdit *campo, const QString &texto)
     {
         test::digita(campo, texto);
         enter();
     }
-    QWidget *foco() { return QApplication::focusWidget(); }
     long conta(const QString &sql) { return banco().openRecordset(sql).value(0).toLongLong(); }
 
     // The order number the import gave an invoice of depositor 00001.
@@ -147,10 +136,8 @@ protected:
         EXPECT_EQ(test::travas(banco()), travasDemo) << quando;
     }
 
-    test::ScriptedMessages msgs;
     test::ScriptedPrintDialog dialogo;
     QTemporaryDir pasta;
-    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     frmMovZQSep *sep = nullptr;
     QStringList travasDemo;
 };
@@ -161,8 +148,7 @@ TEST_F(Estrada, FromAnOrderFileToAPrintedPickingList)
 {
     test::FotoEstoque inicio = test::fotografaEstoque(banco());
     travasDemo = test::travas(banco());
-    area->resize(1100, 760);
-    area->show();
+    mostraArea();
 
     // 1. An order file of two invoices: 12 sacks of rice; 1000 kg of beans, more than the storage holds.
     ArquivoOrdens arquivo;
@@ -175,7 +161,7 @@ TEST_F(Estrada, FromAnOrderFileToAPrintedPickingList)
     }
     arquivo.grava(pasta.filePath(QStringLiteral("NF.TXT")));
     {
-        frmMovZQImp *imp = abreJanela<frmMovZQImp>("frmMovZQImp");
+        frmMovZQImp *imp = abreNaArea<frmMovZQImp>(QStringLiteral("frmMovZQImp"));
         ASSERT_NE(imp, nullptr);
         confirma(imp->ui.txtUnidade, QStringLiteral("01"));
         confirma(imp->ui.txtCódigoEmpresa, QStringLiteral("00001"));
@@ -197,7 +183,7 @@ TEST_F(Estrada, FromAnOrderFileToAPrintedPickingList)
 
     // 2. A service of both orders; the beans' order out of the transfer and the plan, then back.
     msgs.clear();
-    sep = abreJanela<frmMovZQSep>("frmMovZQSep");
+    sep = abreNaArea<frmMovZQSep>(QStringLiteral("frmMovZQSep"));
     ASSERT_NE(sep, nullptr);
     confirma(sep->ui.txtUnidade, QStringLiteral("01"));
     confirma(sep->ui.txtCódigoEmpresa, QStringLiteral("1"));

@@ -2,7 +2,7 @@
 // (insert, re-stamp, delete), clicked as a user clicks it.
 
 #include "Digitacao.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
 
 #include "core/grid/Grade.h"
@@ -21,10 +21,10 @@ using zq::test::foca;
 
 namespace {
 
-class AcessoEmpresasTitulos : public test::JanelaDemoTeste
+class AcessoEmpresasTitulos : public test::JanelaSobTeste<frmTabZQPerEmp>
 {
 protected:
-    void preparaDemo() override
+    void preparaDados() override
     {
         banco().execute(QStringLiteral("INSERT INTO EMPRESA (CODIGO, NOME, NOMEABREV, TIPOEMPRESA, CODIGOEMPRESA) "
                                        "VALUES ('02', 'FILIAL NORTE', 'NORTE', 'O', '00002')"));
@@ -37,7 +37,7 @@ protected:
     }
     void SetUp() override
     {
-        JanelaDemoTeste::SetUp();
+        JanelaSobTeste::SetUp();
         area = std::make_unique<QMdiArea>();
         area->resize(1100, 800);
         janela = new frmTabZQPerEmp;
@@ -52,11 +52,6 @@ protected:
         digita(matricula, QStringLiteral("demo"));
         QTest::keyClick(matricula, Qt::Key_Return);
     }
-    void TearDown() override
-    {
-        area.reset();
-        JanelaDemoTeste::TearDown();
-    }
     QPushButton *botao(const char *nome) { return janela->findChild<QPushButton *>(QString::fromLatin1(nome)); }
     QStringList empresas() const
     {
@@ -65,13 +60,7 @@ protected:
             out << grade->textMatrix(l, 0);
         return out;
     }
-    void clicaTitulo(int c)
-    {
-        QPoint centro;
-        QWidget *w = grade->localCelula(0, c, &centro);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, centro);
-    }
+    void clicaTitulo(int c) { JanelaSobTeste::clicaTitulo(*grade, c); }
     // Company codes, text descending at the first click and ascending at the second.
     void confereOrdenacao(const QStringList &crescente)
     {
@@ -90,9 +79,6 @@ protected:
         QTest::mouseClick(botao(acao), Qt::LeftButton);
     }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQPerEmp *janela = nullptr;
     QLineEdit *matricula = nullptr, *empresa = nullptr;
     Grade *grade = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "Expedicao.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 
@@ -28,26 +28,9 @@
 namespace zq {
 namespace {
 
-class EstradaExpedicao : public test::JanelaDemoTeste
+class EstradaExpedicao : public test::JanelaSobTeste<frmMovZQBxa>
 {
 protected:
-    void TearDown() override
-    {
-        area.reset();
-        test::JanelaDemoTeste::TearDown();
-    }
-
-    template <class J>
-    J *abreJanela(const char *nome)
-    {
-        auto *j = qobject_cast<J *>(fabricaJanela(QString::fromLatin1(nome))());
-        EXPECT_NE(j, nullptr);
-        if (!j)
-            return nullptr;
-        j->mostraEm(area.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        return j;
-    }
     template <class J>
     void fecha(J *j)
     {
@@ -55,13 +38,12 @@ protected:
         j->ui.cmdFim->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return moldura.isNull(); }));
     }
-    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    using JanelaSobTeste::confirma;
     static void confirma(QLineEdit *campo, const QString &texto)
     {
         test::digita(campo, texto);
         enter();
     }
-    static QWidget *foco() { return QApplication::focusWidget(); }
     long conta(const QString &sql) { return banco().openRecordset(sql).value(0).toLongLong(); }
     void invariantes(const char *quando)
     {
@@ -69,8 +51,6 @@ protected:
         EXPECT_EQ(test::travas(banco()), travasDemo) << quando;
     }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     test::FotoEstoque inicio;
     QStringList travasDemo;
 };
@@ -79,8 +59,7 @@ TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
 {
     inicio = test::fotografaEstoque(banco());
     travasDemo = test::travas(banco());
-    area->resize(1100, 760);
-    area->show();
+    mostraArea();
 
     // 1. An order of 12 sacks of rice for a client, carried by carrier 00001, in a confirmed service.
     test::OrdemTeste o = test::OrdemTeste::nota(QStringLiteral("0000098001"), QStringLiteral("00001"));
@@ -100,7 +79,7 @@ TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
 
     // 2. The volumes, by the item's package of 6.
     {
-        frmMovZQOeVol *vol = abreJanela<frmMovZQOeVol>("frmMovZQOeVol");
+        frmMovZQOeVol *vol = abreNaArea<frmMovZQOeVol>(QStringLiteral("frmMovZQOeVol"));
         ASSERT_NE(vol, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == vol->ui.txtUnidade; }));
         confirma(vol->ui.txtUnidade, QStringLiteral("01"));
@@ -128,7 +107,7 @@ TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
 
     // 4. The closing: the service's order issued from the shipping location and the service closed.
     msgs.clear();
-    frmMovZQBxa *bxa = abreJanela<frmMovZQBxa>("frmMovZQBxa");
+    frmMovZQBxa *bxa = abreNaArea<frmMovZQBxa>(QStringLiteral("frmMovZQBxa"));
     ASSERT_NE(bxa, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == bxa->ui.txtUnidade; }));
     confirma(bxa->ui.txtUnidade, QStringLiteral("01"));

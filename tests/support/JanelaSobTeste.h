@@ -102,6 +102,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
     }
 
+    // Another of the program's windows from its factory, in the fixture's area, active: the
+    // windows a road goes through from one step to the next.
+    template <class J>
+    J *abreNaArea(const QString &nome)
+    {
+        auto *j = qobject_cast<J *>(fabricaJanela(nome)());
+        EXPECT_NE(j, nullptr) << nome.toStdString();
+        if (!j)
+            return nullptr;
+        j->mostraEm(area.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        return j;
+    }
+
     auto &ui() { return janela->ui; }
     static QWidget *foco() { return QApplication::focusWidget(); }
 
