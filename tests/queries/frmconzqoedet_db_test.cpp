@@ -4,12 +4,14 @@
 // the queries' fixture and the shipping builder; the demo road runs on the demo database.
 
 #include "CapacidadeGrade.h"
+#include "ChamadorTeste.h"
 #include "ConsultaOrdensTeste.h"
 #include "Expedicao.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/forms/JanelaConsulta.h"
 #include "queries/OrdensDetalhadas.h"
 #include "queries/frmConZQOeDet.h"
@@ -318,6 +320,37 @@ TEST_F(Detalhada, RangeRefusalsInTheirOrder)
     EXPECT_EQ(ui().txtOrdemExpInicial->text(), QStringLiteral("0000000000"));
     EXPECT_EQ(ui().txtNotaFiscalInicial->text(), QStringLiteral("0000001 01"));
     EXPECT_EQ(botoes(), QStringLiteral("C--"));   // no invoice in that range
+}
+
+TEST_F(Detalhada, F2ListsTheOrdersAndInvoicesOfTheDepositorTyped)
+{
+    abre();
+    depositante(QStringLiteral("12"));
+    struct Caso {
+        QLineEdit *campo;
+        QString titulo, primeiro;
+        QWidget *depois;
+    };
+    const std::vector<Caso> casos = {
+        {ui().txtOrdemExpInicial, "Selecione um Nº de Ordem de Expedição", "0001200103", ui().txtOrdemExpFinal},
+        {ui().txtNotaFiscalFinal, "Selecione um Nº de Nota Fiscal", "0000000103", ui().cmdConsultar},
+    };
+    for (const Caso &c : casos) {
+        test::foca(c.campo);
+        test::PressionaF2<frmGridAll>(*area, c.campo, [&](frmGridAll &l) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
+            EXPECT_EQ(l.windowTitle(), c.titulo);
+            const Grade &lista = *l.ui.grdconsulta;
+            EXPECT_EQ(lista.rows(), 1 + 5);   // the five orders of 00012, newest first; not 00013's
+            EXPECT_EQ(lista.textMatrix(1, 0).trimmed(), c.primeiro);
+            QPoint p;
+            QWidget *w = l.ui.grdconsulta->localCelula(1, 0, &p);
+            QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+        });
+        EXPECT_EQ(c.campo->text(), c.primeiro);
+        EXPECT_EQ(foco(), c.depois);
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
 }
 
 // --- the fill ------------------------------------------------------------------------------------
