@@ -5,7 +5,6 @@
 #include "core/dialogs/frmGridAll.h"
 #include "queries/OrdensDetalhadas.h"
 #include "stock/CamposDepositante.h"
-#include "stock/Depositantes.h"
 
 namespace zq {
 
@@ -86,23 +85,12 @@ void frmConZQOeDet::depositanteMudou()
     grade()->hide();
 }
 
-bool frmConZQOeDet::checaTipo()
-{
-    // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
+bool frmConZQOeDet::checaTipo() { return ChecaTipoDepositante(*this, *ui.txtTipoEmpresa, ui.txtCódigoEmpresa); }
 
+// An inactive depositor is warned of at every check, the quiet replay of each consult too.
 bool frmConZQOeDet::checaDepositante()
 {
-    // An inactive depositor is warned of at every check, the quiet replay of each consult too.
-    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
-        return falha(recusa);
-    vaiPara(ui.txtUnidadeInicial);
-    return true;
+    return ChecaDepositante(*this, *ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa, ui.txtUnidadeInicial);
 }
 
 void frmConZQOeDet::preparaLeitura(InstantaneoConsulta &i)
