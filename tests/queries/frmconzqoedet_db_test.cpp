@@ -41,7 +41,7 @@ protected:
     //   unit 01, carrier 00300: 103 in a confirmed service;
     //   unit 02, carrier 00300: an order numbered 103 as well, in no service.
     // Depositor 00013 has an order of its own; 00015 is inactive; 00016 has an order in a blank
-    // unit.
+    // unit; 00123 has none.
     void preparaDados() override
     {
         ordens()
@@ -49,6 +49,7 @@ protected:
             .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
             .depositante(QStringLiteral("00015"), QStringLiteral("DEPOSITANTE INATIVO"))
             .depositante(QStringLiteral("00016"), QStringLiteral("DEPOSITANTE SEM UNIDADE"))
+            .depositante(QStringLiteral("00123"), QStringLiteral("DEPOSITANTE CENTO E VINTE E TRES"))
             .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
             .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"))
             .parceiro(QStringLiteral("C"), QStringLiteral("00100"), QStringLiteral("CLIENTE CEM"))
@@ -230,7 +231,8 @@ TEST_F(Detalhada, TheDepositorAsTypedAndChecked)
         QWidget *foco;
     };
     const std::vector<Caso> casos = {
-        {"123", "00123", "", {TextoDepositanteNaoCadastrado}, ui().txtCódigoEmpresa},
+        {"123", "00123", "DEPOSITANTE CENTO E VINTE E TRES", {}, ui().txtUnidadeInicial},
+        {"99", "00099", "", {TextoDepositanteNaoCadastrado}, ui().txtCódigoEmpresa},
         {"12", "00012", "DEPOSITANTE DOZE", {}, ui().txtUnidadeInicial},
         {"ABC", "ABC", "", {TextoDepositanteInvalido}, ui().txtCódigoEmpresa},
         {"", "", "", {TextoDepositanteInvalido}, ui().txtCódigoEmpresa},
@@ -251,7 +253,7 @@ TEST_F(Detalhada, TheDepositorAsTypedAndChecked)
         EXPECT_EQ(msgs.texts(), QStringList{TextoDepositanteInativo});
     }
     // A depositor not registered stops the consult before it reads anything.
-    depositante(QStringLiteral("123"));
+    depositante(QStringLiteral("99"));
     msgs.clear();
     clica(ui().cmdConsultar);
     EXPECT_EQ(msgs.texts(), QStringList{TextoDepositanteNaoCadastrado});
