@@ -37,6 +37,25 @@ QString AplicaDepositante(const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome
     return {};
 }
 
+bool ChecaTipoDepositante(Formulario &janela, const QLineEdit &tipo, QWidget *codigo)
+{
+    // The field is hidden: the focus goes to the depositor code either way.
+    const QString recusa = ConfereTipoDepositante(tipo.text());
+    if (!recusa.isEmpty())
+        return janela.falha(recusa, codigo);
+    janela.vaiPara(codigo);
+    return true;
+}
+
+bool ChecaDepositante(Formulario &janela, const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome, QWidget *apos)
+{
+    if (const QString recusa = AplicaDepositante(tipo, codigo, nome); !recusa.isEmpty())
+        return janela.falha(recusa);
+    if (apos)
+        janela.vaiPara(apos);
+    return true;
+}
+
 void RegistraCamposDepositante(Formulario &janela, const CamposDepositante &c, QWidget *apos)
 {
     Formulario *f = &janela;
@@ -54,24 +73,11 @@ void RegistraCamposDepositante(Formulario &janela, const CamposDepositante &c, Q
         })
         .seletor([] { AbreEscolhaUnidade(); });
     f->campo(c.tipo)
-        .checa([f, c](ModoValidacao) {
-            // The field is hidden: the focus goes to the depositor code either way.
-            const QString recusa = ConfereTipoDepositante(c.tipo->text());
-            if (!recusa.isEmpty())
-                return f->falha(recusa, c.codigo);
-            f->vaiPara(c.codigo);
-            return true;
-        })
+        .checa([f, c](ModoValidacao) { return ChecaTipoDepositante(*f, *c.tipo, c.codigo); })
         .proximo({c.codigo})
         .seletor(depositantes);
     f->campo(c.codigo)
-        .checa([f, c, apos](ModoValidacao) {
-            const QString recusa = AplicaDepositante(*c.tipo, *c.codigo, *c.nome);
-            if (!recusa.isEmpty())
-                return f->falha(recusa);
-            f->vaiPara(apos);
-            return true;
-        })
+        .checa([f, c, apos](ModoValidacao) { return ChecaDepositante(*f, *c.tipo, *c.codigo, *c.nome, apos); })
         .rotulo(c.rotuloCodigo)
         .seletor(depositantes);
 }

@@ -21,6 +21,12 @@ QString AplicaUnidade(QLineEdit &unidade);
 // accepted.
 QString AplicaDepositante(const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome);
 
+// The checks of a band's hidden type field and depositor code, for a window that registers the
+// fields itself (the query windows' bands): a refusal shows its text (the type's sends the focus
+// to the code); a pass moves the focus on, to the code from the type and to 'apos' from the code.
+bool ChecaTipoDepositante(Formulario &janela, const QLineEdit &tipo, QWidget *codigo);
+bool ChecaDepositante(Formulario &janela, const QLineEdit &tipo, QLineEdit &codigo, QLabel &nome, QWidget *apos = nullptr);
+
 // The unit and depositor fields of a window's band, as the shipping windows take them.
 struct CamposDepositante {
     QLineEdit *unidade;

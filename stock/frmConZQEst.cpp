@@ -80,20 +80,12 @@ void frmConZQEst::depositanteMudou()
     grade()->hide();
 }
 
-bool frmConZQEst::checaTipo()
-{
-    // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
+bool frmConZQEst::checaTipo() { return ChecaTipoDepositante(*this, *ui.txtTipoEmpresa, ui.txtCódigoEmpresa); }
 
 bool frmConZQEst::checaDepositante()
 {
-    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
-        return falha(recusa);
+    if (!ChecaDepositante(*this, *ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa))
+        return false;
     ui.cmdConsultar->setEnabled(true);
     return true;
 }

@@ -133,10 +133,13 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
     QWidget *consultar = controle(QStringLiteral("cmdConsultar"));
     QWidget *fim = controle(QStringLiteral("cmdFim"));
 
-    // The band: its Enter chain ends on "&Consultar" (or "&Fim" while that is off, when asked).
+    // The band: its Enter chain ends on "&Consultar" (or, while that is off, on the control the
+    // window names, "&Fim" when asked).
     FaixaSelecao::Registro registro;
     registro.aposUltimo = {consultar};
-    if (m_opcoes.enterFinalParaFim)
+    if (m_opcoes.enterFinalSenao)
+        registro.aposUltimo.append(m_opcoes.enterFinalSenao.data());
+    else if (m_opcoes.enterFinalParaFim)
         registro.aposUltimo.append(fim);
     registro.tiraAspasAoSair = m_opcoes.tiraAspasAoSair;
     if (m_opcoes.passaFocoSemConsultar)
@@ -231,8 +234,10 @@ void JanelaConsulta::consulta()
 
     limpaResultados();
     DesabilitaBotoes();
-    habilita(QStringLiteral("cmdLimpar"), false);
-    habilita(QStringLiteral("cmdFim"), false);
+    if (!m_opcoes.limparFimNaConsulta) {
+        habilita(QStringLiteral("cmdLimpar"), false);
+        habilita(QStringLiteral("cmdFim"), false);
+    }
     Ampulheta ampulheta;
     m_grade->setEnabled(false);
     m_grade->hide();

@@ -156,8 +156,14 @@ public:
         int colunasFixasAoFim = 0;
         int linhaAtualAoFim = -1;   // -1: the first data row
         int colunaAtualAoFim = 0;
-        // The last band field's Enter goes to "&Consultar" or, when that is off, to "&Fim".
+        // The last band field's Enter goes to "&Consultar" or, when that is off, to "&Fim"
+        // (enterFinalParaFim) or to the control named in enterFinalSenao (which wins); with
+        // neither, to "&Consultar" alone.
         bool enterFinalParaFim = false;
+        QPointer<QWidget> enterFinalSenao;
+        // "&Limpar" and "&Fim" stay enabled while a consult runs (the busy window still ignores
+        // their clicks until it ends).
+        bool limparFimNaConsulta = false;
         // The focus after printing: "&Fim" unless a control is named.
         QPointer<QWidget> focoAposImpressao;
         // The menu entry is disabled too while the export window is loaded.

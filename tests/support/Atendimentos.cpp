@@ -120,7 +120,7 @@ QStringList atendimentosDoDepositante(dao::Database &db, const ChaveDepositante 
 
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
 {
-    for (const char *tabela : {"ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPNF", "ORDEMEXP"})
+    for (const char *tabela : {"ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPVOL", "ORDEMEXPNF", "ORDEMEXP"})
         db.execute(Comando::exclusao(QString::fromLatin1(tabela))
                        .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
                        .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))

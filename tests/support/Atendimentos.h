@@ -56,7 +56,7 @@ private:
 int linhasDoAtendimento(dao::Database &db, const QString &tabela, const atendimento::ChaveAtendimento &chave);
 // The service's order numbers (trimmed), ordered.
 QStringList ordensDoAtendimento(dao::Database &db, const atendimento::ChaveAtendimento &chave);
-// The services and orders the demo keeps for the order queries (depositor 00004) removed, for the
+// The services, orders and volumes the demo keeps for the order queries (depositor 00004) removed, for the
 // picking tests that count every service and order of the demo.
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor);
 // The service numbers of the depositor's headers, ordered.

@@ -1,0 +1,95 @@
+#pragma once
+// "Consulta Ordens de Expedição detalhadas": one depositor's orders line by line, by unit and
+// carrier, each order with its client, invoice, emission and closed flag, one row per item with
+// its unit gross weight, quantity, packed quantity and line weight, and a closing row per order
+// with its item count and weight; optionally only the orders in the states ticked. Its SELECT,
+// the side read of the packed quantities, the grid and the report lines. Plain functions,
+// called by frmConZQOeDet and by the tests without the window.
+
+#include "core/forms/JanelaConsulta.h"
+#include "core/forms/PreenchimentoAgrupado.h"
+
+#include <QString>
+#include <vector>
+
+namespace zq {
+
+class CacheConsulta;
+
+namespace ordensDetalhadas {
+
+// The band's fields as the snapshot names them.
+inline const QString TipoEmpresa = QStringLiteral("txtTipoEmpresa");
+inline const QString CodigoEmpresa = QStringLiteral("txtCódigoEmpresa");
+inline const QString UnidadeInicial = QStringLiteral("txtUnidadeInicial");
+inline const QString UnidadeFinal = QStringLiteral("txtUnidadeFinal");
+inline const QString DataInicial = QStringLiteral("txtInicial");
+inline const QString DataFinal = QStringLiteral("txtFinal");
+inline const QString OrdemInicial = QStringLiteral("txtOrdemExpInicial");
+inline const QString OrdemFinal = QStringLiteral("txtOrdemExpFinal");
+inline const QString NotaInicial = QStringLiteral("txtNotaFiscalInicial");
+inline const QString NotaFinal = QStringLiteral("txtNotaFiscalFinal");
+// The state boxes, in the order their conditions and report texts go.
+inline const QString SemAtendimento = QStringLiteral("chkSemAtendimento");
+inline const QString ATransferir = QStringLiteral("chkATransferir");
+inline const QString EmExpedicao = QStringLiteral("chkEmExpedicao");
+inline const QString Expedidas = QStringLiteral("chkExpedidas");
+inline const QString SemVolumes = QStringLiteral("chkSemVolumes");
+// What the window adds to the snapshot: the login company and the depositor's name shown.
+inline const QString Empresa = QStringLiteral("empresa");
+inline const QString NomeEmpresa = QStringLiteral("lblNomeEmpresa");
+
+inline constexpr int LarguraUnidade = 8;
+inline constexpr int LarguraNumero = 10;
+inline const QString UnidadeFinalPadrao = QStringLiteral("ZZZZZZZZ");
+inline const QString NumeroFinalPadrao = QStringLiteral("9999999999");
+
+// The pick lists of F2 on the order and invoice fields: the depositor's orders (their number or
+// their invoice) with the emission date as the name, newest first.
+inline const QString TituloListaOrdens = QStringLiteral("Selecione um Nº de Ordem de Expedição");
+inline const QString TituloListaNotas = QStringLiteral("Selecione um Nº de Nota Fiscal");
+QString ListaOrdensDepositante(const QString &empresa, const QString &tipo, const QString &depositante);
+QString ListaNotasDepositante(const QString &empresa, const QString &tipo, const QString &depositante);
+
+// The kinds of grid rows, by their tags.
+namespace tag {
+inline const QString Transportadora = QStringLiteral("TR");
+inline const QString Ordem = QStringLiteral("OE");
+inline const QString Item = QStringLiteral("IT");
+inline const QString Total = QStringLiteral("TT");
+}   // namespace tag
+
+}   // namespace ordensDetalhadas
+
+// The main SELECT: the order lines whose item has a weight row, then those without (weight 0),
+// each half with the band's selection and the state condition, by unit, carrier and order.
+class ConsultaOrdensDetalhadas : public ConsultaSql
+{
+public:
+    QString principal(const InstantaneoConsulta &i) const override;
+};
+
+// The side read of the packed quantities: per unit, order and item of the consult's depositor and
+// ranges, the sum of its volumes' quantities (QTD_VOLUMES).
+QString VolumesOrdensDetalhadas(const InstantaneoConsulta &i);
+
+// The grid: 9 columns and 3 title rows; then the rows of the main SELECT with the carrier and
+// order breaks, the packed quantities looked up in `volumes`. Returns the count of records.
+inline constexpr int ColunasOrdensDetalhadas = 9;
+inline constexpr int TitulosOrdensDetalhadas = 3;
+void MontaGradeOrdensDetalhadas(SaidaConsulta &saida);
+int PreencheOrdensDetalhadas(SaidaConsulta &saida, FonteRegistros &registros, const LeituraLateral &volumes,
+                             CacheConsulta &cache);
+
+// The report: the title, its suffix at column 47 (the ticked states), the header's lines between
+// the title and the closing rule, the value the line counter continues from, the page-break
+// margin and the lines of one grid row.
+inline const QString TituloOrdensDetalhadas = QStringLiteral("ORDENS DE EXPEDIÇÃO DETALHADAS POR DEPOSITANTE");
+inline constexpr int ColunaSufixoOrdensDetalhadas = 47;
+inline constexpr int LinhasCabecalhoOrdensDetalhadas = 12;
+inline constexpr int MargemOrdensDetalhadas = 4;
+QString SufixoOrdensDetalhadas(const InstantaneoConsulta &i);
+std::vector<LinhaImpressa> CabecalhoOrdensDetalhadas(const InstantaneoConsulta &i);
+std::vector<LinhaImpressa> LinhasRelatorioOrdensDetalhadas(const LinhaGrade &linha);
+
+}   // namespace zq

@@ -1,0 +1,136 @@
+#include "queries/frmConZQOeDet.h"
+
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "queries/OrdensDetalhadas.h"
+#include "stock/CamposDepositante.h"
+
+namespace zq {
+
+using namespace ordensDetalhadas;
+
+frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
+{
+    ui.setupUi(this);
+
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto unidades = [] { AbreEscolhaUnidade(); };
+    // The order and invoice lists show the orders of the depositor typed at that moment.
+    const auto ordens = [this] {
+        AbreListaEscolha(TituloListaOrdens, ListaOrdensDepositante(sessao().EmpresaLogada, ui.txtTipoEmpresa->text(),
+                                                                   ui.txtCódigoEmpresa->text()));
+    };
+    const auto notas = [this] {
+        AbreListaEscolha(TituloListaNotas, ListaNotasDepositante(sessao().EmpresaLogada, ui.txtTipoEmpresa->text(),
+                                                                 ui.txtCódigoEmpresa->text()));
+    };
+
+    campoFaixa(ui.txtTipoEmpresa, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"))
+        .checa([this](ModoValidacao) { return checaTipo(); })
+        .seletor(depositantes);
+    // The depositor check pads the code itself, after telling an empty code from zero.
+    campoFaixa(ui.txtCódigoEmpresa, TipoCampoFaixa::Livre, 5, QStringLiteral("00000"))
+        .checa([this](ModoValidacao) { return checaDepositante(); })
+        .seletor(depositantes);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
+             QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+             ui.txtUnidadeFinal);
+    campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
+    parFaixa(ui.txtInicial, ui.txtFinal);
+    campoFaixa(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, LarguraNumero).seletor(ordens);
+    campoFaixa(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, LarguraNumero, NumeroFinalPadrao).seletor(ordens);
+    parFaixa(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal,
+             QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtOrdemExpInicial);
+    campoFaixa(ui.txtNotaFiscalInicial, TipoCampoFaixa::Numero, LarguraNumero).seletor(notas);
+    campoFaixa(ui.txtNotaFiscalFinal, TipoCampoFaixa::Numero, LarguraNumero, NumeroFinalPadrao).seletor(notas);
+    parFaixa(ui.txtNotaFiscalInicial, ui.txtNotaFiscalFinal,
+             QStringLiteral("Nota Fiscal inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtNotaFiscalInicial);
+    for (QAbstractButton *caixa : {static_cast<QAbstractButton *>(ui.chkSemAtendimento), static_cast<QAbstractButton *>(ui.chkATransferir),
+                                   static_cast<QAbstractButton *>(ui.chkEmExpedicao), static_cast<QAbstractButton *>(ui.chkExpedidas),
+                                   static_cast<QAbstractButton *>(ui.chkSemVolumes)})
+        caixaMarcacao(caixa);
+    defineConsulta(std::make_unique<ConsultaOrdensDetalhadas>());
+
+    // The grid takes no focus look: its hint alone, emptied on leaving.
+    campo(ui.grdconsulta)
+        .foco(EstiloFoco::Nenhum)
+        .aoEntrar([this] { dica(ui.grdconsulta->statusTip()); })
+        .aoSair([this] { dica(QString()); });
+
+    Opcoes o;
+    o.empresaNaLegenda = EmpresaNaLegenda::Abreviada;
+    o.semMovimento = false;
+    o.gradeNaAbertura = true;
+    o.mantemFocoAoFim = true;
+    o.linhaAtualAoFim = 1;
+    o.enterFinalSenao = ui.txtCódigoEmpresa;
+    o.limparFimNaConsulta = true;
+    preparaConsulta(QStringLiteral("Consulta Ordens de Expedição detalhadas"), o);
+
+    for (QLineEdit *c : {ui.txtTipoEmpresa, ui.txtCódigoEmpresa})
+        connect(c, &QLineEdit::textChanged, this, [this] { depositanteMudou(); });
+}
+
+// Another depositor: its result is not the one shown. The buttons keep their state: the report
+// and the export read the last consult's own snapshot.
+void frmConZQOeDet::depositanteMudou()
+{
+    grade()->setEnabled(false);
+    grade()->hide();
+}
+
+bool frmConZQOeDet::checaTipo() { return ChecaTipoDepositante(*this, *ui.txtTipoEmpresa, ui.txtCódigoEmpresa); }
+
+// An inactive depositor is warned of at every check, the quiet replay of each consult too.
+bool frmConZQOeDet::checaDepositante()
+{
+    return ChecaDepositante(*this, *ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa, ui.txtUnidadeInicial);
+}
+
+void frmConZQOeDet::preparaLeitura(InstantaneoConsulta &i)
+{
+    i.textos.insert(Empresa, sessao().EmpresaLogada);
+    i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text());
+}
+
+void frmConZQOeDet::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeOrdensDetalhadas(saida); }
+
+void frmConZQOeDet::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+{
+    // The packed quantities of the whole consult in one read, looked up by the fill.
+    LeituraLateral volumes;
+    volumes.le(sessao().banco(), VolumesOrdensDetalhadas(i),
+               {QStringLiteral("UNIDADE"), QStringLiteral("NUMERO_OE"), QStringLiteral("COD_ITEM")});
+    RegistrosDoRecordset registros(rs);
+    PreencheOrdensDetalhadas(saida, registros, volumes, cache());
+}
+
+void frmConZQOeDet::limpaSelecao() { ui.lblNomeEmpresa->clear(); }
+
+QString frmConZQOeDet::tituloRelatorio(const InstantaneoConsulta &) const { return TituloOrdensDetalhadas; }
+
+QString frmConZQOeDet::sufixoTitulo(const InstantaneoConsulta &i) const { return SufixoOrdensDetalhadas(i); }
+
+int frmConZQOeDet::colunaSufixoTitulo(const InstantaneoConsulta &) const { return ColunaSufixoOrdensDetalhadas; }
+
+std::vector<LinhaImpressa> frmConZQOeDet::cabecalhoRelatorio(const InstantaneoConsulta &i) const
+{
+    return CabecalhoOrdensDetalhadas(i);
+}
+
+int frmConZQOeDet::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoOrdensDetalhadas; }
+
+int frmConZQOeDet::margemPagina(const InstantaneoConsulta &) const { return MargemOrdensDetalhadas; }
+
+std::vector<LinhaImpressa> frmConZQOeDet::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return LinhasRelatorioOrdensDetalhadas(linha);
+}
+
+}   // namespace zq
