@@ -7,6 +7,8 @@
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
+#include "queries/frmConZQOea.h"
+#include "queries/frmConZQOeb.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
@@ -88,6 +90,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
     registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
+    registraJanela(QStringLiteral("frmConZQOea"), [] { return new frmConZQOea; });
+    registraJanela(QStringLiteral("frmConZQOeb"), [] { return new frmConZQOeb; });
 }
 
 }   // namespace zq

@@ -39,6 +39,8 @@ namespace {
 const QHash<QString, QString> FocoInicial = {
     {"frmConTabCon", "txtMatriculaInicial"},
     {"frmConZQEst", "txtCódigoEmpresa"},
+    {"frmConZQOea", "txtDataAtInicial"},
+    {"frmConZQOeb", "txtDataAtInicial"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},
