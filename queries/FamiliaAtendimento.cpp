@@ -353,6 +353,19 @@ std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool ence
     return t;
 }
 
+std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens)
+{
+    std::vector<TituloFamilia> t = {{linha, 3, Esquerda, QStringLiteral("Cliente")},
+                                    {linha, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
+                                    {linha, 5, Centro, QStringLiteral("Emissão")},
+                                    {linha, 6, Esquerda, QStringLiteral("Número NF")},
+                                    {linha, 7, Esquerda, QStringLiteral("Cidade")},
+                                    {linha, 8, Esquerda, QStringLiteral("UF")}};
+    if (itens)
+        t.push_back({linha, 9, DireitaTopo, QStringLiteral("Nº de Itens")});
+    return t;
+}
+
 namespace {
 const QString DataMedida = QStringLiteral("99/99/9999");
 }
@@ -408,13 +421,10 @@ LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool 
                                             {3, 4, Esquerda, QStringLiteral("U/M")},
                                             {3, 5, DireitaTopo, QStringLiteral("Quantidade")}});
     else
-        l.titulos.insert(l.titulos.end(), {{3, 3, Esquerda, QStringLiteral("Cliente")},
-                                            {3, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
-                                            {3, 5, Centro, QStringLiteral("Emissão")},
-                                            {3, 6, Esquerda, QStringLiteral("Número NF")},
-                                            {3, 7, Esquerda, QStringLiteral("Cidade")},
-                                            {3, 8, Esquerda, QStringLiteral("UF")},
-                                            {3, 9, DireitaTopo, QStringLiteral("Nº de Itens")}});
+    {
+        const std::vector<TituloFamilia> ordem = TitulosOrdem(3, true);
+        l.titulos.insert(l.titulos.end(), ordem.begin(), ordem.end());
+    }
     l.atendimento = LinhaServico(encerramento);
     l.detalhe = produtos ? LinhaProduto() : LinhaOrdem();
     return l;
@@ -476,6 +486,15 @@ LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta 
              QStringLiteral("DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial) + ate + i.texto(CodigoEmpresaFinal)},
             {colunaTransportadora,
              QStringLiteral("TRANSPORTADORA DE: ") + i.texto(CodigoTranspInicial) + ate + i.texto(CodigoTranspFinal)}};
+}
+
+LinhaImpressa SelecaoDatasAtendimento(const InstantaneoConsulta &i, const QString &datasAtendimento, int colunaOrdens)
+{
+    return {{1, TextoSelecaoDatas(datasAtendimento, i.texto(DataAtInicial), i.texto(DataAtFinal),
+                                  datasAtendimento + QStringLiteral(": TODAS "))},
+            {colunaOrdens, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial), i.texto(DataFinal),
+                                             QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
+            {109, SelecaoAtendimentos(i)}};
 }
 
 QString SelecaoAtendimentos(const InstantaneoConsulta &i)

@@ -297,6 +297,9 @@ QString TextoDataGrade(const QVariant &valor);
 // emission, invoice, city, state, number of items in columns 1 to 9) and the item row of the
 // per-product layout (item, description, unit of measure, quantity in columns 2 to 5).
 std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool encerramento);
+// The order's titles on a title row: "Cliente" to "UF" in columns 3 to 8, "Nº de Itens" in 9 when
+// asked.
+std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens);
 LinhaFamilia LinhaServico(bool encerramento);
 LinhaFamilia LinhaOrdem();
 LinhaFamilia LinhaProduto();
@@ -320,6 +323,9 @@ std::vector<LinhaImpressa> TitulosGrupos(bool transportadoraPrimeiro);
 // The selection line of the unit, depositor and carrier ranges at the columns given.
 LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta &i, int colunaUnidade,
                                                       int colunaDepositante, int colunaTransportadora);
+// The first selection line of the family's reports: the service's date pair at 1 (its words, e.g.
+// "EMISSÃO DE ATEN."), the order's emission dates at the column given, the service range at 109.
+LinhaImpressa SelecaoDatasAtendimento(const InstantaneoConsulta &i, const QString &datasAtendimento, int colunaOrdens);
 // "ATENDIMENTO DE: ... ATÉ ...", "ORDEM DE EXPEDIÇÃO DE: ... ATÉ ...", "CLIENTE DE: ... ATÉ ...".
 QString SelecaoAtendimentos(const InstantaneoConsulta &i);
 QString SelecaoOrdens(const InstantaneoConsulta &i);

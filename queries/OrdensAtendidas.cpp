@@ -1,7 +1,6 @@
 #include "queries/OrdensAtendidas.h"
 
 #include "core/db/Comando.h"
-#include "core/forms/FaixaSelecao.h"
 
 #include <QStringList>
 
@@ -62,11 +61,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsul
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
-    linhas.push_back({{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ATEN."), i.texto(DataAtInicial), i.texto(DataAtFinal),
-                                            QStringLiteral("EMISSÃO DE ATEN.: TODAS "))},
-                      {51, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial),
-                                             i.texto(DataFinal), QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
-                      {109, SelecaoAtendimentos(i)}});
+    linhas.push_back(SelecaoDatasAtendimento(i, QStringLiteral("EMISSÃO DE ATEN."), 51));
     LinhaImpressa segunda = SelecaoUnidadeDepositanteTransportadora(i, 1, 36, 69);
     segunda.push_back({105, SelecaoOrdens(i)});
     linhas.push_back(segunda);
@@ -97,11 +92,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
-    linhas.push_back({{1, TextoSelecaoDatas(QStringLiteral("BAIXA DE ATEN."), i.texto(DataAtInicial), i.texto(DataAtFinal),
-                                            QStringLiteral("BAIXA DE ATEN.: TODAS "))},
-                      {50, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial),
-                                             i.texto(DataFinal), QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
-                      {109, SelecaoAtendimentos(i)}});
+    linhas.push_back(SelecaoDatasAtendimento(i, QStringLiteral("BAIXA DE ATEN."), 50));
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 50, 109));
     linhas.push_back({{1, SelecaoClientes(i)}, {50, SelecaoOrdens(i)}});
     linhas.push_back({});

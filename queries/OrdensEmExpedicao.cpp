@@ -73,17 +73,13 @@ LeiauteFamilia montaLeiaute(int nivel, bool porTransportadora)
     l.colunas = nivel == OrdemProduto ? 10 : 7;
     l.linhasTitulo = 5;
     l.titulos = TitulosServico(porTransportadora, false);
-    if (nivel == OrdemProduto)
-        l.titulos.insert(l.titulos.end(), {{3, 3, Esquerda, QStringLiteral("Cliente")},
-                                            {3, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
-                                            {3, 5, Centro, QStringLiteral("Emissão")},
-                                            {3, 6, Esquerda, QStringLiteral("Número NF")},
-                                            {3, 7, Esquerda, QStringLiteral("Cidade")},
-                                            {3, 8, Esquerda, QStringLiteral("UF")},
-                                            {4, 2, Esquerda, QStringLiteral("Produto")},
+    if (nivel == OrdemProduto) {
+        const std::vector<TituloFamilia> ordem = TitulosOrdem(3, false);
+        l.titulos.insert(l.titulos.end(), ordem.begin(), ordem.end());
+        l.titulos.insert(l.titulos.end(), {{4, 2, Esquerda, QStringLiteral("Produto")},
                                             {4, 5, Esquerda, QStringLiteral("U/M")},
                                             {4, 6, DireitaTopo, QStringLiteral("Quantidade")}});
-    else
+    } else
         l.titulos.insert(l.titulos.end(), {{3, 2, Esquerda, QStringLiteral("Produto")},
                                             {3, 4, Esquerda, QStringLiteral("U/M")},
                                             {4, 3, Esquerda, QStringLiteral("Cliente")},
@@ -176,11 +172,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta 
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
-    linhas.push_back({{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ATEN."), i.texto(DataAtInicial), i.texto(DataAtFinal),
-                                            QStringLiteral("EMISSÃO DE ATEN.: TODAS "))},
-                      {51, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial),
-                                             i.texto(DataFinal), QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
-                      {109, SelecaoAtendimentos(i)}});
+    linhas.push_back(SelecaoDatasAtendimento(i, QStringLiteral("EMISSÃO DE ATEN."), 51));
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 51, 109));
     linhas.push_back({{1, SelecaoOrdens(i)}});
     linhas.push_back({});

@@ -17,13 +17,15 @@
 #include "queries/frmConZQOeb.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zq;
 using atendimento::Estado;
+using test::aparadas;
+using test::em;
+using test::textoPdf;
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -145,25 +147,6 @@ QString ordemLinha(const char *cliente, const char *nome, const char *nota, cons
     return QStringLiteral("OE||%1|%2|%3|0001200%4|%5/01/2024|0000000%4|SAO PAULO|SP|%6")
         .arg(QLatin1String(tipo), QLatin1String(cliente), QLatin1String(nome), QLatin1String(nota), QLatin1String(dia))
         .arg(itens);
-}
-
-// A line of the report as the recorder keeps it: texts at their columns.
-QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
-
-QStringList aparadas(const QStringList &l)
-{
-    QStringList out;
-    for (const QString &s : l)
-        out << SemBrancosFinais(s);
-    return out;
 }
 
 }   // namespace
@@ -467,15 +450,7 @@ TEST_F(Expedidas, F2OnTheClientEndPicksAClient)
         EXPECT_TRUE(b.ui.CheckTipo_2->isChecked());
         EXPECT_FALSE(b.ui.CheckTipo_1->isChecked());
         EXPECT_FALSE(b.ui.CheckTipo_3->isChecked());
-        QTest::mouseClick(b.ui.cmdConsultar, Qt::LeftButton);
-        for (int l = 1; l < b.grade().rows(); ++l)
-            if (b.grade().textMatrix(l, 1) == QLatin1String("00007")) {
-                QPoint p;
-                QWidget *w = b.grade().localCelula(l, 1, &p);
-                QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-                return;
-            }
-        ADD_FAILURE() << "client 00007 not listed";
+        EXPECT_TRUE(test::EscolheParceiro(b, QStringLiteral("00007"))) << "client 00007 not listed";
     });
     EXPECT_EQ(ui().txtCódigoClienteFinal->text(), QStringLiteral("00007"));
     EXPECT_EQ(ui().txtTipoClienteFinal->text(), QStringLiteral("C"));
@@ -553,16 +528,6 @@ protected:
 };
 using ComAtendimentoDemo = DemoTeste<frmConZQOea>;
 using ExpedidasDemo = DemoTeste<frmConZQOeb>;
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }   // namespace
 
