@@ -5,12 +5,15 @@
 // here once:
 //
 // - the band's fields by name, their widths, the pick lists of their F2 and the conditions their
-//   ranges make;
+//   ranges make, declared on a window at once (DeclaraFaixa);
+// - the SELECT list, FROM, GROUP BY and ORDER BY of the services with their orders or items;
 // - the grid: title rows, the kinds of rows with their tags, cells, bold cells and sizing texts
 //   are data of each window (LeiauteFamilia); the fill writes them on the grouped fill, with the
 //   first- and second-level group rows, the service row, the window's inner levels (an order or
 //   a product heading its lines, a product's total) and the detail rows;
-// - the report lines of the group rows and of the blank row between first-level groups.
+// - the report lines of the group rows and of the blank row between first-level groups, and of
+//   the service, order and item rows with their header titles;
+// - the two layouts (per order, per item) of the windows that have only those.
 //
 // Plain functions and data: the windows and the tests call them without widgets.
 
