@@ -10,7 +10,9 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/JanelaConsulta.h"
+#include "shell/mdiMain.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/OrdensAtendidas.h"
 #include "queries/frmConZQOea.h"
@@ -578,5 +580,37 @@ TEST_F(ExpedidasDemo, TheDefaultBandPrintedToPdfHoldsTheClientAndOrderRanges)
     EXPECT_TRUE(terceira[0].contains(
         QRegularExpression(QStringLiteral("^\\s*CLIENTE DE: 00000 ATÉ 99999\\s+ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999\\s*$"))))
         << terceira[0].toStdString();
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ExpedidasDemo, BothWindowsFromTheirMenuEntriesAndTheShippedGridHandedToTheExport)
+{
+    auto principal = std::make_unique<mdiMain>();
+    principal->show();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    struct Entrada {
+        const char *menu, *codigo, *legenda;
+    };
+    for (const Entrada &e : {Entrada{"mnuConZQOea", "313", "Ordens de Expedição Atendidas - DEMO (ARMAZENS GERAIS) - "},
+                             Entrada{"mnuConZQOeb", "315", "Ordens de Expedição Expedidas - DEMO (ARMAZENS GERAIS) - "}}) {
+        QAction *entrada = principal->acao(QLatin1String(e.menu));
+        ASSERT_NE(entrada, nullptr) << e.menu;
+        entrada->trigger();
+        ASSERT_NE(principal->area()->activeSubWindow(), nullptr) << e.menu;
+        auto *w = qobject_cast<JanelaConsulta *>(principal->area()->activeSubWindow()->widget());
+        ASSERT_NE(w, nullptr) << e.menu;
+        EXPECT_EQ(w->codigoFuncao(), QLatin1String(e.codigo));
+        EXPECT_TRUE(w->windowTitle().startsWith(QString::fromUtf8(e.legenda))) << w->windowTitle().toStdString();
+    }
+    // The shipped orders' grid goes to the export window, which takes it as its source.
+    auto *w = qobject_cast<frmConZQOeb *>(principal->area()->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->ui.cmdConsultar, Qt::LeftButton);
+    ASSERT_TRUE(w->ui.cmdGeraArq->isEnabled());
+    QTest::mouseClick(w->ui.cmdGeraArq, Qt::LeftButton);
+    EXPECT_NE(qobject_cast<frmTabExpGrid *>(principal->area()->activeSubWindow()->widget()), nullptr);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    principal->close();
     EXPECT_EQ(fins, 0);
 }
