@@ -4,11 +4,69 @@
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/lookups/CacheConsulta.h"
 
 namespace zq::familia {
 
 // ---- the band ----------------------------------------------------------------------------------
+
+void DeclaraFaixa(JanelaConsulta &j, const CamposFamilia &c)
+{
+    const auto atendimentos = [] { AbreListaEscolha(TituloListaAtendimentos, ListaAtendimentos(sessao().EmpresaLogada)); };
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto ordens = [] { AbreListaEscolha(TituloListaOrdens, ListaOrdensComAtendimento(sessao().EmpresaLogada)); };
+    const auto empresas = [](int tipo) { return [tipo] { AbreBuscaCDT(tipo); }; };
+    const QString d = QStringLiteral("D"), t = QStringLiteral("T"), cl = QStringLiteral("C");
+
+    j.campoFaixa(c.dataAtInicial, TipoCampoFaixa::Data);
+    j.campoFaixa(c.dataAtFinal, TipoCampoFaixa::Data);
+    j.campoFaixa(c.dataInicial, TipoCampoFaixa::Data);
+    j.campoFaixa(c.dataFinal, TipoCampoFaixa::Data);
+    j.campoFaixa(c.atendimentoInicial, TipoCampoFaixa::Numero, LarguraAtendimento).seletor(atendimentos);
+    j.campoFaixa(c.atendimentoFinal, TipoCampoFaixa::Numero, LarguraAtendimento, AtendimentoFinalPadrao).seletor(atendimentos);
+    j.campoFaixa(c.unidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    j.campoFaixa(c.unidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    // A company pair: the hidden types with their letter, the codes with the picker of the kind.
+    const auto empresa = [&](QWidget *tipoInicio, QWidget *tipoFim, QWidget *inicio, QWidget *fim, const QString &letra,
+                             int caixa) {
+        j.campoFaixa(tipoInicio, TipoCampoFaixa::Tipo, 1, letra);
+        j.campoFaixa(tipoFim, TipoCampoFaixa::Tipo, 1, letra);
+        j.campoFaixa(inicio, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(empresas(caixa));
+        j.campoFaixa(fim, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(empresas(caixa));
+    };
+    empresa(c.tipoEmpresaInicial, c.tipoEmpresaFinal, c.codigoEmpresaInicial, c.codigoEmpresaFinal, d, 1);
+    empresa(c.tipoTranspInicial, c.tipoTranspFinal, c.codigoTranspInicial, c.codigoTranspFinal, t, 3);
+    const bool clientes = c.codigoClienteInicial != nullptr;
+    if (clientes)
+        empresa(c.tipoClienteInicial, c.tipoClienteFinal, c.codigoClienteInicial, c.codigoClienteFinal, cl, 2);
+    j.campoFaixa(c.ordemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
+    j.campoFaixa(c.ordemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
+
+    // The date pairs check on their end fields; the ranges after every date, in this order.
+    j.parFaixa(c.dataAtInicial, c.dataAtFinal);
+    j.parFaixa(c.dataInicial, c.dataFinal);
+    j.parFaixa(c.atendimentoInicial, c.atendimentoFinal,
+               QStringLiteral("O número do Atendimento inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+               c.atendimentoFinal);
+    j.parFaixa(c.unidadeInicial, c.unidadeFinal,
+               QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+               c.unidadeFinal);
+    j.parFaixa(c.codigoEmpresaInicial, c.codigoEmpresaFinal,
+               QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+               c.codigoEmpresaInicial, c.tipoEmpresaInicial, c.tipoEmpresaFinal);
+    j.parFaixa(c.codigoTranspInicial, c.codigoTranspFinal,
+               QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
+               c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
+    if (clientes)
+        j.parFaixa(c.codigoClienteInicial, c.codigoClienteFinal,
+                   QStringLiteral("Código de Cliente inicial deve ser menor ou igual a final. Verifique e corrija"),
+                   c.codigoClienteInicial, c.tipoClienteInicial, c.tipoClienteFinal);
+    j.parFaixa(c.ordemExpInicial, c.ordemExpFinal,
+               QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
+               c.ordemExpInicial);
+}
 
 QString ListaAtendimentos(const QString &empresa)
 {
@@ -73,6 +131,13 @@ void FaixaTransportadora(Condicoes &c, const InstantaneoConsulta &i)
                           i.texto(CodigoTranspFinal), LarguraCodigo);
 }
 
+void FaixaCliente(Condicoes &c, const InstantaneoConsulta &i)
+{
+    c.ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA"),
+                          i.texto(TipoClienteInicial), i.texto(CodigoClienteInicial), i.texto(TipoClienteFinal),
+                          i.texto(CodigoClienteFinal), LarguraCodigo);
+}
+
 void FaixaOrdem(Condicoes &c, const InstantaneoConsulta &i)
 {
     c.ondeFaixaCodigo(QStringLiteral("ORDEMEXP.NUMERO_OE"), i.texto(OrdemExpInicial), i.texto(OrdemExpFinal), LarguraOrdem);
@@ -100,6 +165,69 @@ QString ColunasTransportadora(bool transportadoraPrimeiro)
 QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor)
 {
     return zq::SomaSQL(coluna, servidor) + QStringLiteral(" AS ") + alias;
+}
+
+QString SelecaoServicos(const ColunasServicos &k, bool transportadoraPrimeiro, const QString &servidor)
+{
+    QString c = QStringLiteral("ATENDIMENTO.UNIDADE AS UNIDADE, ") + ColunasDepositante(transportadoraPrimeiro)
+                + QStringLiteral(", SUPAEMPR.AEMPR_RAZAO_SOCIAL AS NOME_DEPOSITANTE, ");
+    if (!k.ordens)
+        c += ColunasTransportadora(transportadoraPrimeiro) + QStringLiteral(", ");
+    c += QStringLiteral("ATENDIMENTO.ATENDIMENTO AS ATENDIMENTO, ATENDIMENTO.DATA_EMISSAO AS DATA_EMISSAO_AT, "
+                        "ATENDIMENTO.DATA_IMPRESSAO AS DATA_IMPRESSAO, ATENDIMENTO.DATA_CONFIRMACAO AS DATA_CONFIRMACAO");
+    if (k.encerramento)
+        c += QStringLiteral(", ATENDIMENTO.DATA_ENCERRAMENTO AS DATA_ENCERRAMENTO");
+    if (k.ordens)
+        c += QStringLiteral(", ATENDIMENTODET.NUMERO_OE AS NUMERO_OE, ORDEMEXP.DATA_EMISSAO_OE AS DATA_EMISSAO, "
+                            "ORDEMEXP.NUMERO_NFF AS NUMERO_NFF, ")
+             + ColunasTransportadora(transportadoraPrimeiro)
+             + QStringLiteral(", ORDEMEXP.TIPO_EMPRESA AS TIPO_CLIENTE, ORDEMEXP.COD_EMPRESA AS CLIENTE, "
+                              "ORDEMEXP.END_ENTR_PEDIDO AS END_ENTR_PEDIDO");
+    if (!k.produtos)
+        c += QStringLiteral(", COUNT(DISTINCT ORDEMEXPNF.COD_ITEM) AS NUMITENS");
+    else
+        c += QStringLiteral(", ORDEMEXPNF.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao, "
+                            "ENGAITCD.AITCD_UNID_MEDIDA AS UnidMedida, ")
+             + SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), QStringLiteral("Quantidade"), servidor);
+    return c;
+}
+
+QString OrigemServicos(bool produtos)
+{
+    return produtos ? QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ENGAITCD, ORDEMEXP, ORDEMEXPNF, SUPAEMPR")
+                    : QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, SUPAEMPR");
+}
+
+QString AgrupamentoServicos(const ColunasServicos &k, bool transportadoraPrimeiro, const QString &ultimasChaves)
+{
+    const QString datas = QStringLiteral("ATENDIMENTO.ATENDIMENTO, ATENDIMENTO.DATA_EMISSAO, ATENDIMENTO.DATA_IMPRESSAO, "
+                                         "ATENDIMENTO.DATA_CONFIRMACAO, ")
+                          + (k.encerramento ? QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO, ") : QString());
+    const QString depositante = QStringLiteral("ATENDIMENTO.UNIDADE, ATENDIMENTO.TIPO_DEPOSITANTE, ATENDIMENTO.DEPOSITANTE, "
+                                               "SUPAEMPR.AEMPR_RAZAO_SOCIAL, ");
+    const QString produto = QStringLiteral("ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA");
+    QString agrupa;
+    if (k.ordens) {
+        agrupa = depositante + datas
+                 + QStringLiteral("ATENDIMENTODET.NUMERO_OE, ORDEMEXP.DATA_EMISSAO_OE, ORDEMEXP.NUMERO_NFF, ORDEMEXP.TIPO_TRANS, "
+                                  "ORDEMEXP.TRANSPORTADORA, ORDEMEXP.TIPO_EMPRESA, ORDEMEXP.COD_EMPRESA, "
+                                  "ORDEMEXP.END_ENTR_PEDIDO");
+        if (k.produtos)
+            agrupa += QStringLiteral(", ") + produto;
+    } else {
+        agrupa = depositante + QStringLiteral("ORDEMEXP.TIPO_TRANS, ORDEMEXP.TRANSPORTADORA, ") + datas + produto;
+    }
+
+    QString ordem = transportadoraPrimeiro ? QStringLiteral("ORDEMEXP.TIPO_TRANS, ORDEMEXP.TRANSPORTADORA, "
+                                                            "ATENDIMENTO.TIPO_DEPOSITANTE, ATENDIMENTO.DEPOSITANTE")
+                                           : QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE, ATENDIMENTO.DEPOSITANTE, "
+                                                            "ORDEMEXP.TIPO_TRANS, ORDEMEXP.TRANSPORTADORA");
+    ordem += QStringLiteral(", ATENDIMENTO.UNIDADE, ATENDIMENTO.ATENDIMENTO, ");
+    if (!ultimasChaves.isEmpty())
+        ordem += ultimasChaves;
+    else
+        ordem += k.produtos ? QStringLiteral("ORDEMEXPNF.COD_ITEM") : QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE");
+    return QStringLiteral("GROUP BY ") + agrupa + QStringLiteral(" ORDER BY ") + ordem;
 }
 
 // ---- the grid ----------------------------------------------------------------------------------
@@ -207,6 +335,101 @@ QString TextoDataGrade(const QVariant &valor)
     return d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
 }
 
+std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool encerramento)
+{
+    const QString depositante = QStringLiteral("Depositante");
+    const QString transportadora = QStringLiteral("Transportadora");
+    std::vector<TituloFamilia> t = {
+        {0, 3, Esquerda, transportadoraPrimeiro ? transportadora : depositante},
+        {1, 3, Esquerda, transportadoraPrimeiro ? depositante : transportadora},
+        {2, 0, Esquerda, QStringLiteral("Unidade")},
+        {2, 3, Esquerda, QStringLiteral("Atendimento")},
+        {2, 4, Centro, QStringLiteral("Emissão")},
+        {2, 5, Centro, QStringLiteral("Confirmação")},
+        {2, 6, Centro, QStringLiteral("Impressão")},
+    };
+    if (encerramento)
+        t.push_back({2, 7, Centro, QStringLiteral("Encerrado")});
+    return t;
+}
+
+std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens)
+{
+    std::vector<TituloFamilia> t = {{linha, 3, Esquerda, QStringLiteral("Cliente")},
+                                    {linha, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
+                                    {linha, 5, Centro, QStringLiteral("Emissão")},
+                                    {linha, 6, Esquerda, QStringLiteral("Número NF")},
+                                    {linha, 7, Esquerda, QStringLiteral("Cidade")},
+                                    {linha, 8, Esquerda, QStringLiteral("UF")}};
+    if (itens)
+        t.push_back({linha, 9, DireitaTopo, QStringLiteral("Nº de Itens")});
+    return t;
+}
+
+namespace {
+const QString DataMedida = QStringLiteral("99/99/9999");
+}
+
+LinhaFamilia LinhaServico(bool encerramento)
+{
+    const MedidaCelula data = MedidaFixa(DataMedida + QStringLiteral("99"));
+    LinhaFamilia l{tag::Atendimento,
+                   {{0, Esquerda, Campo(QStringLiteral("UNIDADE")), ComBrancos(5), true},
+                    {3, Esquerda, Campo(QStringLiteral("ATENDIMENTO")), ComBrancos(5), true},
+                    {4, Centro, DataCampo(QStringLiteral("DATA_EMISSAO_AT")), data, true},
+                    {5, Centro, DataCampo(QStringLiteral("DATA_CONFIRMACAO")), data, true},
+                    {6, Centro, DataCampo(QStringLiteral("DATA_IMPRESSAO")), data, true}}};
+    if (encerramento)
+        l.celulas.push_back({7, Centro, DataCampo(QStringLiteral("DATA_ENCERRAMENTO")), data, true});
+    return l;
+}
+
+LinhaFamilia LinhaOrdem()
+{
+    return {tag::Ordem,
+            {{1, Centro, Campo(QStringLiteral("TIPO_CLIENTE"))},
+             {2, Esquerda, Campo(QStringLiteral("CLIENTE"))},
+             {3, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
+             {4, Esquerda, Campo(QStringLiteral("NUMERO_OE"))},
+             {5, Centro, DataCampo(QStringLiteral("DATA_EMISSAO")), MedidaFixa(DataMedida)},
+             {6, Esquerda, Campo(QStringLiteral("NUMERO_NFF"))},
+             {7, Esquerda,
+              CidadeEntrega(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"), QStringLiteral("END_ENTR_PEDIDO"))},
+             {8, Esquerda, UfEntrega()},
+             {9, Direita, QuantidadeCampo(QStringLiteral("NUMITENS"))}}};
+}
+
+LinhaFamilia LinhaProduto()
+{
+    return {tag::Produto,
+            {{2, Esquerda, Campo(QStringLiteral("CodigoItem"))},
+             {3, Esquerda, CampoAparado(QStringLiteral("Descricao"))},
+             {4, Esquerda, Campo(QStringLiteral("UnidMedida"))},
+             {5, Direita, QuantidadeCampo(QStringLiteral("Quantidade"))}}};
+}
+
+LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento)
+{
+    LeiauteFamilia l;
+    l.transportadoraPrimeiro = transportadoraPrimeiro;
+    l.dimensionaSegundoGrupo = false;
+    l.colunas = produtos ? (encerramento ? 8 : 7) : 10;
+    l.linhasTitulo = 4;
+    l.titulos = TitulosServico(transportadoraPrimeiro, encerramento);
+    if (produtos)
+        l.titulos.insert(l.titulos.end(), {{3, 2, Esquerda, QStringLiteral("Produto")},
+                                            {3, 4, Esquerda, QStringLiteral("U/M")},
+                                            {3, 5, DireitaTopo, QStringLiteral("Quantidade")}});
+    else
+    {
+        const std::vector<TituloFamilia> ordem = TitulosOrdem(3, true);
+        l.titulos.insert(l.titulos.end(), ordem.begin(), ordem.end());
+    }
+    l.atendimento = LinhaServico(encerramento);
+    l.detalhe = produtos ? LinhaProduto() : LinhaOrdem();
+    return l;
+}
+
 LinhaFamilia LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona)
 {
     const QString tipo = nivel == 1 ? ChaveTipo : ChaveTipoDet;
@@ -265,6 +488,15 @@ LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta 
              QStringLiteral("TRANSPORTADORA DE: ") + i.texto(CodigoTranspInicial) + ate + i.texto(CodigoTranspFinal)}};
 }
 
+LinhaImpressa SelecaoDatasAtendimento(const InstantaneoConsulta &i, const QString &datasAtendimento, int colunaOrdens)
+{
+    return {{1, TextoSelecaoDatas(datasAtendimento, i.texto(DataAtInicial), i.texto(DataAtFinal),
+                                  datasAtendimento + QStringLiteral(": TODAS "))},
+            {colunaOrdens, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial), i.texto(DataFinal),
+                                             QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
+            {109, SelecaoAtendimentos(i)}};
+}
+
 QString SelecaoAtendimentos(const InstantaneoConsulta &i)
 {
     return QStringLiteral("ATENDIMENTO DE: ") + i.texto(AtendimentoInicial) + QStringLiteral(" ATÉ ") + i.texto(AtendimentoFinal);
@@ -274,6 +506,72 @@ QString SelecaoOrdens(const InstantaneoConsulta &i)
 {
     return QStringLiteral("ORDEM DE EXPEDIÇÃO DE: ") + i.texto(OrdemExpInicial) + QStringLiteral(" ATÉ ")
            + i.texto(OrdemExpFinal);
+}
+
+QString SelecaoClientes(const InstantaneoConsulta &i)
+{
+    return QStringLiteral("CLIENTE DE: ") + i.texto(CodigoClienteInicial) + QStringLiteral(" ATÉ ")
+           + i.texto(CodigoClienteFinal);
+}
+
+QString SufixoAgrupamento(bool transportadoraPrimeiro)
+{
+    return transportadoraPrimeiro ? QStringLiteral(" - AGRUPADO POR TRANSPORTADORA/DEPOSITANTE")
+                                  : QStringLiteral(" - AGRUPADO POR DEPOSITANTE/TRANSPORTADORA");
+}
+
+QString SufixoServicos(bool produtos, bool transportadoraPrimeiro)
+{
+    return (produtos ? QStringLiteral(" - DETALHADO POR PRODUTO") : QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO"))
+           + SufixoAgrupamento(transportadoraPrimeiro);
+}
+
+QString Colocadas(std::initializer_list<std::pair<int, const char *>> palavras, int comprimento)
+{
+    QString linha(comprimento, QLatin1Char(' '));
+    for (const auto &[coluna, palavra] : palavras) {
+        const QString p = QString::fromUtf8(palavra);
+        linha.replace(coluna - 1, p.size(), p);
+    }
+    return linha;
+}
+
+std::vector<LinhaImpressa> TitulosRelatorioServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento)
+{
+    std::vector<LinhaImpressa> linhas = TitulosGrupos(transportadoraPrimeiro);
+    linhas.push_back({{1, encerramento ? Colocadas({{17, "UNIDADE"}, {26, "ATENDIMENTO"}, {38, "EMISSÃO"}, {47, "CONFIRMAÇÃO"},
+                                                    {59, "IMPRESSÃO"}, {70, "ENCERRADO"}}, 78)
+                                       : Colocadas({{17, "UNIDADE"}, {26, "ATENDIMENTO"}, {38, "EMISSÃO"}, {47, "CONFIRMAÇÃO"},
+                                                    {59, "IMPRESSÃO"}}, 67)}});
+    if (produtos)
+        linhas.push_back({{1, Colocadas({{17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}, 155)}});
+    else
+        linhas.push_back({{1, Colocadas({{17, "CLIENTE"}, {81, "ORDEM EXP."}, {93, "EMISSÃO"}, {102, "NOTA FISCAL"},
+                                         {114, "CIDADE"}, {145, "UF"}}, 147)
+                                  + QStringLiteral("Nº ITENS")}});
+    return linhas;
+}
+
+std::vector<LinhaImpressa> LinhasRelatorioServicos(const LinhaGrade &linha, bool encerramento)
+{
+    std::vector<LinhaImpressa> out;
+    if (LinhaRelatorioGrupo(linha, out))
+        return out;
+    const QStringList &t = linha.textos;
+    const auto c = [&t](int k) { return t.value(k); };
+    const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
+    if (linha.tag == tag::Atendimento) {
+        LinhaImpressa l{{17, c(0)}, {26, c(3)}, {37, c(4)}, {48, c(5)}, {59, c(6)}};
+        if (encerramento)
+            l.push_back({70, c(7)});
+        out.push_back(l);
+    } else if (linha.tag == tag::Ordem) {
+        out.push_back({{17, TipoCodigo(c(1), c(2))}, {25, c(3)}, {81, c(4)}, {92, c(5)}, {103, c(6)}, {114, c(7)},
+                       {145, c(8)}, {149, direita(c(9), 7)}});
+    } else if (linha.tag == tag::Produto) {
+        out.push_back({{17, c(2)}, {34, c(3)}, {90, c(4)}, {139, direita(c(5), 17)}});
+    }
+    return out;
 }
 
 }   // namespace zq::familia

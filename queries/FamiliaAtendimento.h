@@ -5,12 +5,15 @@
 // here once:
 //
 // - the band's fields by name, their widths, the pick lists of their F2 and the conditions their
-//   ranges make;
+//   ranges make, declared on a window at once (DeclaraFaixa);
+// - the SELECT list, FROM, GROUP BY and ORDER BY of the services with their orders or items;
 // - the grid: title rows, the kinds of rows with their tags, cells, bold cells and sizing texts
 //   are data of each window (LeiauteFamilia); the fill writes them on the grouped fill, with the
 //   first- and second-level group rows, the service row, the window's inner levels (an order or
 //   a product heading its lines, a product's total) and the detail rows;
-// - the report lines of the group rows and of the blank row between first-level groups.
+// - the report lines of the group rows and of the blank row between first-level groups, and of
+//   the service, order and item rows with their header titles;
+// - the two layouts (per order, per item) of the windows that have only those.
 //
 // Plain functions and data: the windows and the tests call them without widgets.
 
@@ -23,6 +26,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -52,6 +57,13 @@ inline const QString CodigoTranspInicial = QStringLiteral("txtCódigoTranspInici
 inline const QString CodigoTranspFinal = QStringLiteral("txtCódigoTranspFinal");
 inline const QString OrdemExpInicial = QStringLiteral("txtOrdemExpInicial");
 inline const QString OrdemExpFinal = QStringLiteral("txtOrdemExpFinal");
+// The client range of the windows that have one.
+inline const QString TipoClienteInicial = QStringLiteral("txtTipoClienteInicial");
+inline const QString TipoClienteFinal = QStringLiteral("txtTipoClienteFinal");
+inline const QString CodigoClienteInicial = QStringLiteral("txtCódigoClienteInicial");
+inline const QString CodigoClienteFinal = QStringLiteral("txtCódigoClienteFinal");
+// "Detalhado por Produto": one grid row per item of a service instead of one per order.
+inline const QString Detalhado = QStringLiteral("chkDetalhado");
 // "Agrupado por": 0 "Depositante/Transportadora", 1 "Transportadora/Depositante".
 inline const QString Resumo = QStringLiteral("optResumo");
 // The login company, which the window adds to the snapshot.
@@ -66,6 +78,56 @@ inline const QString UnidadeFinalPadrao = QStringLiteral("ZZZZZZZZ");
 inline const QString CodigoInicialPadrao = QStringLiteral("00000");
 inline const QString CodigoFinalPadrao = QStringLiteral("99999");
 inline const QString OrdemFinalPadrao = QStringLiteral("9999999999");
+
+// The band's fields of a window of the family, in the order of the Enter chain. The client
+// pair is optional (between the carriers and the orders when present).
+struct CamposFamilia {
+    QWidget *dataAtInicial = nullptr, *dataAtFinal = nullptr;
+    QWidget *dataInicial = nullptr, *dataFinal = nullptr;
+    QWidget *atendimentoInicial = nullptr, *atendimentoFinal = nullptr;
+    QWidget *unidadeInicial = nullptr, *unidadeFinal = nullptr;
+    QWidget *tipoEmpresaInicial = nullptr, *tipoEmpresaFinal = nullptr;
+    QWidget *codigoEmpresaInicial = nullptr, *codigoEmpresaFinal = nullptr;
+    QWidget *tipoTranspInicial = nullptr, *tipoTranspFinal = nullptr;
+    QWidget *codigoTranspInicial = nullptr, *codigoTranspFinal = nullptr;
+    QWidget *tipoClienteInicial = nullptr, *tipoClienteFinal = nullptr;
+    QWidget *codigoClienteInicial = nullptr, *codigoClienteFinal = nullptr;
+    QWidget *ordemExpInicial = nullptr, *ordemExpFinal = nullptr;
+};
+// Declares the fields on the window's band: kinds, widths, defaults, the pick lists and pickers
+// of F2, the two date pairs and the ranges with their messages, in the family's order.
+void DeclaraFaixa(JanelaConsulta &janela, const CamposFamilia &campos);
+// The fields of a Designer form that names them as the family does.
+template <class Ui>
+CamposFamilia CamposDaFaixa(Ui &ui)
+{
+    CamposFamilia c;
+    c.dataAtInicial = ui.txtDataAtInicial;
+    c.dataAtFinal = ui.txtDataAtFinal;
+    c.dataInicial = ui.txtInicial;
+    c.dataFinal = ui.txtFinal;
+    c.atendimentoInicial = ui.txtAtendimentoInicial;
+    c.atendimentoFinal = ui.txtAtendimentoFinal;
+    c.unidadeInicial = ui.txtUnidadeInicial;
+    c.unidadeFinal = ui.txtUnidadeFinal;
+    c.tipoEmpresaInicial = ui.txtTipoEmpresaInicial;
+    c.tipoEmpresaFinal = ui.txtTipoEmpresaFinal;
+    c.codigoEmpresaInicial = ui.txtCódigoEmpresaInicial;
+    c.codigoEmpresaFinal = ui.txtCódigoEmpresaFinal;
+    c.tipoTranspInicial = ui.txtTipoTranspInicial;
+    c.tipoTranspFinal = ui.txtTipoTranspFinal;
+    c.codigoTranspInicial = ui.txtCódigoTranspInicial;
+    c.codigoTranspFinal = ui.txtCódigoTranspFinal;
+    if constexpr (requires { ui.txtCódigoClienteInicial; }) {
+        c.tipoClienteInicial = ui.txtTipoClienteInicial;
+        c.tipoClienteFinal = ui.txtTipoClienteFinal;
+        c.codigoClienteInicial = ui.txtCódigoClienteInicial;
+        c.codigoClienteFinal = ui.txtCódigoClienteFinal;
+    }
+    c.ordemExpInicial = ui.txtOrdemExpInicial;
+    c.ordemExpFinal = ui.txtOrdemExpFinal;
+    return c;
+}
 
 // The pick lists of the band (Codigo and Nome) for the login company.
 inline const QString TituloListaAtendimentos = QStringLiteral("Selecione um Atendimento");
@@ -86,6 +148,8 @@ void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);
 void JuncoesAtendimentoOrdem(Condicoes &c);
 // the order's carrier range (type and code joined);
 void FaixaTransportadora(Condicoes &c, const InstantaneoConsulta &i);
+// the order's client range (type and code joined);
+void FaixaCliente(Condicoes &c, const InstantaneoConsulta &i);
 // the order number range;
 void FaixaOrdem(Condicoes &c, const InstantaneoConsulta &i);
 // the order's lines.
@@ -101,6 +165,23 @@ inline const QString ChaveCodDet = QStringLiteral("CHAVECODDET");
 // the depositor's and the carrier's key columns under the aliases of their level.
 QString ColunasDepositante(bool transportadoraPrimeiro);
 QString ColunasTransportadora(bool transportadoraPrimeiro);
+
+// The SELECT list of a consult over services and their orders: the unit, the two group keys,
+// the depositor's name, the service and its dates (the closing date when asked), then the
+// order's columns (`ordens`) and the item's columns with their summed quantity (`produtos`); an
+// order without its items counts them (NUMITENS).
+struct ColunasServicos {
+    bool ordens = true;
+    bool produtos = false;
+    bool encerramento = false;
+};
+QString SelecaoServicos(const ColunasServicos &c, bool transportadoraPrimeiro, const QString &servidor);
+// Its FROM: the service, its orders and their lines, the depositor's partner row, and the item
+// register when items are read.
+QString OrigemServicos(bool produtos);
+// Its GROUP BY and ORDER BY: by the group keys, unit and service, then the order's emission
+// date (orders alone), the item (items alone) or the inner keys given.
+QString AgrupamentoServicos(const ColunasServicos &c, bool transportadoraPrimeiro, const QString &ultimasChaves = {});
 
 // The sum of a quantity column under an alias. On SQLite the sum is TOTAL(), always a real
 // number: the ODBC driver types a computed column by its first row, so a first sum without
@@ -213,6 +294,22 @@ MedidaCelula MedidaFixa(const QString &texto);
 QString TextoQuantidade(const Decimal &valor);
 QString TextoDataGrade(const QVariant &valor);
 
+// The pieces of the layouts: the title rows 0 to 2 (the group words, "Unidade", "Atendimento"
+// and the service's dates, "Encerrado" when asked); the service row (its dates in columns 4 to 6,
+// the closing date in 7 when asked); the order row of the per-order layout (client, order,
+// emission, invoice, city, state, number of items in columns 1 to 9) and the item row of the
+// per-product layout (item, description, unit of measure, quantity in columns 2 to 5).
+std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool encerramento);
+// The order's titles on a title row: "Cliente" to "UF" in columns 3 to 8, "Nº de Itens" in 9 when
+// asked.
+std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens);
+LinhaFamilia LinhaServico(bool encerramento);
+LinhaFamilia LinhaOrdem();
+LinhaFamilia LinhaProduto();
+// The layout of the windows of two layouts, per order (10 columns) and per item (8 with the
+// closing date), 4 title rows; only the first-level group row sized with its blanks.
+LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento);
+
 // The group rows of a level (1 or 2): type (centre), code and name (left), all bold; the name
 // is the depositor's NOME_DEPOSITANTE or the carrier's name by look-up.
 LinhaFamilia LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona);
@@ -229,9 +326,27 @@ std::vector<LinhaImpressa> TitulosGrupos(bool transportadoraPrimeiro);
 // The selection line of the unit, depositor and carrier ranges at the columns given.
 LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta &i, int colunaUnidade,
                                                       int colunaDepositante, int colunaTransportadora);
-// "ATENDIMENTO DE: ... ATÉ ...", "ORDEM DE EXPEDIÇÃO DE: ... ATÉ ...".
+// The first selection line of the family's reports: the service's date pair at 1 (its words, e.g.
+// "EMISSÃO DE ATEN."), the order's emission dates at the column given, the service range at 109.
+LinhaImpressa SelecaoDatasAtendimento(const InstantaneoConsulta &i, const QString &datasAtendimento, int colunaOrdens);
+// "ATENDIMENTO DE: ... ATÉ ...", "ORDEM DE EXPEDIÇÃO DE: ... ATÉ ...", "CLIENTE DE: ... ATÉ ...".
 QString SelecaoAtendimentos(const InstantaneoConsulta &i);
 QString SelecaoOrdens(const InstantaneoConsulta &i);
+QString SelecaoClientes(const InstantaneoConsulta &i);
+// The grouping words of a title's suffix: " - AGRUPADO POR DEPOSITANTE/TRANSPORTADORA" or the
+// other way.
+QString SufixoAgrupamento(bool transportadoraPrimeiro);
+// The suffix of the windows of two layouts: " - DETALHADO POR PRODUTO" or " - DETALHADO POR ORDEM
+// DE EXPEDIÇÃO", then the grouping words.
+QString SufixoServicos(bool produtos, bool transportadoraPrimeiro);
+// A title line: each word from its column (1 is the first), blank-padded to the length given.
+QString Colocadas(std::initializer_list<std::pair<int, const char *>> palavras, int comprimento);
+// The header's title lines of the windows of two layouts: the group words, the service's
+// ("ENCERRADO" at 70 when asked), and the order's or the item's.
+std::vector<LinhaImpressa> TitulosRelatorioServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento);
+// The lines of a grid row of those windows, by its tag: the group and blank rows, the service
+// row (its closing date at 70 when asked), the order row and the item row.
+std::vector<LinhaImpressa> LinhasRelatorioServicos(const LinhaGrade &linha, bool encerramento);
 
 }   // namespace familia
 }   // namespace zq

@@ -8,6 +8,8 @@
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
 #include "queries/frmConZQOeDet.h"
+#include "queries/frmConZQOea.h"
+#include "queries/frmConZQOeb.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
@@ -90,6 +92,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
     registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
     registraJanela(QStringLiteral("frmConZQOeDet"), [] { return new frmConZQOeDet; });
+    registraJanela(QStringLiteral("frmConZQOea"), [] { return new frmConZQOea; });
+    registraJanela(QStringLiteral("frmConZQOeb"), [] { return new frmConZQOeb; });
 }
 
 }   // namespace zq

@@ -18,13 +18,64 @@
 #include "Ordens.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/dialogs/frmBuscaCDT.h"
 #include "core/grid/Grade.h"
 #include "picking/Atendimentos.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace zq::test {
+
+// A line of a report as the recorder keeps it: texts at their columns (1 is the first).
+inline QString em(std::initializer_list<std::pair<int, QString>> trechos)
+{
+    QString l;
+    for (const auto &[coluna, texto] : trechos) {
+        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
+        l += texto;
+    }
+    return l;
+}
+
+// A report page's lines without their trailing blanks.
+inline QStringList aparadas(const QStringList &linhas)
+{
+    QStringList out;
+    for (const QString &s : linhas)
+        out << SemBrancosFinais(s);
+    return out;
+}
+
+// The text of a PDF file's first page as laid out (empty when pdftotext fails).
+inline QString textoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// In the partner picker: lists the partners of the ticked types and double-clicks the one of the
+// code given. False when it is not listed.
+inline bool EscolheParceiro(frmBuscaCDT &b, const QString &codigo)
+{
+    QTest::mouseClick(b.ui.cmdConsultar, Qt::LeftButton);
+    for (int l = 1; l < b.grade().rows(); ++l)
+        if (b.grade().textMatrix(l, 1) == codigo) {
+            QPoint p;
+            QWidget *w = b.grade().localCelula(l, 1, &p);
+            QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+            return true;
+        }
+    return false;
+}
 
 template <class T>
 class ConsultaOrdensTeste : public JanelaSobTeste<T>

@@ -20,13 +20,15 @@
 #include "queries/frmConZQOex.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zq;
 using atendimento::Estado;
+using test::aparadas;
+using test::em;
+using test::textoPdf;
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -356,15 +358,7 @@ TEST_F(Expedicao, F2PicksACarrierEndAndAService)
     test::PressionaF2<frmBuscaCDT>(*area, ui().txtCódigoTranspFinal, [](frmBuscaCDT &b) {
         EXPECT_TRUE(b.ui.CheckTipo_3->isChecked());
         EXPECT_FALSE(b.ui.CheckTipo_1->isChecked());
-        QTest::mouseClick(b.ui.cmdConsultar, Qt::LeftButton);
-        for (int l = 1; l < b.grade().rows(); ++l)
-            if (b.grade().textMatrix(l, 1) == QLatin1String("00300")) {
-                QPoint p;
-                QWidget *w = b.grade().localCelula(l, 1, &p);
-                QTest::mouseDClick(w, Qt::LeftButton, {}, p);
-                return;
-            }
-        ADD_FAILURE() << "carrier 00300 not listed";
+        EXPECT_TRUE(test::EscolheParceiro(b, QStringLiteral("00300"))) << "carrier 00300 not listed";
     });
     EXPECT_EQ(ui().txtCódigoTranspFinal->text(), QStringLiteral("00300"));
     EXPECT_EQ(ui().txtTipoTranspFinal->text(), QStringLiteral("T"));
@@ -467,21 +461,6 @@ TEST_F(Expedicao, AnotherStationsUncommittedConfirmationIsNotSeenAndDoesNotWait)
 
 // --- the report --------------------------------------------------------------------------------
 
-namespace {
-
-// A line of the report as the recorder keeps it: texts at their columns.
-QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
-
-}   // namespace
-
 TEST_F(Expedicao, TheReportByLevelOnAShortPage)
 {
     // ITEM3 has no unit of measure: its product row prints as a product all the same.
@@ -503,13 +482,7 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_GE(paginas.size(), 2);
     const QStringList &p1 = paginas[0];
-    const auto trimmed = [](const QStringList &l) {
-        QStringList out;
-        for (const QString &s : l)
-            out << SemBrancosFinais(s);
-        return out;
-    };
-    const QStringList t1 = trimmed(p1);
+    const QStringList t1 = aparadas(p1);
     // The header: title with its suffix at 34, the three selection lines, the titles.
     EXPECT_TRUE(t1.value(2).startsWith(
         QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO  - DETALHADO POR ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
@@ -543,10 +516,10 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     for (const QStringList &p : paginas)
         dados += int(p.size()) - cabecalho;
     EXPECT_EQ(dados, linhasGradeDados - 1);
-    EXPECT_EQ(trimmed(paginas[1]).value(8), t1.value(8));   // the next page has its header
+    EXPECT_EQ(aparadas(paginas[1]).value(8), t1.value(8));   // the next page has its header
     QStringList todas;
     for (const QStringList &p : paginas)
-        todas << trimmed(p);
+        todas << aparadas(p);
     EXPECT_EQ(todas.count(QStringLiteral("D-00012 DEPOSITANTE DOZE")), 1);
     EXPECT_EQ(todas.count(QStringLiteral("        T-00200 TRANSPORTADORA A")), 1);
     // The blank-unit product row prints as a product row.
@@ -560,7 +533,7 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     test::ScriptedPrintDialog outro;
     outro.recorder->defineLinhas(85, 32);
     clica(ui().cmdImprimir);
-    const QStringList q1 = trimmed(outro.recorder->paginas().value(0));
+    const QStringList q1 = aparadas(outro.recorder->paginas().value(0));
     EXPECT_EQ(q1.value(6), QStringLiteral("TRANSPORTADORA"));
     EXPECT_EQ(q1.value(7), QStringLiteral("        DEPOSITANTE"));
     EXPECT_EQ(q1.value(9), em({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
@@ -579,16 +552,6 @@ class ExpedicaoDemo : public test::JanelaSobTeste<frmConZQOex>
 protected:
     static QStringList linhasGrade(const Grade &g, int de) { return test::ConsultaOrdensTeste<frmConZQOex>::linhasDe(g, de); }
 };
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }   // namespace
 

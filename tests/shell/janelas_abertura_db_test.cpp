@@ -40,6 +40,8 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConTabCon", "txtMatriculaInicial"},
     {"frmConZQEst", "txtCódigoEmpresa"},
     {"frmConZQOeDet", "txtCódigoEmpresa"},
+    {"frmConZQOea", "txtDataAtInicial"},
+    {"frmConZQOeb", "txtDataAtInicial"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},

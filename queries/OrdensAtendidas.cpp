@@ -1,0 +1,118 @@
+#include "queries/OrdensAtendidas.h"
+
+#include "core/db/Comando.h"
+
+#include <QStringList>
+
+namespace zq {
+
+using namespace familia;
+using namespace ordensAtendidas;
+
+namespace {
+
+bool transportadoraPrimeiro(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
+bool produtos(const InstantaneoConsulta &i) { return i.leiaute == PorProduto; }
+
+// The SELECT of either window on the conditions given: the columns with the closing date, the
+// grouping, the order's lines and the item register per item.
+QString selecao(const InstantaneoConsulta &i, Condicoes &c)
+{
+    const ColunasServicos colunas{!produtos(i), produtos(i), true};
+    JuncaoLinhasOrdem(c);
+    if (produtos(i))
+        c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+    return Comando::selecao(SelecaoServicos(colunas, transportadoraPrimeiro(i), i.servidor), OrigemServicos(produtos(i)))
+        .onde(c)
+        .resto(AgrupamentoServicos(colunas, transportadoraPrimeiro(i)))
+        .sql(i.servidor);
+}
+
+}   // namespace
+
+// ---- "Ordens de Expedição Atendidas" -----------------------------------------------------------
+
+QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) const
+{
+    Condicoes c;
+    FaixasAtendimento(c, i);
+    c.ondeLimitesData(QStringLiteral("ATENDIMENTO.DATA_EMISSAO"), i.texto(DataAtInicial), i.texto(DataAtFinal));
+    // The state boxes: each keeps the services whose date of its step is empty; several keep the
+    // services that match any of them; none keeps every service, closed ones included.
+    QStringList estados;
+    if (i.opcao(Confirmado) == 1)
+        estados << QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO IS NULL");
+    if (i.opcao(Impressa) == 1)
+        estados << QStringLiteral("ATENDIMENTO.DATA_IMPRESSAO IS NULL");
+    if (i.opcao(Encerrado) == 1)
+        estados << QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO IS NULL");
+    if (estados.size() == 1)
+        c.ondeExpressao(estados.first());
+    else if (estados.size() > 1)
+        c.ondeExpressao(QStringLiteral("( ") + estados.join(QStringLiteral(" OR ")) + QStringLiteral(" )"));
+    JuncoesAtendimentoOrdem(c);
+    FaixaTransportadora(c, i);
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    FaixaOrdem(c, i);
+    return selecao(i, c);
+}
+
+std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsulta &i)
+{
+    std::vector<LinhaImpressa> linhas;
+    linhas.push_back({});
+    linhas.push_back(SelecaoDatasAtendimento(i, QStringLiteral("EMISSÃO DE ATEN."), 51));
+    LinhaImpressa segunda = SelecaoUnidadeDepositanteTransportadora(i, 1, 36, 69);
+    segunda.push_back({105, SelecaoOrdens(i)});
+    linhas.push_back(segunda);
+    linhas.push_back({});
+    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), transportadoraPrimeiro(i), true))
+        linhas.push_back(std::move(l));
+    return linhas;
+}
+
+// ---- "Ordens de Expedição Expedidas" -----------------------------------------------------------
+
+QString ConsultaOrdensExpedidas::principal(const InstantaneoConsulta &i) const
+{
+    // Shipped: the service is closed. The orders' own closing columns are not read.
+    Condicoes c;
+    FaixasAtendimento(c, i);
+    c.ondeLimitesData(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"), i.texto(DataAtInicial), i.texto(DataAtFinal))
+        .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
+    JuncoesAtendimentoOrdem(c);
+    FaixaTransportadora(c, i);
+    FaixaCliente(c, i);
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    FaixaOrdem(c, i);
+    return selecao(i, c);
+}
+
+std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i)
+{
+    std::vector<LinhaImpressa> linhas;
+    linhas.push_back({});
+    linhas.push_back(SelecaoDatasAtendimento(i, QStringLiteral("BAIXA DE ATEN."), 50));
+    linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 50, 109));
+    linhas.push_back({{1, SelecaoClientes(i)}, {50, SelecaoOrdens(i)}});
+    linhas.push_back({});
+    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), transportadoraPrimeiro(i), true))
+        linhas.push_back(std::move(l));
+    return linhas;
+}
+
+// ---- both --------------------------------------------------------------------------------------
+
+LeiauteFamilia LeiauteOrdensAtendidas(const InstantaneoConsulta &i)
+{
+    return LeiauteServicos(produtos(i), transportadoraPrimeiro(i), true);
+}
+
+std::vector<LinhaImpressa> LinhasRelatorioOrdensAtendidas(const LinhaGrade &linha)
+{
+    return LinhasRelatorioServicos(linha, true);
+}
+
+QString SufixoOrdensAtendidas(const InstantaneoConsulta &i) { return SufixoServicos(produtos(i), transportadoraPrimeiro(i)); }
+
+}   // namespace zq

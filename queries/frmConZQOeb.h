@@ -1,0 +1,28 @@
+#pragma once
+// "Ordens de Expedição Expedidas": the orders of closed services, by depositor and carrier, per
+// order or per item, selected by the service's closing date, the order's client and the other
+// ranges of the family. Printed as a landscape report from the grid and handed to the export
+// window. It reads and never writes.
+
+#include "queries/JanelaOrdensAtendidas.h"
+#include "ui_frmConZQOeb.h"
+
+namespace zq {
+
+class frmConZQOeb : public JanelaOrdensAtendidas
+{
+    Q_OBJECT
+
+public:
+    explicit frmConZQOeb(QWidget *parent = nullptr);
+
+    ::Ui::frmConZQOeb ui;
+
+protected:
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    int colunaSufixoTitulo(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &i) const override;
+};
+
+}   // namespace zq
