@@ -4,6 +4,8 @@
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/lookups/CacheConsulta.h"
 
 namespace zq::familia {
@@ -43,6 +45,33 @@ QString ListaOrdensComAtendimento(const QString &empresa)
         .ondeExiste(servico)
         .resto(QStringLiteral("ORDER BY 2 DESC"))
         .sql();
+}
+
+void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadeParceiros &c)
+{
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+    const QString d = QStringLiteral("D"), t = QStringLiteral("T");
+    janela.campoFaixa(c.unidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    janela.campoFaixa(c.unidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    janela.campoFaixa(c.tipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, d).seletor(depositantes);
+    janela.campoFaixa(c.tipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, d).seletor(depositantes);
+    janela.campoFaixa(c.codigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
+    janela.campoFaixa(c.codigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
+    janela.campoFaixa(c.tipoTranspInicial, TipoCampoFaixa::Tipo, 1, t).seletor(transportadoras);
+    janela.campoFaixa(c.tipoTranspFinal, TipoCampoFaixa::Tipo, 1, t).seletor(transportadoras);
+    janela.campoFaixa(c.codigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
+    janela.campoFaixa(c.codigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
+    janela.parFaixa(c.unidadeInicial, c.unidadeFinal,
+                    QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+                    c.unidadeFinal);
+    janela.parFaixa(c.codigoEmpresaInicial, c.codigoEmpresaFinal,
+                    QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoEmpresaInicial, c.tipoEmpresaInicial, c.tipoEmpresaFinal);
+    janela.parFaixa(c.codigoTranspInicial, c.codigoTranspFinal,
+                    QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
 }
 
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)

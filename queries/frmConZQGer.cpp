@@ -1,8 +1,6 @@
 #include "queries/frmConZQGer.h"
 
 #include "core/db/Sessao.h"
-#include "core/dialogs/frmBuscaCDT.h"
-#include "core/dialogs/frmGridAll.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/ResumoOperacoes.h"
@@ -18,34 +16,14 @@ frmConZQGer::frmConZQGer(QWidget *parent) : JanelaConsulta(parent)
 {
     ui.setupUi(this);
 
-    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
-    const auto depositantes = [] { AbreBuscaCDT(1); };
-    const auto transportadoras = [] { AbreBuscaCDT(3); };
-
     // Both dates are mandatory; the end's check compares them, then counts the months.
     campoFaixa(ui.txtInicial, TipoCampoFaixa::Data).obrigatorio();
     campoFaixa(ui.txtFinal, TipoCampoFaixa::Data).obrigatorio();
-    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
-    campoFaixa(ui.txtTipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D")).seletor(depositantes);
-    campoFaixa(ui.txtTipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D")).seletor(depositantes);
-    campoFaixa(ui.txtCódigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
-    campoFaixa(ui.txtCódigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
-    campoFaixa(ui.txtTipoTranspInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("T")).seletor(transportadoras);
-    campoFaixa(ui.txtTipoTranspFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("T")).seletor(transportadoras);
-    campoFaixa(ui.txtCódigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
-    campoFaixa(ui.txtCódigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
-
     faixa().parDatas(ui.txtInicial, ui.txtFinal, [this](ModoValidacao) { return checaPeriodo(); });
-    parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
-             QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
-             ui.txtUnidadeFinal);
-    parFaixa(ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal,
-             QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
-             ui.txtCódigoEmpresaInicial, ui.txtTipoEmpresaInicial, ui.txtTipoEmpresaFinal);
-    parFaixa(ui.txtCódigoTranspInicial, ui.txtCódigoTranspFinal,
-             QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
-             ui.txtCódigoTranspInicial, ui.txtTipoTranspInicial, ui.txtTipoTranspFinal);
+    DeclaraFaixasUnidadeParceiros(*this, {ui.txtUnidadeInicial, ui.txtUnidadeFinal, ui.txtTipoEmpresaInicial,
+                                          ui.txtTipoEmpresaFinal, ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal,
+                                          ui.txtTipoTranspInicial, ui.txtTipoTranspFinal, ui.txtCódigoTranspInicial,
+                                          ui.txtCódigoTranspFinal});
 
     grupoOpcoes(Resumo, {ui.optResumo_0, ui.optResumo_1});
     defineConsulta(std::make_unique<ConsultaResumoOperacoes>());
