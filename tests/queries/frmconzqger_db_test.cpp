@@ -5,6 +5,8 @@
 
 #include "ConsultaOrdensTeste.h"
 #include "ScriptedPrintDialog.h"
+#include "TextoPdf.h"
+#include "JanelaDoMenu.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
@@ -16,7 +18,6 @@
 #include "shell/mdiMain.h"
 
 #include <QFontMetrics>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -565,16 +566,6 @@ class ResumoDemo : public test::JanelaSobTeste<frmConZQGer>
 {
 };
 
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }   // namespace
 
 TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
@@ -607,7 +598,7 @@ TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdfPagina1(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("MARÇO/2024\\s+TOTAL\\s+MÉDIA")))) << texto.toStdString();
@@ -618,15 +609,9 @@ TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
 
 TEST_F(ResumoDemo, FromItsMenuWithItsFunctionCodeAndTheExportLeavesTheEntryEnabled)
 {
-    auto principal = std::make_unique<mdiMain>();
-    principal->show();
-    principal->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-    QAction *entrada = principal->acao(QStringLiteral("mnuConZQGer"));
-    ASSERT_NE(entrada, nullptr);
-    entrada->trigger();
-    ASSERT_NE(principal->area()->activeSubWindow(), nullptr);
-    auto *w = qobject_cast<frmConZQGer *>(principal->area()->activeSubWindow()->widget());
+    auto principal = test::JanelaPrincipalAtiva();
+    ASSERT_NE(principal, nullptr);
+    auto *w = test::AbreDoMenu<frmConZQGer>(*principal, QStringLiteral("mnuConZQGer"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->codigoFuncao(), QStringLiteral("316"));
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Resumo de Operações - DEMO (ARMAZENS GERAIS) - ")))
@@ -640,7 +625,7 @@ TEST_F(ResumoDemo, FromItsMenuWithItsFunctionCodeAndTheExportLeavesTheEntryEnabl
     ASSERT_NE(principal->area()->activeSubWindow(), nullptr);
     EXPECT_NE(principal->area()->activeSubWindow()->widget(), w);
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_TRUE(entrada->isEnabled());
+    EXPECT_TRUE(principal->acao(QStringLiteral("mnuConZQGer"))->isEnabled());
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     principal->close();
     EXPECT_EQ(fins, 0);
