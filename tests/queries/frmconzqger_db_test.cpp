@@ -3,6 +3,7 @@
 // PDF file). Orders with their import and closing times are written by the queries' fixture; the
 // demo's orders are summed on the demo database.
 
+#include "CapacidadeGrade.h"
 #include "ConsultaOrdensTeste.h"
 #include "ScriptedPrintDialog.h"
 #include "TextoPdf.h"
@@ -258,6 +259,27 @@ TEST_F(Resumo, AveragesOnlyClosedOrdersAndNothingAtAll)
     EXPECT_EQ(gradePrincipal().row(), 2);
     EXPECT_EQ(botoes(), QStringLiteral("C--"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_EQ(fins, 0);
+}
+
+TEST_F(Resumo, TheGridOutOfRoomKeepsItsRowsAndTheReportSaysItIsCut)
+{
+    abre();
+    {
+        // Room for the title row and four rows of seven cells (six columns and the tag).
+        test::CapacidadeGrade capacidade(7 * 5);
+        consulta(QStringLiteral("15012005"), QStringLiteral("10032005"));
+    }
+    EXPECT_EQ(msgs.lastText(), TextoCapacidadeConsulta);
+    EXPECT_EQ(botoes(), QStringLiteral("CIG"));
+    EXPECT_EQ(linhasGrade().size(), 4);
+    EXPECT_EQ(linhasGrade().value(3), TotalRecebidas + "|2*|2*|1*|5*|2*");
+    EXPECT_EQ(gradePrincipal().fixedRows(), 1);
+    EXPECT_EQ(gradePrincipal().row(), 2);
+    msgs.clear();
+    test::ScriptedPrintDialog dialogo;
+    clica(ui().cmdImprimir);
+    EXPECT_EQ(dialogo.recorder->paginas().value(0).last(), TextoRelatorioCortado);
     EXPECT_EQ(fins, 0);
 }
 
