@@ -15,54 +15,36 @@ namespace zq::familia {
 void DeclaraFaixa(JanelaConsulta &j, const CamposFamilia &c)
 {
     const auto atendimentos = [] { AbreListaEscolha(TituloListaAtendimentos, ListaAtendimentos(sessao().EmpresaLogada)); };
-    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
     const auto ordens = [] { AbreListaEscolha(TituloListaOrdens, ListaOrdensComAtendimento(sessao().EmpresaLogada)); };
-    const auto empresas = [](int tipo) { return [tipo] { AbreBuscaCDT(tipo); }; };
-    const QString d = QStringLiteral("D"), t = QStringLiteral("T"), cl = QStringLiteral("C");
+    const auto clientes = [] { AbreBuscaCDT(2); };
+    const QString cl = QStringLiteral("C");
 
+    // The date pairs check on their end fields; the ranges after every date, in this order.
     j.campoFaixa(c.dataAtInicial, TipoCampoFaixa::Data);
     j.campoFaixa(c.dataAtFinal, TipoCampoFaixa::Data);
     j.campoFaixa(c.dataInicial, TipoCampoFaixa::Data);
     j.campoFaixa(c.dataFinal, TipoCampoFaixa::Data);
-    j.campoFaixa(c.atendimentoInicial, TipoCampoFaixa::Numero, LarguraAtendimento).seletor(atendimentos);
-    j.campoFaixa(c.atendimentoFinal, TipoCampoFaixa::Numero, LarguraAtendimento, AtendimentoFinalPadrao).seletor(atendimentos);
-    j.campoFaixa(c.unidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    j.campoFaixa(c.unidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
-    // A company pair: the hidden types with their letter, the codes with the picker of the kind.
-    const auto empresa = [&](QWidget *tipoInicio, QWidget *tipoFim, QWidget *inicio, QWidget *fim, const QString &letra,
-                             int caixa) {
-        j.campoFaixa(tipoInicio, TipoCampoFaixa::Tipo, 1, letra);
-        j.campoFaixa(tipoFim, TipoCampoFaixa::Tipo, 1, letra);
-        j.campoFaixa(inicio, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(empresas(caixa));
-        j.campoFaixa(fim, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(empresas(caixa));
-    };
-    empresa(c.tipoEmpresaInicial, c.tipoEmpresaFinal, c.codigoEmpresaInicial, c.codigoEmpresaFinal, d, 1);
-    empresa(c.tipoTranspInicial, c.tipoTranspFinal, c.codigoTranspInicial, c.codigoTranspFinal, t, 3);
-    const bool clientes = c.codigoClienteInicial != nullptr;
-    if (clientes)
-        empresa(c.tipoClienteInicial, c.tipoClienteFinal, c.codigoClienteInicial, c.codigoClienteFinal, cl, 2);
-    j.campoFaixa(c.ordemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
-    j.campoFaixa(c.ordemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
-
-    // The date pairs check on their end fields; the ranges after every date, in this order.
     j.parFaixa(c.dataAtInicial, c.dataAtFinal);
     j.parFaixa(c.dataInicial, c.dataFinal);
+    j.campoFaixa(c.atendimentoInicial, TipoCampoFaixa::Numero, LarguraAtendimento).seletor(atendimentos);
+    j.campoFaixa(c.atendimentoFinal, TipoCampoFaixa::Numero, LarguraAtendimento, AtendimentoFinalPadrao).seletor(atendimentos);
     j.parFaixa(c.atendimentoInicial, c.atendimentoFinal,
                QStringLiteral("O número do Atendimento inicial deverá ser menor ou igual ao final. Verifique e corrija"),
                c.atendimentoFinal);
-    j.parFaixa(c.unidadeInicial, c.unidadeFinal,
-               QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
-               c.unidadeFinal);
-    j.parFaixa(c.codigoEmpresaInicial, c.codigoEmpresaFinal,
-               QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
-               c.codigoEmpresaInicial, c.tipoEmpresaInicial, c.tipoEmpresaFinal);
-    j.parFaixa(c.codigoTranspInicial, c.codigoTranspFinal,
-               QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
-               c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
-    if (clientes)
+    DeclaraFaixasUnidadeParceiros(j, {c.unidadeInicial, c.unidadeFinal, c.tipoEmpresaInicial, c.tipoEmpresaFinal,
+                                      c.codigoEmpresaInicial, c.codigoEmpresaFinal, c.tipoTranspInicial, c.tipoTranspFinal,
+                                      c.codigoTranspInicial, c.codigoTranspFinal});
+    if (c.codigoClienteInicial) {
+        j.campoFaixa(c.tipoClienteInicial, TipoCampoFaixa::Tipo, 1, cl);
+        j.campoFaixa(c.tipoClienteFinal, TipoCampoFaixa::Tipo, 1, cl);
+        j.campoFaixa(c.codigoClienteInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(clientes);
+        j.campoFaixa(c.codigoClienteFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(clientes);
         j.parFaixa(c.codigoClienteInicial, c.codigoClienteFinal,
                    QStringLiteral("Código de Cliente inicial deve ser menor ou igual a final. Verifique e corrija"),
                    c.codigoClienteInicial, c.tipoClienteInicial, c.tipoClienteFinal);
+    }
+    j.campoFaixa(c.ordemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
+    j.campoFaixa(c.ordemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
     j.parFaixa(c.ordemExpInicial, c.ordemExpFinal,
                QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
                c.ordemExpInicial);
@@ -101,6 +83,33 @@ QString ListaOrdensComAtendimento(const QString &empresa)
         .ondeExiste(servico)
         .resto(QStringLiteral("ORDER BY 2 DESC"))
         .sql();
+}
+
+void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadeParceiros &c)
+{
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+    const QString d = QStringLiteral("D"), t = QStringLiteral("T");
+    janela.campoFaixa(c.unidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    janela.campoFaixa(c.unidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    janela.campoFaixa(c.tipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, d).seletor(depositantes);
+    janela.campoFaixa(c.tipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, d).seletor(depositantes);
+    janela.campoFaixa(c.codigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
+    janela.campoFaixa(c.codigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
+    janela.campoFaixa(c.tipoTranspInicial, TipoCampoFaixa::Tipo, 1, t).seletor(transportadoras);
+    janela.campoFaixa(c.tipoTranspFinal, TipoCampoFaixa::Tipo, 1, t).seletor(transportadoras);
+    janela.campoFaixa(c.codigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
+    janela.campoFaixa(c.codigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
+    janela.parFaixa(c.unidadeInicial, c.unidadeFinal,
+                    QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+                    c.unidadeFinal);
+    janela.parFaixa(c.codigoEmpresaInicial, c.codigoEmpresaFinal,
+                    QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoEmpresaInicial, c.tipoEmpresaInicial, c.tipoEmpresaFinal);
+    janela.parFaixa(c.codigoTranspInicial, c.codigoTranspFinal,
+                    QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
 }
 
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)

@@ -141,6 +141,17 @@ QString ListaUnidades(const QString &empresa);
 // first.
 QString ListaOrdensComAtendimento(const QString &empresa);
 
+// The unit, depositor and carrier ranges of a band (the type fields hidden, "D" and "T").
+struct CamposUnidadeParceiros {
+    QWidget *unidadeInicial, *unidadeFinal;
+    QWidget *tipoEmpresaInicial, *tipoEmpresaFinal, *codigoEmpresaInicial, *codigoEmpresaFinal;
+    QWidget *tipoTranspInicial, *tipoTranspFinal, *codigoTranspInicial, *codigoTranspFinal;
+};
+// Declares them on the window's band in that order, with their defaults, their pickers (the
+// company's units; the partner picker with depositors or carriers ticked) and their three ranges
+// with their messages, compared in that order.
+void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadeParceiros &c);
+
 // The conditions of the band's ranges, each appended in the order the windows write them:
 // the service's company, unit range, number range and depositor range (type and code joined);
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);

@@ -10,6 +10,7 @@
 #include "queries/frmConZQOeDet.h"
 #include "queries/frmConZQOea.h"
 #include "queries/frmConZQOeb.h"
+#include "queries/frmConZQGer.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
@@ -94,6 +95,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeDet"), [] { return new frmConZQOeDet; });
     registraJanela(QStringLiteral("frmConZQOea"), [] { return new frmConZQOea; });
     registraJanela(QStringLiteral("frmConZQOeb"), [] { return new frmConZQOeb; });
+    registraJanela(QStringLiteral("frmConZQGer"), [] { return new frmConZQGer; });
 }
 
 }   // namespace zq

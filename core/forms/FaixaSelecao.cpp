@@ -287,9 +287,10 @@ bool FaixaSelecao::checaData(DeclaracaoCampo &d)
         return m_form.falha(TextoDataInvalida);
     }
     QWidget *inicio = d.inicioData;
-    if (inicio && !valor(inicio).trimmed().isEmpty()) {
-        // The start field's check, replayed quietly; a failure already showed its message and
-        // holds the focus there.
+    const DeclaracaoCampo *declInicio = inicio ? declaracao(inicio) : nullptr;
+    if (inicio && (!valor(inicio).trimmed().isEmpty() || (declInicio && declInicio->obrigatorio))) {
+        // The start field's check, replayed quietly (also an empty start that may not stay
+        // empty); a failure already showed its message and holds the focus there.
         if (!m_form.valida(inicio, ModoValidacao::Silencioso))
             return false;
         const QDate de = QDate::fromString(valor(inicio), QStringLiteral("ddMMyyyy"));

@@ -7,6 +7,8 @@
 #include "ConsultaOrdensTeste.h"
 #include "ChamadorTeste.h"
 #include "ScriptedPrintDialog.h"
+#include "TextoPdf.h"
+#include "JanelaDoMenu.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
@@ -602,7 +604,7 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdfPagina1(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO\\s+- DETALHADO POR "
                                                                  "ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
@@ -614,15 +616,9 @@ TEST_F(ExpedicaoDemo, TheItemOfThreeOrdersGroupedByCarrierOnScreenInPrintAndInPd
 
 TEST_F(ExpedicaoDemo, FromItsMenuTheProductLevelIsExportedAndReadBack)
 {
-    auto principal = std::make_unique<mdiMain>();
-    principal->show();
-    principal->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-    QAction *entrada = principal->acao(QStringLiteral("mnuConZQOex"));
-    ASSERT_NE(entrada, nullptr);
-    entrada->trigger();
-    ASSERT_NE(principal->area()->activeSubWindow(), nullptr);
-    auto *w = qobject_cast<frmConZQOex *>(principal->area()->activeSubWindow()->widget());
+    auto principal = test::JanelaPrincipalAtiva();
+    ASSERT_NE(principal, nullptr);
+    auto *w = test::AbreDoMenu<frmConZQOex>(*principal, QStringLiteral("mnuConZQOex"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->codigoFuncao(), QStringLiteral("314"));
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Ordens de Expedição em Expedição - DEMO (ARMAZENS GERAIS) - ")))

@@ -42,6 +42,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConZQOeDet", "txtCódigoEmpresa"},
     {"frmConZQOea", "txtDataAtInicial"},
     {"frmConZQOeb", "txtDataAtInicial"},
+    {"frmConZQGer", "txtInicial"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},

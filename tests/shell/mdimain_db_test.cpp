@@ -366,6 +366,8 @@ TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
     semJanela->trigger();
     EXPECT_FALSE(semJanela->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
+    // An entry whose window is not registered opens nothing either.
+    registraJanela(QStringLiteral("frmConZQGer"), {});
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuConZQGer")), nullptr);
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabZQ")), nullptr);
     EXPECT_TRUE(msgs.shown.isEmpty());

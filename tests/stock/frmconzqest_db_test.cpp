@@ -7,6 +7,7 @@
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
+#include "TextoPdf.h"
 #include "JanelaSobTeste.h"
 #include "ChamadorTeste.h"
 
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,16 +66,6 @@ const QStringList PorItem = {
     "a-01-03|AD-FEIJAO1KG|" + Feijao + "|UN||12/01/2024|150",
     "A-01-02|AD-FEIJAO1KG|" + Feijao + "|UN||05/02/2024|600",
 };
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class EstoquePorLocal : public test::JanelaSobTeste<frmConZQEst>
 {
@@ -208,7 +198,7 @@ TEST_F(EstoquePorLocal, FromItsMenuTheLowerCaseLocationIsPrintedToPdfAndExported
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     EXPECT_TRUE(temFoco(ui().cmdFim));
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdfPagina1(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QStringLiteral("CONSULTA MATERIAL EM ESTOQUE POR LOCALIZAÇÃO - ANALITICO"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral(" ORDENADO POR LOCALIZAÇÃO")));

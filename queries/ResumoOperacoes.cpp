@@ -1,0 +1,267 @@
+#include "queries/ResumoOperacoes.h"
+
+#include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/FaixasSQL.h"
+#include "core/forms/FaixaSelecao.h"
+#include "core/forms/PreenchimentoAgrupado.h"
+#include "core/lookups/CacheConsulta.h"
+#include "core/reports/Relatorio.h"
+#include "platform/Erro.h"
+#include "queries/FamiliaAtendimento.h"
+
+namespace zq::resumoOperacoes {
+
+using namespace familia;
+
+namespace {
+
+// The aliases of the section SELECT.
+const QString Param = QStringLiteral("PARAM");
+const QString MesAno = QStringLiteral("MESANO");
+const QString Contagem = QStringLiteral("OERECEBIDAS");
+
+bool porTransportadora(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
+
+QDate dataDoCampo(const QString &digitos) { return QDate::fromString(digitos, QStringLiteral("ddMMyyyy")); }
+
+QString colunaData(int secao)
+{
+    return secao == Encerradas ? QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE") : QStringLiteral("ORDEMEXP.DATA_IMPORTA_OE");
+}
+
+// A cell widened to a sizing text first, then written with its own text. The sizing text's
+// blanks go in front: the grid measures a text without its trailing blanks.
+void celulaMedida(SaidaConsulta &saida, int linha, int coluna, int alinhamento, const QString &texto, const QString &medida)
+{
+    saida.celula(linha, coluna, alinhamento, medida);
+    saida.celula(linha, coluna, alinhamento, texto);
+}
+
+// A row of the given kind with every cell empty.
+void linhaVazia(SaidaConsulta &saida, const QString &tag)
+{
+    const int linha = saida.novaLinha(tag);
+    for (int c = 0; c < saida.colunas(); ++c)
+        saida.celula(linha, c, c == 0 ? Esquerda : Direita, QString());
+}
+
+}   // namespace
+
+// ---- the period ------------------------------------------------------------------------------
+
+int MesesTocados(const QDate &inicio, const QDate &fim)
+{
+    return (fim.year() - inicio.year()) * 12 + fim.month() - inicio.month() + 1;
+}
+
+std::vector<MesPeriodo> MesesDoPeriodo(const QDate &inicio, const QDate &fim)
+{
+    std::vector<MesPeriodo> meses;
+    if (!inicio.isValid() || !fim.isValid())
+        return meses;
+    // Only the months count: from the first day of the initial month, a day past the end of a
+    // month can never shift a column.
+    const QDate ultimo(fim.year(), fim.month(), 1);
+    for (QDate d(inicio.year(), inicio.month(), 1); d <= ultimo; d = d.addMonths(1))
+        meses.push_back({d.toString(QStringLiteral("yyyyMM")), NomeMes(d) + QLatin1Char('/') + QString::number(d.year())});
+    return meses;
+}
+
+std::vector<MesPeriodo> MesesDoPeriodo(const InstantaneoConsulta &i)
+{
+    return MesesDoPeriodo(dataDoCampo(i.texto(DataInicial)), dataDoCampo(i.texto(DataFinal)));
+}
+
+// ---- SELECT ------------------------------------------------------------------------------------
+
+QString ConsultaResumoOperacoes::secao(const InstantaneoConsulta &i, int secao)
+{
+    const QString &servidor = i.servidor;
+    const QString data = colunaData(secao);
+    const QString codigo = porTransportadora(i) ? QStringLiteral("ORDEMEXP.TRANSPORTADORA") : QStringLiteral("ORDEMEXP.DEPOSITANTE");
+    Condicoes c;
+    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
+        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+        .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
+                             i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
+                             i.texto(CodigoEmpresaFinal), LarguraCodigo);
+    FaixaTransportadora(c, i);
+    c.ondeLimitesData(data, i.texto(DataInicial), i.texto(DataFinal));
+    const QString colunas = codigo + QStringLiteral(" AS ") + Param + QStringLiteral(", ")
+                            + DiaOuMesSQL(data, 6, MesAno, servidor) + QStringLiteral(", COUNT(*) AS ") + Contagem;
+    return Comando::selecao(colunas, QStringLiteral("ORDEMEXP"))
+        .onde(c)
+        .resto(QStringLiteral("GROUP BY ") + codigo + QStringLiteral(", ") + AgrupaDiaOuMesSQL(data, 6, MesAno, servidor)
+               + QStringLiteral(" ORDER BY 1, 2"))
+        .sql(servidor);
+}
+
+// ---- grid --------------------------------------------------------------------------------------
+
+void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i)
+{
+    const std::vector<MesPeriodo> meses = MesesDoPeriodo(i);
+    const int n = int(meses.size());
+    saida.inicia(n + 3, 1);
+    // Column 0 is never narrower than this text.
+    celulaMedida(saida, 0, 0, Esquerda, porTransportadora(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
+                 QStringLiteral("Custos Produtos Vendidos"));
+    for (int k = 0; k < n; ++k)
+        saida.celula(0, k + 1, Direita, meses[size_t(k)].titulo);
+    saida.celula(0, n + 1, Direita, QStringLiteral("Total"));
+    saida.celula(0, n + 2, Direita, QStringLiteral("Média"));
+}
+
+namespace {
+
+// A code's or the section's row: the label, the counts by month, the total and the average over
+// every month of the period (halves away from zero).
+void escreveContagens(SaidaConsulta &saida, const QString &tag, const QString &rotulo, const std::vector<Decimal> &contas,
+                      const Decimal &total, bool negrito)
+{
+    const int linha = saida.novaLinha(tag);
+    const int n = int(contas.size());
+    const auto escreve = [&](int coluna, int alinhamento, const QString &texto, const QString &medida) {
+        if (negrito)
+            celulaMedida(saida, linha, coluna, alinhamento, texto, medida);
+        else
+            saida.celula(linha, coluna, alinhamento, texto);
+        saida.negrito(linha, coluna, negrito);
+    };
+    escreve(0, Esquerda, rotulo, QString(10, QLatin1Char(' ')) + rotulo);
+    QStringList valores;
+    for (const Decimal &c : contas)
+        valores << TextoQuantidade(c);
+    valores << TextoQuantidade(total) << TextoQuantidade(total.dividido(Decimal(n), 0));
+    for (int k = 0; k < valores.size(); ++k)
+        escreve(k + 1, Direita, valores[k], valores[k] + QStringLiteral("999"));
+}
+
+}   // namespace
+
+bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i, int secao,
+                         CacheConsulta &cache)
+{
+    const std::vector<MesPeriodo> meses = MesesDoPeriodo(i);
+    const size_t n = meses.size();
+    const QString tipo = porTransportadora(i) ? QStringLiteral("T") : QStringLiteral("D");
+    std::vector<Decimal> contasLinha(n), contasSecao(n);
+    Decimal totalLinha, totalSecao;
+
+    PreenchimentoAgrupado p(saida);
+    NivelGrupo codigo;
+    codigo.chaves = {Param};
+    // A code's row is written when its group closes, with every month read.
+    codigo.linhaTotal = [&](SaidaConsulta &s, const TotalGrupo &t) {
+        const QString chave = t.chave.value(0);
+        escreveContagens(s, tag::Grupo, chave + QLatin1Char('-') + SemBrancosFinais(cache.nomeEmpresa(tipo, chave)),
+                         contasLinha, totalLinha, false);
+        contasLinha.assign(n, Decimal());
+        totalLinha = Decimal();
+    };
+    p.nivel(codigo);
+    const int lidos = p.preenche(registros, [&](SaidaConsulta &, const Registro &r, int) {
+        const QString mes = r.texto(MesAno).trimmed();
+        size_t k = 0;
+        while (k < n && meses[k].chave != mes)
+            ++k;
+        // Within the bounds of the SELECT every month has its column; a count under no month
+        // would reach the totals unseen.
+        if (k == n)
+            throw ErroExecucao(ErroArgumentoInvalido,
+                               QStringLiteral("Mês %1 fora do período da consulta (%2)").arg(mes, r.texto(Param).trimmed()));
+        const Decimal conta = TextoParaNumero(r.texto(Contagem));
+        contasLinha[k] += conta;
+        totalLinha += conta;
+        contasSecao[k] += conta;
+        totalSecao += conta;
+    });
+    if (lidos == 0) {
+        linhaVazia(saida, tag::SecaoVazia);
+        return false;
+    }
+    escreveContagens(saida, tag::Total, secao == Encerradas ? RotuloEncerradas : RotuloRecebidas, contasSecao, totalSecao,
+                     true);
+    return true;
+}
+
+void SeparadorResumo(SaidaConsulta &saida) { linhaVazia(saida, tag::Separador); }
+
+// ---- the report --------------------------------------------------------------------------------
+
+QString TituloResumo(const InstantaneoConsulta &i)
+{
+    return porTransportadora(i) ? QStringLiteral("RESUMO DE OPERAÇÕES POR TRANSPORTADORA")
+                                : QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE");
+}
+
+QStringList LinhasEmbrulhadas(const QString &rotulo, const QStringList &valores)
+{
+    const int cheia = LarguraRotulo + 6 * LarguraValor;
+    const QString brancos(LarguraRotulo, QLatin1Char(' '));
+    QStringList linhas;
+    QString linha = rotulo.leftJustified(LarguraRotulo, QLatin1Char(' '), true);
+    for (const QString &v : valores) {
+        linha += v.rightJustified(LarguraValor, QLatin1Char(' ')).right(LarguraValor);
+        if (linha.size() >= cheia) {
+            linhas << linha;
+            linha = brancos;
+        }
+    }
+    if (!linha.trimmed().isEmpty())
+        linhas << linha;
+    return linhas;
+}
+
+namespace {
+
+QStringList titulosColunas(const InstantaneoConsulta &i)
+{
+    QStringList titulos;
+    for (const MesPeriodo &m : MesesDoPeriodo(i))
+        titulos << m.titulo.trimmed().toUpper();
+    titulos << QStringLiteral("TOTAL") << QStringLiteral("MÉDIA");
+    return LinhasEmbrulhadas(QString(), titulos);
+}
+
+}   // namespace
+
+std::vector<LinhaImpressa> CabecalhoResumo(const InstantaneoConsulta &i)
+{
+    const QString selecao = TextoSelecaoDatas(QStringLiteral("PERÍODO"), i.texto(DataInicial), i.texto(DataFinal), QString())
+                            + QStringLiteral("     UNIDADE DE: ") + i.texto(UnidadeInicial) + QStringLiteral(" ATÉ ")
+                            + i.texto(UnidadeFinal) + QStringLiteral("     DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial)
+                            + QStringLiteral(" ATÉ ") + i.texto(CodigoEmpresaFinal) + QStringLiteral("     TRANSPORTADORA DE: ")
+                            + i.texto(CodigoTranspInicial) + QStringLiteral(" ATÉ ") + i.texto(CodigoTranspFinal);
+    std::vector<LinhaImpressa> linhas = {{}, {{1, selecao}}, {}};
+    for (const QString &t : titulosColunas(i))
+        linhas.push_back({{1, t}});
+    return linhas;
+}
+
+int LinhasCabecalhoResumo(const InstantaneoConsulta &i) { return 6 + int(titulosColunas(i).size()); }
+
+QStringList LinhasRelatorioResumo(const LinhaGrade &linha)
+{
+    // The separator and an empty section's row: blank in the code and the first month.
+    if (linha.textos.value(0).trimmed().isEmpty() && linha.textos.value(1).trimmed().isEmpty())
+        return {};
+    return LinhasEmbrulhadas(linha.textos.value(0), linha.textos.mid(1));
+}
+
+void ImprimeLinhaResumo(Relatorio &rel, const LinhaGrade &linha)
+{
+    const QStringList linhas = LinhasRelatorioResumo(linha);
+    if (linhas.isEmpty())
+        return;
+    rel.quebra(2);
+    for (const QString &l : linhas) {
+        rel.quebra(1);
+        rel.linha(1, l);
+    }
+    rel.quebra(1);
+    rel.linhaVazia();
+}
+
+}   // namespace zq::resumoOperacoes
