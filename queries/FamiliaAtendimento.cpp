@@ -29,7 +29,9 @@ QString ListaUnidades(const QString &empresa)
         .sql();
 }
 
-QString ListaOrdensComAtendimento(const QString &empresa)
+namespace {
+// The company's orders with (or without) a service row of the same company, depositor and number.
+QString listaOrdens(const QString &empresa, bool comAtendimento)
 {
     const Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.EMPRESA"), QStringLiteral("ORDEMEXP.EMPRESA"))
@@ -37,13 +39,20 @@ QString ListaOrdensComAtendimento(const QString &empresa)
                                              QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), QStringLiteral("ORDEMEXP.NUMERO_OE"));
-    return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS Codigo, ORDEMEXP.DATA_EMISSAO_OE AS Nome"),
-                            QStringLiteral("ORDEMEXP"))
-        .onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(empresa, 2))
-        .ondeExiste(servico)
-        .resto(QStringLiteral("ORDER BY 2 DESC"))
-        .sql();
+    Comando lista = Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS Codigo, ORDEMEXP.DATA_EMISSAO_OE AS Nome"),
+                                     QStringLiteral("ORDEMEXP"));
+    lista.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(empresa, 2));
+    if (comAtendimento)
+        lista.ondeExiste(servico);
+    else
+        lista.ondeNaoExiste(servico);
+    return lista.resto(QStringLiteral("ORDER BY 2 DESC")).sql();
 }
+}   // namespace
+
+QString ListaOrdensComAtendimento(const QString &empresa) { return listaOrdens(empresa, true); }
+
+QString ListaOrdensSemAtendimento(const QString &empresa) { return listaOrdens(empresa, false); }
 
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)
 {

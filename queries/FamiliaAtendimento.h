@@ -78,6 +78,9 @@ QString ListaUnidades(const QString &empresa);
 // The company's orders that belong to a service, with their emission date as the name, newest
 // first.
 QString ListaOrdensComAtendimento(const QString &empresa);
+// The company's orders that belong to no service, alike. A service row is matched by company,
+// depositor and number, whatever its unit; closed orders stay in the list.
+QString ListaOrdensSemAtendimento(const QString &empresa);
 
 // The conditions of the band's ranges, each appended in the order the windows write them:
 // the service's company, unit range, number range and depositor range (type and code joined);

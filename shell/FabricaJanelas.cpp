@@ -7,6 +7,7 @@
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
+#include "queries/frmConZQOes.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
@@ -88,6 +89,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
     registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
+    registraJanela(QStringLiteral("frmConZQOes"), [] { return new frmConZQOes; });
 }
 
 }   // namespace zq
