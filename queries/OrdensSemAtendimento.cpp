@@ -232,11 +232,12 @@ std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i)
     };
 }
 
-std::vector<LinhaImpressa> RelatorioSemAtendimento::linhas(const LinhaGrade &linha, const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> LinhasRelatorioSemAtendimento(const LinhaGrade &linha, const InstantaneoConsulta &i,
+                                                         QString &subgrupo)
 {
     std::vector<LinhaImpressa> out;
     if (LinhaRelatorioGrupo(linha, out)) {
-        m_subgrupo.clear();
+        subgrupo.clear();
         return out;
     }
     const QStringList &t = linha.textos;
@@ -244,8 +245,8 @@ std::vector<LinhaImpressa> RelatorioSemAtendimento::linhas(const LinhaGrade &lin
     // A number right-aligned in its width; a longer one keeps its last characters.
     const auto direita = [](const QString &s, int n) { return (QString(n, QLatin1Char(' ')) + s).right(n); };
     const QString chave = c(0) + c(1) + c(2);
-    if (chave != m_subgrupo) {
-        m_subgrupo = chave;
+    if (chave != subgrupo) {
+        subgrupo = chave;
         out.push_back({{3, c(0)}, {12, TipoCodigo(c(1), c(2))}, {20, c(3)}});
     }
     if (porProduto(i))

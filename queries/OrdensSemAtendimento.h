@@ -47,17 +47,11 @@ inline constexpr int MargemSemAtendimento = 3;
 QString SufixoSemAtendimento(const InstantaneoConsulta &i);
 std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i);
 
-// The lines of the grid rows in their order: a group row prints its line and forgets the last
-// sub-group; a detail row prints a sub-group line (unit, detail key and name) when its unit and
-// detail key differ from the last one printed, then its own line. One object per print.
-class RelatorioSemAtendimento
-{
-public:
-    void inicia() { m_subgrupo.clear(); }
-    std::vector<LinhaImpressa> linhas(const LinhaGrade &linha, const InstantaneoConsulta &i);
-
-private:
-    QString m_subgrupo;
-};
+// The lines of a grid row, the rows taken in their order: a group row prints its line and empties
+// the sub-group; a detail row prints a sub-group line (unit, detail key and name) when its unit
+// and detail key differ from `subgrupo`, the last one printed, then its own line. A print starts
+// with `subgrupo` empty.
+std::vector<LinhaImpressa> LinhasRelatorioSemAtendimento(const LinhaGrade &linha, const InstantaneoConsulta &i,
+                                                         QString &subgrupo);
 
 }   // namespace zq

@@ -4,6 +4,7 @@
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "queries/FamiliaAtendimento.h"
+#include "queries/OrdensSemAtendimento.h"
 
 namespace zq {
 
@@ -87,11 +88,11 @@ std::vector<LinhaImpressa> frmConZQOes::cabecalhoRelatorio(const InstantaneoCons
 
 int frmConZQOes::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoSemAtendimento; }
 
-void frmConZQOes::iniciaRelatorio(const InstantaneoConsulta &) { m_relatorio.inicia(); }
+void frmConZQOes::iniciaRelatorio(const InstantaneoConsulta &) { m_subgrupo.clear(); }
 
 std::vector<LinhaImpressa> frmConZQOes::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
 {
-    return m_relatorio.linhas(linha, i);
+    return LinhasRelatorioSemAtendimento(linha, i, m_subgrupo);
 }
 
 }   // namespace zq

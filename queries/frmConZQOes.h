@@ -4,7 +4,6 @@
 // handed to the export window. It reads and never writes.
 
 #include "core/forms/JanelaConsulta.h"
-#include "queries/OrdensSemAtendimento.h"
 #include "ui_frmConZQOes.h"
 
 namespace zq {
@@ -34,7 +33,7 @@ protected:
 
 private:
     // The sub-group the print under way printed last: it follows the rows as they print.
-    mutable RelatorioSemAtendimento m_relatorio;
+    mutable QString m_subgrupo;
 };
 
 }   // namespace zq

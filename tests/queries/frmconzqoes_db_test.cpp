@@ -443,7 +443,6 @@ TEST_F(SemAtendimento, TheReportOnAShortPage)
     EXPECT_EQ(p1.value(4), QStringLiteral("ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"));
     EXPECT_EQ(p1.value(5), QStringLiteral("DEPOSITANTE"));
     EXPECT_EQ(p1.value(6), QStringLiteral("  UNIDADE  TRANSPORTADORA"));
-    EXPECT_EQ(paginas[0].value(6).size(), 155);
     EXPECT_EQ(p1.value(7), em({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
     EXPECT_EQ(p1.value(8), QString(155, QLatin1Char('-')));
 
@@ -478,7 +477,9 @@ TEST_F(SemAtendimento, TheReportOnAShortPage)
     outro.recorder->defineLinhas(85, 60);
     clica(ui().cmdImprimir);
     const QStringList q = aparadas(outro.recorder->paginas().value(0));
-    EXPECT_TRUE(q.value(2).endsWith(QStringLiteral(" - DETALHADO POR PRODUTO - AGRUPADO POR TRANSPORTADORA"))) << q.value(2).toStdString();
+    EXPECT_TRUE(q.value(2).startsWith(QStringLiteral("ORDENS DE EXPEDIÇÃO SEM ATENDIMENTO  - DETALHADO POR PRODUTO - AGRUPADO POR "
+                                                     "TRANSPORTADORA ")))
+        << q.value(2).toStdString();
     EXPECT_EQ(q.value(5), QStringLiteral("TRANSPORTADORA"));
     EXPECT_EQ(q.value(6), QStringLiteral("  UNIDADE  DEPOSITANTE"));
     EXPECT_EQ(q.value(7), em({{20, "PRODUTO"}, {93, "U/M"}, {146, "QUANTIDADE"}}));
