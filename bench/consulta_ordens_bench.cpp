@@ -15,6 +15,7 @@
 
 #include "Repeticao.h"
 #include "ScriptedMessages.h"
+#include "SessaoBench.h"
 #include "Volume.h"
 #include "TestDb.h"
 
@@ -193,15 +194,8 @@ void mede(const char *motor, int ordens, int vezes)
     const Tamanhos t = carrega(*db, ordens);
     const double msCarga = ms(carga);
 
+    bench::AbreSessao(tdb, std::move(db));
     Sessao &s = sessao();
-    s.limpa();
-    s.ServidorDados = tdb.serverKind();
-    s.SeparadorDecimal = QStringLiteral(".");
-    s.MatriculaUsuario = QStringLiteral("DEMO           ");
-    s.EmpresaLogada = QStringLiteral("01");
-    s.NomeEmpresaLogada = QStringLiteral("ARMAZENS GERAIS TESTE LTDA");
-    s.NomeAbrevEmpresaLogada = QStringLiteral("ARMAZEM");
-    s.BancoDados = std::move(db);
     test::ScriptedMessages mensagens;
 
     double janela = std::numeric_limits<double>::max(), camada = janela, cliente = janela;
@@ -210,13 +204,7 @@ void mede(const char *motor, int ordens, int vezes)
         QString sql;
         {
             frmConZQOes w;   // per order, grouped by depositor: the window's defaults
-            w.show();
-            QCoreApplication::processEvents();
-            QElapsedTimer relogio;
-            relogio.start();
-            w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"))->click();
-            QCoreApplication::processEvents();
-            janela = std::min(janela, ms(relogio));
+            janela = std::min(janela, bench::MsConsulta(w));
             linhasGrade = w.grade()->rows() - 1;
             if (!mensagens.shown.isEmpty())
                 std::printf("  (message: %s)\n", qPrintable(mensagens.lastText()));
@@ -241,8 +229,7 @@ void mede(const char *motor, int ordens, int vezes)
                 "ratio %.2f (goal <= 2)\n",
                 postgres ? "PostgreSQL" : "SQLite", linhas, linhasGrade, cliente, camada, janela, janela / cliente);
     std::fflush(stdout);
-    s.BancoDados.reset();
-    s.limpa();
+    bench::FechaSessao();
 }
 
 }   // namespace
@@ -256,15 +243,5 @@ int main(int argc, char **argv)
     std::printf("orders without a service, per order grouped by depositor: %d depositors, %d carriers, %s clients, "
                 "%d items (best of 3)\n",
                 kDepositantes, kTransportadoras, bench::Milhares(kClientes).c_str(), kItens);
-    try {
-        mede("sqlite", ordens, 3);
-        if (qEnvironmentVariableIsEmpty("ZQ_PG_HOST"))
-            std::printf("PostgreSQL: skipped (ZQ_PG_HOST is not set; scripts/bench.sh starts a server)\n");
-        else
-            mede("postgres", ordens, 3);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "consulta_ordens_bench: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::MedeNosMotores("consulta_ordens_bench", [&](const char *motor) { mede(motor, ordens, 3); });
 }

@@ -3,6 +3,8 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/db/SqlLiterais.h"
 #include "core/lookups/CacheConsulta.h"
 
@@ -53,6 +55,40 @@ QString listaOrdens(const QString &empresa, bool comAtendimento)
 QString ListaOrdensComAtendimento(const QString &empresa) { return listaOrdens(empresa, true); }
 
 QString ListaOrdensSemAtendimento(const QString &empresa) { return listaOrdens(empresa, false); }
+
+void DeclaraCamposOrdens(JanelaConsulta &janela, const CamposOrdens &c, QString (*listaOrdens)(const QString &empresa))
+{
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto ordens = [listaOrdens] { AbreListaEscolha(TituloListaOrdens, listaOrdens(sessao().EmpresaLogada)); };
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+    const auto transportadoras = [] { AbreBuscaCDT(3); };
+
+    janela.campoFaixa(c.unidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    janela.campoFaixa(c.unidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    janela.campoFaixa(c.tipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    janela.campoFaixa(c.tipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    janela.campoFaixa(c.codigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
+    janela.campoFaixa(c.codigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
+    janela.campoFaixa(c.tipoTranspInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    janela.campoFaixa(c.tipoTranspFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
+    janela.campoFaixa(c.codigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
+    janela.campoFaixa(c.codigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
+    janela.campoFaixa(c.ordemInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
+    janela.campoFaixa(c.ordemFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
+
+    janela.parFaixa(c.unidadeInicial, c.unidadeFinal,
+                    QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+                    c.unidadeFinal);
+    janela.parFaixa(c.codigoEmpresaInicial, c.codigoEmpresaFinal,
+                    QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoEmpresaInicial, c.tipoEmpresaInicial, c.tipoEmpresaFinal);
+    janela.parFaixa(c.codigoTranspInicial, c.codigoTranspFinal,
+                    QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
+    janela.parFaixa(c.ordemInicial, c.ordemFinal,
+                    QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
+                    c.ordemInicial);
+}
 
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)
 {
@@ -120,7 +156,8 @@ int LinhaFamilia::escreve(SaidaConsulta &saida, const Registro &r, CacheConsulta
         const QString valor = c.valor ? c.valor(r, cache) : QString();
         // The column widens to the sizing text; the cell then shows the value alone.
         saida.celula(linha, c.coluna, c.alinhamento, c.medida ? c.medida(valor) : valor);
-        saida.grade()->setTextMatrix(linha, c.coluna, valor);
+        if (c.medida)
+            saida.grade()->setTextMatrix(linha, c.coluna, valor);
         if (c.negrito)
             saida.negrito(linha, c.coluna);
     }

@@ -82,6 +82,19 @@ QString ListaOrdensComAtendimento(const QString &empresa);
 // depositor and number, whatever its unit; closed orders stay in the list.
 QString ListaOrdensSemAtendimento(const QString &empresa);
 
+// The band fields every order query has, declared on the window after its own date (and service)
+// fields, in the order of the Enter chain: units, depositor types and codes, carrier types and
+// codes, order numbers, with their F2 (the unit list, the company picker, the order list that
+// `listaOrdens` writes for the login company); then their ranges with the order queries'
+// messages, checked in that order.
+struct CamposOrdens {
+    QWidget *unidadeInicial, *unidadeFinal;
+    QWidget *tipoEmpresaInicial, *tipoEmpresaFinal, *codigoEmpresaInicial, *codigoEmpresaFinal;
+    QWidget *tipoTranspInicial, *tipoTranspFinal, *codigoTranspInicial, *codigoTranspFinal;
+    QWidget *ordemInicial, *ordemFinal;
+};
+void DeclaraCamposOrdens(JanelaConsulta &janela, const CamposOrdens &campos, QString (*listaOrdens)(const QString &empresa));
+
 // The conditions of the band's ranges, each appended in the order the windows write them:
 // the service's company, unit range, number range and depositor range (type and code joined);
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);

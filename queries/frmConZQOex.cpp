@@ -1,7 +1,6 @@
 #include "queries/frmConZQOex.h"
 
 #include "core/db/Sessao.h"
-#include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/OrdensEmExpedicao.h"
@@ -18,10 +17,6 @@ frmConZQOex::frmConZQOex(QWidget *parent) : JanelaConsulta(parent)
     ui.setupUi(this);
 
     const auto atendimentos = [] { AbreListaEscolha(TituloListaAtendimentos, ListaAtendimentos(sessao().EmpresaLogada)); };
-    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
-    const auto ordens = [] { AbreListaEscolha(TituloListaOrdens, ListaOrdensComAtendimento(sessao().EmpresaLogada)); };
-    const auto depositantes = [] { AbreBuscaCDT(1); };
-    const auto transportadoras = [] { AbreBuscaCDT(3); };
 
     campoFaixa(ui.txtDataAtInicial, TipoCampoFaixa::Data);
     campoFaixa(ui.txtDataAtFinal, TipoCampoFaixa::Data);
@@ -29,18 +24,6 @@ frmConZQOex::frmConZQOex(QWidget *parent) : JanelaConsulta(parent)
     campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
     campoFaixa(ui.txtAtendimentoInicial, TipoCampoFaixa::Numero, LarguraAtendimento).seletor(atendimentos);
     campoFaixa(ui.txtAtendimentoFinal, TipoCampoFaixa::Numero, LarguraAtendimento, AtendimentoFinalPadrao).seletor(atendimentos);
-    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
-    campoFaixa(ui.txtTipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
-    campoFaixa(ui.txtTipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
-    campoFaixa(ui.txtCódigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
-    campoFaixa(ui.txtCódigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
-    campoFaixa(ui.txtTipoTranspInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
-    campoFaixa(ui.txtTipoTranspFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("T"));
-    campoFaixa(ui.txtCódigoTranspInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(transportadoras);
-    campoFaixa(ui.txtCódigoTranspFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(transportadoras);
-    campoFaixa(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
-    campoFaixa(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
 
     // The date pairs check on their end fields; the ranges after every date, in this order.
     parFaixa(ui.txtDataAtInicial, ui.txtDataAtFinal);
@@ -48,18 +31,12 @@ frmConZQOex::frmConZQOex(QWidget *parent) : JanelaConsulta(parent)
     parFaixa(ui.txtAtendimentoInicial, ui.txtAtendimentoFinal,
              QStringLiteral("O número do Atendimento inicial deverá ser menor ou igual ao final. Verifique e corrija"),
              ui.txtAtendimentoFinal);
-    parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
-             QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
-             ui.txtUnidadeFinal);
-    parFaixa(ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal,
-             QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
-             ui.txtCódigoEmpresaInicial, ui.txtTipoEmpresaInicial, ui.txtTipoEmpresaFinal);
-    parFaixa(ui.txtCódigoTranspInicial, ui.txtCódigoTranspFinal,
-             QStringLiteral("Código de transportadora inicial deve ser menor ou igual a final. Verifique e corrija"),
-             ui.txtCódigoTranspInicial, ui.txtTipoTranspInicial, ui.txtTipoTranspFinal);
-    parFaixa(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal,
-             QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
-             ui.txtOrdemExpInicial);
+    DeclaraCamposOrdens(*this,
+                        {ui.txtUnidadeInicial, ui.txtUnidadeFinal, ui.txtTipoEmpresaInicial, ui.txtTipoEmpresaFinal,
+                         ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal, ui.txtTipoTranspInicial,
+                         ui.txtTipoTranspFinal, ui.txtCódigoTranspInicial, ui.txtCódigoTranspFinal,
+                         ui.txtOrdemExpInicial, ui.txtOrdemExpFinal},
+                        ListaOrdensComAtendimento);
 
     caixaMarcacao(ui.chkImpressa);
     grupoOpcoes(Detalhe, {ui.optDetalhe_0, ui.optDetalhe_1, ui.optDetalhe_2, ui.optDetalhe_3});

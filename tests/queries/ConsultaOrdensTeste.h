@@ -21,7 +21,10 @@
 #include "core/grid/Grade.h"
 #include "picking/Atendimentos.h"
 
+#include <QAbstractButton>
+#include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 namespace zq::test {
@@ -96,6 +99,33 @@ protected:
                          .sql(servidor()));
     }
 
+    // The partners of the tests' orders: depositors 00012 and 00013, carriers 00200 and 00300,
+    // clients 00100 and 00101, with names of their own.
+    void parceiros()
+    {
+        ordens()
+            .depositante(QStringLiteral("00012"), QStringLiteral("DEPOSITANTE DOZE"))
+            .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
+            .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
+            .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"))
+            .parceiro(QStringLiteral("C"), QStringLiteral("00100"), QStringLiteral("CLIENTE CEM"))
+            .parceiro(QStringLiteral("C"), QStringLiteral("00101"), QStringLiteral("CLIENTE CENTO E UM"));
+    }
+
+    // A click on an option or a check box, where its mark and caption are.
+    static void clicaOpcao(QAbstractButton *b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+    // "&Consultar", "&Imprimir" and "&Gera Arq." as "CIG", a "-" for each one that is off.
+    QString botoes()
+    {
+        return QString(this->ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
+               + (this->ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
+               + (this->ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
+    }
+
     // The grid's rows from `de` on (the data rows by default): the kind tag, then the visible
     // cells trimmed, a bold cell marked by a "*" after its text; trailing empty cells left out.
     static QStringList linhasGrade(const Grade &g, int de) { return linhasDe(g, de); }
@@ -121,5 +151,24 @@ public:
 private:
     std::unique_ptr<ConstrutorOrdens> m_ordens;
 };
+
+// A query window of class T over the demo database, its grid read as ConsultaOrdensTeste reads it.
+template <class T>
+class ConsultaOrdensDemo : public JanelaSobTeste<T>
+{
+protected:
+    static QStringList linhasGrade(const Grade &g, int de) { return ConsultaOrdensTeste<T>::linhasDe(g, de); }
+};
+
+// The text of a PDF file's first page as pdftotext lays it out; empty when it cannot be read.
+inline QString TextoPrimeiraPaginaPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 }   // namespace zq::test

@@ -15,7 +15,6 @@
 #include "queries/frmConZQOes.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,13 +37,7 @@ protected:
     // lines, 108 of a depositor without partner row, 109 in a service.
     void preparaDados() override
     {
-        ordens()
-            .depositante(QStringLiteral("00012"), QStringLiteral("DEPOSITANTE DOZE"))
-            .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
-            .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
-            .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"))
-            .parceiro(QStringLiteral("C"), QStringLiteral("00100"), QStringLiteral("CLIENTE CEM"))
-            .parceiro(QStringLiteral("C"), QStringLiteral("00101"), QStringLiteral("CLIENTE CENTO E UM"));
+        parceiros();
         const QString d12 = QStringLiteral("00012"), d13 = QStringLiteral("00013"), d14 = QStringLiteral("00014");
         const QString t2 = QStringLiteral("00200"), t3 = QStringLiteral("00300"), t4 = QStringLiteral("00400");
         auto grava = [this](const test::OrdemTeste &o) {
@@ -95,12 +88,6 @@ protected:
         semItem(QStringLiteral("ITEMX"));
     }
 
-    // A click on an option or the check box, where its mark and caption are.
-    static void clicaOpcao(QAbstractButton *b)
-    {
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
     // The layout and grouping chosen, then "&Consultar".
     void consulta(bool porProduto, bool porTransportadora)
     {
@@ -108,12 +95,6 @@ protected:
             clicaOpcao(ui().chkDetalhado);
         clicaOpcao(porTransportadora ? ui().optResumo_1 : static_cast<QAbstractButton *>(ui().optResumo_0));
         clica(ui().cmdConsultar);
-    }
-    QString botoes()
-    {
-        return QString(ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
-               + (ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
-               + (ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
     }
 };
 
@@ -521,21 +502,9 @@ TEST_F(SemAtendimento, TheReportFollowsTheConsultNotTheBandEditedSince)
 
 namespace {
 
-class SemAtendimentoDemo : public test::JanelaSobTeste<frmConZQOes>
+class SemAtendimentoDemo : public test::ConsultaOrdensDemo<frmConZQOes>
 {
-protected:
-    static QStringList linhasGrade(const Grade &g, int de) { return test::ConsultaOrdensTeste<frmConZQOes>::linhasDe(g, de); }
 };
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }   // namespace
 
@@ -576,7 +545,7 @@ TEST_F(SemAtendimentoDemo, GroupedByCarrierOnScreenInPrintAndInPdf)
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPrimeiraPaginaPdf(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral(
         "ORDENS DE EXPEDIÇÃO SEM ATENDIMENTO\\s+- DETALHADO POR ORDEM DE EXPEDIÇÃO - AGRUPADO POR TRANSPORTADORA"))))
