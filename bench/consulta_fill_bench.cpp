@@ -9,6 +9,7 @@
 // (ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER), skipped without one.
 
 #include "ScriptedMessages.h"
+#include "SessaoBench.h"
 #include "TestDb.h"
 
 #include "core/db/Sessao.h"
@@ -78,15 +79,8 @@ void mede(const char *motor, int usuarios, int vezes)
     auto db = tdb.open();
     carrega(*db, usuarios);
 
+    bench::AbreSessao(tdb, std::move(db));
     Sessao &s = sessao();
-    s.limpa();
-    s.ServidorDados = tdb.serverKind();
-    s.SeparadorDecimal = QStringLiteral(".");
-    s.MatriculaUsuario = QStringLiteral("DEMO           ");
-    s.EmpresaLogada = QStringLiteral("01");
-    s.NomeEmpresaLogada = QStringLiteral("ARMAZENS GERAIS TESTE LTDA");
-    s.NomeAbrevEmpresaLogada = QStringLiteral("ARMAZEM");
-    s.BancoDados = std::move(db);
     test::ScriptedMessages mensagens;
 
     InstantaneoConsulta inst;
@@ -107,12 +101,7 @@ void mede(const char *motor, int usuarios, int vezes)
         linhas = rs.recordCount();
 
         frmConTabCon w;
-        w.show();
-        QCoreApplication::processEvents();
-        t.restart();
-        w.findChild<QPushButton *>(QStringLiteral("cmdConsultar"))->click();
-        QCoreApplication::processEvents();
-        janela = std::min(janela, ms(t));
+        janela = std::min(janela, bench::MsConsulta(w));
         linhasGrade = w.grade()->rows() - 1;
         if (!mensagens.shown.isEmpty())
             std::printf("  (message: %s)\n", qPrintable(mensagens.lastText()));
@@ -123,8 +112,7 @@ void mede(const char *motor, int usuarios, int vezes)
                 tdb.serverKind() == QLatin1String("SQLITE") ? "SQLite" : "PostgreSQL", linhas, linhasGrade, bruto,
                 janela, janela / bruto);
     std::fflush(stdout);
-    s.BancoDados.reset();
-    s.limpa();
+    bench::FechaSessao();
 }
 
 }   // namespace
@@ -136,15 +124,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int usuarios = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     std::printf("active-connection query, %d users x %d applications (best of 3)\n", usuarios, kAplicacoes);
-    try {
-        mede("sqlite", usuarios, 3);
-        if (qEnvironmentVariableIsEmpty("ZQ_PG_HOST"))
-            std::printf("PostgreSQL: skipped (ZQ_PG_HOST is not set; scripts/bench.sh starts a server)\n");
-        else
-            mede("postgres", usuarios, 3);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "consulta_fill_bench: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::MedeNosMotores("consulta_fill_bench", [&](const char *motor) { mede(motor, usuarios, 3); });
 }

@@ -3,6 +3,8 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
@@ -12,10 +14,24 @@ namespace zq::familia {
 
 // ---- the band ----------------------------------------------------------------------------------
 
+namespace {
+
+// The order pair: the pick list of F2 given, its range message, compared last.
+void DeclaraFaixaOrdens(JanelaConsulta &j, QWidget *inicial, QWidget *final,
+                        QString (*listaOrdens)(const QString &empresa))
+{
+    const auto ordens = [listaOrdens] { AbreListaEscolha(TituloListaOrdens, listaOrdens(sessao().EmpresaLogada)); };
+    j.campoFaixa(inicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
+    j.campoFaixa(final, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
+    j.parFaixa(inicial, final, QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
+               inicial);
+}
+
+}   // namespace
+
 void DeclaraFaixa(JanelaConsulta &j, const CamposFamilia &c)
 {
     const auto atendimentos = [] { AbreListaEscolha(TituloListaAtendimentos, ListaAtendimentos(sessao().EmpresaLogada)); };
-    const auto ordens = [] { AbreListaEscolha(TituloListaOrdens, ListaOrdensComAtendimento(sessao().EmpresaLogada)); };
     const auto clientes = [] { AbreBuscaCDT(2); };
     const QString cl = QStringLiteral("C");
 
@@ -43,11 +59,7 @@ void DeclaraFaixa(JanelaConsulta &j, const CamposFamilia &c)
                    QStringLiteral("Código de Cliente inicial deve ser menor ou igual a final. Verifique e corrija"),
                    c.codigoClienteInicial, c.tipoClienteInicial, c.tipoClienteFinal);
     }
-    j.campoFaixa(c.ordemExpInicial, TipoCampoFaixa::Numero, LarguraOrdem).seletor(ordens);
-    j.campoFaixa(c.ordemExpFinal, TipoCampoFaixa::Numero, LarguraOrdem, OrdemFinalPadrao).seletor(ordens);
-    j.parFaixa(c.ordemExpInicial, c.ordemExpFinal,
-               QStringLiteral("Ordem de Expedição inicial deve ser menor ou igual a final. Verifique e corrija"),
-               c.ordemExpInicial);
+    DeclaraFaixaOrdens(j, c.ordemExpInicial, c.ordemExpFinal, ListaOrdensComAtendimento);
 }
 
 QString ListaAtendimentos(const QString &empresa)
@@ -69,7 +81,9 @@ QString ListaUnidades(const QString &empresa)
         .sql();
 }
 
-QString ListaOrdensComAtendimento(const QString &empresa)
+namespace {
+// The company's orders with (or without) a service row of the same company, depositor and number.
+QString listaOrdens(const QString &empresa, bool comAtendimento)
 {
     const Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.EMPRESA"), QStringLiteral("ORDEMEXP.EMPRESA"))
@@ -77,12 +91,27 @@ QString ListaOrdensComAtendimento(const QString &empresa)
                                              QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"))
                                 .ondeColunas(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), QStringLiteral("ORDEMEXP.NUMERO_OE"));
-    return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS Codigo, ORDEMEXP.DATA_EMISSAO_OE AS Nome"),
-                            QStringLiteral("ORDEMEXP"))
-        .onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(empresa, 2))
-        .ondeExiste(servico)
-        .resto(QStringLiteral("ORDER BY 2 DESC"))
-        .sql();
+    Comando lista = Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS Codigo, ORDEMEXP.DATA_EMISSAO_OE AS Nome"),
+                                     QStringLiteral("ORDEMEXP"));
+    lista.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(empresa, 2));
+    if (comAtendimento)
+        lista.ondeExiste(servico);
+    else
+        lista.ondeNaoExiste(servico);
+    return lista.resto(QStringLiteral("ORDER BY 2 DESC")).sql();
+}
+}   // namespace
+
+QString ListaOrdensComAtendimento(const QString &empresa) { return listaOrdens(empresa, true); }
+
+QString ListaOrdensSemAtendimento(const QString &empresa) { return listaOrdens(empresa, false); }
+
+void DeclaraCamposOrdens(JanelaConsulta &janela, const CamposOrdens &c, QString (*listaOrdens)(const QString &empresa))
+{
+    DeclaraFaixasUnidadeParceiros(janela, {c.unidadeInicial, c.unidadeFinal, c.tipoEmpresaInicial, c.tipoEmpresaFinal,
+                                           c.codigoEmpresaInicial, c.codigoEmpresaFinal, c.tipoTranspInicial,
+                                           c.tipoTranspFinal, c.codigoTranspInicial, c.codigoTranspFinal});
+    DeclaraFaixaOrdens(janela, c.ordemInicial, c.ordemFinal, listaOrdens);
 }
 
 void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadeParceiros &c)
@@ -248,7 +277,8 @@ int LinhaFamilia::escreve(SaidaConsulta &saida, const Registro &r, CacheConsulta
         const QString valor = c.valor ? c.valor(r, cache) : QString();
         // The column widens to the sizing text; the cell then shows the value alone.
         saida.celula(linha, c.coluna, c.alinhamento, c.medida ? c.medida(valor) : valor);
-        saida.grade()->setTextMatrix(linha, c.coluna, valor);
+        if (c.medida)
+            saida.grade()->setTextMatrix(linha, c.coluna, valor);
         if (c.negrito)
             saida.negrito(linha, c.coluna);
     }

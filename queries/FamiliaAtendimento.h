@@ -140,6 +140,22 @@ QString ListaUnidades(const QString &empresa);
 // The company's orders that belong to a service, with their emission date as the name, newest
 // first.
 QString ListaOrdensComAtendimento(const QString &empresa);
+// The company's orders that belong to no service, alike. A service row is matched by company,
+// depositor and number, whatever its unit; closed orders stay in the list.
+QString ListaOrdensSemAtendimento(const QString &empresa);
+
+// The band fields every order query has, declared on the window after its own date (and service)
+// fields, in the order of the Enter chain: units, depositor types and codes, carrier types and
+// codes, order numbers, with their F2 (the unit list, the company picker, the order list that
+// `listaOrdens` writes for the login company); then their ranges with the order queries'
+// messages, checked in that order.
+struct CamposOrdens {
+    QWidget *unidadeInicial, *unidadeFinal;
+    QWidget *tipoEmpresaInicial, *tipoEmpresaFinal, *codigoEmpresaInicial, *codigoEmpresaFinal;
+    QWidget *tipoTranspInicial, *tipoTranspFinal, *codigoTranspInicial, *codigoTranspFinal;
+    QWidget *ordemInicial, *ordemFinal;
+};
+void DeclaraCamposOrdens(JanelaConsulta &janela, const CamposOrdens &campos, QString (*listaOrdens)(const QString &empresa));
 
 // The unit, depositor and carrier ranges of a band (the type fields hidden, "D" and "T").
 struct CamposUnidadeParceiros {

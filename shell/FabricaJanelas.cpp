@@ -11,6 +11,7 @@
 #include "queries/frmConZQOea.h"
 #include "queries/frmConZQOeb.h"
 #include "queries/frmConZQGer.h"
+#include "queries/frmConZQOes.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
@@ -96,6 +97,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOea"), [] { return new frmConZQOea; });
     registraJanela(QStringLiteral("frmConZQOeb"), [] { return new frmConZQOeb; });
     registraJanela(QStringLiteral("frmConZQGer"), [] { return new frmConZQGer; });
+    registraJanela(QStringLiteral("frmConZQOes"), [] { return new frmConZQOes; });
 }
 
 }   // namespace zq

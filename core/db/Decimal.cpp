@@ -5,7 +5,7 @@
 #include "platform/Erro.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 namespace zq {
@@ -349,10 +349,12 @@ QString Decimal::formata(int decimais, bool comGrupos) const
 QString Decimal::formata(const QString &mascara) const
 {
     // Literal text before the first and after the last placeholder is kept as it stands.
-    const qsizetype primeiro = mascara.indexOf(QRegularExpression(QStringLiteral("[#0.,]")));
-    if (primeiro < 0)
+    const auto marcador = [](QChar c) { return c == u'#' || c == u'0' || c == u'.' || c == u','; };
+    const auto inicio = std::find_if(mascara.cbegin(), mascara.cend(), marcador);
+    if (inicio == mascara.cend())
         return mascara;
-    const qsizetype ultimo = mascara.lastIndexOf(QRegularExpression(QStringLiteral("[#0.,]")));
+    const qsizetype primeiro = inicio - mascara.cbegin();
+    const qsizetype ultimo = mascara.crend() - std::find_if(mascara.crbegin(), mascara.crend(), marcador) - 1;
     const QString prefixo = mascara.left(primeiro);
     const QString sufixo = mascara.mid(ultimo + 1);
     const QString corpo = mascara.mid(primeiro, ultimo - primeiro + 1);

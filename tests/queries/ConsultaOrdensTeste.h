@@ -15,6 +15,7 @@
 
 #include "Atendimentos.h"
 #include "JanelaSobTeste.h"
+#include "TextoPdf.h"
 #include "Ordens.h"
 
 #include "core/db/Comando.h"
@@ -23,8 +24,9 @@
 #include "core/grid/Grade.h"
 #include "picking/Atendimentos.h"
 
-#include <QProcess>
+#include <QAbstractButton>
 #include <QStringList>
+#include <QTest>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -49,17 +51,6 @@ inline QStringList aparadas(const QStringList &linhas)
     for (const QString &s : linhas)
         out << SemBrancosFinais(s);
     return out;
-}
-
-// The text of a PDF file's first page as laid out (empty when pdftotext fails).
-inline QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // In the partner picker: lists the partners of the ticked types and double-clicks the one of the
@@ -147,6 +138,33 @@ protected:
                          .sql(servidor()));
     }
 
+    // The partners of the tests' orders: depositors 00012 and 00013, carriers 00200 and 00300,
+    // clients 00100 and 00101, with names of their own.
+    void parceiros()
+    {
+        ordens()
+            .depositante(QStringLiteral("00012"), QStringLiteral("DEPOSITANTE DOZE"))
+            .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
+            .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
+            .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"))
+            .parceiro(QStringLiteral("C"), QStringLiteral("00100"), QStringLiteral("CLIENTE CEM"))
+            .parceiro(QStringLiteral("C"), QStringLiteral("00101"), QStringLiteral("CLIENTE CENTO E UM"));
+    }
+
+    // A click on an option or a check box, where its mark and caption are.
+    static void clicaOpcao(QAbstractButton *b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+    // "&Consultar", "&Imprimir" and "&Gera Arq." as "CIG", a "-" for each one that is off.
+    QString botoes()
+    {
+        return QString(this->ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
+               + (this->ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
+               + (this->ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
+    }
+
     // The grid's rows from `de` on (the data rows by default): the kind tag, then the visible
     // cells trimmed, a bold cell marked by a "*" after its text; trailing empty cells left out.
     static QStringList linhasGrade(const Grade &g, int de) { return linhasDe(g, de); }
@@ -171,6 +189,14 @@ public:
 
 private:
     std::unique_ptr<ConstrutorOrdens> m_ordens;
+};
+
+// A query window of class T over the demo database, its grid read as ConsultaOrdensTeste reads it.
+template <class T>
+class ConsultaOrdensDemo : public JanelaSobTeste<T>
+{
+protected:
+    static QStringList linhasGrade(const Grade &g, int de) { return ConsultaOrdensTeste<T>::linhasDe(g, de); }
 };
 
 }   // namespace zq::test

@@ -6,6 +6,7 @@
 #include "CapacidadeGrade.h"
 #include "ChamadorTeste.h"
 #include "ConsultaOrdensTeste.h"
+#include "TextoPdf.h"
 #include "Expedicao.h"
 #include "ScriptedPrintDialog.h"
 
@@ -643,16 +644,6 @@ protected:
     static QStringList linhasGrade(const Grade &g, int de) { return test::ConsultaOrdensTeste<frmConZQOeDet>::linhasDe(g, de); }
 };
 
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }   // namespace
 
 TEST_F(DetalhadaDemo, TheQueriesDepositorFromItsMenuOnScreenAndInPdf)
@@ -703,7 +694,7 @@ TEST_F(DetalhadaDemo, TheQueriesDepositorFromItsMenuOnScreenAndInPdf)
         QTest::mouseClick(w->ui.cmdImprimir, Qt::LeftButton);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdfPagina1(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QStringLiteral("DEPOSITANTE: 00004 ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA")))
         << texto.toStdString();

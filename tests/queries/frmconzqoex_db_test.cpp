@@ -30,7 +30,6 @@ using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
 using test::em;
-using test::textoPdf;
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -55,13 +54,7 @@ protected:
     //   service 6 (00014, confirmed): its depositor has no partner row.
     void preparaDados() override
     {
-        ordens()
-            .depositante(QStringLiteral("00012"), QStringLiteral("DEPOSITANTE DOZE"))
-            .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
-            .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
-            .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"))
-            .parceiro(QStringLiteral("C"), QStringLiteral("00100"), QStringLiteral("CLIENTE CEM"))
-            .parceiro(QStringLiteral("C"), QStringLiteral("00101"), QStringLiteral("CLIENTE CENTO E UM"));
+        parceiros();
         const QString d12 = QStringLiteral("00012"), d13 = QStringLiteral("00013"), d14 = QStringLiteral("00014");
         const QString t2 = QStringLiteral("00200"), t3 = QStringLiteral("00300"), t4 = QStringLiteral("00400");
         auto grava = [this](const test::OrdemTeste &o) {
@@ -108,12 +101,6 @@ protected:
         semItem(QStringLiteral("ITEMX"));
     }
 
-    // A click on an option, where its mark and caption are.
-    static void clicaOpcao(QAbstractButton *b)
-    {
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
     // The detail level and grouping chosen, then "&Consultar".
     void consulta(int detalhe = 0, int resumo = 0)
     {
@@ -121,12 +108,6 @@ protected:
         clicaOpcao(detalhes[detalhe]);
         clicaOpcao(resumo == 0 ? static_cast<QAbstractButton *>(ui().optResumo_0) : ui().optResumo_1);
         clica(ui().cmdConsultar);
-    }
-    QString botoes()
-    {
-        return QString(ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
-               + (ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
-               + (ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
     }
 };
 
@@ -549,10 +530,8 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
 
 namespace {
 
-class ExpedicaoDemo : public test::JanelaSobTeste<frmConZQOex>
+class ExpedicaoDemo : public test::ConsultaOrdensDemo<frmConZQOex>
 {
-protected:
-    static QStringList linhasGrade(const Grade &g, int de) { return test::ConsultaOrdensTeste<frmConZQOex>::linhasDe(g, de); }
 };
 
 }   // namespace

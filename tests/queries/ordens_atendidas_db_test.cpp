@@ -27,7 +27,6 @@ using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
 using test::em;
-using test::textoPdf;
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -572,7 +571,7 @@ TEST_F(ExpedidasDemo, TheDefaultBandPrintedToPdfHoldsTheClientAndOrderRanges)
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdfPagina1(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     const QStringList linhasPdf = texto.split(QLatin1Char('\n'));
     const QStringList terceira = linhasPdf.filter(QStringLiteral("CLIENTE DE: 00000 ATÉ 99999"));

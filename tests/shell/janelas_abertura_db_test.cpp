@@ -43,6 +43,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConZQOea", "txtDataAtInicial"},
     {"frmConZQOeb", "txtDataAtInicial"},
     {"frmConZQGer", "txtInicial"},
+    {"frmConZQOes", "txtInicial"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},
