@@ -7,7 +7,9 @@
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmConZQOeVol.h"
+#include "queries/frmConZQDpf.h"
 #include "queries/frmConZQOex.h"
+#include "queries/frmConZQOtp.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
 #include "shell/frmConTabCon.h"
@@ -88,6 +90,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
     registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
+    registraJanela(QStringLiteral("frmConZQOtp"), [] { return new frmConZQOtp; });
+    registraJanela(QStringLiteral("frmConZQDpf"), [] { return new frmConZQDpf; });
 }
 
 }   // namespace zq

@@ -39,7 +39,9 @@ namespace {
 const QHash<QString, QString> FocoInicial = {
     {"frmConTabCon", "txtMatriculaInicial"},
     {"frmConZQEst", "txtCódigoEmpresa"},
+    {"frmConZQDpf", "txtInicial"},
     {"frmConZQOex", "txtDataAtInicial"},
+    {"frmConZQOtp", "txtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},
     {"frmMovZQObsCop", "txtOrdemExpInicial"},
