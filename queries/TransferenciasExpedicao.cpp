@@ -9,8 +9,9 @@ namespace zq {
 
 using namespace familia;
 using namespace transferencias;
+namespace tg = transferencias::tag;
 
-QString ListaProdutosTransferidos(const QString &empresa)
+QString transferencias::ListaProdutosTransferidos(const QString &empresa)
 {
     return Comando::selecao(QStringLiteral("DISTINCT VERATENDIMENTODET.COD_ITEM AS Codigo, AITCD_DESCRICAO AS Nome"),
                             QStringLiteral("ATENDIMENTO, VERATENDIMENTODET, ENGAITCD"))
@@ -135,14 +136,14 @@ QString aparado(const Registro &r, const QString &coluna) { return SemBrancosFin
 
 void linhaData(SaidaConsulta &saida, const Registro &r)
 {
-    const int l = saida.novaLinha(tag::Data);
+    const int l = saida.novaLinha(tg::Data);
     const QString d = dia(r.texto(Transferencia));
     celula(saida, l, 0, Esquerda, d, d + QStringLiteral("99"), true);
 }
 
 void linhaProduto(SaidaConsulta &saida, const Registro &r)
 {
-    const int l = saida.novaLinha(tag::Produto);
+    const int l = saida.novaLinha(tg::Produto);
     const QString codigo = aparado(r, QStringLiteral("CodigoItem"));
     const QString descricao = aparado(r, QStringLiteral("Descricao"));
     const QString unidade = aparado(r, QStringLiteral("UnidMedida"));
@@ -153,7 +154,7 @@ void linhaProduto(SaidaConsulta &saida, const Registro &r)
 
 void linhaBranca(SaidaConsulta &saida)
 {
-    const int l = saida.novaLinha(tag::Branco);
+    const int l = saida.novaLinha(tg::Branco);
     for (int k = 0; k < Colunas; ++k)
         saida.grade()->setTextMatrix(l, k, QString());
 }
@@ -193,7 +194,7 @@ void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, con
     // An empty row before every product but the first of the result, a new day's first too.
     p.nivel({{QStringLiteral("CodigoItem")}, linhaProduto, linhaBranca});
     p.preenche(registros, [&origens](SaidaConsulta &s, const Registro &r, int) {
-        const int l = s.novaLinha(tag::Detalhe);
+        const int l = s.novaLinha(tg::Detalhe);
         celula(s, l, 1, Esquerda, aparado(r, QStringLiteral("Unidade")));
         celula(s, l, 2, Centro, dia(r.texto(Transferencia)), QStringLiteral("99/99/9999"));
         celula(s, l, 3, Direita, TextoQuantidade(r.numero(QStringLiteral("Quantidade"))));
@@ -201,7 +202,7 @@ void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, con
         const std::vector<const Registro *> lotes =
             origens.todas({r.texto(QStringLiteral("Unidade")), r.texto(QStringLiteral("CodigoItem")), r.texto(Transferencia)});
         for (size_t k = 0; k < lotes.size(); ++k)
-            origem(s, k == 0 ? l : s.novaLinha(tag::Origem), *lotes[k]);
+            origem(s, k == 0 ? l : s.novaLinha(tg::Origem), *lotes[k]);
     });
 }
 
@@ -232,7 +233,7 @@ std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i)
 std::vector<LinhaImpressa> LinhasRelatorioTransferencias(const LinhaGrade &linha)
 {
     const QStringList &t = linha.textos;
-    if (linha.tag == tag::Data || linha.tag == tag::Produto)
+    if (linha.tag == tg::Data || linha.tag == tg::Produto)
         return {{{1, t.value(0)}, {18, t.value(1)}, {74, t.value(2)}}};
     const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
     LinhaImpressa l;

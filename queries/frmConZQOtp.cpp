@@ -2,6 +2,7 @@
 
 #include "core/db/Sessao.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/PreenchimentoAgrupado.h"
 #include "platform/Dao.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/TransferenciasExpedicao.h"

@@ -5,7 +5,6 @@
 // window. It reads and never writes.
 
 #include "core/forms/JanelaConsulta.h"
-#include "core/forms/PreenchimentoAgrupado.h"
 #include "ui_frmConZQOtp.h"
 
 namespace zq {
