@@ -4,6 +4,7 @@
 // runs on the demo database.
 
 #include "ConsultaOrdensTeste.h"
+#include "RelatorioConsultaTeste.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
@@ -12,7 +13,6 @@
 #include "queries/frmConZQDpf.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -69,12 +69,7 @@ protected:
             QTest::mouseClick(ui().chkDetalhado, Qt::LeftButton, {}, QPoint(8, ui().chkDetalhado->height() / 2));
         ASSERT_EQ(ui().chkDetalhado->isChecked(), sim);
     }
-    QString botoes()
-    {
-        return QString(ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
-               + (ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
-               + (ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
-    }
+    QString botoes() { return test::BotoesConsulta(ui()); }
 };
 
 const QString D12 = QStringLiteral("DP||00012*|DEPOSITANTE DOZE*");
@@ -114,7 +109,7 @@ TEST_F(Faturados, SummedPerMonthAndProductOrPerOrderWithTotals)
     // Ticked with a result on screen: consulted again per order, each product closed by its total.
     detalhado(true);
     EXPECT_EQ(linhasGrade(g, 0).mid(0, 3),
-              QStringList({"|||Depositante", "|Período|Produto||U/M", "||||Cliente|Ordem de Exp.|Número NF|Quantidade"}));
+              QStringList({"|||Depositante", "|Período|Produto||U/M", "|||Cliente|Ordem de Exp.|Número NF|Quantidade"}));
     EXPECT_EQ(linhasGrade(),
               QStringList({D12, grupo("01/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001200101|0000000101|2",
                            "OE||00101|CLIENTE CENTO E UM|0001200102|0000000102|4", total("6"),
@@ -185,24 +180,6 @@ TEST_F(Faturados, TheBandASingleRowAndAnEmptyResult)
 
 namespace {
 
-QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
-
-QStringList semBrancosFinais(const QStringList &linhas)
-{
-    QStringList out;
-    for (const QString &s : linhas)
-        out << SemBrancosFinais(s);
-    return out;
-}
-
 QString direita(const char *s) { return QString::fromLatin1(s).rightJustified(17); }
 
 }   // namespace
@@ -218,22 +195,22 @@ TEST_F(Faturados, EachDepositorOnItsOwnPageAndALongOneGoesOnWithoutItsLine)
         EXPECT_EQ(foco(), ui().cmdFim);
         const QList<QStringList> paginas = dialogo.recorder->paginas();
         ASSERT_EQ(paginas.size(), 2);   // 00013 starts a page although the first is almost empty
-        const QStringList p1 = semBrancosFinais(paginas[0]);
+        const QStringList p1 = test::LinhasAparadas(paginas[0]);
         EXPECT_TRUE(p1.value(1).contains(QRegularExpression(QStringLiteral("PÁGINA :\\s+1$")))) << p1.value(1).toStdString();
         EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE ")));
         EXPECT_FALSE(p1.value(2).contains(QStringLiteral("DETALHADO")));
-        EXPECT_EQ(p1.value(3), em({{1, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
+        EXPECT_EQ(p1.value(3), test::LinhaEm({{1, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                    {60, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                    {100, "DEPOSITANTE DE: 00000 ATÉ 99999"}}));
         EXPECT_EQ(p1.value(4), QStringLiteral("DEPOSITANTE"));
-        EXPECT_EQ(p1.value(5), em({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
+        EXPECT_EQ(p1.value(5), test::LinhaEm({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
         EXPECT_EQ(p1.value(6), QString(155, QLatin1Char('-')));
         EXPECT_EQ(p1.mid(7), QStringList({"D-00012 DEPOSITANTE DOZE",
-                                           em({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("6")}}),
-                                           em({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("1")}}),
-                                           em({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
-                                           em({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
-        const QStringList p2 = semBrancosFinais(paginas[1]);
+                                           test::LinhaEm({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("6")}}),
+                                           test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("1")}}),
+                                           test::LinhaEm({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
+                                           test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
+        const QStringList p2 = test::LinhasAparadas(paginas[1]);
         EXPECT_TRUE(p2.value(1).contains(QRegularExpression(QStringLiteral("PÁGINA :\\s+2$")))) << p2.value(1).toStdString();
         EXPECT_EQ(p2.value(7), QStringLiteral("D-00013 DEPOSITANTE TREZE"));
     }
@@ -244,11 +221,11 @@ TEST_F(Faturados, EachDepositorOnItsOwnPageAndALongOneGoesOnWithoutItsLine)
     clica(ui().cmdImprimir);
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_EQ(paginas.size(), 3);
-    const QStringList p2 = semBrancosFinais(paginas[1]);
+    const QStringList p2 = test::LinhasAparadas(paginas[1]);
     EXPECT_EQ(p2.value(6), QString(155, QLatin1Char('-')));
-    EXPECT_EQ(p2.mid(7), QStringList({em({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
-                                       em({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
-    EXPECT_EQ(semBrancosFinais(paginas[2]).value(7), QStringLiteral("D-00013 DEPOSITANTE TREZE"));
+    EXPECT_EQ(p2.mid(7), QStringList({test::LinhaEm({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
+                                       test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
+    EXPECT_EQ(test::LinhasAparadas(paginas[2]).value(7), QStringLiteral("D-00013 DEPOSITANTE TREZE"));
     EXPECT_EQ(fins, 0);
 }
 
@@ -268,19 +245,20 @@ TEST_F(Faturados, PerOrderTheProductWithoutUnitPrintsAsAProduct)
     clica(ui().cmdImprimir);
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_EQ(paginas.size(), 2);
-    const QStringList p1 = semBrancosFinais(paginas[0]);
-    EXPECT_EQ(p1.value(2).left(70), QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE - DETALHADO POR ORDEM DE EXPEDIÇÃO"));
-    EXPECT_EQ(p1.value(3).left(60).trimmed(), QStringLiteral("EMISSÃO DE ORDEM DE EXP. ATÉ: 31/01/2024"));
-    EXPECT_EQ(p1.value(5), em({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}}));
-    EXPECT_EQ(p1.value(6), em({{34, "CLIENTE"}, {98, "ORDEM EXP."}, {109, "NOTA FISCAL"}, {146, "QUANTIDADE"}}));
+    const QStringList p1 = test::LinhasAparadas(paginas[0]);
+    EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE - DETALHADO POR ORDEM DE EXPEDIÇÃO ")))
+        << p1.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p1.value(3).left(59).trimmed(), QStringLiteral("EMISSÃO DE ORDEM DE EXP. ATÉ: 31/01/2024"));
+    EXPECT_EQ(p1.value(5), test::LinhaEm({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}}));
+    EXPECT_EQ(p1.value(6), test::LinhaEm({{34, "CLIENTE"}, {98, "ORDEM EXP."}, {109, "NOTA FISCAL"}, {146, "QUANTIDADE"}}));
     EXPECT_EQ(p1.mid(8), QStringList({"D-00012 DEPOSITANTE DOZE",
-                                       em({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}),
-                                       em({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("2")}}),
-                                       em({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"}, {139, direita("4")}}),
-                                       em({{119, "Total"}, {139, direita("6")}}),
-                                       em({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}}),
-                                       em({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("1")}}),
-                                       em({{119, "Total"}, {139, direita("1")}})}));
+                                       test::LinhaEm({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}),
+                                       test::LinhaEm({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("2")}}),
+                                       test::LinhaEm({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"}, {139, direita("4")}}),
+                                       test::LinhaEm({{119, "Total"}, {139, direita("6")}}),
+                                       test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}}),
+                                       test::LinhaEm({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("1")}}),
+                                       test::LinhaEm({{119, "Total"}, {139, direita("1")}})}));
     EXPECT_EQ(fins, 0);
 }
 
@@ -291,17 +269,6 @@ namespace {
 class FaturadosDemo : public test::JanelaSobTeste<frmConZQDpf>
 {
 };
-
-QString paginaPdf(const QString &arquivo, int pagina)
-{
-    QProcess p;
-    const QString n = QString::number(pagina);
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }   // namespace
 
@@ -325,13 +292,13 @@ TEST_F(FaturadosDemo, EachDepositorWithOrdersStartsAPageOfItsOwnInPdf)
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString p1 = paginaPdf(pdf, 1), p2 = paginaPdf(pdf, 2);
+    const QString p1 = test::TextoPdf(pdf, 1), p2 = test::TextoPdf(pdf, 2);
     ASSERT_FALSE(p1.isEmpty()) << "pdftotext failed";
     for (const QString &p : {p1, p2})
         EXPECT_TRUE(p.contains(QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE"))) << p.toStdString();
     EXPECT_TRUE(p1.contains(QRegularExpression(QStringLiteral("\\nD-00001\\s+DISTRIBUIDORA PAULISTA")))) << p1.toStdString();
     EXPECT_FALSE(p1.contains(QStringLiteral("D-00004")));
     EXPECT_TRUE(p2.contains(QRegularExpression(QStringLiteral("\\nD-00004\\s+ATACADISTA NORDESTE")))) << p2.toStdString();
-    EXPECT_TRUE(paginaPdf(pdf, 3).isEmpty());
+    EXPECT_TRUE(test::TextoPdf(pdf, 3).isEmpty());
     EXPECT_EQ(fins, 0);
 }

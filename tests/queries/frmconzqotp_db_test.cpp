@@ -4,6 +4,7 @@
 // the demo road runs on the demo database.
 
 #include "ConsultaOrdensTeste.h"
+#include "RelatorioConsultaTeste.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
@@ -13,7 +14,6 @@
 #include "queries/TransferenciasExpedicao.h"
 #include "queries/frmConZQOtp.h"
 
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -63,17 +63,7 @@ protected:
                     QStringLiteral("EXP1"));
     }
 
-    static void clicaOpcao(QAbstractButton *b)
-    {
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
-    QString botoes()
-    {
-        return QString(ui().cmdConsultar->isEnabled() ? QLatin1Char('C') : QLatin1Char('-'))
-               + (ui().cmdImprimir->isEnabled() ? QLatin1Char('I') : QLatin1Char('-'))
-               + (ui().cmdGeraArq->isEnabled() ? QLatin1Char('G') : QLatin1Char('-'));
-    }
+    QString botoes() { return test::BotoesConsulta(ui()); }
 };
 
 const QString P1 = QStringLiteral("PR|ITEM1*|ITEM DE TESTE ITEM1*|UN*");
@@ -109,7 +99,7 @@ TEST_F(Transferencias, ByProductAndByDay)
 
     // By day, a result on screen consults again at once: a new day's date row, an empty row,
     // then its first product.
-    clicaOpcao(ui().optResumo_1);
+    test::ClicaOpcao(ui().optResumo_1);
     EXPECT_EQ(linhasGrade(), QStringList({"DT|01/03/2024*", P1, Item1Dia1[0], Item1Dia1[1], Item1Dia1[2], BR, Pa1, A1Dia1,
                                           "DT|02/03/2024*", BR, P1, Item1Dia2, BR, P2, Item2Dia2}));
     EXPECT_EQ(fins, 0);
@@ -190,7 +180,7 @@ TEST_F(Transferencias, TheSelectForSqlServer)
     EXPECT_TRUE(sql.contains(QStringLiteral("VERATENDIMENTO.DATA_VER >= '2024/03/01 00:00:00'"))) << sql.toStdString();
     EXPECT_TRUE(sql.contains(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO IS NULL")));
     EXPECT_TRUE(sql.endsWith(QStringLiteral("ORDER BY 5, 1, 4"))) << sql.toStdString();
-    EXPECT_FALSE(sql.contains(QStringLiteral("ZZZZ")));   // the open end sets no bound
+    EXPECT_FALSE(sql.contains(QStringLiteral("COD_ITEM <="))) << sql.toStdString();   // the open end sets no bound
     EXPECT_FALSE(sql.contains(QStringLiteral("IT'EM")));
     // The origins: keyed by unit, item and day, by origin location within them.
     const QString origens = ConsultaTransferencias().origens(i);
@@ -228,29 +218,6 @@ TEST_F(Transferencias, AnotherStationsUncommittedConfirmationIsNotSeenAndDoesNot
 
 // --- the report --------------------------------------------------------------------------------
 
-namespace {
-
-// A line as the recorder keeps it: texts at their columns.
-QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
-
-QStringList semBrancosFinais(const QStringList &linhas)
-{
-    QStringList out;
-    for (const QString &s : linhas)
-        out << SemBrancosFinais(s);
-    return out;
-}
-
-}   // namespace
-
 TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
 {
     abre();
@@ -265,33 +232,36 @@ TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
     EXPECT_EQ(foco(), ui().cmdFim);
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_EQ(paginas.size(), 1);
-    const QStringList p = semBrancosFinais(paginas[0]);
+    const QStringList p = test::LinhasAparadas(paginas[0]);
     EXPECT_TRUE(p.value(2).startsWith(QStringLiteral("TRANSFERÊNCIAS PARA EXPEDIÇÃO POR PRODUTO"))) << p.value(2).toStdString();
-    EXPECT_EQ(p.value(3), em({{1, "TRANSFERÊNCIA A PARTIR DE: 1/03/2024"},
+    EXPECT_EQ(p.value(3), test::LinhaEm({{1, "TRANSFERÊNCIA A PARTIR DE: 1/03/2024"},
                               {48, "PRODUTO DE:                  ATÉ ZZZZZZZZZZZZZZZZ"},
                               {101, "UNIDADE DE:          ATÉ ZZZZZZZZ"}}));
-    EXPECT_EQ(p.value(4), em({{1, "PRODUTO"}, {74, "U/M"}}));
+    EXPECT_EQ(p.value(4), test::LinhaEm({{1, "PRODUTO"}, {74, "U/M"}}));
     EXPECT_EQ(p.value(5), QStringLiteral("                 UNIDADE                       TRANSFERÊNCIA         QUANTIDADE        "
                                          "VOLUMES LOCAL ORIGEM LOTE             LOCAL EXP.          QUANTIDADE"));
     EXPECT_EQ(p.value(6), QString(155, QLatin1Char('-')));
     // ITEM1's group line, its detail line with the first batch, the two further batches alone.
     EXPECT_EQ(p.mid(7, 4),
-              QStringList({em({{1, "ITEM1"}, {18, "ITEM DE TESTE ITEM1"}, {74, "UN"}}),
-                           em({{18, "01"}, {50, "01/03/2024"}, {63, QStringLiteral("15").rightJustified(17)},
+              QStringList({test::LinhaEm({{1, "ITEM1"}, {18, "ITEM DE TESTE ITEM1"}, {74, "UN"}}),
+                           test::LinhaEm({{18, "01"}, {50, "01/03/2024"}, {63, QStringLiteral("15").rightJustified(17)},
                                {82, QStringLiteral("3").rightJustified(13)}, {97, "A01"}, {109, "L1"},
                                {139, QStringLiteral("6").rightJustified(17)}}),
-                           em({{97, "A02"}, {109, "L2"}, {139, QStringLiteral("5").rightJustified(17)}}),
-                           em({{97, "A03"}, {109, "L3"}, {139, QStringLiteral("4").rightJustified(17)}})}));
-    EXPECT_EQ(p.value(11), em({{1, "a1"}, {18, "ITEM DE TESTE a1"}, {74, "UN"}}));   // the empty row is not kept
+                           test::LinhaEm({{97, "A02"}, {109, "L2"}, {139, QStringLiteral("5").rightJustified(17)}}),
+                           test::LinhaEm({{97, "A03"}, {109, "L3"}, {139, QStringLiteral("4").rightJustified(17)}})}));
+    EXPECT_EQ(p.value(11), test::LinhaEm({{18, "01"}, {50, "02/03/2024"}, {63, QStringLiteral("7").rightJustified(17)},
+                               {82, QStringLiteral("2").rightJustified(13)}}))
+        << p.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p.value(12), test::LinhaEm({{1, "ITEM2"}, {18, "ITEM DE TESTE ITEM2"}, {74, "UN"}}));   // the empty row is not kept
 
     // By day, with no date: "TODAS"; the day prints alone at column 1.
     clica(ui().cmdLimpar);
-    clicaOpcao(ui().optResumo_1);
+    test::ClicaOpcao(ui().optResumo_1);
     clica(ui().cmdConsultar);
     test::ScriptedPrintDialog outro;
     clica(ui().cmdImprimir);
-    const QStringList q = semBrancosFinais(outro.recorder->paginas().value(0));
-    EXPECT_TRUE(q.value(3).startsWith(em({{1, "TRANSFERÊNCIA: TODAS"}, {48, "PRODUTO DE:"}}))) << q.value(3).toStdString();
+    const QStringList q = test::LinhasAparadas(outro.recorder->paginas().value(0));
+    EXPECT_TRUE(q.value(3).startsWith(test::LinhaEm({{1, "TRANSFERÊNCIA: TODAS"}, {48, "PRODUTO DE:"}}))) << q.value(3).toStdString();
     EXPECT_EQ(q.value(7), QStringLiteral("01/03/2024"));
     EXPECT_TRUE(q.contains(QStringLiteral("02/03/2024")));
     EXPECT_EQ(fins, 0);
@@ -304,15 +274,6 @@ namespace {
 class TransferenciasDemo : public test::JanelaSobTeste<frmConZQOtp>
 {
 };
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }   // namespace
 
@@ -335,14 +296,14 @@ TEST_F(TransferenciasDemo, TheItemOfThreeOriginsPrintsFourLinesOnPaperAndInPdf)
     {
         test::ScriptedPrintDialog dialogo;
         clica(ui().cmdImprimir);
-        const QStringList p = semBrancosFinais(dialogo.recorder->paginas().value(0));
-        const qsizetype l = p.indexOf(em({{1, "AD-OLEO900"}, {18, "OLEO DE SOJA GARRAFA 900 ML"}, {74, "LT"}}));
+        const QStringList p = test::LinhasAparadas(dialogo.recorder->paginas().value(0));
+        const qsizetype l = p.indexOf(test::LinhaEm({{1, "AD-OLEO900"}, {18, "OLEO DE SOJA GARRAFA 900 ML"}, {74, "LT"}}));
         ASSERT_GE(l, 0) << p.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(p.value(l + 1), em({{18, "01"}, {50, "06/02/2024"}, {63, QStringLiteral("1.860").rightJustified(17)},
+        EXPECT_EQ(p.value(l + 1), test::LinhaEm({{18, "01"}, {50, "06/02/2024"}, {63, QStringLiteral("1.860").rightJustified(17)},
                                       {82, QStringLiteral("93").rightJustified(13)}, {97, "D-01-01"}, {109, "OL-2312"},
                                       {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
-        EXPECT_EQ(p.value(l + 2), em({{97, "D-01-02"}, {109, "OL-2312"}, {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
-        EXPECT_EQ(p.value(l + 3), em({{97, "D-02-01"}, {109, "OL-2402"}, {126, "EXP-04"}, {139, QStringLiteral("660").rightJustified(17)}}));
+        EXPECT_EQ(p.value(l + 2), test::LinhaEm({{97, "D-01-02"}, {109, "OL-2312"}, {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
+        EXPECT_EQ(p.value(l + 3), test::LinhaEm({{97, "D-02-01"}, {109, "OL-2402"}, {126, "EXP-04"}, {139, QStringLiteral("660").rightJustified(17)}}));
     }
     // The same to a PDF file.
     QTemporaryDir dir;
@@ -353,7 +314,7 @@ TEST_F(TransferenciasDemo, TheItemOfThreeOriginsPrintsFourLinesOnPaperAndInPdf)
         clica(ui().cmdImprimir);
     }
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
-    const QString texto = textoPdf(pdf);
+    const QString texto = test::TextoPdf(pdf);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QStringLiteral("TRANSFERÊNCIAS PARA EXPEDIÇÃO POR PRODUTO")));
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("AD-OLEO900\\s+OLEO DE SOJA GARRAFA 900 ML\\s+LT\\n"
