@@ -11,18 +11,26 @@ using namespace familia;
 using namespace transferencias;
 namespace tg = transferencias::tag;
 
+namespace {
+
+// A service confirmed and not closed, joined to the rows of `tabela` by the service's key.
+Condicoes servicoConfirmadoAberto(const QString &tabela)
+{
+    Condicoes c;
+    for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE"})
+        c.ondeColunas(QStringLiteral("ATENDIMENTO.") + QLatin1String(coluna), tabela + QLatin1Char('.') + QLatin1String(coluna));
+    c.ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO")).ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
+    return c;
+}
+
+}   // namespace
+
 QString transferencias::ListaProdutosTransferidos(const QString &empresa)
 {
     return Comando::selecao(QStringLiteral("DISTINCT VERATENDIMENTODET.COD_ITEM AS Codigo, AITCD_DESCRICAO AS Nome"),
                             QStringLiteral("ATENDIMENTO, VERATENDIMENTODET, ENGAITCD"))
         .onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(empresa, 2))
-        .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
-        .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.EMPRESA"), QStringLiteral("VERATENDIMENTODET.EMPRESA"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.UNIDADE"), QStringLiteral("VERATENDIMENTODET.UNIDADE"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.ATENDIMENTO"), QStringLiteral("VERATENDIMENTODET.ATENDIMENTO"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), QStringLiteral("VERATENDIMENTODET.TIPO_DEPOSITANTE"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), QStringLiteral("VERATENDIMENTODET.DEPOSITANTE"))
+        .onde(servicoConfirmadoAberto(QStringLiteral("VERATENDIMENTODET")))
         .ondeColunas(QStringLiteral("VERATENDIMENTODET.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"))
         .resto(QStringLiteral("ORDER BY 1"))
         .sql();
@@ -35,8 +43,7 @@ namespace {
 const QString DataVer = QStringLiteral("VERATENDIMENTO.DATA_VER");
 const QString Transferencia = QStringLiteral("Transferencia");
 
-// The band's selection on the plan rows, then the service test: the plan's service confirmed
-// and not closed.
+// The band's selection on the plan rows.
 Condicoes selecao(const InstantaneoConsulta &i)
 {
     Condicoes c;
@@ -49,16 +56,11 @@ Condicoes selecao(const InstantaneoConsulta &i)
     return c;
 }
 
-Comando servicoConfirmadoAberto()
+// The service test of the plan rows: EXISTS their service, confirmed and not closed.
+Comando servicoDoPlano()
 {
     return Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTO"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.EMPRESA"), QStringLiteral("VERATENDIMENTO.EMPRESA"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.UNIDADE"), QStringLiteral("VERATENDIMENTO.UNIDADE"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.ATENDIMENTO"), QStringLiteral("VERATENDIMENTO.ATENDIMENTO"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), QStringLiteral("VERATENDIMENTO.TIPO_DEPOSITANTE"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), QStringLiteral("VERATENDIMENTO.DEPOSITANTE"))
-        .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
-        .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
+        .onde(servicoConfirmadoAberto(QStringLiteral("VERATENDIMENTO")));
 }
 
 }   // namespace
@@ -74,7 +76,7 @@ QString ConsultaTransferencias::principal(const InstantaneoConsulta &i) const
         + SomaSQL(QStringLiteral("VERATENDIMENTO.VOLUMES"), s) + QStringLiteral(" AS Volumes");
     Condicoes c = selecao(i);
     c.ondeColunas(QStringLiteral("VERATENDIMENTO.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"))
-        .ondeExiste(servicoConfirmadoAberto());
+        .ondeExiste(servicoDoPlano());
     const QString grupo = QStringLiteral("GROUP BY VERATENDIMENTO.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, "
                                          "ENGAITCD.AITCD_UNID_MEDIDA, VERATENDIMENTO.UNIDADE, ")
                           + AgrupaDiaOuMesSQL(DataVer, 8, Transferencia, s);
@@ -94,7 +96,7 @@ QString ConsultaTransferencias::origens(const InstantaneoConsulta &i) const
     for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", "COD_ITEM"})
         c.ondeColunas(QStringLiteral("VERATENDIMENTO.") + QLatin1String(coluna),
                       QStringLiteral("VERATENDIMENTODET.") + QLatin1String(coluna));
-    c.ondeExiste(servicoConfirmadoAberto());
+    c.ondeExiste(servicoDoPlano());
     // Within a line's key by origin location; batch and depositor only make the order certain.
     return Comando::selecao(colunas, QStringLiteral("VERATENDIMENTO, VERATENDIMENTODET"))
         .onde(c)

@@ -3,12 +3,14 @@
 // printed into the recorder (or a PDF file). The stock plans are written by the service builder;
 // the demo road runs on the demo database.
 
+#include "ChamadorTeste.h"
 #include "ConsultaOrdensTeste.h"
 #include "RelatorioConsultaTeste.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/dialogs/frmGridAll.h"
 #include "core/forms/FaixaSelecao.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/TransferenciasExpedicao.h"
@@ -163,6 +165,27 @@ TEST_F(Transferencias, DatesRangesAndAnEmptyResult)
     EXPECT_EQ(botoes(), QStringLiteral("C--"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     EXPECT_EQ(fins, 0);
+}
+
+TEST_F(Transferencias, F2ListsTheItemsOfConfirmedOpenPlans)
+{
+    abre();
+    test::foca(ui().txtProdutoFinal);
+    test::PressionaF2<frmGridAll>(*area, ui().txtProdutoFinal, [this](frmGridAll &l) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
+        EXPECT_EQ(l.windowTitle(), QStringLiteral("Selecione um Código de Item"));
+        const Grade &lista = *l.ui.grdconsulta;
+        QStringList itens;
+        for (int k = 1; k < lista.rows(); ++k)
+            itens << lista.textMatrix(k, 0).trimmed() + QLatin1Char('|') + lista.textMatrix(k, 1).trimmed();
+        // ITEM3 is only planned by a service not confirmed and by a closed one.
+        EXPECT_EQ(itens, QStringList({"ITEM1|ITEM DE TESTE ITEM1", "ITEM2|ITEM DE TESTE ITEM2", "a1|ITEM DE TESTE a1"}));
+        QPoint p;
+        QWidget *w = l.ui.grdconsulta->localCelula(2, 0, &p);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    });
+    EXPECT_EQ(ui().txtProdutoFinal->text().trimmed(), QStringLiteral("ITEM2"));
+    EXPECT_EQ(foco(), ui().txtUnidadeInicial);
 }
 
 TEST_F(Transferencias, TheSelectForSqlServer)
