@@ -178,8 +178,8 @@ TEST_F(Transferencias, F2ListsTheItemsOfConfirmedOpenPlans)
         QStringList itens;
         for (int k = 1; k < lista.rows(); ++k)
             itens << lista.textMatrix(k, 0).trimmed() + QLatin1Char('|') + lista.textMatrix(k, 1).trimmed();
-        // ITEM3 is only planned by a service not confirmed and by a closed one.
-        EXPECT_EQ(itens, QStringList({"ITEM1|ITEM DE TESTE ITEM1", "ITEM2|ITEM DE TESTE ITEM2", "a1|ITEM DE TESTE a1"}));
+        // The items of the origin rows: ITEM3's are of a service not confirmed; "a1" has none.
+        EXPECT_EQ(itens, QStringList({"ITEM1|ITEM DE TESTE ITEM1", "ITEM2|ITEM DE TESTE ITEM2"}));
         QPoint p;
         QWidget *w = l.ui.grdconsulta->localCelula(2, 0, &p);
         QTest::mouseDClick(w, Qt::LeftButton, {}, p);

@@ -362,6 +362,9 @@ TEST_F(MdiMainTest, OpeningWindowsCascadedOrAtTheCorner)
 TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
 {
     mostra();
+    // Entries whose forms have no factory (removed here: the next main window registers them again).
+    registraJanela(QStringLiteral("frmConZQDpf"), {});
+    registraJanela(QStringLiteral("frmConZQGer"), {});
     QAction *semJanela = acao("mnuConZQDpf");
     semJanela->trigger();
     EXPECT_FALSE(semJanela->isChecked());
