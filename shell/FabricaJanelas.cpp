@@ -12,7 +12,9 @@
 #include "queries/frmConZQOeb.h"
 #include "queries/frmConZQGer.h"
 #include "queries/frmConZQOes.h"
+#include "queries/frmConZQDpf.h"
 #include "queries/frmConZQOex.h"
+#include "queries/frmConZQOtp.h"
 #include "shipping/frmMovZQOeVol.h"
 #include "shipping/frmMovZQRom.h"
 #include "shell/frmConTabCon.h"
@@ -98,6 +100,8 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeb"), [] { return new frmConZQOeb; });
     registraJanela(QStringLiteral("frmConZQGer"), [] { return new frmConZQGer; });
     registraJanela(QStringLiteral("frmConZQOes"), [] { return new frmConZQOes; });
+    registraJanela(QStringLiteral("frmConZQOtp"), [] { return new frmConZQOtp; });
+    registraJanela(QStringLiteral("frmConZQDpf"), [] { return new frmConZQDpf; });
 }
 
 }   // namespace zq

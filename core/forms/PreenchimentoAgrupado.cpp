@@ -97,17 +97,27 @@ void LeituraLateral::le(dao::Database &banco, const QString &sql, const QStringL
         QStringList chave;
         for (const QString &c : chaves)
             chave << SemBrancosFinais(textoDe(rs.value(c)));
-        m_linhas.insert(juntaChave(chave), std::move(l));
+        m_linhas[juntaChave(chave)].push_back(std::move(l));
     }
 }
 
 const Registro *LeituraLateral::busca(const QStringList &chave) const
 {
+    const std::vector<const Registro *> linhas = todas(chave);
+    return linhas.empty() ? nullptr : linhas.front();
+}
+
+std::vector<const Registro *> LeituraLateral::todas(const QStringList &chave) const
+{
     QStringList k;
     for (const QString &c : chave)
         k << SemBrancosFinais(c);
+    std::vector<const Registro *> out;
     const auto it = m_linhas.constFind(juntaChave(k));
-    return it == m_linhas.constEnd() ? nullptr : &it.value();
+    if (it != m_linhas.constEnd())
+        for (const Linha &l : it.value())
+            out.push_back(&l);
+    return out;
 }
 
 }   // namespace zq

@@ -132,13 +132,16 @@ private:
 };
 
 // The side read of a consult: the rows of one SELECT kept by the text of their key columns
-// (trailing blanks cut), looked up by the fill.
+// (trailing blanks cut), looked up by the fill. A key may hold several rows, kept in the
+// SELECT's order.
 class LeituraLateral
 {
 public:
     void le(dao::Database &banco, const QString &sql, const QStringList &chaves);
-    // The row of that key; nullptr when the SELECT had none.
+    // The first row of that key; nullptr when the SELECT had none.
     const Registro *busca(const QStringList &chave) const;
+    // Every row of that key, in the SELECT's order (none when the SELECT had none).
+    std::vector<const Registro *> todas(const QStringList &chave) const;
     bool vazia() const { return m_linhas.isEmpty(); }
 
 private:
@@ -148,7 +151,7 @@ private:
         QMap<QString, QVariant> valores;
         QVariant valor(const QString &coluna) const override { return valores.value(coluna.toUpper()); }
     };
-    QHash<QString, Linha> m_linhas;
+    QHash<QString, std::vector<Linha>> m_linhas;
 };
 
 }   // namespace zq

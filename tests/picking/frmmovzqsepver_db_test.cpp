@@ -59,6 +59,8 @@ protected:
     {
         SessaoTeste::SetUp();
         tdb->loadDemo(banco());
+        // The queries' demo plans aside: the tests read every plan row.
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());
         sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
         area.resize(1100, 750);
         servico = new Servico;

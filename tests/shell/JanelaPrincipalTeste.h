@@ -107,6 +107,8 @@ protected:
     // units of AD-ARROZ5KG (which the demo stock covers).
     void servicoDemo()
     {
+        // The queries' demo services and plans aside: the tests count what this service writes.
+        RetiraConsultasDemo(banco(), tdb->serverKind());
         OrdemTeste o;
         o.depositante = QStringLiteral("00001");
         o.numeroOE = QStringLiteral("0000000901");

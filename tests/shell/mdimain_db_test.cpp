@@ -362,12 +362,14 @@ TEST_F(MdiMainTest, OpeningWindowsCascadedOrAtTheCorner)
 TEST_F(MdiMainTest, EntriesWithoutAWindowOpenNothing)
 {
     mostra();
+    // Entries whose forms have no factory (removed here: the next main window registers them again).
+    registraJanela(QStringLiteral("frmConZQDpf"), {});
+    registraJanela(QStringLiteral("frmConZQGer"), {});
     QAction *semJanela = acao("mnuConZQDpf");
     semJanela->trigger();
     EXPECT_FALSE(semJanela->isChecked());
     EXPECT_TRUE(janela->area()->subWindowList().isEmpty());
     // An entry whose window is not registered opens nothing either.
-    registraJanela(QStringLiteral("frmConZQGer"), {});
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuConZQGer")), nullptr);
     EXPECT_EQ(janela->abreJanela(QStringLiteral("mnuTabZQ")), nullptr);
     EXPECT_TRUE(msgs.shown.isEmpty());

@@ -120,11 +120,21 @@ QStringList atendimentosDoDepositante(dao::Database &db, const ChaveDepositante 
 
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
 {
-    for (const char *tabela : {"ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPVOL", "ORDEMEXPNF", "ORDEMEXP"})
+    for (const char *tabela : {"VERATENDIMENTODET", "VERATENDIMENTO", "ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPVOL", "ORDEMEXPNF",
+                               "ORDEMEXP"})
         db.execute(Comando::exclusao(QString::fromLatin1(tabela))
                        .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
                        .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
                        .onde(QStringLiteral("DEPOSITANTE"), Texto(QStringLiteral("00004"), 5))
+                       .sql(servidor));
+    // The closed orders of 00001 that the invoiced products list.
+    for (const char *tabela : {"ORDEMEXPNF", "ORDEMEXP"})
+        db.execute(Comando::exclusao(QString::fromLatin1(tabela))
+                       .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
+                       .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
+                       .onde(QStringLiteral("DEPOSITANTE"), Texto(QStringLiteral("00001"), 5))
+                       .onde(QStringLiteral("NUMERO_OE"), Op::MaiorIgual, Texto(QStringLiteral("0000182001"), 10))
+                       .onde(QStringLiteral("NUMERO_OE"), Op::MenorIgual, Texto(QStringLiteral("0000182099"), 10))
                        .sql(servidor));
 }
 

@@ -1,0 +1,78 @@
+#include "queries/frmConZQDpf.h"
+
+#include "core/db/Sessao.h"
+#include "core/dialogs/frmBuscaCDT.h"
+#include "core/dialogs/frmGridAll.h"
+#include "queries/FamiliaAtendimento.h"
+#include "queries/ProdutosFaturados.h"
+
+namespace zq {
+
+using namespace familia;
+using namespace produtosFaturados;
+
+frmConZQDpf::frmConZQDpf(QWidget *parent) : JanelaConsulta(parent)
+{
+    ui.setupUi(this);
+
+    const auto unidades = [] { AbreListaEscolha(TituloListaUnidades, ListaUnidades(sessao().EmpresaLogada)); };
+    const auto depositantes = [] { AbreBuscaCDT(1); };
+
+    campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    campoFaixa(ui.txtTipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    campoFaixa(ui.txtTipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+    campoFaixa(ui.txtCódigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
+    campoFaixa(ui.txtCódigoEmpresaFinal, TipoCampoFaixa::Numero, LarguraCodigo, CodigoFinalPadrao).seletor(depositantes);
+
+    parFaixa(ui.txtInicial, ui.txtFinal);
+    parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
+             QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
+             ui.txtUnidadeFinal);
+    parFaixa(ui.txtCódigoEmpresaInicial, ui.txtCódigoEmpresaFinal,
+             QStringLiteral("Código de Depositante inicial deve ser menor ou igual a final. Verifique e corrija"),
+             ui.txtCódigoEmpresaInicial, ui.txtTipoEmpresaInicial, ui.txtTipoEmpresaFinal);
+    caixaMarcacao(ui.chkDetalhado);
+    defineConsulta(std::make_unique<ConsultaProdutosFaturados>());
+
+    Opcoes o;
+    o.empresaNaLegenda = EmpresaNaLegenda::Nome15;
+    preparaConsulta(QStringLiteral("Produtos Faturados por Depositante"), o);
+}
+
+int frmConZQDpf::leiaute() const { return ui.chkDetalhado->isChecked() ? PorOrdem : Resumido; }
+
+void frmConZQDpf::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+
+void frmConZQDpf::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { MontaGradeProdutosFaturados(saida, i); }
+
+void frmConZQDpf::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheProdutosFaturados(saida, registros, i, cache());
+}
+
+QString frmConZQDpf::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloProdutosFaturados(i); }
+
+std::vector<LinhaImpressa> frmConZQDpf::cabecalhoRelatorio(const InstantaneoConsulta &i) const
+{
+    return CabecalhoProdutosFaturados(i);
+}
+
+int frmConZQDpf::linhasCabecalho(const InstantaneoConsulta &i) const { return LinhasCabecalhoProdutosFaturados(i); }
+
+int frmConZQDpf::margemPagina(const InstantaneoConsulta &i) const { return MargemProdutosFaturados(i); }
+
+int frmConZQDpf::novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &)
+{
+    return NovaPaginaProdutosFaturados(linha) ? SegueNumeracao : 0;
+}
+
+std::vector<LinhaImpressa> frmConZQDpf::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return LinhasRelatorioProdutosFaturados(linha);
+}
+
+}   // namespace zq
