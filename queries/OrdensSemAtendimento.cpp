@@ -11,7 +11,6 @@
 namespace zq {
 
 using namespace familia;
-using namespace semAtendimento;
 
 namespace {
 

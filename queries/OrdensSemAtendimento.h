@@ -16,13 +16,6 @@ namespace zq {
 
 class CacheConsulta;
 
-namespace semAtendimento {
-
-// The band's own control, as the snapshot names it (0 one row per order, 1 one row per product).
-inline const QString Detalhado = QStringLiteral("chkDetalhado");
-
-}   // namespace semAtendimento
-
 // The SELECT of the snapshot's layout and grouping, for its server kind.
 class ConsultaOrdensSemAtendimento : public ConsultaSql
 {

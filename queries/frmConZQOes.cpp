@@ -7,7 +7,6 @@
 namespace zq {
 
 using namespace familia;
-using namespace semAtendimento;
 
 frmConZQOes::frmConZQOes(QWidget *parent) : JanelaConsulta(parent)
 {

@@ -318,7 +318,7 @@ TEST_F(SemAtendimento, TheSelectForSqlServerAndForTheTestEngine)
     for (const Caso &c : {Caso{false, false, "ORDER BY 2,3,1,8,9,6"}, Caso{false, true, "ORDER BY 8,9,1,2,3,6"},
                           Caso{true, false, "ORDER BY 2,3,1,5,6,7"}, Caso{true, true, "ORDER BY 5,6,1,2,3,7"}}) {
         i.servidor = QStringLiteral("SQLSERVER");
-        i.opcoes = {{familia::Resumo, c.transportadora ? 1 : 0}, {semAtendimento::Detalhado, c.produto ? 1 : 0}};
+        i.opcoes = {{familia::Resumo, c.transportadora ? 1 : 0}, {familia::Detalhado, c.produto ? 1 : 0}};
         const QString sql = ConsultaOrdensSemAtendimento().principal(i);
         EXPECT_TRUE(sql.endsWith(QLatin1String(c.ordem))) << sql.toStdString();
         EXPECT_TRUE(sql.contains(QRegularExpression(QStringLiteral("ORDEMEXP.TIPO_TRANS ?\\+ ?ORDEMEXP.TRANSPORTADORA >= 'T00000'"))))
