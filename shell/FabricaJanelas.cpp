@@ -6,6 +6,7 @@
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
+#include "shipping/frmConZQOeRom.h"
 #include "shipping/frmConZQOeVol.h"
 #include "queries/frmConZQOex.h"
 #include "shipping/frmMovZQOeVol.h"
@@ -88,6 +89,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOeVol"), [] { return new frmConZQOeVol; });
     registraJanela(QStringLiteral("frmMovZQRom"), [] { return new frmMovZQRom; });
     registraJanela(QStringLiteral("frmConZQOex"), [] { return new frmConZQOex; });
+    registraJanela(QStringLiteral("frmConZQOeRom"), [] { return new frmConZQOeRom; });
 }
 
 }   // namespace zq

@@ -39,6 +39,7 @@ namespace {
 const QHash<QString, QString> FocoInicial = {
     {"frmConTabCon", "txtMatriculaInicial"},
     {"frmConZQEst", "txtCódigoEmpresa"},
+    {"frmConZQOeRom", "txtUnidade"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},
     {"frmMovZQBxa", "txtUnidade"},
