@@ -120,12 +120,22 @@ QStringList atendimentosDoDepositante(dao::Database &db, const ChaveDepositante 
 
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
 {
-    for (const char *tabela : {"ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPNF", "ORDEMEXP"})
+    for (const char *tabela : {"ROMANEIODET", "ORDEMEXPVOL", "ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPNF", "ORDEMEXP"})
         db.execute(Comando::exclusao(QString::fromLatin1(tabela))
                        .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
                        .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
                        .onde(QStringLiteral("DEPOSITANTE"), Texto(QStringLiteral("00004"), 5))
                        .sql(servidor));
+    db.execute(Comando::exclusao(QStringLiteral("ROMANEIO"))
+                   .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
+                   .ondeNaoExiste(Comando::selecao(QStringLiteral("*"), QStringLiteral("ROMANEIODET"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.EMPRESA"), QStringLiteral("ROMANEIO.EMPRESA"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.UNIDADE"), QStringLiteral("ROMANEIO.UNIDADE"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.ROMANEIO"), QStringLiteral("ROMANEIO.ROMANEIO"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.TIPO_TRANS"), QStringLiteral("ROMANEIO.TIPO_TRANS"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.TRANSPORTADORA"),
+                                                   QStringLiteral("ROMANEIO.TRANSPORTADORA")))
+                   .sql(servidor));
 }
 
 }   // namespace zq::test
