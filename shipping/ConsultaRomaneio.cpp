@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zq::consultaRomaneio {
 
@@ -32,7 +33,7 @@ QString ListaRomaneios(const QString &empresa, const QString &unidade, const QSt
         .ondeColunas(QStringLiteral("ROMANEIO.TRANSPORTADORA"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"))
         .ondeNulo(QStringLiteral("ROMANEIO.DATA_ENCERRAMENTO"))
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);
+        .sql(servidor);   // sql-check: safe: the server kind
 }
 
 // ---- the SELECTs -------------------------------------------------------------------------------

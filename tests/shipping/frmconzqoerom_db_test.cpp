@@ -200,10 +200,10 @@ TEST_F(ConsultaRomaneioJanela, TheDefaultSelectionListsEveryOrderOnAnyManifestGr
         QStringList valores;
     };
     const Valores valores[] = {
-        {"0000000101", {"10.00", "10", "2", "15.000", "0.060"}},
-        {"0000000102", {"20.00", "0", "0", "0.000", "0.000"}},
-        {"0000000103", {"10.00", "3", "1", "6.000", "0.000"}},
-        {"0000000201", {"10.00", "0", "0", "0.000", "0.000"}},
+        {"0000000101", {"10,00", "10", "2", "15,000", "0,060"}},
+        {"0000000102", {"20,00", "0", "0", "0,000", "0,000"}},
+        {"0000000103", {"10,00", "3", "1", "6,000", "0,000"}},
+        {"0000000201", {"10,00", "0", "0", "0,000", "0,000"}},
     };
     for (const Valores &v : valores) {
         SCOPED_TRACE(v.nota);
@@ -473,8 +473,8 @@ TEST_F(RelatorioRomaneioCarga, EachGroupStartsAPageNumberedOneAndEndsWithTheTrai
     EXPECT_TRUE(p1[2].startsWith(QStringLiteral("ROMANEIO DE CARGA")));
     const QString ordem = p1[9];
     EXPECT_EQ(ordem.left(40).trimmed(), QStringLiteral("0000000101 C-00100 CLIENTE CEM"));
-    EXPECT_EQ(ordem.mid(75, 16).trimmed(), QStringLiteral("10.00"));
-    EXPECT_EQ(ordem.mid(138, 17).trimmed(), QStringLiteral("0.060"));
+    EXPECT_EQ(ordem.mid(75, 16).trimmed(), QStringLiteral("10,00"));
+    EXPECT_EQ(ordem.mid(138, 17).trimmed(), QStringLiteral("0,060"));
     EXPECT_EQ(p1[11], QString(11, QLatin1Char(' ')) + QString(144, QLatin1Char('_')));
     EXPECT_EQ(foco(), ui().cmdFim);
     EXPECT_EQ(botoes(), QStringLiteral("CIG"));
