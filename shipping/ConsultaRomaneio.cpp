@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "core/forms/PreenchimentoAgrupado.h"
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
 #include "core/reports/Colunas.h"

@@ -16,7 +16,6 @@
 
 #include "core/db/Decimal.h"
 #include "core/forms/JanelaConsulta.h"
-#include "core/forms/PreenchimentoAgrupado.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +25,7 @@
 namespace zq {
 
 class CacheConsulta;
+class FonteRegistros;
 class PastaImpressao;
 class PostoEstoque;
 

@@ -1,6 +1,7 @@
 #include "shipping/frmConZQOeRom.h"
 
 #include "core/db/Sessao.h"
+#include "core/forms/PreenchimentoAgrupado.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Mensagens.h"
