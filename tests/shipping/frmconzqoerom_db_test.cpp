@@ -358,7 +358,7 @@ TEST_F(ConsultaRomaneioJanela, F2OnAManifestListsTheUnitsManifestsNotClosed)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !l.preenchimentoPendente() || !msgs.shown.isEmpty(); }));
         EXPECT_EQ(l.windowTitle(), TituloListaRomaneios);
         QStringList lista;
-        const Grade &g = *l.ui.grdconsulta;
+        Grade &g = *l.ui.grdconsulta;
         for (int r = 1; r < g.rows(); ++r)
             lista << g.textMatrix(r, 0).trimmed() + QLatin1Char(' ') + g.textMatrix(r, 1).trimmed();
         EXPECT_EQ(lista, (QStringList{QStringLiteral("0000000001 TRANSPORTADORA A"), QStringLiteral("0000000003 TRANSPORTADORA A"),
@@ -374,10 +374,20 @@ TEST_F(ConsultaRomaneioJanela, F2OnAManifestListsTheUnitsManifestsNotClosed)
 TEST_F(ConsultaRomaneioJanela, TheExportIsRefusedOnAnEmptyGridAndHandedOverOtherwise)
 {
     abreComUnidade();
+    // An empty result leaves "&Gera Arq." off; a grid of one row is refused by the hand-off.
+    digita(ui().txtCódigoEmpresaInicial, QStringLiteral("50"));
+    digita(ui().txtCódigoEmpresaFinal, QStringLiteral("60"));
+    clica(ui().cmdConsultar);
+    EXPECT_FALSE(ui().cmdGeraArq->isEnabled());
+    ui().grdconsulta->setRows(1);
     janela->geraArquivo();
     EXPECT_EQ(msgs.lastText(), QStringLiteral("Dados insuficientes para gerar arquivo"));
     EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(janela->isEnabled());
+
     msgs.shown.clear();
+    digita(ui().txtCódigoEmpresaInicial, QStringLiteral("0"));
+    digita(ui().txtCódigoEmpresaFinal, QStringLiteral("99999"));
     clica(ui().cmdConsultar);
     clica(ui().cmdGeraArq);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
