@@ -398,6 +398,30 @@ TEST_F(ConsultaRomaneioJanela, TheExportIsRefusedOnAnEmptyGridAndHandedOverOther
     exp->close();
 }
 
+// The demo's manifests: depositor 00004's closed orders, one group per carrier.
+class ConsultaRomaneioDemo : public test::JanelaSobTeste<frmConZQOeRom>
+{
+};
+
+TEST_F(ConsultaRomaneioDemo, TheDemoListsItsManifestOrdersByCarrier)
+{
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtUnidade; }));
+    enter();   // the default unit
+    clica(ui().cmdConsultar);
+    ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    const QString depositante = QStringLiteral("ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA");
+    EXPECT_EQ(coluna(*ui().grdconsulta, 2),
+              (QStringList{QString(), depositante, QStringLiteral("TRANSPORTADORA RODOBRAS LTDA"), QStringLiteral("0000091007"),
+                           QString(), depositante, QStringLiteral("EXPRESSO SUL CARGAS LTDA"), QStringLiteral("0000091006"),
+                           QStringLiteral("0000091008")}));
+    // Two volumes of 30 and 20 at 1,050 a unit.
+    const int l = linhaDe(*ui().grdconsulta, 2, QStringLiteral("0000091007"));
+    ASSERT_GE(l, 0);
+    EXPECT_EQ(linha(l).mid(8, 4), (QStringList{QStringLiteral("100,00"), QStringLiteral("50"), QStringLiteral("2"),
+                                               QStringLiteral("52,500")}));
+}
+
 // --- the report ---------------------------------------------------------------------------------
 
 namespace {
