@@ -6,6 +6,7 @@
 #include "picking/frmMovZQImp.h"
 #include "picking/frmMovZQSep.h"
 #include "shipping/frmMovZQBxa.h"
+#include "shipping/frmConZQOeRom.h"
 #include "shipping/frmConZQOeVol.h"
 #include "queries/frmConZQOeDet.h"
 #include "queries/frmConZQOea.h"
@@ -102,6 +103,7 @@ void RegistraJanelasPrograma()
     registraJanela(QStringLiteral("frmConZQOes"), [] { return new frmConZQOes; });
     registraJanela(QStringLiteral("frmConZQOtp"), [] { return new frmConZQOtp; });
     registraJanela(QStringLiteral("frmConZQDpf"), [] { return new frmConZQDpf; });
+    registraJanela(QStringLiteral("frmConZQOeRom"), [] { return new frmConZQOeRom; });
 }
 
 }   // namespace zq

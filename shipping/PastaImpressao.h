@@ -42,6 +42,9 @@ private:
     QString m_caminho;
 };
 
+// The refusal of an action that needs the print folder when it is not one.
+inline const QString TextoDiretorioImpressaoInvalido = QStringLiteral("Diretório de impressão inválido. Verifique e corrija");
+
 class PastaImpressao
 {
 public:

@@ -170,31 +170,48 @@ QString TextoSituacao(SituacaoLista s)
 
 // ---- Totals ------------------------------------------------------------------------------------
 
+namespace {
+
+// Adds the rows of the volume read to the totals.
+void somaTotais(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem, TotaisOrdem &t)
+{
+    Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXPVOL"));
+    c.onde(QStringLiteral("ORDEMEXPVOL.NUMERO_OE"), Texto(ordem, 10));
+    const QString sql =
+        Comando::selecao(QStringLiteral("ORDEMEXPVOL.COD_ITEM AS COD_ITEM, ENGAITCD.AITCD_VOLUME AS VOLUME, ")
+                             + SomaSQL(QStringLiteral("ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
+                             + QStringLiteral(" AS QTDNOSVOL, ")
+                             + SomaSQL(QStringLiteral("ORDEMEXPVOL.PESO_BRT_ITEM * ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
+                             + QStringLiteral(" AS PESOBRUTO, COUNT(*) AS NUMVOLUMES"),
+                         QStringLiteral("ORDEMEXPVOL INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
+            .onde(c)
+            .resto(QStringLiteral("GROUP BY ORDEMEXPVOL.COD_ITEM, ENGAITCD.AITCD_VOLUME ORDER BY 1"))
+            .sql(posto.servidor());
+    for (dao::Recordset rs = posto.consulta(sql); !rs.eof(); rs.moveNext()) {
+        const Decimal qtd = TextoParaNumero(rs.text(QStringLiteral("QTDNOSVOL")));
+        t.quantidade += qtd;
+        t.volumes += TextoParaNumero(rs.text(QStringLiteral("NUMVOLUMES")));
+        t.pesoBruto += TextoParaNumero(rs.text(QStringLiteral("PESOBRUTO")));
+        const Decimal volume = TextoParaNumero(rs.text(QStringLiteral("VOLUME")));
+        if (volume.sinal() > 0)
+            t.cubagem += volume * qtd;
+    }
+}
+
+}   // namespace
+
+TotaisOrdem LeTotaisOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem)
+{
+    TotaisOrdem t;
+    somaTotais(posto, chave, ordem, t);
+    return t;
+}
+
 TotaisOrdem ObtemTotaisOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem)
 {
     TotaisOrdem t;
     try {
-        Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXPVOL"));
-        c.onde(QStringLiteral("ORDEMEXPVOL.NUMERO_OE"), Texto(ordem, 10));
-        const QString sql =
-            Comando::selecao(QStringLiteral("ORDEMEXPVOL.COD_ITEM AS COD_ITEM, ENGAITCD.AITCD_VOLUME AS VOLUME, ")
-                                 + SomaSQL(QStringLiteral("ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
-                                 + QStringLiteral(" AS QTDNOSVOL, ")
-                                 + SomaSQL(QStringLiteral("ORDEMEXPVOL.PESO_BRT_ITEM * ORDEMEXPVOL.QTD_VOLUME_OE"), posto.servidor())
-                                 + QStringLiteral(" AS PESOBRUTO, COUNT(*) AS NUMVOLUMES"),
-                             QStringLiteral("ORDEMEXPVOL INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
-                .onde(c)
-                .resto(QStringLiteral("GROUP BY ORDEMEXPVOL.COD_ITEM, ENGAITCD.AITCD_VOLUME ORDER BY 1"))
-                .sql(posto.servidor());
-        for (dao::Recordset rs = posto.consulta(sql); !rs.eof(); rs.moveNext()) {
-            const Decimal qtd = TextoParaNumero(rs.text(QStringLiteral("QTDNOSVOL")));
-            t.quantidade += qtd;
-            t.volumes += TextoParaNumero(rs.text(QStringLiteral("NUMVOLUMES")));
-            t.pesoBruto += TextoParaNumero(rs.text(QStringLiteral("PESOBRUTO")));
-            const Decimal volume = TextoParaNumero(rs.text(QStringLiteral("VOLUME")));
-            if (volume.sinal() > 0)
-                t.cubagem += volume * qtd;
-        }
+        somaTotais(posto, chave, ordem, t);
     } catch (const std::exception &e) {
         MostraErro(e, QStringLiteral("Erro obtendo volumes da ordem de expedição: ") + ordem + QStringLiteral(" da empresa: ")
                           + chave.tipoDepositante() + QLatin1Char('-') + chave.depositante());

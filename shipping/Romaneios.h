@@ -79,7 +79,9 @@ struct TotaisOrdem {
 };
 
 // The order's totals from its volumes (a volume whose item is missing from ENGAITCD adds nothing).
-// An error shows the error box and gives the totals read so far.
+// Errors of the read are raised to the caller.
+TotaisOrdem LeTotaisOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem);
+// The same, for the manifest window: an error shows the error box and gives the totals read so far.
 TotaisOrdem ObtemTotaisOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem);
 
 // ---- Candidates --------------------------------------------------------------------------------

@@ -10,13 +10,13 @@
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "shipping/Etiquetas.h"
+#include "shipping/PastaImpressao.h"
 #include "ui_frmConZQOeVol.h"
 
 #include <optional>
 
 namespace zq {
 
-inline const QString TextoDiretorioImpressaoInvalido = QStringLiteral("Diretório de impressão inválido. Verifique e corrija");
 inline const QString TextoSemVolumesImprimir = QStringLiteral("Não existem volumes a imprimir, verifique e corrija.");
 inline const QString TextoOrientacaoImpressao = QStringLiteral("Verifique o arquivo de orientação da impressão.");
 inline const QString TextoEtiquetasGeradas = QStringLiteral("Etiquetas geradas para os volumes selecionados.");

@@ -90,6 +90,8 @@ public:
     void sublinhado(int linha, int coluna, bool sim = true);
 
     Grade *grade() const { return m_grade; }
+    // The font the cells are measured with.
+    const QFont &fonte() const { return m_fonte; }
     int colunas() const { return m_colunas; }
     int linhasTitulo() const { return m_linhasTitulo; }
     int linhasDados() const;

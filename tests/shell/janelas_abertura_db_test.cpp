@@ -45,6 +45,7 @@ const QHash<QString, QString> FocoInicial = {
     {"frmConZQGer", "txtInicial"},
     {"frmConZQOes", "txtInicial"},
     {"frmConZQDpf", "txtInicial"},
+    {"frmConZQOeRom", "txtUnidade"},
     {"frmConZQOex", "txtDataAtInicial"},
     {"frmConZQOtp", "txtInicial"},
     {"frmGridConFun", "txtFuncaoInicial"},

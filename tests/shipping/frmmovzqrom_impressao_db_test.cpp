@@ -42,6 +42,7 @@ class ImpressaoRomaneio : public test::JanelaSobTeste<frmMovZQRom>
 protected:
     void preparaDados() override
     {
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());   // the demo's manifests aside
         exp = std::make_unique<test::MontaExpedicao>(banco(), tdb->serverKind());
         exp->item(QStringLiteral("A"), QStringLiteral("A-01"));
     }

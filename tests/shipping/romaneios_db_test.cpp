@@ -34,6 +34,7 @@ protected:
     {
         test::SessaoTeste::SetUp();
         tdb->loadDemo(banco());   // the parameters (server clock)
+        test::RetiraConsultasDemo(banco(), tdb->serverKind());   // the demo's manifests aside
         exp = std::make_unique<test::MontaExpedicao>(banco(), kind());
         exp->item(QStringLiteral("A"), QStringLiteral("A-01"), 12).item(QStringLiteral("B"), QStringLiteral("B-02"), 12);
     }

@@ -120,8 +120,8 @@ QStringList atendimentosDoDepositante(dao::Database &db, const ChaveDepositante 
 
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
 {
-    for (const char *tabela : {"VERATENDIMENTODET", "VERATENDIMENTO", "ATENDIMENTODET", "ATENDIMENTO", "ORDEMEXPVOL", "ORDEMEXPNF",
-                               "ORDEMEXP"})
+    for (const char *tabela : {"ROMANEIODET", "VERATENDIMENTODET", "VERATENDIMENTO", "ATENDIMENTODET", "ATENDIMENTO",
+                               "ORDEMEXPVOL", "ORDEMEXPNF", "ORDEMEXP"})
         db.execute(Comando::exclusao(QString::fromLatin1(tabela))
                        .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
                        .onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(QStringLiteral("D"), 1))
@@ -136,6 +136,17 @@ void RetiraConsultasDemo(dao::Database &db, const QString &servidor)
                        .onde(QStringLiteral("NUMERO_OE"), Op::MaiorIgual, Texto(QStringLiteral("0000182001"), 10))
                        .onde(QStringLiteral("NUMERO_OE"), Op::MenorIgual, Texto(QStringLiteral("0000182099"), 10))
                        .sql(servidor));
+    // The manifest headers left without orders.
+    db.execute(Comando::exclusao(QStringLiteral("ROMANEIO"))
+                   .onde(QStringLiteral("EMPRESA"), Texto(QStringLiteral("01"), 2))
+                   .ondeNaoExiste(Comando::selecao(QStringLiteral("*"), QStringLiteral("ROMANEIODET"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.EMPRESA"), QStringLiteral("ROMANEIO.EMPRESA"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.UNIDADE"), QStringLiteral("ROMANEIO.UNIDADE"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.ROMANEIO"), QStringLiteral("ROMANEIO.ROMANEIO"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.TIPO_TRANS"), QStringLiteral("ROMANEIO.TIPO_TRANS"))
+                                      .ondeColunas(QStringLiteral("ROMANEIODET.TRANSPORTADORA"),
+                                                   QStringLiteral("ROMANEIO.TRANSPORTADORA")))
+                   .sql(servidor));
 }
 
 }   // namespace zq::test

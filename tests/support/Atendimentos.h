@@ -56,9 +56,10 @@ private:
 int linhasDoAtendimento(dao::Database &db, const QString &tabela, const atendimento::ChaveAtendimento &chave);
 // The service's order numbers (trimmed), ordered.
 QStringList ordensDoAtendimento(dao::Database &db, const atendimento::ChaveAtendimento &chave);
-// The services, stock plans, orders and volumes the demo keeps for the order queries (depositor
-// 00004, and the closed orders of 00001 of the invoiced products) removed, for the picking tests
-// that count every service and order of the demo.
+// The services, stock plans, orders, volumes and manifests the demo keeps for the order queries
+// (depositor 00004, the closed orders of 00001 of the invoiced products, and the manifest headers
+// left without orders) removed, for the picking and shipping tests that count every service,
+// order and manifest of the demo.
 void RetiraConsultasDemo(dao::Database &db, const QString &servidor);
 // The service numbers of the depositor's headers, ordered.
 QStringList atendimentosDoDepositante(dao::Database &db, const atendimento::ChaveDepositante &chave);

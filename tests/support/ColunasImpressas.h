@@ -2,6 +2,7 @@
 // A printed line as the recorder keeps it: texts at their columns (1 is the first), trailing
 // blanks cut.
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -9,7 +10,7 @@
 
 namespace zq::test {
 
-inline QString Colunas(std::initializer_list<std::pair<int, QString>> partes)
+inline QString Colunas(const QList<std::pair<int, QString>> &partes)
 {
     QString s;
     for (const auto &[coluna, t] : partes) {
@@ -20,6 +21,11 @@ inline QString Colunas(std::initializer_list<std::pair<int, QString>> partes)
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
+}
+
+inline QString Colunas(std::initializer_list<std::pair<int, QString>> partes)
+{
+    return Colunas(QList<std::pair<int, QString>>(partes));
 }
 
 }   // namespace zq::test
