@@ -601,8 +601,9 @@ TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
     const QString nome = QStringLiteral("00004-ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA");
     const int recebidas = linhaDe(g, 0, nome);
     ASSERT_GT(recebidas, 0);
-    // Imported: four in January, four in February, three in March; 11 / 3 rounds to 4.
-    EXPECT_EQ(linha(g, recebidas).mid(1, 5), QStringList({"4", "4", "3", "11", "4"}));
+    // Imported: four in January, four in February, four in March (the order of three items among
+    // them); 12 / 3 is 4.
+    EXPECT_EQ(linha(g, recebidas).mid(1, 5), QStringList({"4", "4", "4", "12", "4"}));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("resumo.pdf"));
@@ -612,7 +613,7 @@ TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
         const QStringList p1 = dialogo.recorder->paginas().value(0);
         EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE")));
         EXPECT_EQ(p1.value(4), Brancos65 + valoresEmSlots({"JANEIRO/2024", "FEVEREIRO/2024", "MARÇO/2024", "TOTAL", "MÉDIA"}));
-        EXPECT_TRUE(p1.contains(rotulo(nome) + valoresEmSlots({"4", "4", "3", "11", "4"}))) << p1.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(p1.contains(rotulo(nome) + valoresEmSlots({"4", "4", "4", "12", "4"}))) << p1.join(QLatin1Char('\n')).toStdString();
     }
     {
         test::ScriptedPrintDialog dialogo;
@@ -624,7 +625,7 @@ TEST_F(ResumoDemo, TheQueryDemosDepositorOverThreeMonthsOnScreenInPrintAndInPdf)
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
     EXPECT_TRUE(texto.contains(QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("MARÇO/2024\\s+TOTAL\\s+MÉDIA")))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("00004-ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA\\s+4\\s+4\\s+3\\s+11\\s+4"))))
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("00004-ATACADISTA NORDESTE DE BEBIDAS E ALIMENTOS LTDA\\s+4\\s+4\\s+4\\s+12\\s+4"))))
         << texto.toStdString();
     EXPECT_EQ(fins, 0);
 }
