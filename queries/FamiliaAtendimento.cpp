@@ -162,6 +162,15 @@ void JuncoesAtendimentoOrdem(Condicoes &c)
         c.ondeColunas(QStringLiteral("ATENDIMENTODET.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
 }
 
+void FaixasOrdemDepositante(Condicoes &c, const InstantaneoConsulta &i)
+{
+    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
+        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+        .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
+                             i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
+                             i.texto(CodigoEmpresaFinal), LarguraCodigo);
+}
+
 void FaixaTransportadora(Condicoes &c, const InstantaneoConsulta &i)
 {
     c.ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_TRANS"), QStringLiteral("ORDEMEXP.TRANSPORTADORA"),

@@ -173,6 +173,8 @@ void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadePa
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);
 // the depositor's partner row, the service's orders and their headers;
 void JuncoesAtendimentoOrdem(Condicoes &c);
+// the order's company, unit range and depositor range (type and code joined);
+void FaixasOrdemDepositante(Condicoes &c, const InstantaneoConsulta &i);
 // the order's carrier range (type and code joined);
 void FaixaTransportadora(Condicoes &c, const InstantaneoConsulta &i);
 // the order's client range (type and code joined);

@@ -72,11 +72,7 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
         servico.ondeColunas(QStringLiteral("ATENDIMENTODET.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
 
     Condicoes c;
-    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
-        .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
-                             i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
-                             i.texto(CodigoEmpresaFinal), LarguraCodigo);
+    FaixasOrdemDepositante(c, i);
     FaixaTransportadora(c, i);
     c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
     FaixaOrdem(c, i);

@@ -41,14 +41,10 @@ QString ConsultaProdutosFaturados::principal(const InstantaneoConsulta &i) const
     colunas += SomaSQL(QStringLiteral("ORDEMEXPNF.QUANTIDADE_OE"), s) + QStringLiteral(" AS ") + Quantidade;
 
     Condicoes c;
-    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
-        .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
-                             i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
-                             i.texto(CodigoEmpresaFinal), LarguraCodigo)
-        .ondeLimitesData(Emissao, i.texto(DataInicial), i.texto(DataFinal))
-        .ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
-        .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
+    FaixasOrdemDepositante(c, i);
+    c.ondeLimitesData(Emissao, i.texto(DataInicial), i.texto(DataFinal))
+     .ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
+     .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
     for (const char *coluna : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
         c.ondeColunas(QStringLiteral("ORDEMEXP.") + QLatin1String(coluna), QStringLiteral("ORDEMEXPNF.") + QLatin1String(coluna));
     c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));

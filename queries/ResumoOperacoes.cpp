@@ -81,11 +81,7 @@ QString ConsultaResumoOperacoes::secao(const InstantaneoConsulta &i, int secao)
     const QString data = colunaData(secao);
     const QString codigo = porTransportadora(i) ? QStringLiteral("ORDEMEXP.TRANSPORTADORA") : QStringLiteral("ORDEMEXP.DEPOSITANTE");
     Condicoes c;
-    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
-        .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
-                             i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
-                             i.texto(CodigoEmpresaFinal), LarguraCodigo);
+    FaixasOrdemDepositante(c, i);
     FaixaTransportadora(c, i);
     c.ondeLimitesData(data, i.texto(DataInicial), i.texto(DataFinal));
     const QString colunas = codigo + QStringLiteral(" AS ") + Param + QStringLiteral(", ")
