@@ -228,6 +228,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         }
         q.finish();   // a PRAGMA left open would hold a read lock on the file
     }
+    db->m_qdb = qdb;
     if (db->m_engine == Engine::Postgres) {
         QString valor;
         {
@@ -237,6 +238,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         }
         if (valor != QLatin1String("on")) {
             qdb = QSqlDatabase();
+            db->m_qdb = QSqlDatabase();
             db->close();
             throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed,
                            QStringLiteral("ODBC--connection failed. The server does not keep backslashes as plain "
@@ -250,23 +252,18 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
 
 Database::~Database() { close(); }
 
-bool Database::isOpen() const
-{
-    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
-}
+bool Database::isOpen() const { return !m_connectionName.isEmpty() && m_qdb.isOpen(); }
 
 void Database::close()
 {
     if (m_connectionName.isEmpty())
         return;
-    {
-        QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
-        if (qdb.isOpen()) {
-            if (m_inTransaction)
-                rollback();
-            qdb.close();
-        }
+    if (m_qdb.isOpen()) {
+        if (m_inTransaction)
+            rollback();
+        m_qdb.close();
     }
+    m_qdb = QSqlDatabase();   // no handle may be alive when the connection is removed
     m_inTransaction = false;
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
@@ -274,7 +271,7 @@ void Database::close()
 
 DaoError Database::errorFromConnection(const QString &fallback) const
 {
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    const QSqlDatabase &qdb = m_qdb;
     QString state, text;
     int native = 0;
     if (readDiagnostic(SQL_HANDLE_DBC, handleOf(qdb.driver()->handle()), state, native, text))
@@ -298,7 +295,7 @@ DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallbac
 
 long Database::run(const QString &sql, Recordset *snapshot)
 {
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase &qdb = m_qdb;
     if (!qdb.isOpen())
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
     QSqlQuery q(qdb);
@@ -347,7 +344,7 @@ QStringList Database::tableNames()
         for (; !rs.eof(); rs.moveNext())
             names << rs.text(0).trimmed().toUpper();
     } else {
-        const QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+        const QSqlDatabase &qdb = m_qdb;
         for (const QString &n : qdb.tables(QSql::TableType(QSql::Tables | QSql::Views)))
             names << n.trimmed().toUpper();
     }
@@ -383,7 +380,7 @@ long Database::execute(const QString &sql)
 // the driver's transaction would begin deferred, taking the write lock only at the first write.
 void Database::beginTrans()
 {
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase &qdb = m_qdb;
     if (m_inTransaction)
         throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
     if (m_engine == Engine::Sqlite)
@@ -395,7 +392,7 @@ void Database::beginTrans()
 
 void Database::commitTrans()
 {
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase &qdb = m_qdb;
     if (!m_inTransaction)
         return;
     if (m_engine == Engine::Sqlite) {
@@ -423,7 +420,7 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    QSqlDatabase qdb = QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase &qdb = m_qdb;
     if (m_engine == Engine::Sqlite) {
         if (qdb.isOpen()) {
             QSqlQuery q(qdb);

@@ -7,6 +7,7 @@
 
 #include "platform/Erro.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -161,6 +162,7 @@ private:
     DaoError errorFromConnection(const QString &fallback) const;
 
     QString m_connectionName;
+    QSqlDatabase m_qdb;   // the connection itself, kept to spare a look-up by name per statement
     Engine m_engine = Engine::Other;
     QString m_dbmsName;
     bool m_inTransaction = false;
