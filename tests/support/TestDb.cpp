@@ -68,6 +68,49 @@ QStringList sqlFiles(const QString &folder)
     return out;
 }
 
+// The name of the schema's content: a template built from other DDL is never taken for it.
+QString nomeEsquema(const char *prefixo)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &f : sqlFiles(QStringLiteral("tables"))) {
+        QFile file(f);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(f.toUtf8());
+        hash.addData(file.readAll());
+    }
+    return QString::fromLatin1(prefixo) + QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// SQLite: the schema built once into a file of the temporary folder named after the DDL's
+// content, shared by the test processes; every test database is a copy of it. The file is built
+// under a name of its own and renamed when complete, so a copy never sees a half-built one.
+QString sqliteTemplate(const TestDatabase &tdb)
+{
+    static QString ready;
+    if (!ready.isEmpty())
+        return ready;
+    const QString nome = QDir(QDir::tempPath()).filePath(nomeEsquema("zq-esquema-") + QStringLiteral(".db"));
+    if (!QFile::exists(nome)) {
+        const QString montagem = nome + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        {
+            auto db = dao::Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(montagem));
+            dao::Transaction t(*db);
+            for (const QString &f : sqlFiles(QStringLiteral("tables")))
+                tdb.runScript(*db, f);
+            t.commit();
+        }
+        // Closed: the journal is folded into the file. Another process may have won the race.
+        QFile::remove(montagem + QStringLiteral("-wal"));
+        QFile::remove(montagem + QStringLiteral("-shm"));
+        if (!QFile::rename(montagem, nome))
+            QFile::remove(montagem);
+        if (!QFile::exists(nome))
+            throw std::runtime_error(("cannot build " + nome).toStdString());
+    }
+    ready = nome;
+    return ready;
+}
+
 // The schema loaded once into a template database named after the DDL's content; every test
 // database is a copy of it. A half-built template is never used: it is built under another name
 // and renamed when complete, all under an advisory lock shared by the test processes.
@@ -76,14 +119,7 @@ QString pgTemplate(const TestDatabase &tdb)
     static QString ready;
     if (!ready.isEmpty())
         return ready;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString &f : sqlFiles(QStringLiteral("tables"))) {
-        QFile file(f);
-        file.open(QIODevice::ReadOnly);
-        hash.addData(f.toUtf8());
-        hash.addData(file.readAll());
-    }
-    const QString name = QStringLiteral("zqtpl_") + QString::fromLatin1(hash.result().toHex().left(16));
+    const QString name = nomeEsquema("zqtpl_");
     PgAdmin admin;
     admin.exec(QStringLiteral("SELECT pg_advisory_lock(726701)"));
     try {
@@ -145,10 +181,13 @@ QStringList splitScript(const QString &script)
 TestDatabase::TestDatabase() : m_engine(currentEngine())
 {
     if (m_engine == TestEngine::Sqlite) {
-        m_connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_dir.filePath(QStringLiteral("zq.db")));
-        auto db = open();
-        for (const QString &f : sqlFiles(QStringLiteral("tables")))
-            runScript(*db, f);
+        const QString destino = m_dir.filePath(QStringLiteral("zq.db"));
+        const QString modelo = sqliteTemplate(*this);
+        if (!QFile::copy(modelo, destino))
+            throw std::runtime_error(("cannot copy " + modelo).toStdString());
+        // A copy keeps the template's read-only mark, if any: the test writes to its own.
+        QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
+        m_connect = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(destino);
         return;
     }
     static QAtomicInt counter;
@@ -218,8 +257,10 @@ void TestDatabase::runScript(dao::Database &db, const QString &path) const
 
 void TestDatabase::loadDemo(dao::Database &db) const
 {
+    dao::Transaction t(db);   // one commit for the whole demo
     for (const QString &f : sqlFiles(QStringLiteral("demo")))
         runScript(db, f);
+    t.commit();
 }
 
 void DbTest::SetUp()
