@@ -122,14 +122,17 @@ struct Tempos {
 bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool postgres, Tempos &tempos)
 {
     std::vector<ComandoGravado> comandos;
-    double camada = 0;
     bool ok = true;
     std::optional<atendimento::ChaveAtendimento> chave;
     bench::PedidoBase pedido;
     pedido.linhas = tamanho;
     pedido.extra = [&](const test::TestDatabase &tdb, dao::Database &db) { chave = prepara(tdb, db, linhas, anteriores); };
     const std::unique_ptr<test::TestDatabase> base = bench::BaseHistorica(motor, pedido);
-    {
+    // The confirmation on a fresh copy; the first round's statements and checks are the
+    // ones reported and replayed.
+    bool primeira = true;
+    auto viaCamada = [&]() -> double {
+        double camada = 0;
         test::TestDatabase tdb(*base);
         auto db = tdb.open();
         const test::FotoEstoque inicio = test::fotografaEstoque(*db);
@@ -148,6 +151,9 @@ bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool post
             movimentos = run.movimentos();
         });
         defineMensagens(nullptr);
+        if (!primeira)
+            return camada;
+        primeira = false;
         comandos = gravador.comandos();
 
         QStringList quebras = test::verificaInvariantes(*db, inicio);
@@ -167,15 +173,20 @@ bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool post
                 std::printf("  BREACH: %s\n", qPrintable(q));
             ok = false;
         }
-    }
-
-    test::TestDatabase tdb(*base);   // the same starting data
-    const double direto = Repete(tdb, comandos);
+        return camada;
+    };
+    auto viaDireto = [&]() -> double {
+        test::TestDatabase tdb(*base);   // the same starting data
+        return Repete(tdb, comandos);
+    };
+    const Melhores melhor = Alterna(Rodadas(), viaCamada, viaDireto);
+    const double camada = melhor.camada, direto = melhor.direto;
     long transacoes = 0;
     for (const ComandoGravado &c : comandos)
         transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
-    std::printf("  %zu statements, %ld transactions: layer %.3f s, raw %.3f s, layer/raw %.2f (goal 1.5 or less)\n",
-                comandos.size(), transacoes, camada, direto, camada / direto);
+    std::printf("  %zu statements, %ld transactions, best of %d alternating rounds: layer %.3f s, raw %.3f s, layer/raw "
+                "%.2f (goal 1.5 or less)\n",
+                comandos.size(), transacoes, melhor.rodadas, camada, direto, camada / direto);
     std::printf("  %s\n", DescricaoRaw(postgres));
     std::fflush(stdout);
     tempos = {camada, direto};

@@ -239,9 +239,10 @@ struct Custo {
 Custo postagemUnica(const char *motor, const test::TestDatabase &base, int postagens, bool postgres)
 {
     std::vector<ComandoGravado> comandos;
-    double camada = 0;
     size_t fimTransferencia = 0, fimMovimento = 0;
-    {
+    // The layer's postings on a fresh copy; the first round's statements are the raw side's.
+    auto viaCamada = [&]() -> double {
+        double camada = 0;
         test::TestDatabase tdb(base);
         auto db = tdb.open();
         GravadorComandos gravador;
@@ -257,32 +258,48 @@ Custo postagemUnica(const char *motor, const test::TestDatabase &base, int posta
                                          programa::TransferenciaLocais)
                         != ResultadoPostagem::Postado)
                         throw std::runtime_error("a recorded transfer was refused");
-                    if (i == 0)
+                    if (i == 0 && comandos.empty())
                         fimTransferencia = gravador.comandos().size();
                 } else {
                     if (estoque::PostaMovimento(p, manual(item(it), local(l), true, 8000000000L + i, 1))
                         != estoque::ResultadoMovimento::Postado)
                         throw std::runtime_error("a recorded manual entry was refused");
-                    if (i == 1)
+                    if (i == 1 && comandos.empty())
                         fimMovimento = gravador.comandos().size();
                 }
             }
         });
         defineMensagens(nullptr);
-        comandos = gravador.comandos();
-    }
-    test::TestDatabase tdb(base);   // the same starting data
-    const double direto = bench::Repete(tdb, comandos);
+        if (comandos.empty())
+            comandos = gravador.comandos();
+        return camada;
+    };
+    auto direto = [&]() -> double {
+        test::TestDatabase tdb(base);   // the same starting data
+        return bench::Repete(tdb, comandos);
+    };
+    const bench::Melhores melhor = bench::Alterna(bench::Rodadas(), viaCamada, direto);
+    const double camada = melhor.camada;
     const Contas t = contas(comandos, 0, fimTransferencia), m = contas(comandos, fimTransferencia, fimMovimento);
-    std::printf("  %s single posting: %d postings (transfers and manual entries in turn), %zu statements: layer %.3f ms, "
-                "raw %.3f ms per posting, layer/raw %.2f (goal 1.2 or less)\n",
-                motor, postagens, comandos.size(), 1000 * camada / postagens, 1000 * direto / postagens, camada / direto);
+    std::printf("  %s single posting: %d postings (transfers and manual entries in turn), %zu statements, best of %d "
+                "alternating rounds: layer %.3f ms, raw %.3f ms per posting, layer/raw %.2f (goal 1.2 or less)\n",
+                motor, postagens, comandos.size(), melhor.rodadas, 1000 * camada / postagens, 1000 * melhor.direto / postagens,
+                camada / melhor.direto);
     std::printf("    one transfer: %d statements (%d reads, %d writes, %d movement transactions); one manual entry: %d "
                 "statements (%d reads, %d writes, %d movement transactions)\n",
                 t.total(), t.leituras, t.escritas, t.transacoes, m.total(), m.leituras, m.escritas, m.transacoes);
+    if (!qEnvironmentVariableIsEmpty("ZQ_BENCH_STATEMENTS")) {
+        // The statements of the first transfer and the first manual entry, one per line.
+        static const char *const tipos[] = {"read ", "write", "BEGIN", "COMMIT", "ROLLBACK"};
+        for (size_t i = 0; i < fimMovimento && i < comandos.size(); ++i) {
+            if (i == 0 || i == fimTransferencia)
+                std::printf("    %s:\n", i == 0 ? "one transfer" : "one manual entry");
+            std::printf("      %s %s\n", tipos[int(comandos[i].tipo)], qPrintable(comandos[i].sql.left(160)));
+        }
+    }
     std::printf("    %s\n", bench::DescricaoRaw(postgres));
     std::fflush(stdout);
-    return {camada / postagens, direto / postagens};
+    return {camada / postagens, melhor.direto / postagens};
 }
 
 bool motor(const char *nome, int movimentos, int postagens, bool postgres)

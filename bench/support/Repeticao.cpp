@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,26 @@ double segundos(const std::function<void()> &f)
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int Rodadas()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("ZQ_BENCH_ROUNDS", &ok);
+    return ok && n > 0 ? n : 3;
+}
+
+Melhores Alterna(int rodadas, const std::function<double()> &camada, const std::function<double()> &direto)
+{
+    Melhores m;
+    m.rodadas = std::max(1, rodadas);
+    for (int r = 0; r < m.rodadas; ++r) {
+        const double c = camada();
+        const double d = direto();
+        m.camada = r == 0 ? c : std::min(m.camada, c);
+        m.direto = r == 0 ? d : std::min(m.direto, d);
+    }
+    return m;
 }
 
 namespace {

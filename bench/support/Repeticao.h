@@ -27,4 +27,16 @@ double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &
 // What the raw side is, for the benchmarks' output.
 const char *DescricaoRaw(bool postgres);
 
+// The number of alternating rounds a layer/raw comparison runs: ZQ_BENCH_ROUNDS, 3 when unset.
+int Rodadas();
+
+// Each side's best seconds over `rodadas` rounds run in turn (layer, raw, layer, raw, ...), so
+// that a passing load on the machine weighs on both sides alike and the least disturbed run of
+// each is compared. Each call must start from the same data (a fresh copy of the base).
+struct Melhores {
+    double camada = 0, direto = 0;
+    int rodadas = 0;
+};
+Melhores Alterna(int rodadas, const std::function<double()> &camada, const std::function<double()> &direto);
+
 }   // namespace zq::bench

@@ -54,6 +54,11 @@ std::unique_ptr<test::TestDatabase> BaseHistorica(const char *motor, const Pedid
         r = test::SemeiaHistorico(*tdb, *db, h);
         if (pedido.extra)
             pedido.extra(*tdb, *db);
+        // A warehouse's PostgreSQL has statistics on its tables (autovacuum analyzes what grew);
+        // a seed only minutes old may have none yet, and plans without them are not a
+        // warehouse's.
+        if (tdb->serverKind() == QLatin1String("POSTGRESQL"))
+            tdb->runSql(*db, QStringLiteral("ANALYZE;"));
     });
     std::printf("%s: seeded %s journal rows (%s pairing rows, %s balances, %s orders of %s lines, %s services) in %.1f s\n",
                 motor, Milhares(r.diario).c_str(), Milhares(r.pareamentos).c_str(), Milhares(r.saldos).c_str(),
