@@ -5,10 +5,10 @@
 #include "Atendimentos.h"
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
+#include "JanelaSobTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
-#include "SessaoTeste.h"
 
 #include "core/db/Sessao.h"
 #include "core/grid/Grade.h"
@@ -52,22 +52,19 @@ protected:
     void retornoFilha(const QString &palavra) override { retornos.append(palavra); }
 };
 
-class PlanoJanelaTest : public test::SessaoTeste
+class PlanoJanelaTest : public test::JanelaSobTeste<frmMovZQSepVer>
 {
 protected:
+    // The queries' demo plans aside: the tests read every plan row.
+    void preparaDados() override { test::RetiraConsultasDemo(banco(), tdb->serverKind()); }
     void SetUp() override
     {
-        SessaoTeste::SetUp();
-        tdb->loadDemo(banco());
-        // The queries' demo plans aside: the tests read every plan row.
-        test::RetiraConsultasDemo(banco(), tdb->serverKind());
-        sessao().NomeAbrevEmpresaLogada = QStringLiteral("ARMAZENS");
-        area.resize(1100, 750);
+        JanelaSobTeste::SetUp();
+        mostraArea(QSize(1100, 750));
         servico = new Servico;
         servico->defineEntradaMenu(&entrada, QStringLiteral("22"));
-        servico->mostraEm(&area);
-        area.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        servico->mostraEm(area.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
     }
 
     // One plan row; the origins as "local/lote/quantidade".
@@ -98,6 +95,7 @@ protected:
     }
 
     Grade &g() { return *janela->ui.grdconsulta; }
+    // The cells of a row as they stand, blanks kept.
     QStringList linha(int r)
     {
         QStringList l;
@@ -114,11 +112,8 @@ protected:
     }
     bool vermelha(int r, int c) { return g().cellForeColor(r, c) == frmMovZQSepVer::CorFalta; }
 
-    test::ScriptedMessages msgs;
-    QMdiArea area;
     QAction entrada{QStringLiteral("2.2-. Separação de Materiais")};
-    Servico *servico = nullptr;
-    frmMovZQSepVer *janela = nullptr;
+    Servico *servico = nullptr;   // owned by the area
 };
 
 // The first page's lines with the blank lines between them (the recorder keeps only the texts

@@ -4,11 +4,12 @@
 //         D00002 B-01-01, B-02-01 (stock), EXP-02 (none, one companion row); D00003 (inactive) C-01-01.
 
 #include "CapacidadeGrade.h"
+#include "ChamadorTeste.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
-#include "ChamadorTeste.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -58,26 +59,16 @@ protected:
     }
 };
 
-class LocRegister : public test::DbTest
+class LocRegister : public test::JanelaSobTeste<frmTabZQLoc>
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        tdb->loadDemo(*db);
-        Sessao &s = sessao();
-        s.limpa();
-        s.ServidorDados = tdb->serverKind();
-        s.SeparadorDecimal = QStringLiteral(".");
-        s.StringConexao = tdb->connectString();
-        s.MatriculaUsuario = QStringLiteral("DEMO           ");
-        s.EmpresaLogada = QStringLiteral("01");
-        s.NomeEmpresaLogada = QStringLiteral("ARMAZENS GERAIS TESTE LTDA");
-        s.OrganizaTelas = QStringLiteral("S");
-        // This window's station; the fixture's connection 'db' is the other station.
-        s.BancoDados = tdb->open(dao::Database::Options{300});
-        defineFimPrograma([this]() { ++fins; });
-        RegistraJanelasPrograma();
+        JanelaSobTeste::SetUp();
+        // This window's station has a connection of its own; the one the fixture logged in
+        // with, 'db' here, is the other station.
+        separaEstacoes();
+        db = &outraEstacao();
         abre(qobject_cast<frmTabZQLoc *>(fabricaJanela(QStringLiteral("frmTabZQLoc"))()));
     }
     void TearDown() override
@@ -85,11 +76,10 @@ protected:
         area.reset();
         if (db->inTransaction())
             db->rollback();
-        defineFimPrograma({});
-        sessao().limpa();
-        DbTest::TearDown();
+        JanelaSobTeste::TearDown();
     }
 
+    // A register window (the program's or a test's own) in a fresh area, focus on the depositor.
     void abre(frmTabZQLoc *j)
     {
         area.reset();
@@ -109,9 +99,6 @@ protected:
         return j;
     }
 
-    Ui::frmTabZQLoc &ui() { return janela->ui; }
-    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    void clica(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
     void depositante(const QString &codigo)
     {
         digita(ui().txtCódigoEmpresa, codigo);
@@ -185,10 +172,7 @@ protected:
             .saldo(QStringLiteral("ITEMX"), QString::fromLatin1(local), QStringLiteral("L9"), QString::fromLatin1(quantidade));
     }
 
-    test::ScriptedMessages msgs;
-    std::unique_ptr<QMdiArea> area;
-    frmTabZQLoc *janela = nullptr;
-    int fins = 0;
+    dao::Database *db = nullptr;   // the other station
 };
 
 TEST_F(LocRegister, OpensEmptyWithTheDepositorCodeAndNoUseOption)
