@@ -89,6 +89,12 @@ protected:
             m_ordens = std::make_unique<ConstrutorOrdens>(bd(), servidor());
         return *m_ordens;
     }
+    // The order written with its lines; its number.
+    QString grava(const OrdemTeste &o)
+    {
+        ordens().grava(o);
+        return o.numero();
+    }
     // An order of the invoice, depositor and carrier, for client "C"-`cliente`, emitted on
     // `emissao`, without lines (the test adds them with `linha`).
     static OrdemTeste ordem(const QString &nota, const QString &depositante, const QString &transportadora,

@@ -70,10 +70,6 @@ protected:
 
         const QString d12 = QStringLiteral("00012");
         const QString t2 = QStringLiteral("00200"), t3 = QStringLiteral("00300");
-        auto grava = [this](const test::OrdemTeste &o) {
-            ordens().grava(o);
-            return o.numero();
-        };
         auto o101 = ordem(QStringLiteral("0000000101"), d12, t2);
         linha(o101, QStringLiteral("ITEM1"), QStringLiteral("2.000"));
         linha(o101, QStringLiteral("ITEM2"), QStringLiteral("1.000")).linhas.back().pesoFiscal = QStringLiteral("0.920");

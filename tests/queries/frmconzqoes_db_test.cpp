@@ -40,10 +40,6 @@ protected:
         parceiros();
         const QString d12 = QStringLiteral("00012"), d13 = QStringLiteral("00013"), d14 = QStringLiteral("00014");
         const QString t2 = QStringLiteral("00200"), t3 = QStringLiteral("00300"), t4 = QStringLiteral("00400");
-        auto grava = [this](const test::OrdemTeste &o) {
-            ordens().grava(o);
-            return o.numero();
-        };
         auto o101 = ordem(QStringLiteral("0000000101"), d12, t2);
         linha(o101, QStringLiteral("ITEM1"), QStringLiteral("2.000"));
         linha(o101, QStringLiteral("ITEM2"), QStringLiteral("1.000"));
