@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway PostgreSQL 15 cluster on 127.0.0.1 and
 # runs every test on SQLite and on PostgreSQL. The cluster is removed on every exit path.
-# Extra arguments go to ctest (e.g. scripts/test.sh -R Conversoes).
+# Extra arguments go to ctest, which names a test program's processes <program>.<Engine>.<n>
+# (scripts/test.sh -R test_core_db.Sqlite); GoogleTest's filter picks cases by name
+# (GTEST_FILTER='Conversoes*' scripts/test.sh -R test_core).
 #
 #   scripts/test.sh        the build of every day: RelWithDebInfo in $ZQ_BUILD_DIR (default
 #                          build/), the folder the demo builds in too.
@@ -16,7 +18,9 @@ for arg in "$@"; do
   if [ "$arg" = --ci ]; then ci=1; else ctest_args+=("$arg"); fi
 done
 build="${ZQ_BUILD_DIR:-$root/build}"
-jobs="${ZQ_JOBS:-$(nproc)}"
+# Twice as many test processes as cores: the database tests spend much of their time waiting on
+# the server and on held locks.
+jobs="${ZQ_TEST_JOBS:-$((2 * $(nproc)))}"
 
 "$root/scripts/bootstrap.sh"
 python3 "$root/scripts/sql-check.py"   # no typed value joined into SQL text
@@ -36,4 +40,8 @@ source "$root/scripts/pg-cluster.sh"
 zq_pg_start
 
 cd "$build"
-ctest --output-on-failure -j "$jobs" "${ctest_args[@]}"
+rm -rf test-results
+status=0
+ctest --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
+python3 "$root/scripts/test-count.py" test-results
+exit "$status"

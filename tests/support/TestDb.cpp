@@ -8,7 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
+
+#include <utility>
 
 namespace zq::test {
 
@@ -57,7 +60,28 @@ private:
     QString m_name;
 };
 
-void pgAdmin(const QString &sql) { PgAdmin().exec(sql); }
+// The maintenance connection stays open for the process's tests on the main thread; another
+// thread opens its own for the statement.
+void pgAdmin(const QString &sql)
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        PgAdmin().exec(sql);
+        return;
+    }
+    static PgAdmin *principal = nullptr;
+    if (!principal) {
+        principal = new PgAdmin;
+        qAddPostRoutine([] { delete std::exchange(principal, nullptr); });
+    }
+    principal->exec(sql);
+}
+
+// A test database is a copy of the template's files: on a small database that is cheaper than
+// the copy through the write-ahead log that CREATE DATABASE makes by default.
+QString copiaDe(const QString &nome, const QString &modelo)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(nome, modelo);
+}
 
 QStringList sqlFiles(const QString &folder)
 {
@@ -196,7 +220,7 @@ TestDatabase::TestDatabase() : m_engine(currentEngine())
                    .arg(counter.fetchAndAddRelaxed(1))
                    .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
     const QString tpl = pgTemplate(*this);
-    pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, tpl));
+    pgAdmin(copiaDe(m_pgName, tpl));
     m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
 }
 
@@ -217,7 +241,7 @@ TestDatabase::TestDatabase(const TestDatabase &modelo) : m_engine(modelo.m_engin
                    .arg(QCoreApplication::applicationPid())
                    .arg(copias.fetchAndAddRelaxed(1))
                    .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, modelo.m_pgName));
+    pgAdmin(copiaDe(m_pgName, modelo.m_pgName));
     m_connect = pgBase() + QStringLiteral("DATABASE=%1;").arg(m_pgName);
 }
 
