@@ -18,8 +18,8 @@ namespace zq::cep {
 
 namespace {
 
-const QString Tabela = QStringLiteral("CEP");
-const QString Colunas = QStringLiteral("CEP, ENDERECO, TIPOLOGR, COMPLEMENTO, BAIRRO, CIDADE, UF");
+const QString TabelaCEP = QStringLiteral("CEP");
+const QString ColunasCEP = QStringLiteral("CEP, ENDERECO, TIPOLOGR, COMPLEMENTO, BAIRRO, CIDADE, UF");
 const QString NomeArquivo = QStringLiteral("CEP.TXT");
 const QString TextoAssociados = QStringLiteral("Registro não pode ser excluído, há registros associados a ele");
 
@@ -67,12 +67,12 @@ QString CEPFormatado(const QString &cep) { return cep.left(5) + QLatin1Char('-')
 
 QString LeituraCEP(const QString &cep)
 {
-    return Comando::selecao(Colunas, Tabela).onde(QStringLiteral("CEP"), Texto(cep, LarguraCEP)).sql();
+    return Comando::selecao(ColunasCEP, TabelaCEP).onde(QStringLiteral("CEP"), Texto(cep, LarguraCEP)).sql();
 }
 
 QString InsereCEP(const RegistroCEP &r)
 {
-    return Comando::insercao(Tabela)
+    return Comando::insercao(TabelaCEP)
         .valor(QStringLiteral("CEP"), Texto(r.cep, LarguraCEP))
         .valor(QStringLiteral("ENDERECO"), Texto(r.endereco, LarguraEndereco))
         .valor(QStringLiteral("TIPOLOGR"), Texto(r.tipoLogr, LarguraTipoLogr))
@@ -85,7 +85,7 @@ QString InsereCEP(const RegistroCEP &r)
 
 QString AlteraCEP(const RegistroCEP &r)
 {
-    return Comando::alteracao(Tabela)
+    return Comando::alteracao(TabelaCEP)
         .valor(QStringLiteral("ENDERECO"), Texto(r.endereco, LarguraEndereco))
         .valor(QStringLiteral("TIPOLOGR"), Texto(r.tipoLogr, LarguraTipoLogr))
         .valor(QStringLiteral("COMPLEMENTO"), Texto(r.complemento, LarguraComplemento))
@@ -98,10 +98,10 @@ QString AlteraCEP(const RegistroCEP &r)
 
 QString ExcluiCEP(const QString &cep)
 {
-    return Comando::exclusao(Tabela).onde(QStringLiteral("CEP"), Texto(cep, LarguraCEP)).sql();
+    return Comando::exclusao(TabelaCEP).onde(QStringLiteral("CEP"), Texto(cep, LarguraCEP)).sql();
 }
 
-QStringList GuardasExclusao(const QString &cep)
+QStringList GuardasExclusaoCEP(const QString &cep)
 {
     const QString conta = QStringLiteral("COUNT(*) AS TITULOS");
     return {
@@ -113,17 +113,17 @@ QStringList GuardasExclusao(const QString &cep)
     };
 }
 
-QString LeituraVizinho(bool proximo, const QString &cep)
+QString LeituraVizinhoCEP(bool proximo, const QString &cep)
 {
-    return Comando::selecao(Colunas, Tabela)
+    return Comando::selecao(ColunasCEP, TabelaCEP)
         .onde(QStringLiteral("CEP"), proximo ? Op::Maior : Op::Menor, Texto(cep, LarguraCEP))
         .resto(proximo ? QStringLiteral("ORDER BY CEP") : QStringLiteral("ORDER BY CEP DESC"))
         .sql();
 }
 
-QString LeituraGrade(const QString &prefixo)
+QString LeituraGradeCEP(const QString &prefixo)
 {
-    return Comando::selecao(Colunas, Tabela)
+    return Comando::selecao(ColunasCEP, TabelaCEP)
         .ondeLiteral(QStringLiteral("CEP"), Prefixo{prefixo})
         .resto(QStringLiteral("ORDER BY CEP"))
         .sql();
@@ -184,7 +184,7 @@ ArquivoCEP LeArquivoCEP(const QByteArray &conteudo)
 
 QString InsereLinhaCEP(const LinhaCEP &l)
 {
-    return Comando::insercao(Tabela)
+    return Comando::insercao(TabelaCEP)
         .valor(QStringLiteral("CEP"), Texto(l.cep, LarguraCEP))
         .valor(QStringLiteral("ENDERECO"), Texto(l.endereco, LarguraEndereco))
         .valor(QStringLiteral("BAIRRO"), Texto(l.bairro, LarguraBairro))
@@ -235,7 +235,7 @@ ResultadoImportacao ImportaCEP(const QString &diretorio)
     try {
         dao::Database &db = sessao().banco();
         dao::Transaction t(db);
-        db.execute(Comando::exclusao(Tabela).sql());
+        db.execute(Comando::exclusao(TabelaCEP).sql());
         for (const LinhaCEP &l : std::as_const(arquivo.linhas))
             db.execute(InsereLinhaCEP(l));
         t.commit();

@@ -49,11 +49,11 @@ QString AlteraCEP(const RegistroCEP &r);
 QString ExcluiCEP(const QString &cep);
 // The delete guard: the companies, units and partner main addresses that use the code, each
 // one count aliased TITULOS. SUPAEMPR keeps the code as a number and is compared as one.
-QStringList GuardasExclusao(const QString &cep);
+QStringList GuardasExclusaoCEP(const QString &cep);
 // The rows beyond 'cep' (proximo: greater, ascending; else less, descending).
-QString LeituraVizinho(bool proximo, const QString &cep);
+QString LeituraVizinhoCEP(bool proximo, const QString &cep);
 // The grid: the codes that begin with 'prefixo' (taken literally), ordered by code.
-QString LeituraGrade(const QString &prefixo);
+QString LeituraGradeCEP(const QString &prefixo);
 
 // --- states and cities
 QString ListaEstados();                                        // UNIDADE_FEDERACAO, in order

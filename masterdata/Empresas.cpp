@@ -12,8 +12,8 @@ namespace zq::empresas {
 
 namespace {
 
-const QString Tabela = QStringLiteral("SUPAEMPR");
-const QString Colunas = QStringLiteral(
+const QString TabelaEmpresas = QStringLiteral("SUPAEMPR");
+const QString ColunasEmpresas = QStringLiteral(
     "AEMPR_TIPO, AEMPR_CODIGO, AEMPR_CGC, AEMPR_CPF, AEMPR_RAZAO_SOCIAL, AEMPR_NOME_ABREV, AEMPR_DILI, "
     "AEMPR_REPR, AEMPR_CONTA, AEMPR_STATUS, AEMPR_CGC_CPF, AEMPR_INSC_EST, AEMPR_INSC_MUN, AEMPR_RUA_AV, "
     "AEMPR_NRO, AEMPR_COMPL, AEMPR_BAIRRO_DIST, AEMPR_CEP, AEMPR_CIDADE, AEMPR_ESTADO, AEMPR_NOME_CONT1, "
@@ -127,17 +127,17 @@ QString DataDoBanco(const QString &aaaammdd)
 
 QString LeituraEmpresa(const QString &tipo, const QString &codigo)
 {
-    return Comando::selecao(Colunas, Tabela)
+    return Comando::selecao(ColunasEmpresas, TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Codigo(codigo, LarguraCodigo))
         .resto(QStringLiteral("ORDER BY AEMPR_CODIGO"))
         .sql();
 }
 
-QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo, bool inclusivo)
+QString LeituraVizinhoEmpresa(bool proximo, const QString &tipo, const QString &codigo, bool inclusivo)
 {
     const Op op = proximo ? (inclusivo ? Op::MaiorIgual : Op::Maior) : (inclusivo ? Op::MenorIgual : Op::Menor);
-    return Comando::selecao(Colunas, Tabela)
+    return Comando::selecao(ColunasEmpresas, TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), op, Codigo(codigo, LarguraCodigo))
         .resto(proximo ? QStringLiteral("ORDER BY AEMPR_CODIGO") : QStringLiteral("ORDER BY AEMPR_CODIGO DESC"))
@@ -146,14 +146,14 @@ QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo,
 
 QString LeituraMaiorCodigo(const QString &tipo)
 {
-    return Comando::selecao(QStringLiteral("MAX(AEMPR_CODIGO) AS NOVAEMPRESA"), Tabela)
+    return Comando::selecao(QStringLiteral("MAX(AEMPR_CODIGO) AS NOVAEMPRESA"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .sql();
 }
 
 QString LeituraQuantidadeCodigos(const QString &tipo)
 {
-    return Comando::selecao(QStringLiteral("COUNT(*) AS NOVAEMPRESA"), Tabela)
+    return Comando::selecao(QStringLiteral("COUNT(*) AS NOVAEMPRESA"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .sql();
 }
@@ -165,7 +165,7 @@ QString LeituraMaiorCodigoLivre(const QString &tipo)
     const QString codigos =
         Comando::selecao(QStringLiteral("CAST(AEMPR_CODIGO AS INTEGER) AS CODIGO, "
                                         "LAG(CAST(AEMPR_CODIGO AS INTEGER)) OVER (ORDER BY AEMPR_CODIGO) AS ANTERIOR"),
-                         Tabela)
+                         TabelaEmpresas)
             .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
             .onde(QStringLiteral("AEMPR_CODIGO"), Op::MaiorIgual, Codigo(PrimeiroCodigo, LarguraCodigo))
             .onde(QStringLiteral("AEMPR_CODIGO"), Op::MenorIgual, Codigo(UltimoCodigo, LarguraCodigo))
@@ -215,7 +215,7 @@ QString LeituraPais(const QString &pais)
 
 QString LeituraPaisEmpresa(const QString &tipo, const QString &codigo)
 {
-    return Comando::selecao(QStringLiteral("AEMPR_PAIS AS PAIS"), Tabela)
+    return Comando::selecao(QStringLiteral("AEMPR_PAIS AS PAIS"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Texto(codigo, LarguraCodigo))
         .sql();
@@ -223,7 +223,7 @@ QString LeituraPaisEmpresa(const QString &tipo, const QString &codigo)
 
 QString LeituraCNPJDuplicado(const QString &tipo, const QString &codigo, const QString &cnpj)
 {
-    return Comando::selecao(QStringLiteral("AEMPR_TIPO, AEMPR_CODIGO"), Tabela)
+    return Comando::selecao(QStringLiteral("AEMPR_TIPO, AEMPR_CODIGO"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Op::Diferente, Codigo(codigo, LarguraCodigo))
         .onde(QStringLiteral("AEMPR_CGC"), Texto(QLatin1Char('0') + cnpj, LarguraCNPJ + 1))
@@ -233,7 +233,7 @@ QString LeituraCNPJDuplicado(const QString &tipo, const QString &codigo, const Q
 
 QString LeituraCPFDuplicado(const QString &tipo, const QString &codigo, const QString &cpf)
 {
-    return Comando::selecao(QStringLiteral("AEMPR_TIPO, AEMPR_CODIGO"), Tabela)
+    return Comando::selecao(QStringLiteral("AEMPR_TIPO, AEMPR_CODIGO"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Op::Diferente, Codigo(codigo, LarguraCodigo))
         .onde(QStringLiteral("AEMPR_CPF"), Texto(cpf, LarguraCPF))
@@ -254,7 +254,7 @@ QString LeituraConta(const QString &empresa, const QString &plano, const QString
 
 QString LeituraRepresentante(const QString &codigo)
 {
-    return Comando::selecao(QStringLiteral("AEMPR_CODIGO, AEMPR_NOME_ABREV, AEMPR_STATUS"), Tabela)
+    return Comando::selecao(QStringLiteral("AEMPR_CODIGO, AEMPR_NOME_ABREV, AEMPR_STATUS"), TabelaEmpresas)
         .onde(QStringLiteral("AEMPR_TIPO"), Texto(QStringLiteral("R"), LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Codigo(codigo, LarguraCodigo))
         .resto(QStringLiteral("ORDER BY AEMPR_CODIGO"))
@@ -346,7 +346,7 @@ QString Contagens(std::initializer_list<TabelaEmpresa> tabelas, const QString &t
 
 QString InsereEmpresa(const RegistroEmpresa &r)
 {
-    Comando c = Comando::insercao(Tabela);
+    Comando c = Comando::insercao(TabelaEmpresas);
     c.valor(QStringLiteral("AEMPR_TIPO"), Texto(r.tipo, LarguraTipo))
         .valor(QStringLiteral("AEMPR_CODIGO"), Codigo(r.codigo, LarguraCodigo));
     ValoresComuns(c, r, true);
@@ -355,7 +355,7 @@ QString InsereEmpresa(const RegistroEmpresa &r)
 
 QString AlteraEmpresa(const RegistroEmpresa &r)
 {
-    Comando c = Comando::alteracao(Tabela);
+    Comando c = Comando::alteracao(TabelaEmpresas);
     ValoresComuns(c, r, false);
     return c.onde(QStringLiteral("AEMPR_TIPO"), Texto(r.tipo, LarguraTipo))
         .onde(QStringLiteral("AEMPR_CODIGO"), Codigo(r.codigo, LarguraCodigo))
@@ -364,7 +364,7 @@ QString AlteraEmpresa(const RegistroEmpresa &r)
 
 // --- delete and associated data -----------------------------------------------------------------
 
-QList<ComandoTabela> GuardasExclusao(const QString &tipo, const QString &codigo)
+QList<ComandoTabela> GuardasExclusaoEmpresa(const QString &tipo, const QString &codigo)
 {
     static const TabelaEmpresa guardas[] = {
         {"VIEWDELEMPR", "TIPO_EMPRESA", "COD_EMPRESA", ""},
@@ -392,7 +392,7 @@ QList<ComandoTabela> GuardasExclusao(const QString &tipo, const QString &codigo)
     return out;
 }
 
-QList<ComandoTabela> Exclusoes(const QString &tipo, const QString &codigo)
+QList<ComandoTabela> ExclusoesEmpresa(const QString &tipo, const QString &codigo)
 {
     static const TabelaEmpresa tabelas[] = {
         {"SUPAEMPR", "AEMPR_TIPO", "AEMPR_CODIGO", ""},

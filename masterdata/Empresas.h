@@ -52,7 +52,7 @@ QString DataDoBanco(const QString &aaaammdd);
 QString LeituraEmpresa(const QString &tipo, const QString &codigo);
 // The partners of the type beyond 'codigo' (proximo: greater, ascending; else smaller,
 // descending), the nearest first; inclusivo: the code itself too.
-QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo, bool inclusivo);
+QString LeituraVizinhoEmpresa(bool proximo, const QString &tipo, const QString &codigo, bool inclusivo);
 // The highest code and the number of codes of a type, both aliased NOVAEMPRESA.
 QString LeituraMaiorCodigo(const QString &tipo);
 QString LeituraQuantidadeCodigos(const QString &tipo);
@@ -106,9 +106,9 @@ struct ComandoTabela {
 };
 // The delete guard: one count aliased TITULOS per table and pair of columns that name the
 // partner, in their order; the depositor's storage locations among them.
-QList<ComandoTabela> GuardasExclusao(const QString &tipo, const QString &codigo);
+QList<ComandoTabela> GuardasExclusaoEmpresa(const QString &tipo, const QString &codigo);
 // The delete of the partner: SUPAEMPR first, then its rows in the nine tables that go with it.
-QList<ComandoTabela> Exclusoes(const QString &tipo, const QString &codigo);
+QList<ComandoTabela> ExclusoesEmpresa(const QString &tipo, const QString &codigo);
 // The associated-data test: the suite's summary view (COD_REG_TABELA, NRO_REG_TABELA) ...
 QString LeituraResumoAssociados(const QString &tipo, const QString &codigo);
 // ... and the counts (NRO_REG_TABELA) of the financial documents and bank movements, and of the

@@ -8,8 +8,8 @@ namespace zq::enderecos {
 
 namespace {
 
-const QString Tabela = QStringLiteral("SUPAENDR");
-const QString Colunas = QStringLiteral(
+const QString TabelaEnderecos = QStringLiteral("SUPAENDR");
+const QString ColunasEnderecos = QStringLiteral(
     "AENDR_TIPO_EMPR, AENDR_CODIGO, AENDR_NUM_ENDER, AENDR_RUA_AV, AENDR_NRO, AENDR_COMPL, AENDR_BAIRRO_DIST, "
     "AENDR_CEP, AENDR_CIDADE, AENDR_ESTADO, AENDR_PAIS, AENDR_CGC_CPF, AENDR_CGC, AENDR_CPF, AENDR_INSC_EST");
 
@@ -52,22 +52,22 @@ QString IndicadorDocumento(const QString &cnpj, const QString &cpf)
 
 QString LeituraEndereco(const QString &tipo, const QString &codigo, const QString &numero)
 {
-    Comando c = Comando::selecao(Colunas, Tabela);
+    Comando c = Comando::selecao(ColunasEnderecos, TabelaEnderecos);
     return DaChave(c, tipo, codigo, numero).sql();
 }
 
-QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo, const QString &numero)
+QString LeituraVizinhoEndereco(bool proximo, const QString &tipo, const QString &codigo, const QString &numero)
 {
-    Comando c = Comando::selecao(Colunas, Tabela);
+    Comando c = Comando::selecao(ColunasEnderecos, TabelaEnderecos);
     return DoParceiro(c, tipo, codigo)   // sql-check: safe: DoParceiro takes the code through Codigo
         .onde(QStringLiteral("AENDR_NUM_ENDER"), proximo ? Op::Maior : Op::Menor, Texto(numero, LarguraNumeroEndereco))
         .resto(proximo ? QStringLiteral("ORDER BY AENDR_NUM_ENDER") : QStringLiteral("ORDER BY AENDR_NUM_ENDER DESC"))
         .sql();
 }
 
-QString LeituraCNPJDuplicado(const QString &tipo, const QString &codigo, const QString &numero, const QString &cnpj)
+QString LeituraCNPJDuplicadoEndereco(const QString &tipo, const QString &codigo, const QString &numero, const QString &cnpj)
 {
-    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER"), Tabela);
+    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER"), TabelaEnderecos);
     return DoParceiro(c, tipo, codigo)
         .onde(QStringLiteral("AENDR_NUM_ENDER"), Op::Diferente, Texto(numero, LarguraNumeroEndereco))
         .onde(QStringLiteral("AENDR_CGC"), Texto(QLatin1Char('0') + cnpj, empresas::LarguraCNPJ + 1))
@@ -75,9 +75,9 @@ QString LeituraCNPJDuplicado(const QString &tipo, const QString &codigo, const Q
         .sql();
 }
 
-QString LeituraCPFDuplicado(const QString &tipo, const QString &codigo, const QString &numero, const QString &cpf)
+QString LeituraCPFDuplicadoEndereco(const QString &tipo, const QString &codigo, const QString &numero, const QString &cpf)
 {
-    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER"), Tabela);
+    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER"), TabelaEnderecos);
     return DoParceiro(c, tipo, codigo)
         .onde(QStringLiteral("AENDR_NUM_ENDER"), Op::Diferente, Texto(numero, LarguraNumeroEndereco))
         .onde(QStringLiteral("AENDR_CPF"), Texto(cpf, empresas::LarguraCPF))
@@ -85,7 +85,7 @@ QString LeituraCPFDuplicado(const QString &tipo, const QString &codigo, const QS
         .sql();
 }
 
-QString LeituraGrade(const QString &tipo, const QString &codigo)
+QString LeituraGradeEnderecos(const QString &tipo, const QString &codigo)
 {
     const QString principal =
         Comando::selecao(QStringLiteral("'00' AS NUM_ENDER, AEMPR_RUA_AV AS RUA_AV, AEMPR_NRO AS NRO, AEMPR_COMPL AS COMPL, "
@@ -99,20 +99,20 @@ QString LeituraGrade(const QString &tipo, const QString &codigo)
     Comando alternativos = Comando::selecao(
         QStringLiteral("AENDR_NUM_ENDER, AENDR_RUA_AV, AENDR_NRO, AENDR_COMPL, AENDR_BAIRRO_DIST, AENDR_CEP, AENDR_CIDADE, "
                        "AENDR_ESTADO, AENDR_PAIS, AENDR_CGC, AENDR_CPF, AENDR_INSC_EST"),
-        Tabela);
+        TabelaEnderecos);
     return principal + QStringLiteral(" UNION ") + DoParceiro(alternativos, tipo, codigo).sql()   // sql-check: safe: DoParceiro takes the code through Codigo
          + QStringLiteral(" ORDER BY 1");
 }
 
 QString ListaEnderecos(const QString &tipo, const QString &codigo)
 {
-    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER AS Codigo, AENDR_CIDADE AS Nome"), Tabela);
+    Comando c = Comando::selecao(QStringLiteral("AENDR_NUM_ENDER AS Codigo, AENDR_CIDADE AS Nome"), TabelaEnderecos);
     return DoParceiro(c, tipo, codigo).resto(QStringLiteral("ORDER BY AENDR_NUM_ENDER")).sql();   // sql-check: safe: DoParceiro takes the code through Codigo
 }
 
 QString InsereEndereco(const RegistroEndereco &r)
 {
-    Comando c = Comando::insercao(Tabela);
+    Comando c = Comando::insercao(TabelaEnderecos);
     c.valor(QStringLiteral("AENDR_TIPO_EMPR"), Texto(r.tipo, empresas::LarguraTipo))
         .valor(QStringLiteral("AENDR_CODIGO"), Codigo(r.codigo, empresas::LarguraCodigo))
         .valor(QStringLiteral("AENDR_NUM_ENDER"), Texto(r.numeroEndereco, LarguraNumeroEndereco));
@@ -122,14 +122,14 @@ QString InsereEndereco(const RegistroEndereco &r)
 
 QString AlteraEndereco(const RegistroEndereco &r)
 {
-    Comando c = Comando::alteracao(Tabela);
+    Comando c = Comando::alteracao(TabelaEnderecos);
     Valores(c, r);
     return DaChave(c, r.tipo, r.codigo, r.numeroEndereco).sql();
 }
 
 QString ExcluiEndereco(const QString &tipo, const QString &codigo, const QString &numero)
 {
-    Comando c = Comando::exclusao(Tabela);
+    Comando c = Comando::exclusao(TabelaEnderecos);
     return DaChave(c, tipo, codigo, numero).sql();
 }
 

@@ -30,15 +30,15 @@ QString IndicadorDocumento(const QString &cnpj, const QString &cpf);
 QString LeituraEndereco(const QString &tipo, const QString &codigo, const QString &numero);
 // The partner's addresses beyond 'numero' (proximo: greater, ascending; else smaller,
 // descending), the nearest first.
-QString LeituraVizinho(bool proximo, const QString &tipo, const QString &codigo, const QString &numero);
+QString LeituraVizinhoEndereco(bool proximo, const QString &tipo, const QString &codigo, const QString &numero);
 // Another address of the partner (not 'numero') with this CNPJ (14 digits) and kind " ".
-QString LeituraCNPJDuplicado(const QString &tipo, const QString &codigo, const QString &numero, const QString &cnpj);
+QString LeituraCNPJDuplicadoEndereco(const QString &tipo, const QString &codigo, const QString &numero, const QString &cnpj);
 // Another address of the partner with this CPF (11 digits) and kind "F".
-QString LeituraCPFDuplicado(const QString &tipo, const QString &codigo, const QString &numero, const QString &cpf);
+QString LeituraCPFDuplicadoEndereco(const QString &tipo, const QString &codigo, const QString &numero, const QString &cpf);
 // The grid: the main address as number "00" and the alternative ones, ordered by number; the
 // columns NUM_ENDER, RUA_AV, NRO, COMPL, BAIRRO_DIST, CEP, CIDADE, ESTADO, PAIS, CGC, CPF,
 // INSC_EST.
-QString LeituraGrade(const QString &tipo, const QString &codigo);
+QString LeituraGradeEnderecos(const QString &tipo, const QString &codigo);
 // The address-number pick list: Codigo and Nome (the city).
 QString ListaEnderecos(const QString &tipo, const QString &codigo);
 

@@ -229,7 +229,7 @@ QString LeituraFiscal(const QString &codigo)
         .sql();
 }
 
-QString LeituraVizinho(bool proximo, const QString &codigo)
+QString LeituraVizinhoItem(bool proximo, const QString &codigo)
 {
     return Comando::selecao(S("*"), S("ENGAITCD"))
         .onde(S("AITCD_COD_ITEM"), proximo ? Op::Maior : Op::Menor, Texto(codigo, 16))
@@ -239,7 +239,7 @@ QString LeituraVizinho(bool proximo, const QString &codigo)
 
 // --- delete ---------------------------------------------------------------------------------
 
-QStringList GuardasExclusao(const QString &codigo, const Escopo &e)
+QStringList GuardasExclusaoItem(const QString &codigo, const Escopo &e)
 {
     QStringList out;
     out << Comando::selecao(S("SUM(NRO_REG_TABELA) AS TITULOS"), S("VIEWDELITEM"))

@@ -73,14 +73,14 @@ QString LeituraPlanejamento(const QString &codigo, const Escopo &e);
 QString LeituraVendas(const QString &codigo, const Escopo &e);
 QString LeituraFiscal(const QString &codigo);
 // The items beyond 'codigo' in code order (proximo: greater, ascending; else less, descending).
-QString LeituraVizinho(bool proximo, const QString &codigo);
+QString LeituraVizinhoItem(bool proximo, const QString &codigo);
 
 // --- delete
 // The guard reads, each one count aliased TITULOS (a missing row or NULL counts 0): the
 // references VIEWDELITEM counts, the order lines, volumes and service plans of the company and
 // unit, and the item's engineering, stock-planning and sales rows in any other company or unit
 // (the item master and its fiscal row go for the item as a whole).
-QStringList GuardasExclusao(const QString &codigo, const Escopo &e);
+QStringList GuardasExclusaoItem(const QString &codigo, const Escopo &e);
 // The deletes of an item, in the order they run in one transaction.
 QStringList Exclusoes(const QString &codigo, const Escopo &e);
 

@@ -11,6 +11,7 @@
 #include "core/forms/Menu.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
+#include "masterdata/AlinhamentosGrade.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,11 +23,10 @@ namespace zq {
 
 namespace {
 
-constexpr int AlinhamentoEsquerda = 1;
 // Columns 0 to 6 of the grid fill at least this width (twips); column 0 takes what is missing.
-constexpr int LarguraMinimaGrade = 9785;
+constexpr int LarguraMinimaGradeCep = 9785;
 const QString FormatoGrade = QStringLiteral("<CEP|<Endereço|<Tipo Logradouro|<Complemento|<Bairro|<Cidade|<UF|");
-const char *const ColunasGrade[] = {"ENDERECO", "TIPOLOGR", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
+const char *const ColunasGradeCep[] = {"ENDERECO", "TIPOLOGR", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF"};
 
 // The form a caller's name in `xChamada` stands for; empty for any other content.
 QString FormularioChamador(const QString &chamada)
@@ -194,7 +194,7 @@ QStringList frmTabZQCep::comandos(Operacao op)
     return {};
 }
 
-QStringList frmTabZQCep::guardasExclusao() const { return cep::GuardasExclusao(ui.txtCEP->valor()); }
+QStringList frmTabZQCep::guardasExclusao() const { return cep::GuardasExclusaoCEP(ui.txtCEP->valor()); }
 
 // --- clearing and browsing -----------------------------------------------------------------------
 
@@ -214,7 +214,7 @@ QString frmTabZQCep::chaveNavegacao()
 
 QString frmTabZQCep::leituraVizinho(Sentido sentido, const QString &chave, bool) const
 {
-    return cep::LeituraVizinho(sentido == Sentido::Proximo, chave);
+    return cep::LeituraVizinhoCEP(sentido == Sentido::Proximo, chave);
 }
 
 JanelaCadastro::Limite frmTabZQCep::limite(Sentido sentido) const
@@ -240,7 +240,7 @@ void frmTabZQCep::PreencheGrade()
         QString prefixo = ui.txtCEP->valor().left(5);
         if (prefixo.isEmpty())
             prefixo = QStringLiteral("00000");
-        dao::Recordset rs = sessao().banco().openRecordset(cep::LeituraGrade(prefixo));
+        dao::Recordset rs = sessao().banco().openRecordset(cep::LeituraGradeCEP(prefixo));
         g.setFixedRows(0);
         g.setFixedCols(0);
         g.setRows(1);
@@ -257,7 +257,7 @@ void frmTabZQCep::PreencheGrade()
             AjustaCelulaForm(1, *this, linha, 0, AlinhamentoEsquerda, mostrado);
             g.setTextMatrix(linha, 0, mostrado);
             for (int c = 1; c <= 6; ++c) {
-                const QString texto = rs.text(QString::fromLatin1(ColunasGrade[c - 1]));
+                const QString texto = rs.text(QString::fromLatin1(ColunasGradeCep[c - 1]));
                 AjustaCelulaForm(1, *this, linha, c, AlinhamentoEsquerda, SemBrancosFinais(texto));
                 g.setTextMatrix(linha, c, texto);
             }
@@ -267,7 +267,7 @@ void frmTabZQCep::PreencheGrade()
         }, fim))
         return;
     if (g.cols() > 0)
-        CompletaLargura(g, 0, std::min(7, g.cols()), LarguraMinimaGrade);
+        CompletaLargura(g, 0, std::min(7, g.cols()), LarguraMinimaGradeCep);
     g.setEnabled(true);
     g.show();
 }

@@ -14,6 +14,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/lookups/Consultas.h"
 #include "masterdata/CadastroCEP.h"
+#include "masterdata/CamposEmpresa.h"
 #include "masterdata/Empresas.h"
 #include "masterdata/frmGridLogSUP.h"
 #include "masterdata/frmTabZQCep.h"
@@ -27,9 +28,6 @@ namespace zq {
 
 namespace {
 
-const QString ZerosCNPJ(empresas::LarguraCNPJ, QLatin1Char('0'));
-const QString ZerosCPF(empresas::LarguraCPF, QLatin1Char('0'));
-const QString ZerosCEP(cep::LarguraCEP, QLatin1Char('0'));
 const QString GrupoAtivo = QStringLiteral("Ativo     ");
 const QString GrupoPassivo = QStringLiteral("Passivo   ");
 
@@ -37,7 +35,6 @@ const QString TextoCodigoInvalido = QStringLiteral("Código inválido, deve ser 
 const QString TextoTipoBranco = QStringLiteral("Tipo da Empresa inválido, não pode estar em branco");
 const QString TextoTipoInvalido =
     QStringLiteral("Tipo da Empresa inválido, deve ser C-Cliente, D-Depositante ou T-Transportadora");
-const QString TextoCEPInvalido = QStringLiteral("CEP inválido, verifique");
 
 bool TipoValido(const QString &t)
 {
@@ -49,7 +46,7 @@ QString LetraPermissao(const QString &tipo) { return tipo == QLatin1String("D") 
 
 QString Coluna(const dao::Recordset &rs, const char *nome) { return rs.text(QString::fromLatin1(nome)); }
 
-QString NumeroEmDigitos(const dao::Recordset &rs, const char *nome, int largura)
+QString ColunaEmDigitos(const dao::Recordset &rs, const char *nome, int largura)
 {
     return empresas::NumeroEmDigitos(rs.value(QString::fromLatin1(nome)), largura);
 }
@@ -531,13 +528,13 @@ void frmTabZQDtc::mostraRegistro(const dao::Recordset &rs)
     ui.txtInscriçãoEstadual->setText(Coluna(rs, "AEMPR_INSC_EST"));
     ui.txtInscriçãoMunicipal->setText(Coluna(rs, "AEMPR_INSC_MUN"));
     ui.txtEndereço->setText(SemBrancosFinais(Coluna(rs, "AEMPR_RUA_AV")));
-    ui.txtNro->setText(NumeroEmDigitos(rs, "AEMPR_NRO", empresas::LarguraNumero));
+    ui.txtNro->setText(ColunaEmDigitos(rs, "AEMPR_NRO", empresas::LarguraNumero));
     ui.txtComplemento->setText(SemBrancosFinais(Coluna(rs, "AEMPR_COMPL")));
     ui.txtCidade->setText(SemBrancosFinais(Coluna(rs, "AEMPR_CIDADE")));
     ui.txtBairro->setText(SemBrancosFinais(Coluna(rs, "AEMPR_BAIRRO_DIST")));
     ui.txtEstado->setEditText(Coluna(rs, "AEMPR_ESTADO"));
 
-    m_cepCarregado = NumeroEmDigitos(rs, "AEMPR_CEP", cep::LarguraCEP);
+    m_cepCarregado = ColunaEmDigitos(rs, "AEMPR_CEP", cep::LarguraCEP);
     ui.txtCEP->defineValor(m_cepCarregado);
     ui.txtPais->setEditText(Coluna(rs, "AEMPR_PAIS"));
 
@@ -553,7 +550,7 @@ void frmTabZQDtc::mostraRegistro(const dao::Recordset &rs)
     };
     for (const auto &l : livres)
         l.campo->setText(SemBrancosFinais(Coluna(rs, l.coluna)));
-    ui.txtCepPostal->defineValor(NumeroEmDigitos(rs, "AEMPR_CEP_POSTAL", cep::LarguraCEP));
+    ui.txtCepPostal->defineValor(ColunaEmDigitos(rs, "AEMPR_CEP_POSTAL", cep::LarguraCEP));
 
     ui.lblNomeCContabil->setText(SemBrancosFinais(ObtemDescConta(
         sessao().EmpresaLogada, ui.txtCódigoPlano->text(), PreencheTexto(ui.txtContaContabil->text(), empresas::LarguraConta))));
@@ -612,7 +609,7 @@ QString frmTabZQDtc::chaveNavegacao()
 
 QString frmTabZQDtc::leituraVizinho(Sentido sentido, const QString &chave, bool inclusivo) const
 {
-    return empresas::LeituraVizinho(sentido == Sentido::Proximo, tipo(), chave, inclusivo);
+    return empresas::LeituraVizinhoEmpresa(sentido == Sentido::Proximo, tipo(), chave, inclusivo);
 }
 
 JanelaCadastro::Limite frmTabZQDtc::limite(Sentido sentido) const
@@ -638,8 +635,7 @@ void frmTabZQDtc::novaEmpresa()
 
 namespace {
 
-// A text field through TiraAspas, blank-padded and cut to its width.
-void Normaliza(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(TiraAspas(campo->text()), largura)); }
+// A combo box's text the same way.
 void Normaliza(QComboBox *campo, int largura) { campo->setEditText(PreencheTexto(TiraAspas(campo->currentText()), largura)); }
 
 // "DDMMYYYY" as the column keeps it, "YYYYMMDD".
@@ -777,7 +773,7 @@ JanelaCadastro::ResultadoGravacao frmTabZQDtc::grava(Operacao op)
     try {
         const QStringList existentes = sessao().banco().tableNames();
         const QString tabela = QStringLiteral("SUPAEMPR");
-        for (const empresas::ComandoTabela &c : empresas::Exclusoes(tipo(), ui.txtCódigoEmpresa->text()))
+        for (const empresas::ComandoTabela &c : empresas::ExclusoesEmpresa(tipo(), ui.txtCódigoEmpresa->text()))
             if (c.tabela == tabela || existentes.contains(c.tabela))
                 sqls << c.sql;
     } catch (const std::exception &e) {
@@ -794,7 +790,7 @@ QStringList frmTabZQDtc::guardasExclusao() const
 {
     const QStringList existentes = sessao().banco().tableNames();
     QStringList out;
-    for (const empresas::ComandoTabela &g : empresas::GuardasExclusao(tipo(), ui.txtCódigoEmpresa->text()))
+    for (const empresas::ComandoTabela &g : empresas::GuardasExclusaoEmpresa(tipo(), ui.txtCódigoEmpresa->text()))
         if (existentes.contains(g.tabela))
             out << g.sql;
     return out;

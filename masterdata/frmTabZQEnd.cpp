@@ -13,7 +13,9 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "masterdata/AlinhamentosGrade.h"
 #include "masterdata/CadastroCEP.h"
+#include "masterdata/CamposEmpresa.h"
 #include "masterdata/Empresas.h"
 #include "masterdata/Enderecos.h"
 #include "masterdata/frmTabZQCep.h"
@@ -25,20 +27,11 @@ namespace zq {
 
 namespace {
 
-const QString ZerosCNPJ(empresas::LarguraCNPJ, QLatin1Char('0'));
-const QString ZerosCPF(empresas::LarguraCPF, QLatin1Char('0'));
-const QString ZerosCEP(cep::LarguraCEP, QLatin1Char('0'));
 const QString PaisBrasil = QStringLiteral("BR");
-const QString TextoCEPInvalido = QStringLiteral("CEP inválido, verifique");
 
-constexpr int AlinhamentoEsquerda = 1;
-constexpr int AlinhamentoCentro = 4;
-constexpr int ColunasGrade = 15;
+constexpr int ColunasGradeEnderecos = 15;
 constexpr int ColunasVisiveis = 12;
-constexpr int LarguraMinimaGrade = 12070;
-
-// A text field through TiraAspas, blank-padded and cut to its width.
-void Normaliza(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(TiraAspas(campo->text()), largura)); }
+constexpr int LarguraMinimaGradeEnderecos = 12070;
 
 // The leading characters of a stored document read as a number (the sort keys of the grid).
 QString ChaveNumerica(const QString &texto, int n)
@@ -204,7 +197,7 @@ bool frmTabZQEnd::checaCNPJ(ModoValidacao)
     }
     if (!ValidaCNPJ(QLatin1Char('0') + cnpj))
         return falha(QStringLiteral("CNPJ inválido"));
-    const QString sql = enderecos::LeituraCNPJDuplicado(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cnpj);
+    const QString sql = enderecos::LeituraCNPJDuplicadoEndereco(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cnpj);
     if (!sessao().banco().openRecordset(sql).isEmpty())
         Aviso(QStringLiteral("CNPJ cadastrado para outro endereço da mesma empresa."));
     vaiPara(ui.txtInscriçãoEstadual);
@@ -223,7 +216,7 @@ bool frmTabZQEnd::checaCPF(ModoValidacao)
     }
     if (!ValidaCPF(cpf))
         return falha(QStringLiteral("CPF inválido"));
-    const QString sql = enderecos::LeituraCPFDuplicado(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cpf);
+    const QString sql = enderecos::LeituraCPFDuplicadoEndereco(tipoEmpresa(), codigoEmpresa(), numeroEndereco(), cpf);
     if (!sessao().banco().openRecordset(sql).isEmpty())
         Aviso(QStringLiteral("CPF cadastrado para outro endereço da mesma Empresa, verifique e corrija."));
     vaiPara(ui.txtInscriçãoEstadual);
@@ -410,7 +403,7 @@ QString frmTabZQEnd::chaveNavegacao()
 
 QString frmTabZQEnd::leituraVizinho(Sentido sentido, const QString &chave, bool) const
 {
-    return enderecos::LeituraVizinho(sentido == Sentido::Proximo, tipoEmpresa(), codigo(), chave);
+    return enderecos::LeituraVizinhoEndereco(sentido == Sentido::Proximo, tipoEmpresa(), codigo(), chave);
 }
 
 JanelaCadastro::Limite frmTabZQEnd::limite(Sentido sentido) const
@@ -446,14 +439,14 @@ void frmTabZQEnd::PreencheGrade()
         g.setFixedRows(0);
         g.setFixedCols(0);
         g.setRows(1);
-        g.setCols(ColunasGrade);
-        ZeraColunasForm(1, *this, ColunasGrade);
+        g.setCols(ColunasGradeEnderecos);
+        ZeraColunasForm(1, *this, ColunasGradeEnderecos);
         for (int c = 0; c < ColunasVisiveis; ++c) {
             const QString titulo = QString::fromUtf8(titulos[c].titulo);
             AjustaCelulaForm(1, *this, 0, c, titulos[c].alinhamento, titulo);
             g.setTextMatrix(0, c, titulo);
         }
-        dao::Recordset rs = sessao().banco().openRecordset(enderecos::LeituraGrade(tipoEmpresa(), codigo()));
+        dao::Recordset rs = sessao().banco().openRecordset(enderecos::LeituraGradeEnderecos(tipoEmpresa(), codigo()));
         int linha = 1;
         for (; !rs.eof(); rs.moveNext()) {
             g.setRows(linha + 1);
@@ -486,7 +479,7 @@ void frmTabZQEnd::PreencheGrade()
         }
         }, fim))
         return;
-    CompletaLargura(g, 1, ColunasVisiveis, LarguraMinimaGrade);
+    CompletaLargura(g, 1, ColunasVisiveis, LarguraMinimaGradeEnderecos);
     g.setEnabled(true);
     g.show();
 }

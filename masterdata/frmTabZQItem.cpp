@@ -310,7 +310,7 @@ QString frmTabZQItem::chaveNavegacao() { return itens::CodigoItem(ui.txtCódigoI
 
 QString frmTabZQItem::leituraVizinho(Sentido sentido, const QString &chave, bool) const
 {
-    return itens::LeituraVizinho(sentido == Sentido::Proximo, chave);
+    return itens::LeituraVizinhoItem(sentido == Sentido::Proximo, chave);
 }
 
 JanelaCadastro::Limite frmTabZQItem::limite(Sentido sentido) const
@@ -463,7 +463,7 @@ QStringList frmTabZQItem::comandosLog(Operacao op)
 
 QStringList frmTabZQItem::guardasExclusao() const
 {
-    return itens::GuardasExclusao(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
+    return itens::GuardasExclusaoItem(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
 }
 
 QString frmTabZQItem::textoExclusaoRecusada() const

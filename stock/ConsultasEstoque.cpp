@@ -3,13 +3,12 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
+#include "stock/EmpresaLogada.h"
 #include "stock/Localizacoes.h"
 
 namespace zq::estoque {
 
 namespace {
-
-Valor Empresa() { return Texto(sessao().EmpresaLogada, 2); }
 
 // The balance rows of the company, unit and item joined to their location and its owner.
 Condicoes EstoqueComDono(const QString &unidade, const QString &item)
@@ -109,7 +108,7 @@ QString LeituraLote(const QString &unidade, const QString &item, const QString &
         .sql();
 }
 
-QString LeituraLocal(const QString &unidade, const QString &local)
+QString LeituraLocalUnidade(const QString &unidade, const QString &local)
 {
     return Comando::selecao(QStringLiteral("ALOCA_LOCALIZACAO"), QStringLiteral("GRLALOCA, SUPAEMPR"))
         .onde(QStringLiteral("ALOCA_EMPRESA"), Empresa())

@@ -56,7 +56,7 @@ QString LeituraOrigem(const QString &unidade, const QString &item, const QString
 // The balance row of the item, location and lot (AESTQ_QTD_ESTOQUE) with the owner join.
 QString LeituraLote(const QString &unidade, const QString &item, const QString &local, const QString &lote);
 // The location of the company and unit with its owner.
-QString LeituraLocal(const QString &unidade, const QString &local);
+QString LeituraLocalUnidade(const QString &unidade, const QString &local);
 
 // --- pick lists (Codigo and Nome, ordered by code)
 

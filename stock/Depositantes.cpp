@@ -9,7 +9,7 @@ namespace zq {
 
 namespace {
 
-bool SoDigitos(const QString &t)
+bool SoAlgarismos(const QString &t)
 {
     if (t.isEmpty())
         return false;
@@ -59,7 +59,7 @@ ConferenciaDepositante ConfereDepositante(const QString &tipo, const QString &co
     ConferenciaDepositante c;
     c.codigo = codigo;
     const QString limpo = codigo.trimmed();
-    if (!SoDigitos(limpo)) {
+    if (!SoAlgarismos(limpo)) {
         c.recusa = TextoDepositanteInvalido;
         return c;
     }

@@ -7,6 +7,7 @@
 #include "core/forms/ColunasConsulta.h"
 #include "core/grid/Grade.h"
 #include "stock/ClassesLocais.h"
+#include "stock/GradesEstoque.h"
 #include "stock/Localizacoes.h"
 #include "platform/Dao.h"
 
@@ -16,11 +17,11 @@ using namespace estoqueLocal;
 
 namespace {
 
-constexpr int Esquerda = 1;   // left-centre
-constexpr int Centro = 4;     // centre-centre
-constexpr int Direita = 7;    // right-centre
+using estoque::Centro;
+using estoque::Direita;
+using estoque::Esquerda;
 
-const QString FormatoQuantidade = QStringLiteral("#,###,###,##0");
+const QString FormatoQuantidadeEstoqueLocal = QStringLiteral("#,###,###,##0");
 
 // The conditions every statement of the query shares: the stock rows of the company and unit
 // within the ranges, at a location of the depositor.
@@ -104,7 +105,7 @@ QString ListaItensDepositante(const QString &empresa, const QString &unidade, co
 
 // ---- grid --------------------------------------------------------------------------------------
 
-QString TextoQuantidadeEstoque(const Decimal &quantidade) { return quantidade.formata(FormatoQuantidade); }
+QString TextoQuantidadeEstoque(const Decimal &quantidade) { return quantidade.formata(FormatoQuantidadeEstoqueLocal); }
 
 QString TextoDataEntrada(const QString &armazenada)
 {

@@ -8,6 +8,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
+#include "stock/GradesEstoque.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -16,18 +17,9 @@ namespace zq::estoque {
 
 namespace {
 
-// Cell alignments: left, centre and right, each centred vertically.
-constexpr int Esquerda = 1;
-constexpr int Centro = 4;
-constexpr int Direita = 7;
+const QString FormatoQuantidadeFicha = QStringLiteral("##,###,##0.000");
 
-const QString FormatoQuantidade = QStringLiteral("##,###,##0.000");
-
-struct Titulo {
-    const char *texto;
-    int alinhamento;
-};
-const Titulo Titulos[ColunasFicha] = {
+const Titulo TitulosFicha[ColunasFicha] = {
     {"Doc.", Esquerda}, {"Número", Esquerda}, {"Localização", Esquerda}, {"Lote", Esquerda},      {"Data", Centro},
     {"Hora", Centro},   {"Matr.", Esquerda},  {"Quantidade", Direita},   {"Saldo", Direita},
 };
@@ -43,23 +35,10 @@ Condicoes DiarioDoItem(const QString &unidade, const QString &item)
 
 QString Ano(int ano) { return QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0')); }
 
-// "YYYYMMDD" as "DD/MM/YYYY".
-QString TextoData(const QString &data)
-{
-    return data.mid(6, 2) + QLatin1Char('/') + data.mid(4, 2) + QLatin1Char('/') + data.left(4);
-}
-
 // "HHNNSS..." as "HH:MM:SS".
 QString TextoHora(const QString &hora)
 {
     return hora.mid(0, 2) + QLatin1Char(':') + hora.mid(2, 2) + QLatin1Char(':') + hora.mid(4, 2);
-}
-
-void Alarga(Grade &g, const QWidget &janela, int col, const QString &texto)
-{
-    const int largura = LarguraCelula(janela.font(), texto);
-    if (g.colWidth(col) < largura)
-        g.setColWidth(col, largura);
 }
 
 }   // namespace
@@ -103,8 +82,8 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
         g->setRows(1);
         g->setFixedRows(1);
         for (int c = 0; c < ColunasFicha; ++c) {
-            const QString titulo = QString::fromUtf8(Titulos[c].texto);
-            AjustaCelulaForm(1, janela, 0, c, Titulos[c].alinhamento, titulo);
+            const QString titulo = QString::fromUtf8(TitulosFicha[c].texto);
+            AjustaCelulaForm(1, janela, 0, c, TitulosFicha[c].alinhamento, titulo);
             g->setText(titulo);
         }
         Alarga(*g, janela, ficha::Data, QStringLiteral("99/99/9999"));
@@ -118,7 +97,7 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
             if (!rs.eof())
                 saldo = Decimal::deValor(rs.value(QStringLiteral("SALDO"))).arredondado(3);
         }
-        saldoInicial->setText(saldo.formata(FormatoQuantidade));
+        saldoInicial->setText(saldo.formata(FormatoQuantidadeFicha));
 
         dao::Recordset rs = banco.openRecordset(LeituraFichaAno(unidade, item, ano));
         int linha = 0;
@@ -128,7 +107,7 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
             g->setRows(linha + 2);   // a full grid stops here, with the rows loaded so far
             ++linha;
             const auto celula = [&](int c, const QString &texto) {
-                AjustaCelulaForm(1, janela, linha, c, Titulos[c].alinhamento, texto);
+                AjustaCelulaForm(1, janela, linha, c, TitulosFicha[c].alinhamento, texto);
                 g->setText(texto);
             };
             celula(ficha::Documento, rs.text(QStringLiteral("DOCUMENTO")));
@@ -138,8 +117,8 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
             celula(ficha::Data, TextoData(rs.text(QStringLiteral("DATA"))));
             celula(ficha::Hora, TextoHora(rs.text(QStringLiteral("HORA"))));
             celula(ficha::Matricula, rs.text(QStringLiteral("MATRICULA")));
-            celula(ficha::Quantidade, quantidade.formata(FormatoQuantidade));
-            celula(ficha::Saldo, saldo.formata(FormatoQuantidade));
+            celula(ficha::Quantidade, quantidade.formata(FormatoQuantidadeFicha));
+            celula(ficha::Saldo, saldo.formata(FormatoQuantidadeFicha));
         }
     }, fim);
 }

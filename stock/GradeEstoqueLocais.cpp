@@ -7,6 +7,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "stock/ConsultasEstoque.h"
+#include "stock/GradesEstoque.h"
 #include "stock/Localizacoes.h"
 
 #include <QLabel>
@@ -16,35 +17,18 @@ namespace zq::estoque {
 
 namespace {
 
-// Cell alignments: left, centre and right, each centred vertically.
-constexpr int Esquerda = 1;
-constexpr int Centro = 4;
-constexpr int Direita = 7;
-
-const QString FormatoQuantidade = QStringLiteral("##,###,##0");
+const QString FormatoQuantidadeGrade = QStringLiteral("##,###,##0");
 const QString FormatoChave = QStringLiteral("#######0");
 const QString FormatoTotal = QStringLiteral("#,###,##0");
 
-struct Titulo {
-    const char *texto;
-    int alinhamento;
-};
-const Titulo Titulos[] = {
+const Titulo TitulosGrade[] = {
     {"Localização", Esquerda}, {"Lote", Esquerda},   {"Entrada", Centro},     {"Quantidade", Direita},
     {"Volumes", Direita},      {"Fração", Direita},  {"Uso", Centro},         {"Consumo", Centro},
     {"Ativa", Centro},         {"Depositante", Esquerda}, {"Descrição", Esquerda},
 };
-constexpr int ColunasVisiveis = int(std::size(Titulos));
+constexpr int ColunasVisiveis = int(std::size(TitulosGrade));
 
-// A column wide enough for a text that its cells may hold.
-void Alarga(Grade &g, const QWidget &janela, int col, const QString &texto)
-{
-    const int largura = LarguraCelula(janela.font(), texto);
-    if (g.colWidth(col) < largura)
-        g.setColWidth(col, largura);
-}
-
-QString TextoUso(const QString &generico)
+QString TextoUsoGrade(const QString &generico)
 {
     if (generico == local::UsoGenerico)
         return QStringLiteral("Geral");
@@ -53,12 +37,6 @@ QString TextoUso(const QString &generico)
     if (generico == local::UsoProducao)
         return QStringLiteral("Produção");
     return QStringLiteral("Indefinido");
-}
-
-// "YYYYMMDD" as "DD/MM/YYYY".
-QString TextoData(const QString &data)
-{
-    return data.mid(6, 2) + QLatin1Char('/') + data.mid(4, 2) + QLatin1Char('/') + data.left(4);
 }
 
 }   // namespace
@@ -108,8 +86,8 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
         g->setRows(1);
         g->setFixedRows(1);
         for (int c = 0; c < ColunasVisiveis; ++c) {
-            const QString titulo = QString::fromUtf8(Titulos[c].texto);
-            AjustaCelulaForm(grade, janela, 0, c, Titulos[c].alinhamento, titulo);
+            const QString titulo = QString::fromUtf8(TitulosGrade[c].texto);
+            AjustaCelulaForm(grade, janela, 0, c, TitulosGrade[c].alinhamento, titulo);
             g->setText(titulo);
         }
         for (int c = coluna::ChaveEntrada; c < ColunasEstoqueLocais; ++c)
@@ -139,10 +117,10 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
             celula(coluna::Localizacao, Esquerda, rs.text(QStringLiteral("LOCALIZACAO")));
             celula(coluna::Lote, Esquerda, rs.text(QStringLiteral("LOTE")));
             celula(coluna::Entrada, Centro, TextoData(data));
-            celula(coluna::Quantidade, Direita, quantidade.formata(FormatoQuantidade));
-            celula(coluna::Volumes, Direita, vf.volumes.formata(FormatoQuantidade));
-            celula(coluna::Fracao, Direita, vf.fracao.formata(FormatoQuantidade));
-            celula(coluna::Uso, Centro, TextoUso(generico));
+            celula(coluna::Quantidade, Direita, quantidade.formata(FormatoQuantidadeGrade));
+            celula(coluna::Volumes, Direita, vf.volumes.formata(FormatoQuantidadeGrade));
+            celula(coluna::Fracao, Direita, vf.fracao.formata(FormatoQuantidadeGrade));
+            celula(coluna::Uso, Centro, TextoUsoGrade(generico));
             celula(coluna::Consumo, Centro, bloqueado ? QStringLiteral("Bloqueado") : QString());
             celula(coluna::Ativa, Centro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
             celula(coluna::Depositante, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS"))));

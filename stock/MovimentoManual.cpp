@@ -7,6 +7,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "stock/Bloqueios.h"
+#include "stock/EmpresaLogada.h"
 #include "stock/Localizacoes.h"
 #include "stock/Movimentos.h"
 #include "stock/Transferencia.h"
@@ -14,8 +15,6 @@
 namespace zq::estoque {
 
 namespace {
-
-Valor Empresa() { return Texto(sessao().EmpresaLogada, 2); }
 
 Condicoes Diario(const Valor &empresa, const QString &unidade, const QString &item)
 {
@@ -156,7 +155,7 @@ QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m)
 namespace {
 
 // Under the lock: the checks that another station may have overtaken, then the transaction.
-ResultadoMovimento posta(const PostoEstoque &posto, ConjuntoBloqueios &travas, const MovimentoManual &m)
+ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &travas, const MovimentoManual &m)
 {
     if (!travas.bloqueia({m.item}))
         return ResultadoMovimento::ItemBloqueado;
@@ -213,7 +212,7 @@ ResultadoMovimento PostaMovimento(const PostoEstoque &posto, const MovimentoManu
     ResultadoMovimento r;
     try {
         ConjuntoBloqueios travas(posto, programa::EntradaSaida);
-        r = posta(posto, travas, m);
+        r = postaMovimento(posto, travas, m);
         travas.libera();
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.

@@ -10,10 +10,6 @@
 
 namespace zq::estoque {
 
-namespace {
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
-}   // namespace
-
 void ParteOrigem::liga(const CamposOrigem &campos, std::function<void()> carregaGrade)
 {
     m_campos = campos;

@@ -16,6 +16,9 @@ class QLineEdit;
 namespace zq {
 namespace estoque {
 
+// The transfer windows' warning when the application's unit is missing from the unit table.
+inline const QString TextoUnidadeAusente = QStringLiteral("Verifique parâmetro de Unidade do aplicativo ZYMK");
+
 struct CamposOrigem {
     QLineEdit *item = nullptr;
     QLineEdit *localizacao = nullptr;

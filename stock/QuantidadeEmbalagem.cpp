@@ -8,10 +8,6 @@
 
 namespace zq::estoque {
 
-namespace {
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
-}
-
 ConferenciaQuantidade ConfereQuantidade(const QString &texto, const std::optional<Decimal> &estoque,
                                         const Decimal &embalagem, const RegrasQuantidade &regras)
 {

@@ -22,6 +22,8 @@ class Formulario;
 
 namespace estoque {
 
+// The whole number the quantity field shows.
+inline const QString FormatoInteiro = QStringLiteral("##,###,##0");
 inline const QString TextoQuantidadeInvalida = QStringLiteral("Quantidade inválida, verifique e corrija");
 inline const QString TextoQuantidadeExcede = QStringLiteral(
     "Quantidade informada excede a quantidade no estoque para os parâmetros informados, verifique e corrija");

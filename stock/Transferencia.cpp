@@ -36,7 +36,7 @@ bool GravaTransferencia(const PostoEstoque &posto, const Transferencia &t)
 
 namespace {
 
-ResultadoPostagem posta(const PostoEstoque &posto, ConjuntoBloqueios &travas, const Transferencia &pedido)
+ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueios &travas, const Transferencia &pedido)
 {
     if (!travas.bloqueia({pedido.item, pedido.itemDestino}))
         return ResultadoPostagem::ItemBloqueado;
@@ -95,7 +95,7 @@ ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &uni
     ResultadoPostagem r;
     try {
         ConjuntoBloqueios travas(posto, programa);
-        r = posta(posto, travas, pedido);
+        r = postaTransferencia(posto, travas, pedido);
         travas.libera();
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.

@@ -17,13 +17,6 @@
 
 namespace zq {
 
-namespace {
-
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
-const QString TextoUnidadeAusente = QStringLiteral("Verifique parâmetro de Unidade do aplicativo ZYMK");
-
-}   // namespace
-
 frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
@@ -121,7 +114,7 @@ bool frmMovZQLoc::checaDestino(ModoValidacao)
     if (destino.trimmed().isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, não pode estar em branco."));
     ui.txtNovaLocalização->setText(PreencheTexto(destino, 10));
-    if (sessao().banco().openRecordset(estoque::LeituraLocal(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
+    if (sessao().banco().openRecordset(estoque::LeituraLocalUnidade(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
     ui.cmdAlterar->setEnabled(true);
     return true;
@@ -140,7 +133,7 @@ void frmMovZQLoc::escolheLinha(int linha)
     const Decimal quantidade = estoque::QuantidadeDaLinha(g, linha);
     ui.txtLocalização->setText(g.textMatrix(linha, estoque::coluna::Localizacao));
     ui.txtLote->setText(g.textMatrix(linha, estoque::coluna::Lote));
-    ui.txtQuantidade->setText(quantidade.formata(FormatoInteiro));
+    ui.txtQuantidade->setText(quantidade.formata(estoque::FormatoInteiro));
     m_origem.estoqueLote = quantidade;
     if (!valida(ui.txtLocalização, ModoValidacao::Silencioso))
         return;
@@ -159,7 +152,7 @@ void frmMovZQLoc::transfere()
     }
     try {
         if (!ExisteUnidade(sessao().EmpresaLogada, m_origem.unidade)) {
-            Aviso(TextoUnidadeAusente);
+            Aviso(estoque::TextoUnidadeAusente);
         } else {
             desabilitaTransfere();
             dica(QStringLiteral("Transferindo..."));

@@ -19,8 +19,6 @@ namespace zq {
 
 namespace {
 
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
-const QString TextoUnidadeAusente = QStringLiteral("Verifique parâmetro de Unidade do aplicativo ZYMK");
 // The destination item's line: one blank before each label.
 const QString SeparadorDestino = QStringLiteral(" ");
 
@@ -187,7 +185,7 @@ bool frmMovZQLoi::checaDestino(ModoValidacao)
     if (destino.trimmed().isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, não pode estar em branco."));
     ui.txtNovaLocalização->setText(PreencheTexto(destino, 10));
-    if (sessao().banco().openRecordset(estoque::LeituraLocal(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
+    if (sessao().banco().openRecordset(estoque::LeituraLocalUnidade(m_origem.unidade, ui.txtNovaLocalização->text())).isEmpty())
         return falha(QStringLiteral("Código de Localização destino inválido, verifique e corrija."));
     ui.cmdAlterar->setEnabled(true);
     return true;
@@ -206,7 +204,7 @@ void frmMovZQLoi::escolheLinha(int linha)
     const Decimal quantidade = estoque::QuantidadeDaLinha(g, linha);
     ui.txtLocalização->setText(g.textMatrix(linha, estoque::coluna::Localizacao));
     ui.txtLote->setText(g.textMatrix(linha, estoque::coluna::Lote));
-    ui.txtQuantidade->setText(quantidade.formata(FormatoInteiro));
+    ui.txtQuantidade->setText(quantidade.formata(estoque::FormatoInteiro));
     m_origem.estoqueLote = quantidade;
     if (!valida(ui.txtLocalização, ModoValidacao::Silencioso))
         return;
@@ -238,7 +236,7 @@ void frmMovZQLoi::transfere()
     }
     try {
         if (!ExisteUnidade(sessao().EmpresaLogada, m_origem.unidade)) {
-            Aviso(TextoUnidadeAusente);
+            Aviso(estoque::TextoUnidadeAusente);
         } else {
             desabilitaTransfere();
             dica(QStringLiteral("Transferindo..."));

@@ -13,6 +13,7 @@
 #include "core/lookups/Consultas.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
+#include "stock/GradesEstoque.h"
 #include "stock/Localizacoes.h"
 
 #include <QApplication>
@@ -22,8 +23,8 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;   // left-centre
-constexpr int Centro = 4;     // centre-centre
+using estoque::Centro;
+using estoque::Esquerda;
 
 // The normal pointer for a box shown while the hourglass is on.
 struct PonteiroNormal {

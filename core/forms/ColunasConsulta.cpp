@@ -77,7 +77,7 @@ void TabelaColunas::preenche(SaidaConsulta &saida, dao::Recordset &rs) const
 }
 
 namespace {
-QString naLargura(const QString &texto, int largura)
+QString alinhadoNaLargura(const QString &texto, int largura)
 {
     return largura > 0 ? texto.trimmed().rightJustified(largura, QLatin1Char(' ')) : texto;
 }
@@ -92,7 +92,7 @@ LinhaImpressa TabelaColunas::titulosRelatorio() const
         if (c.colunaTituloRelatorio > 0)
             l.append({c.colunaTituloRelatorio, c.tituloRelatorio});
         else
-            l.append({c.colunaRelatorio, naLargura(c.tituloRelatorio, c.larguraRelatorio)});
+            l.append({c.colunaRelatorio, alinhadoNaLargura(c.tituloRelatorio, c.larguraRelatorio)});
     }
     return l;
 }
@@ -103,7 +103,7 @@ LinhaImpressa TabelaColunas::linhaRelatorio(const LinhaGrade &linha) const
     for (int i = 0; i < visiveis(); ++i) {
         const ColunaConsulta &c = m_colunas[size_t(i)];
         if (c.colunaRelatorio > 0)
-            l.append({c.colunaRelatorio, naLargura(linha.textos.value(i), c.larguraRelatorio)});
+            l.append({c.colunaRelatorio, alinhadoNaLargura(linha.textos.value(i), c.larguraRelatorio)});
     }
     return l;
 }

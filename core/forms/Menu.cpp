@@ -8,7 +8,7 @@ namespace {
 
 using T = TipoEntradaMenu;
 
-struct Linha {
+struct LinhaMenu {
     const char *nome;
     const char *legenda;
     int codigo;
@@ -18,7 +18,7 @@ struct Linha {
 };
 
 // The menu in menu order; the level gives the tree.
-const Linha kMenu[] = {
+const LinhaMenu kMenu[] = {
     {"mnuTabZQ", "1-. &Tabelas", 1, "", 0, T::Grupo},
     {"mnuTabZQUtl", "1.1-. &Utilitários", 11, "", 1, T::Grupo},
     {"mnuTabZQFun", "1.1.1-. Funções", 111, "frmTabZQFun", 2, T::Janela},
@@ -77,7 +77,7 @@ QVector<EntradaMenu> constroi()
 {
     QVector<EntradaMenu> out;
     QVector<QString> grupos;   // the open group of each level
-    for (const Linha &l : kMenu) {
+    for (const LinhaMenu &l : kMenu) {
         EntradaMenu e;
         e.nome = QString::fromUtf8(l.nome);
         e.legenda = QString::fromUtf8(l.legenda);

@@ -70,7 +70,7 @@ Valor ValorComoVem(const QString &valor, int largura)
 QString brancos(int n) { return QString(n, QLatin1Char(' ')); }
 
 // A fixed-width text read back to its width (PostgreSQL trims a substring of a CHAR column).
-QString naLargura(const QString &valor, int largura) { return (valor + brancos(largura)).left(largura); }
+QString completadoNaLargura(const QString &valor, int largura) { return (valor + brancos(largura)).left(largura); }
 
 // Characters 9 to 16 of the parameter row's ATABS_DESC_ABREV; null when the row is missing.
 std::optional<QString> leUnidadeDoAplicativo(dao::Database &db)
@@ -81,7 +81,7 @@ std::optional<QString> leUnidadeDoAplicativo(dao::Database &db)
         + QStringLiteral("   AND ATABS_CODIGO_ALFA = 'PARAM-SIS      ' "));
     if (rs.eof())
         return std::nullopt;
-    return naLargura(rs.text(QStringLiteral("UNIDADE")), 8);
+    return completadoNaLargura(rs.text(QStringLiteral("UNIDADE")), 8);
 }
 
 }   // namespace
@@ -171,7 +171,7 @@ QString ObtemUFEmpresa()
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
-            return rs.eof() ? brancos(2) : naLargura(rs.text(QStringLiteral("ESTADO")), 2);
+            return rs.eof() ? brancos(2) : completadoNaLargura(rs.text(QStringLiteral("ESTADO")), 2);
         },
         brancos(2), brancos(2), QStringLiteral("Erro obtendo UF da Empresa"), true);
 }
@@ -197,7 +197,7 @@ QString ObtemPlanoAtual()
     return consulta<QString>(
         [&](dao::Database &db) {
             const dao::Recordset rs = db.openRecordset(sql);
-            return rs.eof() ? brancos(3) : naLargura(rs.text(QStringLiteral("PLANOATUAL")), 3);
+            return rs.eof() ? brancos(3) : completadoNaLargura(rs.text(QStringLiteral("PLANOATUAL")), 3);
         },
         brancos(3), brancos(3), QStringLiteral("Erro obtendo plano de contas atual"), true);
 }
