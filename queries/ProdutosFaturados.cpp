@@ -17,7 +17,7 @@ namespace tg = produtosFaturados::tag;
 
 namespace {
 
-bool porOrdem(const InstantaneoConsulta &i) { return i.leiaute == PorOrdem; }
+bool porOrdem(const InstantaneoConsulta &i) { return i.leiaute == produtosFaturados::PorOrdem; }
 
 const QString Emissao = QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE");
 const QString Mes = QStringLiteral("EMISSAO_OE");
@@ -42,7 +42,7 @@ QString ConsultaProdutosFaturados::principal(const InstantaneoConsulta &i) const
 
     Condicoes c;
     FaixasOrdemDepositante(c, i);
-    c.ondeLimitesData(Emissao, i.texto(DataInicial), i.texto(DataFinal))
+    c.ondeLimitesData(Emissao, i.texto(familia::DataInicial), i.texto(familia::DataFinal))
      .ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
      .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
     for (const char *coluna : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
@@ -153,9 +153,9 @@ std::vector<LinhaImpressa> CabecalhoProdutosFaturados(const InstantaneoConsulta 
     const QString ate = QStringLiteral(" ATÉ ");
     std::vector<LinhaImpressa> linhas = {
         {},
-        {{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial), i.texto(DataFinal),
+        {{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
-         {60, QStringLiteral("UNIDADE DE: ") + i.texto(UnidadeInicial) + ate + i.texto(UnidadeFinal)},
+         {60, QStringLiteral("UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + ate + i.texto(familia::UnidadeFinal)},
          {100, QStringLiteral("DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial) + ate + i.texto(CodigoEmpresaFinal)}},
         {},
         {{1, QStringLiteral("DEPOSITANTE")}},

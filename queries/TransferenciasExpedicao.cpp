@@ -44,7 +44,7 @@ const QString DataVer = QStringLiteral("VERATENDIMENTO.DATA_VER");
 const QString Transferencia = QStringLiteral("Transferencia");
 
 // The band's selection on the plan rows.
-Condicoes selecao(const InstantaneoConsulta &i)
+Condicoes selecaoTransferencias(const InstantaneoConsulta &i)
 {
     Condicoes c;
     c.onde(QStringLiteral("VERATENDIMENTO.EMPRESA"), Texto(i.texto(Empresa), 2))
@@ -74,7 +74,7 @@ QString ConsultaTransferencias::principal(const InstantaneoConsulta &i) const
         + DiaOuMesSQL(DataVer, 8, Transferencia, s) + QStringLiteral(", ")
         + SomaSQL(QStringLiteral("VERATENDIMENTO.QUANTIDADE"), s) + QStringLiteral(" AS Quantidade, ")
         + SomaSQL(QStringLiteral("VERATENDIMENTO.VOLUMES"), s) + QStringLiteral(" AS Volumes");
-    Condicoes c = selecao(i);
+    Condicoes c = selecaoTransferencias(i);
     c.ondeColunas(QStringLiteral("VERATENDIMENTO.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"))
         .ondeExiste(servicoDoPlano());
     const QString grupo = QStringLiteral("GROUP BY VERATENDIMENTO.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, "
@@ -92,7 +92,7 @@ QString ConsultaTransferencias::origens(const InstantaneoConsulta &i) const
                             + QStringLiteral(", VERATENDIMENTODET.LOCALORIGEM AS LocalOrigem, VERATENDIMENTODET.LOTE AS Lote, "
                                              "VERATENDIMENTODET.LOCALEXP AS LocalExp, "
                                              "VERATENDIMENTODET.QTD_LOCAL_LOTE AS Qtd_local_lote");
-    Condicoes c = selecao(i);
+    Condicoes c = selecaoTransferencias(i);
     for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", "COD_ITEM"})
         c.ondeColunas(QStringLiteral("VERATENDIMENTO.") + QLatin1String(coluna),
                       QStringLiteral("VERATENDIMENTODET.") + QLatin1String(coluna));
