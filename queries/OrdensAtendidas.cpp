@@ -11,7 +11,7 @@ using namespace ordensAtendidas;
 
 namespace {
 
-bool produtos(const InstantaneoConsulta &i) { return i.leiaute == PorProduto; }
+bool produtos(const InstantaneoConsulta &i) { return i.leiaute == ordensAtendidas::PorProduto; }
 
 // The SELECT of either window on the conditions given: the columns with the closing date, the
 // grouping, the order's lines and the item register per item.
@@ -41,7 +41,7 @@ QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) co
     QStringList estados;
     if (i.opcao(Confirmado) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO IS NULL");
-    if (i.opcao(Impressa) == 1)
+    if (i.opcao(ordensAtendidas::Impressa) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_IMPRESSAO IS NULL");
     if (i.opcao(Encerrado) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO IS NULL");
@@ -51,7 +51,7 @@ QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) co
         c.ondeExpressao(QStringLiteral("( ") + estados.join(QStringLiteral(" OR ")) + QStringLiteral(" )"));
     JuncoesAtendimentoOrdem(c);
     FaixaTransportadora(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
     return selecaoAtendidas(i, c);
 }
@@ -82,7 +82,7 @@ QString ConsultaOrdensExpedidas::principal(const InstantaneoConsulta &i) const
     JuncoesAtendimentoOrdem(c);
     FaixaTransportadora(c, i);
     FaixaCliente(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
     return selecaoAtendidas(i, c);
 }

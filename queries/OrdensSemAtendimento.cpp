@@ -14,7 +14,7 @@ using namespace familia;
 
 namespace {
 
-bool porProduto(const InstantaneoConsulta &i) { return i.opcao(Detalhado) == 1; }
+bool porProduto(const InstantaneoConsulta &i) { return i.opcao(familia::Detalhado) == 1; }
 
 // ---- SELECT ------------------------------------------------------------------------------------
 
