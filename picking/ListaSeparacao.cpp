@@ -10,9 +10,6 @@ namespace zq::separacao {
 
 namespace {
 
-const QString MascaraQuantidade = QStringLiteral("##,###,##0.000");
-const QString MascaraVolumes = QStringLiteral("##,###,##0");
-
 constexpr int LinhasCabecalho = 9;
 
 }   // namespace

@@ -9,13 +9,6 @@
 
 namespace zq::separacao {
 
-namespace {
-
-const QString MascaraQuantidade = QStringLiteral("##,###,##0.000");
-const QString MascaraVolumes = QStringLiteral("##,###,##0");
-
-}   // namespace
-
 QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     return Comando::selecao(QStringLiteral("VERATENDIMENTO.COD_ITEM AS CodigoItem, ENGAITCD.AITCD_DESCRICAO AS Descricao,"

@@ -23,6 +23,10 @@ namespace separacao {
 
 using atendimento::ChaveAtendimento;
 
+// The number formats of the plan's quantities and volumes, in the grid and on paper.
+inline const QString MascaraQuantidade = QStringLiteral("##,###,##0.000");
+inline const QString MascaraVolumes = QStringLiteral("##,###,##0");
+
 struct OrigemPlano {
     QString local;
     QString lote;

@@ -53,10 +53,15 @@ bool EhNumeroArquivo(const QString &texto)
     return digito;
 }
 
-QString NumeroOrdem(const QString &depositante, const QString &notaFiscal)
+}   // namespace zq
+
+// By its qualified name: the service unit has an order-number function of this name.
+QString zq::NumeroOrdem(const QString &depositante, const QString &notaFiscal)
 {
     return depositante.rightJustified(5, QLatin1Char('0'), true) + notaFiscal.rightJustified(10, QLatin1Char('0')).mid(5, 5);
 }
+
+namespace zq {
 
 QDate DataEmissao(const QString &d)
 {

@@ -16,6 +16,7 @@
 #include "core/lookups/Consultas.h"
 #include "core/reports/Relatorio.h"
 #include "picking/ConfirmacaoServico.h"
+#include "picking/GradesJanela.h"
 #include "picking/ImpressaoServico.h"
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
@@ -32,12 +33,6 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;     // left-centre
-constexpr int Centro = 4;       // centre-centre
-constexpr int Direita = 7;      // right-centre
-constexpr int DireitaTopo = 6;  // right-top: the title of the item count
-
-const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 const QString FormatoItens = QStringLiteral("##,###,##0");
 const QString MedidaData = QStringLiteral("99/99/9999");
 

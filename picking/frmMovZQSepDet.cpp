@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
 #include "picking/Atendimentos.h"
+#include "picking/GradesJanela.h"
 #include "picking/frmMovZQSep.h"
 #include "stock/PostoEstoque.h"
 
@@ -14,9 +15,6 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;      // left-centre
-constexpr int DireitaTopo = 6;   // right-top
-constexpr int Direita = 7;       // right-centre
 // The width the grid's four columns fill at least, in twips.
 constexpr int LarguraItens = 8285;
 

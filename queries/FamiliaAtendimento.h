@@ -66,6 +66,8 @@ inline const QString CodigoClienteFinal = QStringLiteral("txtCódigoClienteFinal
 inline const QString Detalhado = QStringLiteral("chkDetalhado");
 // "Agrupado por": 0 "Depositante/Transportadora", 1 "Transportadora/Depositante".
 inline const QString Resumo = QStringLiteral("optResumo");
+// The band groups by carrier first ("Agrupado por" 1).
+inline bool TransportadoraPrimeiro(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
 // The login company, which the window adds to the snapshot.
 inline const QString Empresa = QStringLiteral("empresa");
 

@@ -22,7 +22,10 @@ int JanelaOrdensAtendidas::leiaute() const
     return m_detalhado && m_detalhado->isChecked() ? ordensAtendidas::PorProduto : ordensAtendidas::PorOrdem;
 }
 
-void JanelaOrdensAtendidas::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void JanelaOrdensAtendidas::preparaLeitura(InstantaneoConsulta &i)
+{
+    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
+}
 
 void JanelaOrdensAtendidas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
 {

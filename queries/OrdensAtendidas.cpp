@@ -11,20 +11,19 @@ using namespace ordensAtendidas;
 
 namespace {
 
-bool transportadoraPrimeiro(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
-bool produtos(const InstantaneoConsulta &i) { return i.leiaute == PorProduto; }
+bool produtos(const InstantaneoConsulta &i) { return i.leiaute == ordensAtendidas::PorProduto; }
 
 // The SELECT of either window on the conditions given: the columns with the closing date, the
 // grouping, the order's lines and the item register per item.
-QString selecao(const InstantaneoConsulta &i, Condicoes &c)
+QString selecaoAtendidas(const InstantaneoConsulta &i, Condicoes &c)
 {
     const ColunasServicos colunas{!produtos(i), produtos(i), true};
     JuncaoLinhasOrdem(c);
     if (produtos(i))
         c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
-    return Comando::selecao(SelecaoServicos(colunas, transportadoraPrimeiro(i), i.servidor), OrigemServicos(produtos(i)))
+    return Comando::selecao(SelecaoServicos(colunas, TransportadoraPrimeiro(i), i.servidor), OrigemServicos(produtos(i)))
         .onde(c)
-        .resto(AgrupamentoServicos(colunas, transportadoraPrimeiro(i)))
+        .resto(AgrupamentoServicos(colunas, TransportadoraPrimeiro(i)))
         .sql(i.servidor);
 }
 
@@ -42,7 +41,7 @@ QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) co
     QStringList estados;
     if (i.opcao(Confirmado) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO IS NULL");
-    if (i.opcao(Impressa) == 1)
+    if (i.opcao(ordensAtendidas::Impressa) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_IMPRESSAO IS NULL");
     if (i.opcao(Encerrado) == 1)
         estados << QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO IS NULL");
@@ -52,9 +51,9 @@ QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) co
         c.ondeExpressao(QStringLiteral("( ") + estados.join(QStringLiteral(" OR ")) + QStringLiteral(" )"));
     JuncoesAtendimentoOrdem(c);
     FaixaTransportadora(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
-    return selecao(i, c);
+    return selecaoAtendidas(i, c);
 }
 
 std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsulta &i)
@@ -66,7 +65,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsul
     segunda.push_back({105, SelecaoOrdens(i)});
     linhas.push_back(segunda);
     linhas.push_back({});
-    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), transportadoraPrimeiro(i), true))
+    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), TransportadoraPrimeiro(i), true))
         linhas.push_back(std::move(l));
     return linhas;
 }
@@ -83,9 +82,9 @@ QString ConsultaOrdensExpedidas::principal(const InstantaneoConsulta &i) const
     JuncoesAtendimentoOrdem(c);
     FaixaTransportadora(c, i);
     FaixaCliente(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
-    return selecao(i, c);
+    return selecaoAtendidas(i, c);
 }
 
 std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i)
@@ -96,7 +95,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 50, 109));
     linhas.push_back({{1, SelecaoClientes(i)}, {50, SelecaoOrdens(i)}});
     linhas.push_back({});
-    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), transportadoraPrimeiro(i), true))
+    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), TransportadoraPrimeiro(i), true))
         linhas.push_back(std::move(l));
     return linhas;
 }
@@ -105,7 +104,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i
 
 LeiauteFamilia LeiauteOrdensAtendidas(const InstantaneoConsulta &i)
 {
-    return LeiauteServicos(produtos(i), transportadoraPrimeiro(i), true);
+    return LeiauteServicos(produtos(i), TransportadoraPrimeiro(i), true);
 }
 
 std::vector<LinhaImpressa> LinhasRelatorioOrdensAtendidas(const LinhaGrade &linha)
@@ -113,6 +112,6 @@ std::vector<LinhaImpressa> LinhasRelatorioOrdensAtendidas(const LinhaGrade &linh
     return LinhasRelatorioServicos(linha, true);
 }
 
-QString SufixoOrdensAtendidas(const InstantaneoConsulta &i) { return SufixoServicos(produtos(i), transportadoraPrimeiro(i)); }
+QString SufixoOrdensAtendidas(const InstantaneoConsulta &i) { return SufixoServicos(produtos(i), TransportadoraPrimeiro(i)); }
 
 }   // namespace zq

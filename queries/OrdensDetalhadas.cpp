@@ -49,15 +49,17 @@ QString ordensDetalhadas::ListaNotasDepositante(const QString &empresa, const QS
 namespace {
 
 // The selection both halves carry: the depositor, the unit, order, emission and invoice ranges.
-void selecao(Condicoes &c, const InstantaneoConsulta &i)
+void selecaoDetalhadas(Condicoes &c, const InstantaneoConsulta &i)
 {
-    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
+    c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(ordensDetalhadas::Empresa), 2))
         .onde(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), Texto(i.texto(TipoEmpresa), 1))
         .onde(QStringLiteral("ORDEMEXP.DEPOSITANTE"), Texto(i.texto(CodigoEmpresa), 5))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(ordensDetalhadas::UnidadeInicial),
+                        i.texto(ordensDetalhadas::UnidadeFinal), ordensDetalhadas::LarguraUnidade)
         .ondeFaixa(QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(i.texto(OrdemInicial), LarguraNumero),
                    Texto(i.texto(OrdemFinal), LarguraNumero))
-        .ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal))
+        .ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(ordensDetalhadas::DataInicial),
+                         i.texto(ordensDetalhadas::DataFinal))
         .ondeFaixa(QStringLiteral("ORDEMEXP.NUMERO_NFF"), Texto(i.texto(NotaInicial), LarguraNumero),
                    Texto(i.texto(NotaFinal), LarguraNumero));
 }
@@ -121,7 +123,7 @@ const QString AgrupaOrdem = QStringLiteral(
     "ORDEMEXP.DATA_EMISSAO_OE, ORDEMEXP.STATUS_OE, ORDEMEXP.TIPO_EMPRESA, ORDEMEXP.COD_EMPRESA, "
     "SUPAEMPR.AEMPR_RAZAO_SOCIAL, ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA");
 
-QString colunas(const QString &peso, const QString &servidor)
+QString colunasItens(const QString &peso, const QString &servidor)
 {
     return QStringLiteral("ORDEMEXP.UNIDADE AS UNIDADE, ORDEMEXP.NUMERO_OE AS NUMERO_OE, ORDEMEXP.NUMERO_NFF AS NUMERO_NFF, "
                           "ORDEMEXP.TIPO_TRANS AS TIPO_TRANS, ORDEMEXP.TRANSPORTADORA AS TRANSPORTADORA, "
@@ -139,13 +141,13 @@ QString ConsultaOrdensDetalhadas::principal(const InstantaneoConsulta &i) const
 {
     const QString &k = i.servidor;
     Condicoes comPeso;
-    selecao(comPeso, i);
+    selecaoDetalhadas(comPeso, i);
     juncoes(comPeso);
     comPeso.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("VNDADFIT.ADFIT_COD_ITEM"));
     estados(comPeso, i);
 
     Condicoes semPeso;
-    selecao(semPeso, i);
+    selecaoDetalhadas(semPeso, i);
     juncoes(semPeso);
     semPeso.ondeNaoExiste(Comando::selecao(QStringLiteral("*"), QStringLiteral("VNDADFIT"))
                               .ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("VNDADFIT.ADFIT_COD_ITEM")));
@@ -154,12 +156,12 @@ QString ConsultaOrdensDetalhadas::principal(const InstantaneoConsulta &i) const
     // On SQLite the weight of the second half is a real zero, so that the column reads as a
     // number with decimals whichever half the first row comes from.
     const QString zero = k == servidor::SQLITE ? QStringLiteral("0.0") : QStringLiteral("0");
-    const QString primeira = Comando::selecao(colunas(QStringLiteral("VNDADFIT.ADFIT_PESO_BRUTO"), k),
+    const QString primeira = Comando::selecao(colunasItens(QStringLiteral("VNDADFIT.ADFIT_PESO_BRUTO"), k),
                                               QStringLiteral("ORDEMEXP, SUPAEMPR, ORDEMEXPNF, ENGAITCD, VNDADFIT"))
                                  .onde(comPeso)
                                  .resto(AgrupaOrdem + QStringLiteral(", VNDADFIT.ADFIT_PESO_BRUTO"))
                                  .sql(k);
-    const QString segunda = Comando::selecao(colunas(zero, k), QStringLiteral("ORDEMEXP, SUPAEMPR, ORDEMEXPNF, ENGAITCD"))
+    const QString segunda = Comando::selecao(colunasItens(zero, k), QStringLiteral("ORDEMEXP, SUPAEMPR, ORDEMEXPNF, ENGAITCD"))
                                 .onde(semPeso)
                                 .resto(AgrupaOrdem)
                                 .sql(k);
@@ -171,8 +173,9 @@ QString ConsultaOrdensDetalhadas::principal(const InstantaneoConsulta &i) const
 QString VolumesOrdensDetalhadas(const InstantaneoConsulta &i)
 {
     Condicoes c;
-    c.onde(QStringLiteral("ORDEMEXPVOL.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXPVOL.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+    c.onde(QStringLiteral("ORDEMEXPVOL.EMPRESA"), Texto(i.texto(ordensDetalhadas::Empresa), 2))
+        .ondeFaixaTexto(QStringLiteral("ORDEMEXPVOL.UNIDADE"), i.texto(ordensDetalhadas::UnidadeInicial),
+                        i.texto(ordensDetalhadas::UnidadeFinal), ordensDetalhadas::LarguraUnidade)
         .onde(QStringLiteral("ORDEMEXPVOL.TIPO_DEPOSITANTE"), Texto(i.texto(TipoEmpresa), 1))
         .onde(QStringLiteral("ORDEMEXPVOL.DEPOSITANTE"), Texto(i.texto(CodigoEmpresa), 5))
         .ondeFaixa(QStringLiteral("ORDEMEXPVOL.NUMERO_OE"), Texto(i.texto(OrdemInicial), LarguraNumero),
@@ -293,7 +296,7 @@ QString textoItens(int n)
 
 void linhaTotal(SaidaConsulta &s, const TotalGrupo &t)
 {
-    const int linha = s.novaLinha(tag::Total);
+    const int linha = s.novaLinha(ordensDetalhadas::tag::Total);
     const QString itens = textoItens(t.detalhes);
     // Sized on the plural text whatever the count, with 10 blanks.
     s.celula(linha, 3, Esquerda, QString(10, QLatin1Char(' ')) + Decimal(t.detalhes).formata(FormatoQuantidade)
@@ -369,9 +372,9 @@ std::vector<LinhaImpressa> CabecalhoOrdensDetalhadas(const InstantaneoConsulta &
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
     linhas.push_back({{1, QStringLiteral("DEPOSITANTE: ") + i.texto(CodigoEmpresa) + QLatin1Char(' ') + i.texto(NomeEmpresa)}});
-    linhas.push_back({{1, faixa("UNIDADE DE: ", UnidadeInicial, UnidadeFinal)},
-                      {37, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(DataInicial), i.texto(DataFinal),
-                                             QStringLiteral("EMISSÃO : TODAS "))},
+    linhas.push_back({{1, faixa("UNIDADE DE: ", ordensDetalhadas::UnidadeInicial, ordensDetalhadas::UnidadeFinal)},
+                      {37, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(ordensDetalhadas::DataInicial),
+                                             i.texto(ordensDetalhadas::DataFinal), QStringLiteral("EMISSÃO : TODAS "))},
                       {77, faixa("ORDEM DE EXP. DE: ", OrdemInicial, OrdemFinal)},
                       {123, faixa("NF. DE: ", NotaInicial, NotaFinal)}});
     linhas.push_back({});
@@ -390,9 +393,9 @@ std::vector<LinhaImpressa> LinhasRelatorioOrdensDetalhadas(const LinhaGrade &lin
     // Right-aligned in w columns: blank-filled on the left, cut to its rightmost w characters.
     const auto direita = [](const QString &s, int w) { return s.trimmed().rightJustified(w, QLatin1Char(' ')).right(w); };
     const QString empresa = c(1) + QLatin1Char('-') + c(2) + QLatin1Char(' ') + c(3);
-    if (linha.tag == tag::Transportadora)
+    if (linha.tag == ordensDetalhadas::tag::Transportadora)
         return {{}, {{1, c(0)}, {10, empresa}}};
-    if (linha.tag == tag::Ordem)
+    if (linha.tag == ordensDetalhadas::tag::Ordem)
         return {{{10, empresa}, {74, c(4)}, {85, c(5)}, {96, c(6)}, {111, c(7)}}};
     return {{{18, c(2)}, {35, c(3)}, {91, c(4)}, {98, direita(c(5), 15)}, {115, direita(c(6), 11)},
              {128, direita(c(7), 11)}, {141, direita(c(8), 15)}}};

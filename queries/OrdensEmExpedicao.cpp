@@ -14,11 +14,13 @@ using namespace ordensExpedicao;
 
 namespace {
 
-bool transportadoraPrimeiro(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
 
 // ---- SELECT ------------------------------------------------------------------------------------
 
-ColunasServicos colunasDoNivel(int nivel) { return {nivel != PorProduto, nivel != PorOrdem, false}; }
+ColunasServicos colunasDoNivel(int nivel)
+{
+    return {nivel != ordensExpedicao::PorProduto, nivel != ordensExpedicao::PorOrdem, false};
+}
 
 QString ultimasChaves(int nivel)
 {
@@ -34,24 +36,24 @@ QString ultimasChaves(int nivel)
 QString ConsultaOrdensEmExpedicao::principal(const InstantaneoConsulta &i) const
 {
     const int nivel = i.leiaute;
-    const bool porTransportadora = transportadoraPrimeiro(i);
+    const bool porTransportadora = TransportadoraPrimeiro(i);
     Condicoes c;
     FaixasAtendimento(c, i);
     c.ondeLimitesData(QStringLiteral("ATENDIMENTO.DATA_EMISSAO"), i.texto(DataAtInicial), i.texto(DataAtFinal))
         .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
         .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
-    if (i.opcao(Impressa) == 1)
+    if (i.opcao(ordensExpedicao::Impressa) == 1)
         c.ondeNulo(QStringLiteral("ATENDIMENTO.DATA_IMPRESSAO"));
     JuncoesAtendimentoOrdem(c);
     c.onde(QStringLiteral("ORDEMEXP.STATUS_OE"), Op::Diferente, Texto(QStringLiteral("E"), 1));
     FaixaTransportadora(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
     JuncaoLinhasOrdem(c);
-    if (nivel != PorOrdem)
+    if (nivel != ordensExpedicao::PorOrdem)
         c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
     return Comando::selecao(SelecaoServicos(colunasDoNivel(nivel), porTransportadora, i.servidor),
-                            OrigemServicos(nivel != PorOrdem))
+                            OrigemServicos(nivel != ordensExpedicao::PorOrdem))
         .onde(c)
         .resto(AgrupamentoServicos(colunasDoNivel(nivel), porTransportadora, ultimasChaves(nivel)))
         .sql(i.servidor);
@@ -61,10 +63,10 @@ QString ConsultaOrdensEmExpedicao::principal(const InstantaneoConsulta &i) const
 
 namespace {
 
-LeiauteFamilia montaLeiaute(int nivel, bool porTransportadora)
+LeiauteFamilia montaLeiauteExpedicao(int nivel, bool porTransportadora)
 {
-    if (nivel == PorOrdem || nivel == PorProduto) {
-        LeiauteFamilia l = LeiauteServicos(nivel == PorProduto, porTransportadora, false);
+    if (nivel == ordensExpedicao::PorOrdem || nivel == ordensExpedicao::PorProduto) {
+        LeiauteFamilia l = LeiauteServicos(nivel == ordensExpedicao::PorProduto, porTransportadora, false);
         l.dimensionaSegundoGrupo = true;
         return l;
     }
@@ -102,7 +104,7 @@ LeiauteFamilia montaLeiaute(int nivel, bool porTransportadora)
     if (nivel == OrdemProduto) {
         NivelInterno o;
         o.chaves = {QStringLiteral("NUMERO_OE")};
-        o.grupo = {tag::GrupoOrdem, {}};
+        o.grupo = {familia::tag::GrupoOrdem, {}};
         for (int k = 1; k <= 8; ++k) {
             CelulaFamilia c = celula(ordem, k);
             if (k <= 4) {
@@ -112,20 +114,20 @@ LeiauteFamilia montaLeiaute(int nivel, bool porTransportadora)
             o.grupo.celulas.push_back(c);
         }
         l.internos.push_back(std::move(o));
-        l.detalhe = {tag::Produto,
+        l.detalhe = {familia::tag::Produto,
                      {celula(produto, 2), celula(produto, 3), {5, Esquerda, Campo(QStringLiteral("UnidMedida"))},
                       {6, Direita, quantidade}}};
         return l;
     }
     NivelInterno p;
     p.chaves = {QStringLiteral("CodigoItem")};
-    p.grupo = {tag::GrupoProduto,
+    p.grupo = {familia::tag::GrupoProduto,
                {{2, Esquerda, Campo(QStringLiteral("CodigoItem")), ComBrancos(5), true},
                 {3, Esquerda, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), true},
                 {4, Esquerda, Campo(QStringLiteral("UnidMedida")), ComBrancos(5), true}}};
     p.somas = {QStringLiteral("Quantidade")};
     p.total = [](SaidaConsulta &s, const TotalGrupo &t) {
-        const int linha = s.novaLinha(tag::Total);
+        const int linha = s.novaLinha(familia::tag::Total);
         const QString total = TextoQuantidade(t.soma(QStringLiteral("Quantidade")));
         s.celula(linha, 5, Esquerda, QStringLiteral("     Total"));
         s.grade()->setTextMatrix(linha, 5, QStringLiteral("Total"));
@@ -135,7 +137,7 @@ LeiauteFamilia montaLeiaute(int nivel, bool porTransportadora)
         s.negrito(linha, 6);
     };
     l.internos.push_back(std::move(p));
-    l.detalhe = {tag::Ordem,
+    l.detalhe = {familia::tag::Ordem,
                  {celula(ordem, 1), celula(ordem, 2), celula(ordem, 3), celula(ordem, 4),
                   {5, Esquerda, Campo(QStringLiteral("NUMERO_NFF"))}, {6, Direita, quantidade}}};
     return l;
@@ -147,12 +149,12 @@ const LeiauteFamilia &LeiauteOrdensEmExpedicao(int nivel, bool transportadoraPri
 {
     static const std::map<std::pair<int, bool>, LeiauteFamilia> leiautes = [] {
         std::map<std::pair<int, bool>, LeiauteFamilia> m;
-        for (int n = PorOrdem; n <= ProdutoOrdem; ++n)
+        for (int n = ordensExpedicao::PorOrdem; n <= ProdutoOrdem; ++n)
             for (bool t : {false, true})
-                m.emplace(std::make_pair(n, t), montaLeiaute(n, t));
+                m.emplace(std::make_pair(n, t), montaLeiauteExpedicao(n, t));
         return m;
     }();
-    return leiautes.at({std::clamp(nivel, PorOrdem, ProdutoOrdem), transportadoraPrimeiro});
+    return leiautes.at({std::clamp(nivel, ordensExpedicao::PorOrdem, ProdutoOrdem), transportadoraPrimeiro});
 }
 
 // ---- report ------------------------------------------------------------------------------------
@@ -165,7 +167,7 @@ QString SufixoOrdensEmExpedicao(const InstantaneoConsulta &i)
         QStringLiteral(" - DETALHADO POR ATENDIMENTO/ORDEM DE EXPEDIÇÃO/PRODUTO"),
         QStringLiteral(" - DETALHADO POR ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO"),
     };
-    return detalhes.value(i.leiaute) + SufixoAgrupamento(transportadoraPrimeiro(i));
+    return detalhes.value(i.leiaute) + SufixoAgrupamento(TransportadoraPrimeiro(i));
 }
 
 std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta &i)
@@ -176,12 +178,12 @@ std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta 
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 51, 109));
     linhas.push_back({{1, SelecaoOrdens(i)}});
     linhas.push_back({});
-    if (i.leiaute == PorOrdem || i.leiaute == PorProduto) {
-        for (LinhaImpressa &l : TitulosRelatorioServicos(i.leiaute == PorProduto, transportadoraPrimeiro(i), false))
+    if (i.leiaute == ordensExpedicao::PorOrdem || i.leiaute == ordensExpedicao::PorProduto) {
+        for (LinhaImpressa &l : TitulosRelatorioServicos(i.leiaute == ordensExpedicao::PorProduto, TransportadoraPrimeiro(i), false))
             linhas.push_back(std::move(l));
         return linhas;
     }
-    std::vector<LinhaImpressa> titulos = TitulosRelatorioServicos(false, transportadoraPrimeiro(i), false);
+    std::vector<LinhaImpressa> titulos = TitulosRelatorioServicos(false, TransportadoraPrimeiro(i), false);
     titulos.pop_back();   // the order's titles without the count, or the product's first
     for (LinhaImpressa &l : titulos)
         linhas.push_back(std::move(l));
@@ -203,26 +205,26 @@ int MargemOrdensEmExpedicao(const InstantaneoConsulta &i) { return i.leiaute >= 
 std::vector<LinhaImpressa> LinhasRelatorioOrdensEmExpedicao(const LinhaGrade &linha, const InstantaneoConsulta &i)
 {
     const int nivel = i.leiaute;
-    if (nivel == PorOrdem || nivel == PorProduto)
+    if (nivel == ordensExpedicao::PorOrdem || nivel == ordensExpedicao::PorProduto)
         return LinhasRelatorioServicos(linha, false);
     std::vector<LinhaImpressa> out;
     const QString &k = linha.tag;
     if (LinhaRelatorioGrupo(linha, out))
         return out;
-    if (k == tag::Atendimento)
+    if (k == familia::tag::Atendimento)
         return LinhasRelatorioServicos(linha, false);
     const QStringList &t = linha.textos;
     const auto c = [&t](int n) { return t.value(n); };
     const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
-    if (k == tag::GrupoOrdem) {
+    if (k == familia::tag::GrupoOrdem) {
         out.push_back({{17, TipoCodigo(c(1), c(2))}, {25, c(3)}, {81, c(4)}, {92, c(5)}, {103, c(6)}, {114, c(7)}, {145, c(8)}});
-    } else if (k == tag::GrupoProduto) {
+    } else if (k == familia::tag::GrupoProduto) {
         out.push_back({{17, c(2)}, {34, c(3)}, {90, c(4)}});
-    } else if (k == tag::Total) {
+    } else if (k == familia::tag::Total) {
         out.push_back({{120, QStringLiteral("Total")}, {139, direita(c(6), 17)}});
-    } else if (k == tag::Ordem) {
+    } else if (k == familia::tag::Ordem) {
         out.push_back({{34, TipoCodigo(c(1), c(2))}, {42, c(3)}, {98, c(4)}, {109, c(5)}, {139, direita(c(6), 17)}});
-    } else if (k == tag::Produto) {
+    } else if (k == familia::tag::Produto) {
         out.push_back({{25, c(2)}, {42, c(3)}, {98, c(5)}, {139, direita(c(6), 17)}});
     }
     return out;

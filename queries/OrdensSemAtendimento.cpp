@@ -14,8 +14,7 @@ using namespace familia;
 
 namespace {
 
-bool porProduto(const InstantaneoConsulta &i) { return i.opcao(Detalhado) == 1; }
-bool porTransportadora(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
+bool porProduto(const InstantaneoConsulta &i) { return i.opcao(familia::Detalhado) == 1; }
 
 // ---- SELECT ------------------------------------------------------------------------------------
 
@@ -27,7 +26,7 @@ QString colunasDepositante(bool transportadoraPrimeiro)
                                   : QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE AS CHAVETIPO, ORDEMEXP.DEPOSITANTE AS CHAVECOD");
 }
 
-QString colunas(bool produto, bool transportadora, const QString &servidor)
+QString colunasSemAtendimento(bool produto, bool transportadora, const QString &servidor)
 {
     const QString inicio = QStringLiteral("ORDEMEXP.UNIDADE AS UNIDADE, ") + colunasDepositante(transportadora)
                            + QStringLiteral(", SUPAEMPR.AEMPR_RAZAO_SOCIAL AS NOME_DEPOSITANTE, ");
@@ -65,7 +64,7 @@ QString grupoEOrdem(bool produto, bool transportadora)
 QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) const
 {
     const bool produto = porProduto(i);
-    const bool transportadora = porTransportadora(i);
+    const bool transportadora = TransportadoraPrimeiro(i);
     // A service row of the order's company, unit, depositor and number.
     Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"));
     for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
@@ -74,7 +73,7 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
     Condicoes c;
     FaixasOrdemDepositante(c, i);
     FaixaTransportadora(c, i);
-    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
     c.ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
         .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
@@ -85,7 +84,7 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
 
     const QString origem = produto ? QStringLiteral("ENGAITCD, ORDEMEXP, ORDEMEXPNF, SUPAEMPR")
                                    : QStringLiteral("ORDEMEXP, ORDEMEXPNF, SUPAEMPR");
-    return Comando::selecao(colunas(produto, transportadora, i.servidor), origem)
+    return Comando::selecao(colunasSemAtendimento(produto, transportadora, i.servidor), origem)
         .onde(c)
         .resto(grupoEOrdem(produto, transportadora))
         .sql(i.servidor);
@@ -112,7 +111,7 @@ ValorCelula QuantidadeProduto()
     };
 }
 
-LeiauteFamilia montaLeiaute(bool produto, bool transportadora)
+LeiauteFamilia montaLeiauteSemAtendimento(bool produto, bool transportadora)
 {
     LeiauteFamilia l;
     l.transportadoraPrimeiro = transportadora;
@@ -136,7 +135,7 @@ LeiauteFamilia montaLeiaute(bool produto, bool transportadora)
     // name from the record) under a carrier.
     const ValorCelula nomeDetalhe = transportadora ? CampoAparado(QStringLiteral("NOME_DEPOSITANTE"))
                                                    : NomeEmpresaCampos(ChaveTipoDet, ChaveCodDet);
-    l.detalhe.tag = produto ? tag::Produto : tag::Ordem;
+    l.detalhe.tag = produto ? familia::tag::Produto : familia::tag::Ordem;
     l.detalhe.celulas = {{0, Esquerda, Campo(QStringLiteral("UNIDADE"))},
                          {1, Centro, Campo(ChaveTipoDet)},
                          {2, Esquerda, Campo(ChaveCodDet)},
@@ -164,8 +163,9 @@ LeiauteFamilia montaLeiaute(bool produto, bool transportadora)
 
 const LeiauteFamilia &leiaute(bool produto, bool transportadora)
 {
-    static const LeiauteFamilia leiautes[2][2] = {{montaLeiaute(false, false), montaLeiaute(false, true)},
-                                                  {montaLeiaute(true, false), montaLeiaute(true, true)}};
+    static const LeiauteFamilia leiautes[2][2] = {
+        {montaLeiauteSemAtendimento(false, false), montaLeiauteSemAtendimento(false, true)},
+        {montaLeiauteSemAtendimento(true, false), montaLeiauteSemAtendimento(true, true)}};
     return leiautes[produto ? 1 : 0][transportadora ? 1 : 0];
 }
 
@@ -191,16 +191,16 @@ int PreencheSemAtendimento(SaidaConsulta &saida, FonteRegistros &registros, bool
 QString SufixoSemAtendimento(const InstantaneoConsulta &i)
 {
     return (porProduto(i) ? QStringLiteral(" - DETALHADO POR PRODUTO") : QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO"))
-           + (porTransportadora(i) ? QStringLiteral(" - AGRUPADO POR TRANSPORTADORA")
-                                   : QStringLiteral(" - AGRUPADO POR DEPOSITANTE"));
+           + (TransportadoraPrimeiro(i) ? QStringLiteral(" - AGRUPADO POR TRANSPORTADORA")
+                                        : QStringLiteral(" - AGRUPADO POR DEPOSITANTE"));
 }
 
 std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i)
 {
     const int largura = Relatorio::ColunasPadrao;
-    const bool transportadora = porTransportadora(i);
+    const bool transportadora = TransportadoraPrimeiro(i);
     LinhaImpressa selecao = SelecaoUnidadeDepositanteTransportadora(i, 42, 79, 114);
-    selecao.prepend({1, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(DataInicial), i.texto(DataFinal),
+    selecao.prepend({1, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                           QStringLiteral("EMISSÃO : TODAS "))});
     // The column titles, each word at its column (1 is the first).
     const auto colocadas = [largura](std::initializer_list<std::pair<int, QString>> palavras) {

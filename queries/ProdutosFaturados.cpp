@@ -13,11 +13,11 @@ namespace zq {
 
 using namespace familia;
 using namespace produtosFaturados;
-namespace tg = produtosFaturados::tag;
+namespace tagProdutos = produtosFaturados::tag;
 
 namespace {
 
-bool porOrdem(const InstantaneoConsulta &i) { return i.leiaute == PorOrdem; }
+bool porOrdem(const InstantaneoConsulta &i) { return i.leiaute == produtosFaturados::PorOrdem; }
 
 const QString Emissao = QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE");
 const QString Mes = QStringLiteral("EMISSAO_OE");
@@ -42,7 +42,7 @@ QString ConsultaProdutosFaturados::principal(const InstantaneoConsulta &i) const
 
     Condicoes c;
     FaixasOrdemDepositante(c, i);
-    c.ondeLimitesData(Emissao, i.texto(DataInicial), i.texto(DataFinal))
+    c.ondeLimitesData(Emissao, i.texto(familia::DataInicial), i.texto(familia::DataFinal))
      .ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
      .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
     for (const char *coluna : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
@@ -94,7 +94,7 @@ void PreencheProdutosFaturados(SaidaConsulta &saida, FonteRegistros &registros, 
         return [l, &cache](SaidaConsulta &s, const Registro &r) { l.escreve(s, r, cache); };
     };
     const LinhaFamilia depositante{
-        tg::Depositante,
+        tagProdutos::Depositante,
         {{1, Esquerda, CampoAparado(QStringLiteral("CHAVECOD")), ComBrancos(5), true},
          {2, Esquerda, CampoAparado(QStringLiteral("NOME_DEPOSITANTE")), ComBrancos(10), true}}};
     // The product's cells; without the orders its quantity too, and only the label bold.
@@ -107,9 +107,9 @@ void PreencheProdutosFaturados(SaidaConsulta &saida, FonteRegistros &registros, 
     const auto comNoves = [](const QString &v) { return v + QStringLiteral("999"); };
     if (!ordens)
         produto.push_back({4, Direita, QuantidadeCampo(Quantidade), comNoves, false});
-    const LinhaFamilia linhaProduto{ordens ? tg::GrupoProduto : tg::Produto, produto};
+    const LinhaFamilia linhaProduto{ordens ? tagProdutos::GrupoProduto : tagProdutos::Produto, produto};
     const LinhaFamilia ordem{
-        tg::Ordem,
+        tagProdutos::Ordem,
         {{1, Esquerda, CampoAparado(QStringLiteral("CLIENTE")), {}, false},
          {2, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE")), {}, false},
          {3, Esquerda, CampoAparado(QStringLiteral("NUMERO_OE")), {}, false},
@@ -117,12 +117,12 @@ void PreencheProdutosFaturados(SaidaConsulta &saida, FonteRegistros &registros, 
          {5, Direita, QuantidadeCampo(Quantidade), {}, false}}};
     const int colunas = saida.colunas();
     const auto branco = [colunas](SaidaConsulta &s) {
-        const int l = s.novaLinha(tg::Branco);
+        const int l = s.novaLinha(tagProdutos::Branco);
         for (int k = 0; k < colunas; ++k)
             s.grade()->setTextMatrix(l, k, QString());
     };
     const auto total = [comNoves](SaidaConsulta &s, const TotalGrupo &t) {
-        const int l = s.novaLinha(tg::Total);
+        const int l = s.novaLinha(tagProdutos::Total);
         const QString valor = TextoQuantidade(t.soma(Quantidade));
         s.celula(l, 4, Esquerda, ComBrancos(5)(QStringLiteral("Total")));
         s.grade()->setTextMatrix(l, 4, QStringLiteral("Total"));
@@ -153,9 +153,9 @@ std::vector<LinhaImpressa> CabecalhoProdutosFaturados(const InstantaneoConsulta 
     const QString ate = QStringLiteral(" ATÉ ");
     std::vector<LinhaImpressa> linhas = {
         {},
-        {{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(DataInicial), i.texto(DataFinal),
+        {{1, TextoSelecaoDatas(QStringLiteral("EMISSÃO DE ORDEM DE EXP."), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                QStringLiteral("EMISSÃO DE ORDEM DE EXP.: TODAS "))},
-         {60, QStringLiteral("UNIDADE DE: ") + i.texto(UnidadeInicial) + ate + i.texto(UnidadeFinal)},
+         {60, QStringLiteral("UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + ate + i.texto(familia::UnidadeFinal)},
          {100, QStringLiteral("DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial) + ate + i.texto(CodigoEmpresaFinal)}},
         {},
         {{1, QStringLiteral("DEPOSITANTE")}},
@@ -179,7 +179,7 @@ int LinhasCabecalhoProdutosFaturados(const InstantaneoConsulta &i) { return porO
 
 int MargemProdutosFaturados(const InstantaneoConsulta &i) { return porOrdem(i) ? 2 : 1; }
 
-bool NovaPaginaProdutosFaturados(const LinhaGrade &linha) { return linha.tag == tg::Depositante; }
+bool NovaPaginaProdutosFaturados(const LinhaGrade &linha) { return linha.tag == tagProdutos::Depositante; }
 
 std::vector<LinhaImpressa> LinhasRelatorioProdutosFaturados(const LinhaGrade &linha)
 {
@@ -187,15 +187,15 @@ std::vector<LinhaImpressa> LinhasRelatorioProdutosFaturados(const LinhaGrade &li
     const auto c = [&t](int k) { return t.value(k); };
     const auto direita = [](const QString &s) { return s.trimmed().rightJustified(17, QLatin1Char(' ')); };
     const QString &k = linha.tag;
-    if (k == tg::Depositante)
+    if (k == tagProdutos::Depositante)
         return {{{1, QStringLiteral("D-") + c(1)}, {9, c(2)}}};
-    if (k == tg::Produto)
+    if (k == tagProdutos::Produto)
         return {{{9, c(0)}, {17, c(1)}, {34, c(2)}, {90, c(3)}, {139, direita(c(4))}}};
-    if (k == tg::GrupoProduto)
+    if (k == tagProdutos::GrupoProduto)
         return {{{9, c(0)}, {17, c(1)}, {34, c(2)}, {90, c(3)}}};
-    if (k == tg::Total)
+    if (k == tagProdutos::Total)
         return {{{119, c(4)}, {139, direita(c(5))}}};
-    if (k == tg::Ordem)
+    if (k == tagProdutos::Ordem)
         return {{{34, QStringLiteral("C-") + c(1)}, {42, c(2)}, {98, c(3)}, {109, c(4)}, {139, direita(c(5))}}};
     return {{}};   // the empty row before a depositor: an empty line
 }

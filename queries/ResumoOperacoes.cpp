@@ -21,7 +21,6 @@ const QString Param = QStringLiteral("PARAM");
 const QString MesAno = QStringLiteral("MESANO");
 const QString Contagem = QStringLiteral("OERECEBIDAS");
 
-bool porTransportadora(const InstantaneoConsulta &i) { return i.opcao(Resumo) == 1; }
 
 QDate dataDoCampo(const QString &digitos) { return QDate::fromString(digitos, QStringLiteral("ddMMyyyy")); }
 
@@ -70,7 +69,7 @@ std::vector<MesPeriodo> MesesDoPeriodo(const QDate &inicio, const QDate &fim)
 
 std::vector<MesPeriodo> MesesDoPeriodo(const InstantaneoConsulta &i)
 {
-    return MesesDoPeriodo(dataDoCampo(i.texto(DataInicial)), dataDoCampo(i.texto(DataFinal)));
+    return MesesDoPeriodo(dataDoCampo(i.texto(familia::DataInicial)), dataDoCampo(i.texto(familia::DataFinal)));
 }
 
 // ---- SELECT ------------------------------------------------------------------------------------
@@ -79,11 +78,11 @@ QString ConsultaResumoOperacoes::secao(const InstantaneoConsulta &i, int secao)
 {
     const QString &servidor = i.servidor;
     const QString data = colunaData(secao);
-    const QString codigo = porTransportadora(i) ? QStringLiteral("ORDEMEXP.TRANSPORTADORA") : QStringLiteral("ORDEMEXP.DEPOSITANTE");
+    const QString codigo = TransportadoraPrimeiro(i) ? QStringLiteral("ORDEMEXP.TRANSPORTADORA") : QStringLiteral("ORDEMEXP.DEPOSITANTE");
     Condicoes c;
     FaixasOrdemDepositante(c, i);
     FaixaTransportadora(c, i);
-    c.ondeLimitesData(data, i.texto(DataInicial), i.texto(DataFinal));
+    c.ondeLimitesData(data, i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     const QString colunas = codigo + QStringLiteral(" AS ") + Param + QStringLiteral(", ")
                             + DiaOuMesSQL(data, 6, MesAno, servidor) + QStringLiteral(", COUNT(*) AS ") + Contagem;
     return Comando::selecao(colunas, QStringLiteral("ORDEMEXP"))
@@ -101,7 +100,7 @@ void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i)
     const int n = int(meses.size());
     saida.inicia(n + 3, 1);
     // Column 0 is never narrower than this text.
-    celulaMedida(saida, 0, 0, Esquerda, porTransportadora(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
+    celulaMedida(saida, 0, 0, Esquerda, TransportadoraPrimeiro(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
                  QStringLiteral("Custos Produtos Vendidos"));
     for (int k = 0; k < n; ++k)
         saida.celula(0, k + 1, Direita, meses[size_t(k)].titulo);
@@ -141,7 +140,7 @@ bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const 
 {
     const std::vector<MesPeriodo> meses = MesesDoPeriodo(i);
     const size_t n = meses.size();
-    const QString tipo = porTransportadora(i) ? QStringLiteral("T") : QStringLiteral("D");
+    const QString tipo = TransportadoraPrimeiro(i) ? QStringLiteral("T") : QStringLiteral("D");
     std::vector<Decimal> contasLinha(n), contasSecao(n);
     Decimal totalLinha, totalSecao;
 
@@ -188,8 +187,8 @@ void SeparadorResumo(SaidaConsulta &saida) { linhaVazia(saida, tag::Separador); 
 
 QString TituloResumo(const InstantaneoConsulta &i)
 {
-    return porTransportadora(i) ? QStringLiteral("RESUMO DE OPERAÇÕES POR TRANSPORTADORA")
-                                : QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE");
+    return TransportadoraPrimeiro(i) ? QStringLiteral("RESUMO DE OPERAÇÕES POR TRANSPORTADORA")
+                                     : QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE");
 }
 
 QStringList LinhasEmbrulhadas(const QString &rotulo, const QStringList &valores)
@@ -225,9 +224,10 @@ QStringList titulosColunas(const InstantaneoConsulta &i)
 
 std::vector<LinhaImpressa> CabecalhoResumo(const InstantaneoConsulta &i)
 {
-    const QString selecao = TextoSelecaoDatas(QStringLiteral("PERÍODO"), i.texto(DataInicial), i.texto(DataFinal), QString())
-                            + QStringLiteral("     UNIDADE DE: ") + i.texto(UnidadeInicial) + QStringLiteral(" ATÉ ")
-                            + i.texto(UnidadeFinal) + QStringLiteral("     DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial)
+    const QString selecao = TextoSelecaoDatas(QStringLiteral("PERÍODO"), i.texto(familia::DataInicial),
+                                              i.texto(familia::DataFinal), QString())
+                            + QStringLiteral("     UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + QStringLiteral(" ATÉ ")
+                            + i.texto(familia::UnidadeFinal) + QStringLiteral("     DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial)
                             + QStringLiteral(" ATÉ ") + i.texto(CodigoEmpresaFinal) + QStringLiteral("     TRANSPORTADORA DE: ")
                             + i.texto(CodigoTranspInicial) + QStringLiteral(" ATÉ ") + i.texto(CodigoTranspFinal);
     std::vector<LinhaImpressa> linhas = {{}, {{1, selecao}}, {}};

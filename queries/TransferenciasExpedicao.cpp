@@ -9,7 +9,7 @@ namespace zq {
 
 using namespace familia;
 using namespace transferencias;
-namespace tg = transferencias::tag;
+namespace tagTransferencias = transferencias::tag;
 
 namespace {
 
@@ -44,15 +44,15 @@ const QString DataVer = QStringLiteral("VERATENDIMENTO.DATA_VER");
 const QString Transferencia = QStringLiteral("Transferencia");
 
 // The band's selection on the plan rows.
-Condicoes selecao(const InstantaneoConsulta &i)
+Condicoes selecaoTransferencias(const InstantaneoConsulta &i)
 {
     Condicoes c;
-    c.onde(QStringLiteral("VERATENDIMENTO.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("VERATENDIMENTO.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal),
-                        LarguraUnidade)
+    c.onde(QStringLiteral("VERATENDIMENTO.EMPRESA"), Texto(i.texto(familia::Empresa), 2))
+        .ondeFaixaTexto(QStringLiteral("VERATENDIMENTO.UNIDADE"), i.texto(familia::UnidadeInicial),
+                        i.texto(familia::UnidadeFinal), familia::LarguraUnidade)
         .ondeFaixaTexto(QStringLiteral("VERATENDIMENTO.COD_ITEM"), i.texto(ProdutoInicial), i.texto(ProdutoFinal),
                         LarguraProduto, i.aberto(ProdutoFinal))
-        .ondeLimitesData(DataVer, i.texto(DataInicial), i.texto(DataFinal));
+        .ondeLimitesData(DataVer, i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     return c;
 }
 
@@ -74,7 +74,7 @@ QString ConsultaTransferencias::principal(const InstantaneoConsulta &i) const
         + DiaOuMesSQL(DataVer, 8, Transferencia, s) + QStringLiteral(", ")
         + SomaSQL(QStringLiteral("VERATENDIMENTO.QUANTIDADE"), s) + QStringLiteral(" AS Quantidade, ")
         + SomaSQL(QStringLiteral("VERATENDIMENTO.VOLUMES"), s) + QStringLiteral(" AS Volumes");
-    Condicoes c = selecao(i);
+    Condicoes c = selecaoTransferencias(i);
     c.ondeColunas(QStringLiteral("VERATENDIMENTO.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"))
         .ondeExiste(servicoDoPlano());
     const QString grupo = QStringLiteral("GROUP BY VERATENDIMENTO.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, "
@@ -92,7 +92,7 @@ QString ConsultaTransferencias::origens(const InstantaneoConsulta &i) const
                             + QStringLiteral(", VERATENDIMENTODET.LOCALORIGEM AS LocalOrigem, VERATENDIMENTODET.LOTE AS Lote, "
                                              "VERATENDIMENTODET.LOCALEXP AS LocalExp, "
                                              "VERATENDIMENTODET.QTD_LOCAL_LOTE AS Qtd_local_lote");
-    Condicoes c = selecao(i);
+    Condicoes c = selecaoTransferencias(i);
     for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", "COD_ITEM"})
         c.ondeColunas(QStringLiteral("VERATENDIMENTO.") + QLatin1String(coluna),
                       QStringLiteral("VERATENDIMENTODET.") + QLatin1String(coluna));
@@ -138,14 +138,14 @@ QString aparado(const Registro &r, const QString &coluna) { return SemBrancosFin
 
 void linhaData(SaidaConsulta &saida, const Registro &r)
 {
-    const int l = saida.novaLinha(tg::Data);
+    const int l = saida.novaLinha(tagTransferencias::Data);
     const QString d = dia(r.texto(Transferencia));
     celula(saida, l, 0, Esquerda, d, d + QStringLiteral("99"), true);
 }
 
 void linhaProduto(SaidaConsulta &saida, const Registro &r)
 {
-    const int l = saida.novaLinha(tg::Produto);
+    const int l = saida.novaLinha(tagTransferencias::Produto);
     const QString codigo = aparado(r, QStringLiteral("CodigoItem"));
     const QString descricao = aparado(r, QStringLiteral("Descricao"));
     const QString unidade = aparado(r, QStringLiteral("UnidMedida"));
@@ -156,7 +156,7 @@ void linhaProduto(SaidaConsulta &saida, const Registro &r)
 
 void linhaBranca(SaidaConsulta &saida)
 {
-    const int l = saida.novaLinha(tg::Branco);
+    const int l = saida.novaLinha(tagTransferencias::Branco);
     for (int k = 0; k < Colunas; ++k)
         saida.grade()->setTextMatrix(l, k, QString());
 }
@@ -196,7 +196,7 @@ void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, con
     // An empty row before every product but the first of the result, a new day's first too.
     p.nivel({{QStringLiteral("CodigoItem")}, linhaProduto, linhaBranca});
     p.preenche(registros, [&origens](SaidaConsulta &s, const Registro &r, int) {
-        const int l = s.novaLinha(tg::Detalhe);
+        const int l = s.novaLinha(tagTransferencias::Detalhe);
         celula(s, l, 1, Esquerda, aparado(r, QStringLiteral("Unidade")));
         celula(s, l, 2, Centro, dia(r.texto(Transferencia)), QStringLiteral("99/99/9999"));
         celula(s, l, 3, Direita, TextoQuantidade(r.numero(QStringLiteral("Quantidade"))));
@@ -204,7 +204,7 @@ void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, con
         const std::vector<const Registro *> lotes =
             origens.todas({r.texto(QStringLiteral("Unidade")), r.texto(QStringLiteral("CodigoItem")), r.texto(Transferencia)});
         for (size_t k = 0; k < lotes.size(); ++k)
-            origem(s, k == 0 ? l : s.novaLinha(tg::Origem), *lotes[k]);
+            origem(s, k == 0 ? l : s.novaLinha(tagTransferencias::Origem), *lotes[k]);
     });
 }
 
@@ -215,10 +215,10 @@ std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i)
     const QString ate = QStringLiteral(" ATÉ ");
     return {
         {},
-        {{1, TextoSelecaoDatas(QStringLiteral("TRANSFERÊNCIA"), i.texto(DataInicial), i.texto(DataFinal),
+        {{1, TextoSelecaoDatas(QStringLiteral("TRANSFERÊNCIA"), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                QStringLiteral("TRANSFERÊNCIA: TODAS "))},
          {48, QStringLiteral("PRODUTO DE: ") + i.texto(ProdutoInicial) + ate + i.texto(ProdutoFinal)},
-         {101, QStringLiteral("UNIDADE DE: ") + i.texto(UnidadeInicial) + ate + i.texto(UnidadeFinal)}},
+         {101, QStringLiteral("UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + ate + i.texto(familia::UnidadeFinal)}},
         {},
         {{1, QStringLiteral("PRODUTO")}, {74, QStringLiteral("U/M")}},
         {{18, QStringLiteral("UNIDADE")},
@@ -235,7 +235,7 @@ std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i)
 std::vector<LinhaImpressa> LinhasRelatorioTransferencias(const LinhaGrade &linha)
 {
     const QStringList &t = linha.textos;
-    if (linha.tag == tg::Data || linha.tag == tg::Produto)
+    if (linha.tag == tagTransferencias::Data || linha.tag == tagTransferencias::Produto)
         return {{{1, t.value(0)}, {18, t.value(1)}, {74, t.value(2)}}};
     const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
     LinhaImpressa l;

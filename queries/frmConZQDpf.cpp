@@ -20,8 +20,9 @@ frmConZQDpf::frmConZQDpf(QWidget *parent) : JanelaConsulta(parent)
 
     campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
     campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
-    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, familia::LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, familia::LarguraUnidade, familia::UnidadeFinalPadrao)
+        .seletor(unidades);
     campoFaixa(ui.txtTipoEmpresaInicial, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
     campoFaixa(ui.txtTipoEmpresaFinal, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
     campoFaixa(ui.txtCódigoEmpresaInicial, TipoCampoFaixa::Numero, LarguraCodigo, CodigoInicialPadrao).seletor(depositantes);
@@ -42,9 +43,9 @@ frmConZQDpf::frmConZQDpf(QWidget *parent) : JanelaConsulta(parent)
     preparaConsulta(QStringLiteral("Produtos Faturados por Depositante"), o);
 }
 
-int frmConZQDpf::leiaute() const { return ui.chkDetalhado->isChecked() ? PorOrdem : Resumido; }
+int frmConZQDpf::leiaute() const { return ui.chkDetalhado->isChecked() ? produtosFaturados::PorOrdem : Resumido; }
 
-void frmConZQDpf::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void frmConZQDpf::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
 void frmConZQDpf::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { MontaGradeProdutosFaturados(saida, i); }
 

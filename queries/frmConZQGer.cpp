@@ -51,7 +51,7 @@ bool frmConZQGer::checaPeriodo()
     return true;
 }
 
-void frmConZQGer::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void frmConZQGer::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
 void frmConZQGer::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
 {

@@ -18,7 +18,7 @@ frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
     const auto unidades = [] { AbreEscolhaUnidade(); };
     // The order and invoice lists show the orders of the depositor typed at that moment.
     const auto ordens = [this] {
-        AbreListaEscolha(TituloListaOrdens, ListaOrdensDepositante(sessao().EmpresaLogada, ui.txtTipoEmpresa->text(),
+        AbreListaEscolha(ordensDetalhadas::TituloListaOrdens, ListaOrdensDepositante(sessao().EmpresaLogada, ui.txtTipoEmpresa->text(),
                                                                    ui.txtCódigoEmpresa->text()));
     };
     const auto notas = [this] {
@@ -33,8 +33,9 @@ frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
     campoFaixa(ui.txtCódigoEmpresa, TipoCampoFaixa::Livre, 5, QStringLiteral("00000"))
         .checa([this](ModoValidacao) { return checaDepositante(); })
         .seletor(depositantes);
-    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, ordensDetalhadas::LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, ordensDetalhadas::LarguraUnidade, ordensDetalhadas::UnidadeFinalPadrao)
+        .seletor(unidades);
     parFaixa(ui.txtUnidadeInicial, ui.txtUnidadeFinal,
              QStringLiteral("O código da Unidade inicial deverá ser menor ou igual ao final. Verifique e corrija"),
              ui.txtUnidadeFinal);
@@ -95,7 +96,7 @@ bool frmConZQOeDet::checaDepositante()
 
 void frmConZQOeDet::preparaLeitura(InstantaneoConsulta &i)
 {
-    i.textos.insert(Empresa, sessao().EmpresaLogada);
+    i.textos.insert(ordensDetalhadas::Empresa, sessao().EmpresaLogada);
     i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text());
 }
 

@@ -34,17 +34,17 @@ frmConZQOes::frmConZQOes(QWidget *parent) : JanelaConsulta(parent)
 
 int frmConZQOes::leiaute() const { return ui.chkDetalhado->isChecked() ? 1 : 0; }
 
-void frmConZQOes::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void frmConZQOes::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
 void frmConZQOes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
 {
-    MontaGradeSemAtendimento(saida, i.opcao(Detalhado) == 1, i.opcao(Resumo) == 1);
+    MontaGradeSemAtendimento(saida, i.opcao(familia::Detalhado) == 1, i.opcao(Resumo) == 1);
 }
 
 void frmConZQOes::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
 {
     RegistrosDoRecordset registros(rs);
-    PreencheSemAtendimento(saida, registros, i.opcao(Detalhado) == 1, i.opcao(Resumo) == 1, cache());
+    PreencheSemAtendimento(saida, registros, i.opcao(familia::Detalhado) == 1, i.opcao(Resumo) == 1, cache());
 }
 
 QString frmConZQOes::tituloRelatorio(const InstantaneoConsulta &) const { return TituloSemAtendimento; }

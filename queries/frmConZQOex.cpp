@@ -32,10 +32,10 @@ int frmConZQOex::leiaute() const
     for (int k = 0; k < niveis.size(); ++k)
         if (niveis[k]->isChecked())
             return k;
-    return PorOrdem;
+    return ordensExpedicao::PorOrdem;
 }
 
-void frmConZQOex::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void frmConZQOex::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
 void frmConZQOex::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
 {

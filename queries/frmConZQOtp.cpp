@@ -24,8 +24,9 @@ frmConZQOtp::frmConZQOtp(QWidget *parent) : JanelaConsulta(parent)
     campoFaixa(ui.txtProdutoInicial, TipoCampoFaixa::Texto, LarguraProduto).seletor(produtos);
     // Item codes keep lower case, which sorts above the "Z"s: the end at its default bounds nothing.
     campoFaixa(ui.txtProdutoFinal, TipoCampoFaixa::Texto, LarguraProduto, ProdutoFinalPadrao).abertoNoPadrao().seletor(produtos);
-    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, LarguraUnidade).seletor(unidades);
-    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, LarguraUnidade, UnidadeFinalPadrao).seletor(unidades);
+    campoFaixa(ui.txtUnidadeInicial, TipoCampoFaixa::Texto, familia::LarguraUnidade).seletor(unidades);
+    campoFaixa(ui.txtUnidadeFinal, TipoCampoFaixa::Texto, familia::LarguraUnidade, familia::UnidadeFinalPadrao)
+        .seletor(unidades);
 
     parFaixa(ui.txtInicial, ui.txtFinal);
     parFaixa(ui.txtProdutoInicial, ui.txtProdutoFinal,
@@ -42,7 +43,7 @@ frmConZQOtp::frmConZQOtp(QWidget *parent) : JanelaConsulta(parent)
     preparaConsulta(QStringLiteral("Transferências para Expedição por Produto"), o);
 }
 
-void frmConZQOtp::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+void frmConZQOtp::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
 void frmConZQOtp::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeTransferencias(saida); }
 

@@ -1,5 +1,6 @@
 #include "shell/ArquivoConexao.h"
 
+#include "core/db/Conversoes.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "platform/Arquivos.h"
@@ -41,14 +42,6 @@ const QString &alfabeto(int qual)
     return qual == 0 ? primeiro : segundo;
 }
 
-QString semBrancosFinais(const QString &texto)
-{
-    qsizetype fim = texto.size();
-    while (fim > 0 && texto[fim - 1] == QLatin1Char(' '))
-        --fim;
-    return texto.left(fim);
-}
-
 void confereValor(const QString &chaveTexto, const QString &valor)
 {
     if (valor.contains(QLatin1Char('\r')) || valor.contains(QLatin1Char('\n')) || !cabeEmCp1252(valor))
@@ -61,7 +54,7 @@ void confereValor(const QString &chaveTexto, const QString &valor)
 QString CodificaConfiguracao(const QString &texto, int tamanho, int modo)
 {
     const QString &base = conjuntoBase();
-    const QString plano = semBrancosFinais(texto);
+    const QString plano = SemBrancosFinais(texto);
     QString out = plano;
     std::array<int, 128> contador{};
     int atual = 0;

@@ -5,6 +5,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Menu.h"
 #include "core/forms/Mensagens.h"
+#include "shell/Brancos.h"
 
 namespace zq {
 
@@ -12,14 +13,6 @@ namespace {
 
 const QString Tabela = QStringLiteral("ZYMZQMENUSEL");
 const QString Colunas = QStringLiteral("FUNCAO, DESCRICAO, NOME, MODULO");
-
-QString semBrancosFinais(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
-}
 
 std::optional<FuncaoCatalogo> primeira(const QString &sql)
 {
@@ -33,8 +26,8 @@ std::optional<FuncaoCatalogo> primeira(const QString &sql)
 
 FuncaoCatalogo LinhaFuncao(const dao::Recordset &rs)
 {
-    return {rs.text("FUNCAO"), semBrancosFinais(rs.text("DESCRICAO")), semBrancosFinais(rs.text("NOME")),
-            semBrancosFinais(rs.text("MODULO"))};
+    return {rs.text("FUNCAO"), semBrancosADireita(rs.text("DESCRICAO")), semBrancosADireita(rs.text("NOME")),
+            semBrancosADireita(rs.text("MODULO"))};
 }
 
 QString ModuloCatalogo() { return tituloAplicacao(); }

@@ -11,7 +11,7 @@ namespace zq {
 
 namespace {
 
-QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
+QString faixasConexoes(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoConexoes;
     Condicoes c;
@@ -33,7 +33,7 @@ QString textoDataHora(const QVariant &v)
 
 QString ConsultaConexoes::existencia(const InstantaneoConsulta &i) const
 {
-    return QStringLiteral("SELECT DISTINCT CODIGOMATRICULA AS EMPRESA FROM INFOCONEX WHERE ") + faixas(i, {});
+    return QStringLiteral("SELECT DISTINCT CODIGOMATRICULA AS EMPRESA FROM INFOCONEX WHERE ") + faixasConexoes(i, {});
 }
 
 QString ConsultaConexoes::principal(const InstantaneoConsulta &i) const
@@ -41,7 +41,7 @@ QString ConsultaConexoes::principal(const InstantaneoConsulta &i) const
     return QStringLiteral("SELECT INFOCONEX.CODIGOMATRICULA AS MATRICULA, GRLAMATR.AMATR_NOME AS NOMEMATR,"
                           " INFOCONEX.APLICACAO AS APLICATIVO, INFOCONEX.CONEXAO AS CONEXAO,"
                           " INFOCONEX.DATAATUAL AS DATAATUAL FROM INFOCONEX, GRLAMATR WHERE ")
-           + faixas(i, QStringLiteral("INFOCONEX."))
+           + faixasConexoes(i, QStringLiteral("INFOCONEX."))
            + QStringLiteral(" AND INFOCONEX.CODIGOMATRICULA = GRLAMATR.AMATR_MATRICULA ORDER BY 1, 5 DESC");
 }
 

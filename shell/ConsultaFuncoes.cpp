@@ -6,18 +6,11 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/ColunasConsulta.h"
 #include "platform/Dao.h"
+#include "shell/Brancos.h"
 
 namespace zq {
 
 namespace {
-
-QString semBrancosADireita(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
-}
 
 const QString NaoGrupo = QStringLiteral(".DESCRICAO NOT LIKE '%&%'");
 

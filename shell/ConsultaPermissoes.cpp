@@ -4,6 +4,7 @@
 #include "core/db/Decimal.h"
 #include "core/db/Comando.h"
 #include "platform/Dao.h"
+#include "shell/Brancos.h"
 
 #include <QDateTime>
 
@@ -12,7 +13,7 @@ namespace zq {
 namespace {
 
 // The six range conditions on the grant columns (prefixo "" or "AUTORIZAMATRZ.").
-QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
+QString faixasPermissoes(const InstantaneoConsulta &i, const QString &prefixo)
 {
     using namespace campoPermissoes;
     Condicoes c;
@@ -23,14 +24,6 @@ QString faixas(const InstantaneoConsulta &i, const QString &prefixo)
         .ondeFaixaTexto(prefixo + QStringLiteral("FUNCAO"), i.texto(FuncaoInicial), i.texto(FuncaoFinal),
                         LarguraFuncaoPermissao, i.aberto(FuncaoFinal));
     return c.sql(i.servidor);
-}
-
-QString semBrancosADireita(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
 }
 
 // A date as the drivers return it (a date-time, or its ISO text), shown "DD/MM/YYYY".
@@ -56,7 +49,7 @@ QString linhaTitulos(const QList<TrechoImpresso> &trechos, int largura)
 
 QString ConsultaPermissoes::existencia(const InstantaneoConsulta &i) const
 {
-    return QStringLiteral("SELECT DISTINCT CODIGOEMP AS EMPRESA FROM AUTORIZAMATRZ WHERE ") + faixas(i, {});
+    return QStringLiteral("SELECT DISTINCT CODIGOEMP AS EMPRESA FROM AUTORIZAMATRZ WHERE ") + faixasPermissoes(i, {});
 }
 
 QString ConsultaPermissoes::principal(const InstantaneoConsulta &i) const
@@ -72,11 +65,11 @@ QString ConsultaPermissoes::principal(const InstantaneoConsulta &i) const
     const QString catalogadas = colunas
         + QStringLiteral("ZYMZQMENUSEL.DESCRICAO AS DESCRICAOF, ZYMZQMENUSEL.MODULO AS MODULO,") + resto
         + QStringLiteral(" FROM AUTORIZAMATRZ, GRLAMATR, ZYMZQMENUSEL, VIEWEMPUNIDS WHERE ")
-        + faixas(i, QStringLiteral("AUTORIZAMATRZ.")) + juncoes
+        + faixasPermissoes(i, QStringLiteral("AUTORIZAMATRZ.")) + juncoes
         + QStringLiteral(" AND AUTORIZAMATRZ.FUNCAO = ZYMZQMENUSEL.FUNCAO");
     const QString semCatalogo = colunas + QStringLiteral("' ' AS DESCRICAOF, ' ' AS MODULO,") + resto
         + QStringLiteral(" FROM AUTORIZAMATRZ, GRLAMATR, VIEWEMPUNIDS WHERE ")
-        + faixas(i, QStringLiteral("AUTORIZAMATRZ.")) + juncoes
+        + faixasPermissoes(i, QStringLiteral("AUTORIZAMATRZ.")) + juncoes
         + QStringLiteral(" AND NOT EXISTS (SELECT * FROM ZYMZQMENUSEL WHERE AUTORIZAMATRZ.FUNCAO = ZYMZQMENUSEL.FUNCAO)");
     return catalogadas + QStringLiteral(" UNION ALL ") + semCatalogo + QStringLiteral(" ORDER BY 1,3,4");
 }

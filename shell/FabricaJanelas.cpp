@@ -38,32 +38,32 @@
 namespace zq {
 
 namespace {
-struct Registro {
+struct RegistroFabrica {
     QString formulario;   // as registered
     FabricaJanela fabrica;
 };
-QHash<QString, Registro> &fabricas()
+QHash<QString, RegistroFabrica> &fabricas()
 {
-    static QHash<QString, Registro> f;
+    static QHash<QString, RegistroFabrica> f;
     return f;
 }
-QString chave(const QString &formulario) { return formulario.toLower(); }
+QString chaveFormulario(const QString &formulario) { return formulario.toLower(); }
 }   // namespace
 
 void registraJanela(const QString &formulario, FabricaJanela fabrica)
 {
     if (fabrica)
-        fabricas().insert(chave(formulario), Registro{formulario, std::move(fabrica)});
+        fabricas().insert(chaveFormulario(formulario), RegistroFabrica{formulario, std::move(fabrica)});
     else
-        fabricas().remove(chave(formulario));
+        fabricas().remove(chaveFormulario(formulario));
 }
 
-FabricaJanela fabricaJanela(const QString &formulario) { return fabricas().value(chave(formulario)).fabrica; }
+FabricaJanela fabricaJanela(const QString &formulario) { return fabricas().value(chaveFormulario(formulario)).fabrica; }
 
 QStringList formulariosRegistrados()
 {
     QStringList out;
-    for (const Registro &r : std::as_const(fabricas()))
+    for (const RegistroFabrica &r : std::as_const(fabricas()))
         out << r.formulario;
     return out;
 }

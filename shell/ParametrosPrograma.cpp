@@ -4,20 +4,13 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "shell/Brancos.h"
 
 #include <QFileInfo>
 
 namespace zq {
 
 namespace {
-
-QString semBrancosFinais(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
-}
 
 // The folder's literal: the text guarded and blank-filled to the column; on SYBASEANY each
 // backslash doubled, as that server reads "\\" inside a literal as one backslash.
@@ -36,7 +29,7 @@ const QString TabelaAmb = QStringLiteral("PARAMZQAMB");
 
 bool DiretorioValido(const QString &texto)
 {
-    const QString pasta = semBrancosFinais(texto);
+    const QString pasta = semBrancosADireita(texto);
     if (pasta.trimmed().isEmpty() || pasta.size() > LarguraLocalAnexo)
         return false;
     if (pasta.contains(QLatin1Char('*')) || pasta.contains(QLatin1Char('?')))
@@ -49,7 +42,7 @@ std::optional<QString> LeDiretorioAnexos()
     dao::Recordset rs = sessao().banco().openRecordset(Comando::selecao(QStringLiteral("LOCALANEXO"), TabelaImp).sql());
     if (rs.eof())
         return std::nullopt;
-    return semBrancosFinais(SimplificaBarras(rs.text("LOCALANEXO")));
+    return semBrancosADireita(SimplificaBarras(rs.text("LOCALANEXO")));
 }
 
 QString InsercaoDiretorioAnexos(const QString &pasta, const QString &servidor)

@@ -13,10 +13,10 @@ namespace zq {
 namespace {
 
 // The width the four columns of the grid fill at least, in twips.
-constexpr int LarguraGrade = 10075;
+constexpr int LarguraGradeFuncoes = 10075;
 
 // The text as read back from a field: first 'largura' characters of the guarded text, blank-filled.
-void preenche(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(campo->text(), largura)); }
+void preencheCampo(QLineEdit *campo, int largura) { campo->setText(PreencheTexto(campo->text(), largura)); }
 
 void tiraAspas(QLineEdit *campo)
 {
@@ -108,9 +108,9 @@ JanelaCadastro::Limite frmTabZQFun::limite(Sentido sentido) const
 
 bool frmTabZQFun::consisteRegistro(Operacao op)
 {
-    preenche(ui->txtDescrição, 80);
-    preenche(ui->txtNome, 80);
-    preenche(ui->txtModulo, 80);
+    preencheCampo(ui->txtDescrição, 80);
+    preencheCampo(ui->txtNome, 80);
+    preencheCampo(ui->txtModulo, 80);
     if (!confereChave(ModoValidacao::Silencioso))
         return false;
     // A code that exists by now (typed anew after a look-up, or written by another station) is
@@ -185,7 +185,7 @@ void frmTabZQFun::preencheGrade()
         g.setFixedRows(1);
         g.setFixedCols(1);
         g.setRow(1);
-        CompletaLargura(g, 1, 4, LarguraGrade);
+        CompletaLargura(g, 1, 4, LarguraGradeFuncoes);
         g.setCol(0);
         g.setEnabled(true);
         g.setVisible(true);

@@ -17,7 +17,7 @@ namespace zq {
 namespace {
 
 // The width columns 0 to 5 of the grid fill at least, in twips.
-constexpr int LarguraGrade = 14395;
+constexpr int LarguraGradePermissoes = 14395;
 
 }   // namespace
 
@@ -228,7 +228,7 @@ void frmTabZQPer::preencheGrade()
     g.setFixedRows(1);
     g.setFixedCols(0);
     g.setRow(1);
-    CompletaLargura(g, 5, 6, LarguraGrade);
+    CompletaLargura(g, 5, 6, LarguraGradePermissoes);
     g.setCol(0);
     g.setEnabled(true);
     g.setVisible(true);

@@ -15,7 +15,7 @@ namespace zq {
 namespace {
 
 // The width columns 0 to 3 of the grid fill at least, in twips.
-constexpr int LarguraGrade = 8335;
+constexpr int LarguraGradeEmpresas = 8335;
 
 }   // namespace
 
@@ -176,7 +176,7 @@ void frmTabZQPerEmp::preencheGrade()
     g.setFixedRows(1);
     g.setFixedCols(0);
     g.setRow(1);
-    CompletaLargura(g, 1, 4, LarguraGrade);
+    CompletaLargura(g, 1, 4, LarguraGradeEmpresas);
     g.setCol(0);
     g.setEnabled(true);
     g.setVisible(true);

@@ -12,6 +12,7 @@
 #include "core/db/Sessao.h"
 #include "core/dialogs/TelaOptImp.h"
 #include "platform/Aplicacao.h"
+#include "platform/Arquivos.h"
 #include "platform/Localidade.h"
 #include "platform/Processos.h"
 #include "shell/FabricaJanelas.h"
@@ -42,8 +43,6 @@ QString versaoLegenda()
 {
     return QStringLiteral("%1.%2 Rev.%3").arg(ZQ_VERSION_MAJOR).arg(ZQ_VERSION_MINOR).arg(ZQ_VERSION_REVISION);
 }
-
-constexpr int ErroArquivoNaoEncontrado = 53;
 
 }   // namespace
 

@@ -9,8 +9,10 @@
 #include "core/lookups/CacheConsulta.h"
 #include "core/reports/Colunas.h"
 #include "core/reports/Relatorio.h"
+#include "picking/GradesJanela.h"
 #include "platform/Arquivos.h"
 #include "platform/Erro.h"
+#include "shipping/FormatosNumero.h"
 #include "shipping/PastaImpressao.h"
 #include "shipping/Romaneios.h"
 #include "stock/PostoEstoque.h"
@@ -106,12 +108,7 @@ Decimal LeValorNota(const PostoEstoque &posto, const QString &unidade, const QSt
 
 namespace {
 
-constexpr int Esquerda = 1;   // left-centre
-constexpr int Centro = 4;     // centre-centre
-constexpr int Direita = 7;    // right-centre
-
 const QString FormatoValor = QStringLiteral("##,###,##0.00");
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
 const QString FormatoPeso = QStringLiteral("##,###,##0.000");
 
 // A cell whose column widens to the value with blanks counted after it (the frame measures

@@ -123,7 +123,13 @@ QString DescricaoAtendimento(const CabecalhoServico &c)
     return t;
 }
 
-SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s)
+}   // namespace zq::encerramento
+
+// The range check and the window's lists by their qualified names: the volume and label units
+// have functions of these names.
+namespace zq {
+
+encerramento::SituacaoFaixa encerramento::ConfereFaixa(const PostoEstoque &posto, const Selecao &s)
 {
     const QString &k = posto.servidor();
     Regra abertas;
@@ -137,7 +143,7 @@ SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s)
     return SituacaoFaixa::Encerraveis;
 }
 
-QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servidor)
+QString encerramento::SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servidor)
 {
     // The service window's list, the newest first.
     QString sql = atendimento::SqlListaAtendimentos(chave, servidor);
@@ -145,7 +151,7 @@ QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servi
     return sql + QStringLiteral(" ORDER BY 1 DESC");
 }
 
-QString SqlListaOrdens(const ChaveAtendimento &chave, const QString &servidor)
+QString encerramento::SqlListaOrdens(const ChaveAtendimento &chave, const QString &servidor)
 {
     Regra regra;
     regra.faixa = false;
@@ -155,6 +161,10 @@ QString SqlListaOrdens(const ChaveAtendimento &chave, const QString &servidor)
         .resto(QStringLiteral("ORDER BY 1"))
         .sql(servidor);   // sql-check: safe: the server kind
 }
+
+}   // namespace zq
+
+namespace zq::encerramento {
 
 // ---- The grid -----------------------------------------------------------------------------------
 

@@ -232,7 +232,12 @@ QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servi
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
 }
 
-QString SqlListaOrdens(const ChaveAtendimento &servico, const QString &servidor)
+}   // namespace zq::etiquetas
+
+// By its qualified name: the closing and volume units have a function of this name.
+namespace zq {
+
+QString etiquetas::SqlListaOrdens(const ChaveAtendimento &servico, const QString &servidor)
 {
     const Comando comVolumes = Comando::selecao(QStringLiteral("*"), QStringLiteral("ORDEMEXPVOL"))
                                    .onde(juncao::OrdemVolumes());
@@ -244,6 +249,10 @@ QString SqlListaOrdens(const ChaveAtendimento &servico, const QString &servidor)
         .resto(QStringLiteral("ORDER BY 1"))
         .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
 }
+
+}   // namespace zq
+
+namespace zq::etiquetas {
 
 int TotalVolumes(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem)
 {

@@ -3,6 +3,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
+#include "shipping/ColunasOrdem.h"
 
 namespace zq::observacoes {
 
@@ -54,12 +55,6 @@ LayoutEnter LayoutDoEnter(int comprimento)
 namespace {
 
 const QString Tabela = QStringLiteral("ORDEMEXPOBS");
-
-QString coluna(const QString &tabela, const char *nome)
-{
-    const QString n = QString::fromLatin1(nome);
-    return tabela.isEmpty() ? n : tabela + QLatin1Char('.') + n;
-}
 
 // "b INNER JOIN a ON" the five order key columns of both equal (developer text of table names).
 QString juncaoOrdem(const QString &b, const QString &a)

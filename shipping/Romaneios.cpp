@@ -5,19 +5,13 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
+#include "shipping/ColunasOrdem.h"
 
 namespace zq::romaneio {
 
 namespace {
 
 const char *const ColunasCabecalho[] = {"EMPRESA", "UNIDADE", "ROMANEIO", "TIPO_TRANS", "TRANSPORTADORA"};
-const char *const ColunasOrdem[] = {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"};
-
-QString coluna(const QString &tabela, const char *nome)
-{
-    const QString n = QString::fromLatin1(nome);
-    return tabela.isEmpty() ? n : tabela + QLatin1Char('.') + n;
-}
 
 // The columns of 'a' equal to those of 'b' (developer text).
 template <size_t N>
@@ -30,7 +24,7 @@ Condicoes mesmas(const char *const (&colunas)[N], const QString &a, const QStrin
 }
 
 // One order of the manifest's company and unit, columns of 'tabela'.
-Condicoes umaOrdem(const ChaveRomaneio &r, const OrdemChave &o, const QString &tabela = {})
+Condicoes ordemDoRomaneio(const ChaveRomaneio &r, const OrdemChave &o, const QString &tabela = {})
 {
     Condicoes c;
     c.onde(coluna(tabela, "EMPRESA"), Texto(r.empresa, 2))
@@ -92,11 +86,6 @@ QString decimais(const Decimal &d, int n) { return d.formata(n, false); }
 QDateTime dataHora(const dao::Recordset &rs, const QString &nome)
 {
     return rs.isNull(nome) ? QDateTime() : DataHoraLida(rs.value(nome));
-}
-
-bool existe(const PostoEstoque &posto, const QString &origem, const Condicoes &c)
-{
-    return !posto.consulta(Comando::selecao(QStringLiteral("1 AS ACHOU"), origem).onde(c).sql(posto.servidor())).eof();
 }
 
 }   // namespace
@@ -433,7 +422,7 @@ long insereOrdem(const PostoEstoque &posto, const ChaveRomaneio &r, const OrdemC
         Codigo(o.depositante, 5).sql(k), Texto(o.ordem, 10).sql(k), Texto(posto.matricula(), 15).sql(k),
         DataHora(agora).sql(k), Texto(QString(15, QLatin1Char(' ')), 15).sql(k)};
     Condicoes c = admissao(r, k, true);
-    c.e(umaOrdem(r, o, QStringLiteral("ORDEMEXP")));
+    c.e(ordemDoRomaneio(r, o, QStringLiteral("ORDEMEXP")));
     const QString selecao = Comando::selecao(valores.join(QStringLiteral(", ")), QStringLiteral("ORDEMEXP")).onde(c).sql(k);   // sql-check: safe: literal builders
     return posto.executa(QStringLiteral("INSERT INTO ROMANEIODET (EMPRESA, UNIDADE, ROMANEIO, TIPO_TRANS, TRANSPORTADORA, "
                                         "TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, MATR_ASSOCIACAO_AT, DATA_ASSOCIACAO_AT, "

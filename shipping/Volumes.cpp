@@ -3,21 +3,14 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
+#include "shipping/ColunasOrdem.h"
 
 namespace zq::volumes {
 
 namespace {
 
-const char *const ColunasOrdem[] = {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"};
-
-QString coluna(const QString &tabela, const char *nome)
-{
-    const QString n = QString::fromLatin1(nome);
-    return tabela.isEmpty() ? n : tabela + QLatin1Char('.') + n;
-}
-
 // The five order key columns of 'a' equal to those of 'b' (developer text).
-Condicoes mesmaOrdem(const QString &a, const QString &b)
+Condicoes mesmasChavesOrdem(const QString &a, const QString &b)
 {
     Condicoes c;
     for (const char *col : ColunasOrdem)
@@ -29,7 +22,7 @@ Condicoes mesmaOrdem(const QString &a, const QString &b)
 Comando emAtendimento(const QString &tabela)
 {
     return Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET"))
-        .onde(mesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela));
+        .onde(mesmasChavesOrdem(QStringLiteral("ATENDIMENTODET"), tabela));
 }
 
 // The depositor's orders of the range, open, and (when asked) in a service, as columns of 'tabela'.
@@ -45,24 +38,18 @@ Condicoes ordensFaixa(const FaixaOrdens &f, const QString &tabela, bool comAtend
 }
 
 // One order of the depositor, columns of 'tabela'.
-Condicoes umaOrdem(const ChaveDepositante &chave, const QString &ordem, const QString &tabela = {})
+Condicoes ordemDoDepositante(const ChaveDepositante &chave, const QString &ordem, const QString &tabela = {})
 {
     Condicoes c = chave.condicoes(tabela);
     c.onde(coluna(tabela, "NUMERO_OE"), Texto(ordem, 10));
     return c;
 }
 
-bool existe(const PostoEstoque &posto, const QString &origem, const Condicoes &c)
-{
-    const QString sql = Comando::selecao(QStringLiteral("1 AS ACHOU"), origem).onde(c).sql(posto.servidor());
-    return !posto.consulta(sql).eof();
-}
-
 // The rows of 'tabela' of the open orders of the range in a service.
 bool existeNaFaixa(const PostoEstoque &posto, const FaixaOrdens &f, const QString &tabela)
 {
     Condicoes c = ordensFaixa(f, QStringLiteral("ORDEMEXP"), true);
-    c.ondeExiste(Comando::selecao(QStringLiteral("1"), tabela).onde(mesmaOrdem(tabela, QStringLiteral("ORDEMEXP"))));
+    c.ondeExiste(Comando::selecao(QStringLiteral("1"), tabela).onde(mesmasChavesOrdem(tabela, QStringLiteral("ORDEMEXP"))));
     return existe(posto, QStringLiteral("ORDEMEXP"), c);
 }
 
@@ -82,7 +69,7 @@ std::vector<ItemGeracao> itensOrdem(const PostoEstoque &posto, const ChaveDeposi
                          QStringLiteral("ORDEMEXPNF LEFT JOIN ADMAPEST ON ADMAPEST.APEST_EMPRESA = ORDEMEXPNF.EMPRESA AND "
                                         "ADMAPEST.APEST_UNIDADE = ORDEMEXPNF.UNIDADE AND "
                                         "ADMAPEST.APEST_COD_ITEM = ORDEMEXPNF.COD_ITEM"))
-            .onde(umaOrdem(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe: through Texto()
+            .onde(ordemDoDepositante(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe: through Texto()
             .resto(QStringLiteral("GROUP BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM "
                                   "ORDER BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM"))
             .sql(k);
@@ -138,13 +125,13 @@ bool geraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const Q
     // Closed, gone or taken out of its service since the list was read: left alone.
     if (!atendimento::SeguraOrdem(posto, chave, ordem))
         return false;
-    Condicoes noAtendimento = umaOrdem(chave, ordem, QStringLiteral("ORDEMEXP"));
+    Condicoes noAtendimento = ordemDoDepositante(chave, ordem, QStringLiteral("ORDEMEXP"));
     noAtendimento.ondeExiste(emAtendimento(QStringLiteral("ORDEMEXP")));
     if (!existe(posto, QStringLiteral("ORDEMEXP"), noAtendimento))
         return false;
-    if (existe(posto, QStringLiteral("ORDEMEXPVOLVV"), umaOrdem(chave, ordem)))
+    if (existe(posto, QStringLiteral("ORDEMEXPVOLVV"), ordemDoDepositante(chave, ordem)))
         throw OrdemRecusadaErro{MotivoRecusa::Vinculada};
-    posto.executa(Comando::exclusao(QStringLiteral("ORDEMEXPVOL")).onde(umaOrdem(chave, ordem)).sql(k));
+    posto.executa(Comando::exclusao(QStringLiteral("ORDEMEXPVOL")).onde(ordemDoDepositante(chave, ordem)).sql(k));
 
     QStringList semLocal;
     int numero = 0;
@@ -289,7 +276,7 @@ QString SqlVolumes(const FaixaOrdens &faixa, const QString &servidor)
                               "ORDEMEXPVOL.QTD_VOLUME_OE, ORDEMEXPVOL.DATA_EMISSAO_VOL, ORDEMEXPVOL.MATR_EMISSAO_VOL, "
                               "ORDEMEXP.DATA_EMISSAO_OE"),
                QStringLiteral("ORDEMEXPVOL INNER JOIN ORDEMEXP ON ")
-                   + mesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)   // sql-check: safe: the server kind
+                   + mesmasChavesOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)   // sql-check: safe: the server kind
                    + QStringLiteral(" INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
         .onde(c)
         .resto(QStringLiteral("ORDER BY ORDEMEXPVOL.NUMERO_OE, ORDEMEXPVOL.NUMERO_VOLUME"))
@@ -335,14 +322,14 @@ namespace {
 
 Condicoes doItem(const ChaveVolume &v)
 {
-    Condicoes c = umaOrdem(v.chave, v.ordem);
+    Condicoes c = ordemDoDepositante(v.chave, v.ordem);
     c.onde(QStringLiteral("COD_ITEM"), Texto(v.item, 16));
     return c;
 }
 
 Condicoes doVolume(const ChaveVolume &v)
 {
-    Condicoes c = umaOrdem(v.chave, v.ordem);
+    Condicoes c = ordemDoDepositante(v.chave, v.ordem);
     c.onde(QStringLiteral("NUMERO_VOLUME"), Codigo(v.volume, 5));
     return c;
 }

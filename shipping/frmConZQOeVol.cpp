@@ -10,6 +10,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "picking/GradesJanela.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/CamposDepositante.h"
 #include "stock/PostoEstoque.h"
@@ -18,14 +19,10 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;   // left-centre
-constexpr int Centro = 4;     // centre-centre
-constexpr int Direita = 7;    // right-centre
-constexpr int Colunas = 8;
-constexpr int LinhasTitulo = 3;
+constexpr int ColunasEtiquetas = 8;
+constexpr int LinhasTituloEtiquetas = 3;
 
 const QString FormatoNumero = QStringLiteral("##,###,##0.000");
-const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 
 }   // namespace
 
@@ -169,7 +166,7 @@ void frmConZQOeVol::preencheLista(Grade &g, bool &esgotada)
     const std::optional<etiquetas::SelecaoEtiquetas> s = selecao();
     if (!s)
         return;
-    int linha = LinhasTitulo - 1;
+    int linha = LinhasTituloEtiquetas - 1;
     // A cell: its column widened to the text and the blanks that count with it, then the text.
     const auto celula = [&](int coluna, int alinhamento, const QString &texto, int brancos = 0, bool negrito = false) {
         AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto + QString(brancos, QLatin1Char(' ')));
@@ -230,21 +227,22 @@ void frmConZQOeVol::consulta()
     g.clear();
     g.setFixedRows(0);
     g.setFixedCols(0);
-    g.setRows(LinhasTitulo);
-    g.setCols(Colunas);
-    ZeraColunasForm(2, *this, Colunas);
+    g.setRows(LinhasTituloEtiquetas);
+    g.setCols(ColunasEtiquetas);
+    ZeraColunasForm(2, *this, ColunasEtiquetas);
     montaTitulos(g);
 
     bool esgotada = false;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
-    fim.linhasTitulo = LinhasTitulo;
+    fim.linhasTitulo = LinhasTituloEtiquetas;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     if (!PreencheGrade(g, [&] { preencheLista(g, esgotada); }, fim))
         return;
     // Rows past the titles hold volumes unless the only one is the empty row.
-    const bool comVolumes = esgotada || g.rows() > LinhasTitulo + 1 || !g.textMatrix(LinhasTitulo, 2).isEmpty();
+    const bool comVolumes =
+        esgotada || g.rows() > LinhasTituloEtiquetas + 1 || !g.textMatrix(LinhasTituloEtiquetas, 2).isEmpty();
     ui.cmdCalcular->setEnabled(comVolumes);
     ui.cmdConsultar->setEnabled(true);
 }

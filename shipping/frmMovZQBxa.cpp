@@ -13,6 +13,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "picking/GradesJanela.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -21,15 +22,9 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;      // left-centre
-constexpr int Centro = 4;        // centre-centre
-constexpr int DireitaTopo = 6;   // right-top: the title of the item count
-constexpr int Direita = 7;       // right-centre
-constexpr int Colunas = 14;
+constexpr int ColunasOrdens = 14;
 constexpr int ColunaItens = 13;  // hidden: the item count's sort key
 constexpr int NumeroGrade = 2;
-
-const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 
 }   // namespace
 
@@ -265,8 +260,8 @@ void frmMovZQBxa::CarregaOrdensAtendimento()
     g.clear();
     g.setFixedCols(0);
     g.setRows(1);
-    g.setCols(Colunas);
-    ZeraColunasForm(NumeroGrade, *this, Colunas);
+    g.setCols(ColunasOrdens);
+    ZeraColunasForm(NumeroGrade, *this, ColunasOrdens);
     montaTitulos(g);
 
     int linha = 0;

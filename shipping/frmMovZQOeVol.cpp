@@ -10,6 +10,8 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
+#include "picking/GradesJanela.h"
+#include "shipping/FormatosNumero.h"
 #include "shipping/frmMovZQOeVolDet.h"
 #include "stock/CamposDepositante.h"
 #include "stock/PostoEstoque.h"
@@ -20,17 +22,12 @@ namespace zq {
 
 namespace {
 
-constexpr int Esquerda = 1;      // left-centre
-constexpr int Centro = 4;        // centre-centre
-constexpr int DireitaTopo = 6;   // right-top: the titles of the number columns
-constexpr int Direita = 7;       // right-centre
-constexpr int Colunas = 12;
+constexpr int ColunasVolumes = 12;
 constexpr int ColunaOrdem = 11;  // hidden: the order of every row
 
-const QString FormatoQuantidade = QStringLiteral("##,###,##0.000");
 const QString MedidaData = QStringLiteral("99/99/9999");
 
-QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString DataGradeOuVazia(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 bool soDigitos(const QString &texto)
 {
@@ -164,7 +161,7 @@ void frmMovZQOeVol::preencheVolume(Grade &g, int linha, const volumes::VolumeLis
     };
     const auto data = [&](int coluna, const QDate &d) {
         AjustaCelulaForm(2, *this, linha, coluna, Centro, MedidaData);
-        g.setText(DataGrade(d));
+        g.setText(DataGradeOuVazia(d));
     };
     // The order's number on its first row only.
     const bool primeira = linha == g.fixedRows() || g.textMatrix(linha - 1, ColunaOrdem) != v.ordem;
@@ -190,8 +187,8 @@ void frmMovZQOeVol::CarregaVolumes()
     g.clear();
     g.setFixedCols(0);
     g.setRows(1);
-    g.setCols(Colunas);
-    ZeraColunasForm(2, *this, Colunas);
+    g.setCols(ColunasVolumes);
+    ZeraColunasForm(2, *this, ColunasVolumes);
     montaTitulos(g);
 
     int linha = 0;

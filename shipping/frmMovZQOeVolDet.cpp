@@ -4,13 +4,13 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
+#include "shipping/FormatosNumero.h"
 #include "stock/PostoEstoque.h"
 
 namespace zq {
 
 namespace {
 
-const QString FormatoQuantidade = QStringLiteral("##,###,##0.000");
 // The largest quantity the field takes.
 const Decimal QuantidadeMaxima(922337203685477LL);
 

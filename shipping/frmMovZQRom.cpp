@@ -14,6 +14,8 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "core/reports/Relatorio.h"
+#include "picking/GradesJanela.h"
+#include "shipping/FormatosNumero.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -29,14 +31,9 @@ using namespace romaneio;
 
 namespace {
 
-constexpr int Esquerda = 1;   // left-centre
-constexpr int Centro = 4;     // centre-centre
-constexpr int Direita = 7;    // right-centre
-
 constexpr int ColunasPendentes = 21;
 constexpr int ColunasRomaneio = 26;
 
-const QString FormatoInteiro = QStringLiteral("##,###,##0");
 const QString FormatoDecimal = QStringLiteral("##,###,##0.000");
 const QString MedidaEmissao = QStringLiteral("99/99/9999");
 const QString MedidaDatas = QStringLiteral(" 99/99/9999 ");
