@@ -13,6 +13,11 @@
 #include <memory>
 #include <optional>
 
+// The Designer classes live in the global Ui namespace, as every form of the program.
+namespace Ui {
+class TelaOptImp;
+}
+
 namespace zq {
 
 class DialogoImpressao
@@ -47,10 +52,6 @@ using EscolhaArquivoPdf = std::function<std::optional<QString>(QWidget *pai)>;
 void defineEscolhaArquivoPdf(EscolhaArquivoPdf escolha);
 // Asks the name; ".pdf" is added when the name does not end so.
 std::optional<QString> PerguntaArquivoPdf(QWidget *pai);
-
-namespace Ui {
-class TelaOptImp;
-}
 
 class TelaOptImp : public QDialog, public DialogoImpressao
 {

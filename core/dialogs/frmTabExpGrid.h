@@ -14,13 +14,14 @@
 #include <memory>
 #include <optional>
 
-namespace zq {
-
-class Grade;
-
+// The Designer classes live in the global Ui namespace, as every form of the program.
 namespace Ui {
 class frmTabExpGrid;
 }
+
+namespace zq {
+
+class Grade;
 
 // The file dialog of the export: the chosen name (an empty text for an empty name), nothing when
 // cancelled. Tests install their own; an empty function restores the real one.
