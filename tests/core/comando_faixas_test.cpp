@@ -13,11 +13,13 @@ struct TextoDoServidor {
     const char *servidor;
     const char *faixas;   // the three ranges below, closed
     const char *datas;    // ondeLimitesData("M", "01022024", "29022024")
+
+    friend void PrintTo(const TextoDoServidor &c, std::ostream *os) { *os << c.servidor; }
 };
 
 // ondeFaixaTexto("U", "A'", "ZZ", 4), ondeFaixaCodigo("N", "12", "999", 5),
 // ondeFaixaTipoCodigo("T", "C", "D", "00001", "D", "99999", 5)
-const TextoDoServidor kServidores[] = {
+const TextoDoServidor kFaixasPorServidor[] = {
     {"ORACLE", "U >= 'A' AND U <= 'ZZ  ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
      "M >= TO_DATE('01022024 000000','DDMMYYYY HH24MISS') AND M <= TO_DATE('29022024 235959','DDMMYYYY HH24MISS')"},
     {"SYBASEANY", "U >= 'A' AND U <= 'ZZ  ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
@@ -36,8 +38,6 @@ const TextoDoServidor kServidores[] = {
     {"POSTGRESQL", "U >= 'A' AND U <= 'ZZ  ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
      "M >= TIMESTAMP '2024-02-01 00:00:00' AND M <= TIMESTAMP '2024-02-29 23:59:59'"},
 };
-
-void PrintTo(const TextoDoServidor &c, std::ostream *os) { *os << c.servidor; }
 
 class ComandoPorServidor : public ::testing::TestWithParam<TextoDoServidor>
 {
@@ -79,4 +79,4 @@ TEST_P(ComandoPorServidor, RangesBoundsSubSelectsAndInsertSelect)
               QStringLiteral("INSERT INTO T (A, B) SELECT A, B FROM P WHERE NOT EXISTS (SELECT * FROM D WHERE D.K = P.K) ORDER BY A"));
 }
 
-INSTANTIATE_TEST_SUITE_P(OitoServidores, ComandoPorServidor, ::testing::ValuesIn(kServidores));
+INSTANTIATE_TEST_SUITE_P(OitoServidores, ComandoPorServidor, ::testing::ValuesIn(kFaixasPorServidor));

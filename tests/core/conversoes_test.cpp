@@ -13,7 +13,7 @@ using namespace zq;
 
 namespace {
 
-Decimal D(const char *ponto) { return *Decimal::lePonto(QString::fromUtf8(ponto)); }
+Decimal Dec(const char *ponto) { return *Decimal::lePonto(QString::fromUtf8(ponto)); }
 
 class Conversoes : public ::testing::Test
 {
@@ -121,15 +121,15 @@ TEST_F(Conversoes, QuantitiesTravelAsDecimals)
     EXPECT_EQ(QuantidadeSQL18x3(*Decimal::leRegional(QStringLiteral("1.234,5"))), QStringLiteral("1234.500"));
     EXPECT_EQ(QuantidadeSQL18x3(Decimal(-3)), QStringLiteral("0.000"));
     EXPECT_EQ(NumeroSQL18x3(-3), QStringLiteral("-3.000"));
-    EXPECT_EQ(NumeroSQL13x2(D("0.005")), QStringLiteral("0.01"));
-    EXPECT_EQ(QuantidadeSQL12x3(D("12.3456")), QStringLiteral("12.346"));
+    EXPECT_EQ(NumeroSQL13x2(Dec("0.005")), QStringLiteral("0.01"));
+    EXPECT_EQ(QuantidadeSQL12x3(Dec("12.3456")), QStringLiteral("12.346"));
     EXPECT_THROW(QuantidadeSQL10x4(Decimal(123456)), ErroExecucao);
     // The database's separator does not change the text written into the statement.
     for (const char *sep : {",", ""}) {
         separador(sep);
         EXPECT_EQ(QuantidadeSQL18x3(mil), QStringLiteral("1234.000")) << sep;
-        EXPECT_EQ(QuantidadeSQL13x2(D("7.5")), QStringLiteral("7.50")) << sep;
-        EXPECT_EQ(NumeroSQL13x2(D("-7.5")), QStringLiteral("-7.50")) << sep;
+        EXPECT_EQ(QuantidadeSQL13x2(Dec("7.5")), QStringLiteral("7.50")) << sep;
+        EXPECT_EQ(NumeroSQL13x2(Dec("-7.5")), QStringLiteral("-7.50")) << sep;
     }
 }
 
@@ -146,20 +146,20 @@ TEST_F(Conversoes, TextToNumberOnBothSeparators)
     for (const char *sep : {".", ","}) {
         separador(sep);
         for (const auto &c : casos)
-            EXPECT_EQ(TextoParaNumero(QString::fromUtf8(c.texto)), D(c.valor)) << c.texto << " sep " << sep;
+            EXPECT_EQ(TextoParaNumero(QString::fromUtf8(c.texto)), Dec(c.valor)) << c.texto << " sep " << sep;
     }
-    EXPECT_EQ(TextoParaNumero(D("12.5")), D("12.5"));
+    EXPECT_EQ(TextoParaNumero(Dec("12.5")), Dec("12.5"));
 }
 
 TEST_F(Conversoes, TextToCurrency)
 {
     for (const char *sep : {".", ","}) {
         separador(sep);
-        EXPECT_EQ(TextoParaMoeda(QStringLiteral("1.234,56789")), D("1234.5679"));
+        EXPECT_EQ(TextoParaMoeda(QStringLiteral("1.234,56789")), Dec("1234.5679"));
         EXPECT_EQ(TextoParaMoeda(QStringLiteral("1.234,56789")).escala(), 4);
-        EXPECT_EQ(TextoParaMoeda(QStringLiteral("12.5")), D("12.5"));
-        EXPECT_EQ(TextoParaMoeda(QStringLiteral("12,5")), D("12.5"));
-        EXPECT_EQ(TextoParaMoeda(QStringLiteral("-0,00005")), D("-0.0001"));
+        EXPECT_EQ(TextoParaMoeda(QStringLiteral("12.5")), Dec("12.5"));
+        EXPECT_EQ(TextoParaMoeda(QStringLiteral("12,5")), Dec("12.5"));
+        EXPECT_EQ(TextoParaMoeda(QStringLiteral("-0,00005")), Dec("-0.0001"));
         for (const char *ruim : {"abc", "", "1,2,3", "--1"}) {
             try {
                 TextoParaMoeda(QString::fromUtf8(ruim));
@@ -169,7 +169,7 @@ TEST_F(Conversoes, TextToCurrency)
             }
         }
     }
-    EXPECT_EQ(TextoParaMoeda(D("0.123456")), D("0.1235"));
+    EXPECT_EQ(TextoParaMoeda(Dec("0.123456")), Dec("0.1235"));
 }
 
 TEST_F(Conversoes, RemainderOfDivision)
@@ -182,7 +182,7 @@ TEST_F(Conversoes, RemainderOfDivision)
         {"100", "0.003", "0.001"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(RestoDivisao(D(c.a), D(c.b)), D(c.resto)) << c.a << " mod " << c.b;
+        EXPECT_EQ(RestoDivisao(Dec(c.a), Dec(c.b)), Dec(c.resto)) << c.a << " mod " << c.b;
     try {
         RestoDivisao(Decimal(10), Decimal());
         FAIL();

@@ -10,14 +10,14 @@ namespace {
 
 using namespace zq;
 
-struct Caso {
+struct CasoDocumento {
     const char *texto;
     bool valido;
 };
 
 TEST(Documentos, ValidaCPF)
 {
-    const Caso casos[] = {
+    const CasoDocumento casos[] = {
         {"11144477735", true},   {"11144477736", false}, {"11144477745", false},  // second, first digit off
         {"52998224725", true},   {"52998224726", false}, {"12345678909", true},
         {"11111111111", true},   // one repeated digit is not refused
@@ -26,13 +26,13 @@ TEST(Documentos, ValidaCPF)
         {"", false},             {"1114447773", false},  {"111444777 5", false},  {"11144477 35", false},
         {"1114447773 ", false},  {"111.444.777-35", false}, {"11144477a35", false},
     };
-    for (const Caso &c : casos)
+    for (const CasoDocumento &c : casos)
         EXPECT_EQ(ValidaCPF(QLatin1String(c.texto)), c.valido) << c.texto;
 }
 
 TEST(Documentos, ValidaCNPJ)
 {
-    const Caso casos[] = {
+    const CasoDocumento casos[] = {
         {"011222333000181", true},  {"011222333000182", false}, {"011222333000191", false},
         {"911222333000181", true},  {"X11222333000181", true},  {" 11222333000181", true},   // first character ignored
         {"011444777000161", true},  {"060701190000104", true},  {"060701190000114", false},
@@ -41,7 +41,7 @@ TEST(Documentos, ValidaCNPJ)
         {"", false},                {"01122233300018", false},  {"011222333 00181", false},
         {"01122233300018 ", false}, {"011.222.333/0001", false},
     };
-    for (const Caso &c : casos)
+    for (const CasoDocumento &c : casos)
         EXPECT_EQ(ValidaCNPJ(QLatin1String(c.texto)), c.valido) << c.texto;
 }
 
@@ -57,13 +57,13 @@ TEST(Documentos, DisplayForms)
 
 TEST(Documentos, ValidaInscricao9)
 {
-    const Caso casos[] = {
+    const CasoDocumento casos[] = {
         {"032141840", true},  {"123456797", true},  {"032141841", false}, {"032141830", false},
         {"12345679", false},   // eight characters
         {"1234567970", false}, {"", false},         {"12345679 ", false}, {"1234567 7", false},
         {"03214184X", false},
     };
-    for (const Caso &c : casos)
+    for (const CasoDocumento &c : casos)
         EXPECT_EQ(ValidaInscricao9(QLatin1String(c.texto)), c.valido) << c.texto;
 }
 

@@ -17,6 +17,8 @@ struct PecasDoServidor {
     const char *datas;     // LimitesDataSQL("M", "01022024", "29022024")
     const char *mes;       // DiaOuMesSQL("M", 6, "MES")
     const char *agrupa;    // AgrupaDiaOuMesSQL("M", 6, "MES")
+
+    friend void PrintTo(const PecasDoServidor &c, std::ostream *os) { *os << c.servidor; }
 };
 
 const PecasDoServidor kPecas[] = {
@@ -41,8 +43,6 @@ const PecasDoServidor kPecas[] = {
      "M >= TIMESTAMP '2024-02-01 00:00:00' AND M <= TIMESTAMP '2024-02-29 23:59:59'", "TO_CHAR(M, 'YYYYMM') AS MES",
      "TO_CHAR(M, 'YYYYMM')"},
 };
-
-void PrintTo(const PecasDoServidor &c, std::ostream *os) { *os << c.servidor; }
 
 class PecasPorServidor : public ::testing::TestWithParam<PecasDoServidor>
 {

@@ -22,7 +22,7 @@ using zq::test::frmConZQChamador;
 namespace {
 
 // Codes padded to their column's width, one description missing.
-const char *const kLinhas = R"SQL(
+const char *const kLinhasTabelas = R"SQL(
 INSERT INTO GRLATABS (ATABS_TABELA, ATABS_CODIGO_ALFA, ATABS_DESCRICAO, ATABS_DESC_ABREV) VALUES ('UNMD', 'UN             ', 'UNIDADE', 'UN');
 INSERT INTO GRLATABS (ATABS_TABELA, ATABS_CODIGO_ALFA, ATABS_DESCRICAO, ATABS_DESC_ABREV) VALUES ('UNMD', 'KG             ', 'QUILOGRAMA', 'KG');
 INSERT INTO GRLATABS (ATABS_TABELA, ATABS_CODIGO_ALFA, ATABS_DESCRICAO, ATABS_DESC_ABREV) VALUES ('UNMD', 'CX             ', NULL, NULL);
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        tdb->runSql(*db, QString::fromUtf8(kLinhas));
+        tdb->runSql(*db, QString::fromUtf8(kLinhasTabelas));
         sessao().limpa();
         sessao().ServidorDados = tdb->serverKind();
         sessao().BancoDados = std::move(db);

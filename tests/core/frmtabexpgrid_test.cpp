@@ -1,12 +1,12 @@
 // The export window driven as a user drives it: choosing the file, ticking the options, typing
 // the delimiter, "&Gera Arquivo", "&Limpar"; the file read back.
 
+#include "DialogosUi.h"
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 
 #include "core/grid/Grade.h"
 #include "core/db/Sessao.h"
-#include "core/dialogs/frmTabExpGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

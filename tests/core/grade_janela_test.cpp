@@ -23,7 +23,7 @@ using namespace zq;
 
 namespace {
 
-struct Registro {
+struct LinhaGradeTeste {
     QString codigo, nome, data, dataChave, peso, pesoChave;
 };
 
@@ -50,7 +50,7 @@ public:
         });
     }
 
-    void consulta(const QList<Registro> &dados)
+    void consulta(const QList<LinhaGradeTeste> &dados)
     {
         Grade &g = *grdconsulta;
         g.setEnabled(false);
@@ -66,7 +66,7 @@ public:
             g.setText(titulos[c]);
         }
         try {
-            for (const Registro &r : dados) {
+            for (const LinhaGradeTeste &r : dados) {
                 g.setRows(g.rows() + 1);
                 const int l = g.rows() - 1;
                 const QString textos[] = {r.codigo, r.nome, r.data, r.dataChave, r.peso};
@@ -103,13 +103,13 @@ public:
     QString escolhido;
 };
 
-const QList<Registro> kDados = {
+const QList<LinhaGradeTeste> kDados = {
     {"00003", "beta", "05/03/2024", "20240305", "10,500", "10.5"},
     {"00001", "Alfa", "28/02/2023", "20230228", "2,000", "2"},
     {"00002", "gama", "01/12/2024", "20241201", "100,250", "100.25"},
 };
 
-class JanelaConsulta : public ::testing::Test
+class GradeJanelaConsulta : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -152,7 +152,7 @@ protected:
 
 }   // namespace
 
-TEST_F(JanelaConsulta, FillWidensColumnsToTheirWidestTextAndLeavesSortKeysHidden)
+TEST_F(GradeJanelaConsulta, FillWidensColumnsToTheirWidestTextAndLeavesSortKeysHidden)
 {
     janela.consulta(kDados);
     Grade &g = grade();
@@ -175,7 +175,7 @@ TEST_F(JanelaConsulta, FillWidensColumnsToTheirWidestTextAndLeavesSortKeysHidden
     EXPECT_TRUE(mensagens.shown.isEmpty());
 }
 
-TEST_F(JanelaConsulta, OneCharacterWidensAHiddenColumnToThreeCharacters)
+TEST_F(GradeJanelaConsulta, OneCharacterWidensAHiddenColumnToThreeCharacters)
 {
     janela.consulta(kDados);
     Grade &g = grade();
@@ -195,7 +195,7 @@ TEST_F(JanelaConsulta, OneCharacterWidensAHiddenColumnToThreeCharacters)
     EXPECT_EQ(g.colWidth(1), larga);
 }
 
-TEST_F(JanelaConsulta, TitleClicksSortWithTheWindowsOneFlag)
+TEST_F(GradeJanelaConsulta, TitleClicksSortWithTheWindowsOneFlag)
 {
     janela.consulta(kDados);
     // Dates by their hidden key: chronological, not by the day-first text.
@@ -216,7 +216,7 @@ TEST_F(JanelaConsulta, TitleClicksSortWithTheWindowsOneFlag)
     EXPECT_EQ(codigos(), (QStringList{"00001", "00003", "00002"}));
 }
 
-TEST_F(JanelaConsulta, DoubleClickOnARowPicksItsCode)
+TEST_F(GradeJanelaConsulta, DoubleClickOnARowPicksItsCode)
 {
     janela.consulta(kDados);
     duploClique(2, 1);
@@ -226,7 +226,7 @@ TEST_F(JanelaConsulta, DoubleClickOnARowPicksItsCode)
     EXPECT_TRUE(janela.escolhido.isEmpty());
 }
 
-TEST_F(JanelaConsulta, CopyOfAMouseSelectedBlockLeavesHiddenColumnsOut)
+TEST_F(GradeJanelaConsulta, CopyOfAMouseSelectedBlockLeavesHiddenColumnsOut)
 {
     janela.consulta(kDados);
     clica(3, 4);
@@ -236,7 +236,7 @@ TEST_F(JanelaConsulta, CopyOfAMouseSelectedBlockLeavesHiddenColumnsOut)
               QStringLiteral("beta\t05/03/2024\t10,500\t\rAlfa\t28/02/2023\t2,000\t\rgama\t01/12/2024\t100,250\t\r"));
 }
 
-TEST_F(JanelaConsulta, EmptyResultShowsSemMovimento)
+TEST_F(GradeJanelaConsulta, EmptyResultShowsSemMovimento)
 {
     janela.consulta({});
     ASSERT_EQ(grade().rows(), 2);
@@ -244,7 +244,7 @@ TEST_F(JanelaConsulta, EmptyResultShowsSemMovimento)
     EXPECT_EQ(grade().cellAlignment(1, 0), 1);
 }
 
-TEST_F(JanelaConsulta, GridOutOfRoomShowsTheTextAndKeepsTheRowsLoaded)
+TEST_F(GradeJanelaConsulta, GridOutOfRoomShowsTheTextAndKeepsTheRowsLoaded)
 {
     test::CapacidadeGrade capacidade(3 * 6);   // the title row and two data rows
     janela.consulta(kDados);
@@ -259,7 +259,7 @@ TEST_F(JanelaConsulta, GridOutOfRoomShowsTheTextAndKeepsTheRowsLoaded)
     EXPECT_EQ(codigos(), (QStringList{"00003", "00001"}));
 }
 
-TEST_F(JanelaConsulta, AWindowWithoutTheGridRaisesControlNotFound)
+TEST_F(GradeJanelaConsulta, AWindowWithoutTheGridRaisesControlNotFound)
 {
     QWidget outra;
     telas().TelaAtiva = &outra;

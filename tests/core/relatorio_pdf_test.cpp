@@ -5,6 +5,7 @@
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
+#include "TextoPdf.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,17 +16,9 @@
 #include <cmath>
 
 using namespace zq;
+using zq::test::textoPdf;
 
 namespace {
-
-QString textoPdf(const QString &arquivo, const QStringList &opcoes)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), opcoes + QStringList{arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 struct Palavra {
     QString texto;

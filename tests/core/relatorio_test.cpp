@@ -16,7 +16,7 @@ using zq::test::ScriptedPrintDialog;
 
 namespace {
 
-const QString Legenda = QStringLiteral("9.9.1-. Relatório de Teste");
+const QString LegendaRelatorio = QStringLiteral("9.9.1-. Relatório de Teste");
 const QString Titulo = QStringLiteral("RELAÇÃO DE TESTE");
 const QString Empresa = QStringLiteral("EMPRESA DE TESTE LTDA");
 
@@ -24,7 +24,7 @@ const QString Empresa = QStringLiteral("EMPRESA DE TESTE LTDA");
 void imprimeEntradas(Relatorio &rel, int entradas, int linhasEntrada = 1)
 {
     rel.defineCabecalho([&rel] {
-        rel.cabecalhoPadrao(Legenda, Titulo);
+        rel.cabecalhoPadrao(LegendaRelatorio, Titulo);
         rel.linhaVazia();
         rel.linha(1, QStringLiteral("CÓDIGO DE: 001 ATÉ 999"));
         rel.linhaVazia();
@@ -164,7 +164,7 @@ TEST_F(RelatorioTest, PageNumbersUseTheThousandsPointAndMayBeRenumbered)
     Relatorio rel;
     ASSERT_TRUE(rel.abre());
     rel.defineCabecalho([&rel] {
-        rel.cabecalhoPadrao(Legenda, Titulo);
+        rel.cabecalhoPadrao(LegendaRelatorio, Titulo);
         rel.regua();
         return 4;
     });
@@ -172,7 +172,7 @@ TEST_F(RelatorioTest, PageNumbersUseTheThousandsPointAndMayBeRenumbered)
     rel.linha(1, QStringLiteral("A"));
     rel.iniciaPagina();
     rel.definePagina(1000);
-    rel.cabecalhoPadrao(Legenda, Titulo);
+    rel.cabecalhoPadrao(LegendaRelatorio, Titulo);
     rel.encerra();
     const QList<QStringList> paginas = dialogo.recorder->paginas();
     ASSERT_EQ(paginas.size(), 2);

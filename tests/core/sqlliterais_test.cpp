@@ -19,9 +19,11 @@ struct LiteraisDoServidor {
     const char *concatena;
     const char *substring;
     const char *dataComoTexto;   // DataComoTextoSQL("T.D")
+
+    friend void PrintTo(const LiteraisDoServidor &c, std::ostream *os) { *os << c.servidor; }
 };
 
-const LiteraisDoServidor kServidores[] = {
+const LiteraisDoServidor kLiteraisPorServidor[] = {
     {"ORACLE", "TO_DATE('01022024','DDMMYYYY')", "TO_DATE('01022024 235959','DDMMYYYY HH24MISS')",
      "TO_DATE('01022024 235959','DDMMYYYY HH24MISS')", "SYSDATE", "SYSDATE", "||", "SUBSTR(",
      "TO_CHAR(T.D, 'YYYYMMDD')"},
@@ -40,8 +42,6 @@ const LiteraisDoServidor kServidores[] = {
     {"POSTGRESQL", "DATE '2024-02-01'", "TIMESTAMP '2024-02-01 23:59:59'", "TIMESTAMP '2024-02-01 23:59:59.123'",
      "CURRENT_DATE", "LOCALTIMESTAMP", "||", "SUBSTR(", "TO_CHAR(T.D, 'YYYYMMDD')"},
 };
-
-void PrintTo(const LiteraisDoServidor &c, std::ostream *os) { *os << c.servidor; }
 
 class LiteraisPorServidor : public ::testing::TestWithParam<LiteraisDoServidor>
 {
@@ -90,7 +90,7 @@ TEST_P(LiteraisPorServidor, InvalidDateRaisesTypeMismatch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servidores, LiteraisPorServidor, ::testing::ValuesIn(kServidores),
+INSTANTIATE_TEST_SUITE_P(Servidores, LiteraisPorServidor, ::testing::ValuesIn(kLiteraisPorServidor),
                          [](const auto &info) { return std::string(info.param.servidor); });
 
 TEST(LiteraisSql, ClientDateForKindsWithoutServerClock)

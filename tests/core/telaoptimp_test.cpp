@@ -1,9 +1,10 @@
 // The print dialog, driven as a user would: copies, orientation, print, preview, cancel.
 
-#include "core/dialogs/TelaOptImp.h"
+#include "DialogosUi.h"
 #include "core/reports/Relatorio.h"
 #include "platform/Erro.h"
 #include "ScriptedMessages.h"
+#include "TextoPdf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,20 +25,12 @@
 #include <gtest/gtest.h>
 
 using namespace zq;
+using zq::test::textoPdf;
 
 namespace {
 
 // A click on a radio button's label, where a user clicks it.
 void clicaOpcao(QRadioButton *opcao) { QTest::mouseClick(opcao, Qt::LeftButton, {}, QPoint(8, opcao->height() / 2)); }
-
-QString textoPdf(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Runs `acao` once the dialog is up (it is modal).
 void quandoAberto(TelaOptImp &tela, std::function<void()> acao)

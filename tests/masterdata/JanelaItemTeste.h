@@ -14,6 +14,10 @@ namespace zq::test {
 class JanelaItemTeste : public JanelaSobTeste<frmTabZQItem>
 {
 protected:
+    // The delete guard's refusal of an item that other rows name.
+    static inline const QString Associadas =
+        QStringLiteral("Existem informações associadas ao Item, não pode ser excluído.");
+
     void SetUp() override
     {
         JanelaSobTeste::SetUp();

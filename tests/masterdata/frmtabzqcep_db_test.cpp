@@ -139,7 +139,7 @@ protected:
     }
 };
 
-const QString CodigoInvalido = QStringLiteral("Código inválido, deve ser numérico");
+const QString CodigoCepInvalido = QStringLiteral("Código inválido, deve ser numérico");
 
 TEST_F(CepRegister, TheCodeIsCheckedPaddedAndLookedUp)
 {
@@ -153,7 +153,7 @@ TEST_F(CepRegister, TheCodeIsCheckedPaddedAndLookedUp)
         SCOPED_TRACE(recusado);
         msgs.clear();
         procura(QString::fromLatin1(recusado));
-        EXPECT_EQ(msgs.texts(), QStringList{CodigoInvalido});
+        EXPECT_EQ(msgs.texts(), QStringList{CodigoCepInvalido});
         EXPECT_EQ(QApplication::focusWidget(), ui().txtCEP);
         EXPECT_EQ(manutencao(), QStringLiteral("---"));
     }

@@ -17,7 +17,6 @@ using zq::test::foca;
 namespace {
 
 const QString Bloqueado = QStringLiteral("Impossível gravar dados, Registro está bloqueado por outro usuário");
-const QString Associadas = QStringLiteral("Existem informações associadas ao Item, não pode ser excluído.");
 const QString Duplicado = QStringLiteral("Registro já cadastrado, verifique e corrija");
 
 class ItemGravacao : public test::JanelaItemTeste

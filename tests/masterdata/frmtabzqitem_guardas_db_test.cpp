@@ -13,8 +13,6 @@ using zq::test::foca;
 
 namespace {
 
-const QString Associadas = QStringLiteral("Existem informações associadas ao Item, não pode ser excluído.");
-
 class ItemGuardas : public test::JanelaItemTeste
 {
 protected:

@@ -31,6 +31,9 @@ namespace zq::test {
 class JanelaSeparacaoTeste : public JanelaSobTeste<frmMovZQSep>
 {
 protected:
+    // The order a test's service is made of, when it needs only one.
+    static inline const QString Oe = QStringLiteral("0000000901");
+
     using JanelaSobTeste::clica;
     using JanelaSobTeste::confirma;
 

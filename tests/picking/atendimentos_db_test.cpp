@@ -2,6 +2,7 @@
 // removal of an order, the queries; two connections play two stations where they race.
 
 #include "Atendimentos.h"
+#include "DepositanteDemo.h"
 #include "Estacoes.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
@@ -23,9 +24,6 @@ using namespace zq::atendimento;
 using test::MontaAtendimento;
 
 namespace {
-
-const QString Unid = QStringLiteral("01");
-const QString Dep = QStringLiteral("00001");
 
 // An order of the depositor: header and lines (one per item given), of the client and carrier given.
 struct Ordem {

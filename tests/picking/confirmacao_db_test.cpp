@@ -4,6 +4,7 @@
 // the run's steps. After every test the stock invariants hold and GRLALOCK is empty.
 
 #include "Atendimentos.h"
+#include "DepositanteDemo.h"
 #include "Estoque.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
@@ -21,9 +22,6 @@ using namespace zq;
 using atendimento::ChaveAtendimento;
 
 namespace {
-
-const QString Unid = QStringLiteral("01");
-const QString Dep = QStringLiteral("00001");
 
 class ConfirmacaoTest : public test::DbTest
 {

@@ -3,6 +3,7 @@
 //   Demo: unit 01; depositors 00001, 00002 and the inactive 00003; clients C 00001-00003;
 //         carriers T 00001-00002.
 
+#include "ImpressaoTexto.h"
 #include "JanelaImportacaoTeste.h"
 #include "ChamadorTeste.h"
 
@@ -26,8 +27,6 @@ using namespace zq;
 using zq::test::ArquivoOrdens;
 using zq::test::ContaLinhasOrdens;
 using zq::test::ContaOrdens;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -11,8 +11,6 @@ using namespace zq;
 
 namespace {
 
-const QString Oe = QStringLiteral("0000000901");
-
 class ConfirmacaoJanela : public test::JanelaSeparacaoTeste
 {
 protected:

@@ -4,6 +4,7 @@
 
 #include "ArquivoOrdens.h"
 #include "CapacidadeGrade.h"
+#include "ImpressaoTexto.h"
 #include "JanelaSeparacaoTeste.h"
 
 #include "core/db/Comando.h"
@@ -22,8 +23,6 @@
 using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -21,7 +21,6 @@ using atendimento::Estado;
 
 namespace {
 
-const QString Oe = QStringLiteral("0000000901");
 const QString Numero = QStringLiteral("0000000001");
 
 // A back-end that cannot take the document.

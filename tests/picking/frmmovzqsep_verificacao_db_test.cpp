@@ -12,8 +12,6 @@ using namespace zq;
 
 namespace {
 
-const QString Oe = QStringLiteral("0000000901");
-
 class VerificacaoJanela : public test::JanelaSeparacaoTeste
 {
 protected:

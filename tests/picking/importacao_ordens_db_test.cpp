@@ -4,6 +4,7 @@
 
 #include "ArquivoOrdens.h"
 #include "FuzzOrdens.h"
+#include "ImpressaoTexto.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
@@ -18,9 +19,6 @@
 
 using namespace zq;
 using namespace zq::test;
-
-// Texts shown as texts in the failures.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "ArquivoOrdens.h"
 #include "Atendimentos.h"
+#include "DepositanteDemo.h"
 #include "Estoque.h"
 #include "Expedicao.h"
 #include "Historico.h"
@@ -44,9 +45,6 @@
 using namespace zq;
 
 namespace {
-
-const QString Unid = QStringLiteral("01");
-const QString Dep = QStringLiteral("00001");
 
 // The tables that grow with the warehouse's years.
 const std::set<QString> &tabelasCrescentes()

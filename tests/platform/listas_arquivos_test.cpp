@@ -13,7 +13,7 @@ using namespace zq;
 
 namespace {
 
-void cria(const QString &caminho)
+void criaVazio(const QString &caminho)
 {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
@@ -27,11 +27,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QDir d(dir.path());
         for (const char *n : {"b.ini", "A.INI", "c.Ini", "nota.txt", "ini", "zz.ini.bak"})
-            cria(d.filePath(QString::fromLatin1(n)));
+            criaVazio(d.filePath(QString::fromLatin1(n)));
         d.mkdir(QStringLiteral("sub"));
         d.mkdir(QStringLiteral("Outra"));
         d.mkdir(QStringLiteral("pasta.ini"));
-        cria(d.filePath(QStringLiteral("sub/D.ini")));
+        criaVazio(d.filePath(QStringLiteral("sub/D.ini")));
     }
     QTemporaryDir dir;
 };
@@ -62,7 +62,7 @@ TEST_F(ListasTest, FileListSelectsAndGivesThePath)
     EXPECT_FALSE(lista.seleciona(QStringLiteral("nota.txt")));
 
     // A new file shows after a refresh; the selection stays.
-    cria(QDir(dir.path()).filePath(QStringLiteral("0.ini")));
+    criaVazio(QDir(dir.path()).filePath(QStringLiteral("0.ini")));
     lista.atualiza();
     EXPECT_EQ(lista.arquivos(), (QStringList{"0.ini", "A.INI", "b.ini", "c.Ini"}));
     EXPECT_EQ(lista.arquivo(), QStringLiteral("b.ini"));

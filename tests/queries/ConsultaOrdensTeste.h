@@ -206,3 +206,10 @@ protected:
 };
 
 }   // namespace zq::test
+
+// Rows of the result grids as linhasDe reads them that several queries show alike: the blank row
+// between groups; the group rows of the depositor 00012 and of the carriers 00200 and 00300.
+inline const QString BR = QStringLiteral("BR");
+inline const QString G12 = QStringLiteral("G1||D*|00012*|DEPOSITANTE DOZE*");
+inline const QString T2 = QStringLiteral("G2||T*|00200*|TRANSPORTADORA A*");
+inline const QString T3 = QStringLiteral("G2||T*|00300*|TRANSPORTADORA B*");

@@ -4,6 +4,7 @@
 // runs on the demo database.
 
 #include "ConsultaOrdensTeste.h"
+#include "ImpressaoTexto.h"
 #include "RelatorioConsultaTeste.h"
 #include "ScriptedPrintDialog.h"
 
@@ -18,8 +19,6 @@
 
 using namespace zq;
 using atendimento::Estado;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -74,7 +73,6 @@ protected:
 
 const QString D12 = QStringLiteral("DP||00012*|DEPOSITANTE DOZE*");
 const QString D13 = QStringLiteral("DP||00013*|DEPOSITANTE TREZE*");
-const QString BR = QStringLiteral("BR");
 QString produto(const char *mes, const char *item, const char *quantidade)
 {
     return QStringLiteral("PR|%1*|%2|ITEM DE TESTE %2|UN|%3").arg(QLatin1String(mes), QLatin1String(item), QLatin1String(quantidade));
@@ -83,7 +81,7 @@ QString grupo(const char *mes, const char *item)
 {
     return QStringLiteral("GP|%1*|%2*|ITEM DE TESTE %2*|UN*").arg(QLatin1String(mes), QLatin1String(item));
 }
-QString total(const char *quantidade) { return QStringLiteral("TT|||||Total*|%1*").arg(QLatin1String(quantidade)); }
+QString linhaTotal(const char *quantidade) { return QStringLiteral("TT|||||Total*|%1*").arg(QLatin1String(quantidade)); }
 
 }   // namespace
 
@@ -112,11 +110,11 @@ TEST_F(Faturados, SummedPerMonthAndProductOrPerOrderWithTotals)
               QStringList({"|||Depositante", "|Período|Produto||U/M", "|||Cliente|Ordem de Exp.|Número NF|Quantidade"}));
     EXPECT_EQ(linhasGrade(),
               QStringList({D12, grupo("01/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001200101|0000000101|2",
-                           "OE||00101|CLIENTE CENTO E UM|0001200102|0000000102|4", total("6"),
-                           grupo("", "ITEM2"), "OE||00100|CLIENTE CEM|0001200101|0000000101|1", total("1"),
-                           grupo("02/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001200103|0000000103|4", total("4"),
-                           grupo("", "ITEM2"), "OE||00102||0001200104|0000000104|5", total("5"),
-                           BR, D13, grupo("01/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001300105|0000000105|1", total("1")}));
+                           "OE||00101|CLIENTE CENTO E UM|0001200102|0000000102|4", linhaTotal("6"),
+                           grupo("", "ITEM2"), "OE||00100|CLIENTE CEM|0001200101|0000000101|1", linhaTotal("1"),
+                           grupo("02/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001200103|0000000103|4", linhaTotal("4"),
+                           grupo("", "ITEM2"), "OE||00102||0001200104|0000000104|5", linhaTotal("5"),
+                           BR, D13, grupo("01/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001300105|0000000105|1", linhaTotal("1")}));
     EXPECT_EQ(g.fixedRows(), 3);
     EXPECT_EQ(g.row(), 3);
     EXPECT_EQ(fins, 0);
@@ -132,7 +130,7 @@ TEST_F(Faturados, TheBandASingleRowAndAnEmptyResult)
     clica(ui().cmdConsultar);
     EXPECT_EQ(ui().txtCódigoEmpresaInicial->text(), QStringLiteral("00013"));
     EXPECT_EQ(linhasGrade(), QStringList({D13, grupo("01/2024", "ITEM1"), "OE||00100|CLIENTE CEM|0001300105|0000000105|1",
-                                          total("1")}));
+                                          linhaTotal("1")}));
     // The emission range: only February.
     clica(ui().cmdLimpar);
     EXPECT_FALSE(ui().chkDetalhado->isChecked());

@@ -5,6 +5,7 @@
 
 #include "CapacidadeGrade.h"
 #include "ConsultaOrdensTeste.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 #include "TextoPdf.h"
 #include "JanelaDoMenu.h"
@@ -26,11 +27,9 @@
 using namespace zq;
 using namespace zq::resumoOperacoes;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QDateTime em(int dia, int mes, int ano, int h = 8, int m = 0, int s = 0) { return QDateTime(QDate(ano, mes, dia), QTime(h, m, s)); }
+QDateTime dataHora(int dia, int mes, int ano, int h = 8, int m = 0, int s = 0) { return QDateTime(QDate(ano, mes, dia), QTime(h, m, s)); }
 
 // A value slot of the report: the text right-aligned in 15.
 QString valoresEmSlots(std::initializer_list<const char *> valores)
@@ -59,13 +58,13 @@ protected:
             .depositante(QStringLiteral("00013"), QStringLiteral("DEPOSITANTE TREZE"))
             .transportadora(QStringLiteral("00200"), QStringLiteral("TRANSPORTADORA A"))
             .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTADORA B"));
-        grava("0000000001", "00012", "00200", em(14, 1, 2005, 23, 59, 59), em(12, 3, 2005, 10));
-        grava("0000000002", "00012", "00200", em(15, 1, 2005, 0), em(20, 2, 2005, 10));
-        grava("0000000003", "00012", "00200", em(31, 1, 2005, 23), em(1, 3, 2005, 0));
-        grava("0000000004", "00012", "00200", em(10, 3, 2005, 23, 59, 59));
-        grava("0000000005", "00012", "00200", em(11, 3, 2005, 0));
-        grava("0000000006", "00013", "00300", em(20, 2, 2005), em(5, 3, 2005, 17));
-        grava("0000000007", "00014", "00400", em(1, 2, 2005));
+        grava("0000000001", "00012", "00200", dataHora(14, 1, 2005, 23, 59, 59), dataHora(12, 3, 2005, 10));
+        grava("0000000002", "00012", "00200", dataHora(15, 1, 2005, 0), dataHora(20, 2, 2005, 10));
+        grava("0000000003", "00012", "00200", dataHora(31, 1, 2005, 23), dataHora(1, 3, 2005, 0));
+        grava("0000000004", "00012", "00200", dataHora(10, 3, 2005, 23, 59, 59));
+        grava("0000000005", "00012", "00200", dataHora(11, 3, 2005, 0));
+        grava("0000000006", "00013", "00300", dataHora(20, 2, 2005), dataHora(5, 3, 2005, 17));
+        grava("0000000007", "00014", "00400", dataHora(1, 2, 2005));
         semParceiro(QStringLiteral("D"), QStringLiteral("00014"));
         semParceiro(QStringLiteral("T"), QStringLiteral("00400"));
     }
@@ -232,10 +231,10 @@ TEST_F(Resumo, AveragesOnlyClosedOrdersAndNothingAtAll)
     // 2006: one order of 00015 and six of 00016 in twelve months.
     ordens().depositante(QStringLiteral("00015"), QStringLiteral("UM PEDIDO")).depositante(QStringLiteral("00016"),
                                                                                          QStringLiteral("SEIS PEDIDOS"));
-    grava("0000000101", "00015", "00200", em(5, 4, 2006));
+    grava("0000000101", "00015", "00200", dataHora(5, 4, 2006));
     for (int k = 0; k < 6; ++k)
         grava(QStringLiteral("00000002%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(), "00016", "00200",
-              em(1 + k, 2 * k + 1, 2006));
+              dataHora(1 + k, 2 * k + 1, 2006));
     abre();
     consulta(QStringLiteral("01012006"), QStringLiteral("31122006"));
     EXPECT_EQ(linhasGrade(), QStringList({
@@ -567,8 +566,8 @@ TEST_F(Resumo, OrdersAnotherStationHoldsUncommittedAreNotCountedAndDoNotWait)
         // Station B imports two orders of 00013 in June, in one open transaction as an import does.
         dao::Transaction t(*outra);
         test::ConstrutorOrdens b(*outra, servidor());
-        b.grava(importada("0000000061", "00013", "00300", em(15, 6, 2005)));
-        b.grava(importada("0000000062", "00013", "00300", em(16, 6, 2005)));
+        b.grava(importada("0000000061", "00013", "00300", dataHora(15, 6, 2005)));
+        b.grava(importada("0000000062", "00013", "00300", dataHora(16, 6, 2005)));
         consulta(QStringLiteral("01062005"), QStringLiteral("30062005"));
         EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
         EXPECT_EQ(linhasGrade(), QStringList({"VZ", "SP", "VZ"}));

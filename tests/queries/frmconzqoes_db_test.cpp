@@ -5,6 +5,7 @@
 
 #include "ChamadorTeste.h"
 #include "ConsultaOrdensTeste.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
@@ -21,8 +22,8 @@
 
 using namespace zq;
 using atendimento::Estado;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+using test::aparadas;
+using test::em;
 
 namespace {
 
@@ -360,25 +361,6 @@ TEST_F(SemAtendimento, AnotherStationsUncommittedServiceIsNotSeenAndDoesNotWait)
 // --- the report --------------------------------------------------------------------------------
 
 namespace {
-
-// A line of the report as the recorder keeps it: texts at their columns.
-QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
-
-QStringList aparadas(const QStringList &l)
-{
-    QStringList out;
-    for (const QString &s : l)
-        out << SemBrancosFinais(s);
-    return out;
-}
 
 // The report line of an order: number, emission, invoice, client, its name, city and state, and
 // the number of items ending at column 155.

@@ -6,6 +6,8 @@
 #include "CapacidadeGrade.h"
 #include "ConsultaOrdensTeste.h"
 #include "ChamadorTeste.h"
+#include "DialogosUi.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 #include "TextoPdf.h"
 #include "JanelaDoMenu.h"
@@ -14,7 +16,6 @@
 #include "core/db/Conversoes.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
-#include "core/dialogs/frmTabExpGrid.h"
 #include "shell/mdiMain.h"
 #include "core/forms/JanelaConsulta.h"
 #include "queries/FamiliaAtendimento.h"
@@ -31,12 +32,10 @@ using atendimento::Estado;
 using test::aparadas;
 using test::em;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // A service in shipping's row: unit, number, emission and confirmation dates, the print date.
-QString servico(const char *numero, const char *impressao = "")
+QString servicoExpedicao(const char *numero, const char *impressao = "")
 {
     return QStringLiteral("AT|01*|||%1*|01/03/2024*|01/03/2024*|%2*").arg(QLatin1String(numero), QLatin1String(impressao));
 }
@@ -107,12 +106,8 @@ protected:
     }
 };
 
-const QString G12 = QStringLiteral("G1||D*|00012*|DEPOSITANTE DOZE*");
 const QString G13 = QStringLiteral("G1||D*|00013*|DEPOSITANTE TREZE*");
-const QString T2 = QStringLiteral("G2||T*|00200*|TRANSPORTADORA A*");
-const QString T3 = QStringLiteral("G2||T*|00300*|TRANSPORTADORA B*");
 const QString T4 = QStringLiteral("G2||T*|00400*|*");   // a carrier without its partner row
-const QString BR = QStringLiteral("BR");
 
 struct CasoNivel {
     const char *nome;
@@ -143,28 +138,28 @@ TEST_F(Expedicao, TheFourLevelsAndTwoGroupings)
     const QString g2D13 = QStringLiteral("G2||D*|00013*|DEPOSITANTE TREZE*");
     const std::vector<CasoNivel> casos = {
         {"per order, depositor first", 0, 0, 4,
-         {G12, T2, servico("0000000001"),
+         {G12, T2, servicoExpedicao("0000000001"),
           oe + "0001200101|10/01/2024|0000000101|SAO PAULO|SP|2",
           "OE||C|00101|CLIENTE CENTO E UM|0001200102|11/01/2024|0000000102|SAO PAULO|SP|1",
           oe + "0001200106|15/01/2024|0000000106|SAO PAULO|SP|1",
-          T3, servico("0000000001"),
+          T3, servicoExpedicao("0000000001"),
           oe + "0001200103|12/01/2024|0000000103|SAO PAULO|SP|2",   // ITEMX counts here
-          T4, servico("0000000002", "01/03/2024"),
+          T4, servicoExpedicao("0000000002", "01/03/2024"),
           oe + "0001200107|10/01/2024|0000000107|SAO PAULO|SP|1",
-          BR, G13, T3, servico("0000000005"),
+          BR, G13, T3, servicoExpedicao("0000000005"),
           oe + "0001300110|10/01/2024|0000000110|SAO PAULO|SP|1"}},
         {"per product, carrier first", 1, 1, 4,
-         {g1T2, g2D12, servico("0000000001"),
+         {g1T2, g2D12, servicoExpedicao("0000000001"),
           "PR|||ITEM1|ITEM DE TESTE ITEM1|UN|1.506",   // 2 + 1.500 + 3,6 summed, then rounded
           "PR|||ITEM2|ITEM DE TESTE ITEM2|UN|3",
-          BR, g1T3, g2D12, servico("0000000001"),
+          BR, g1T3, g2D12, servicoExpedicao("0000000001"),
           "PR|||ITEM1|ITEM DE TESTE ITEM1|UN|5",
-          g2D13, servico("0000000005"),
+          g2D13, servicoExpedicao("0000000005"),
           "PR|||ITEM2|ITEM DE TESTE ITEM2|UN|9",
-          BR, g1T4, g2D12, servico("0000000002", "01/03/2024"),
+          BR, g1T4, g2D12, servicoExpedicao("0000000002", "01/03/2024"),
           "PR|||ITEM3|ITEM DE TESTE ITEM3|UN|7"}},
         {"orders with their products, depositor first", 2, 0, 5,
-         {G12, T2, servico("0000000001"),
+         {G12, T2, servicoExpedicao("0000000001"),
           go("00100", "CLIENTE CEM", "0001200101", "10/01/2024", "0000000101"),
           "PR|||ITEM1|ITEM DE TESTE ITEM1||UN|2",
           "PR|||ITEM2|ITEM DE TESTE ITEM2||UN|3",
@@ -172,31 +167,31 @@ TEST_F(Expedicao, TheFourLevelsAndTwoGroupings)
           "PR|||ITEM1|ITEM DE TESTE ITEM1||UN|1.500",
           go("00100", "CLIENTE CEM", "0001200106", "15/01/2024", "0000000106"),
           "PR|||ITEM1|ITEM DE TESTE ITEM1||UN|4",
-          T3, servico("0000000001"),
+          T3, servicoExpedicao("0000000001"),
           go("00100", "CLIENTE CEM", "0001200103", "12/01/2024", "0000000103"),
           "PR|||ITEM1|ITEM DE TESTE ITEM1||UN|5",
-          T4, servico("0000000002", "01/03/2024"),
+          T4, servicoExpedicao("0000000002", "01/03/2024"),
           go("00100", "CLIENTE CEM", "0001200107", "10/01/2024", "0000000107"),
           "PR|||ITEM3|ITEM DE TESTE ITEM3||UN|7",
-          BR, G13, T3, servico("0000000005"),
+          BR, G13, T3, servicoExpedicao("0000000005"),
           go("00100", "CLIENTE CEM", "0001300110", "10/01/2024", "0000000110"),
           "PR|||ITEM2|ITEM DE TESTE ITEM2||UN|9"}},
         {"products with their orders, depositor first", 3, 0, 5,
-         {G12, T2, servico("0000000001"),
+         {G12, T2, servicoExpedicao("0000000001"),
           gp1, oe + "0001200101|0000000101|2", "OE||C|00101|CLIENTE CENTO E UM|0001200102|0000000102|1.500",
           oe + "0001200106|0000000106|4", total("1.506"),
           gp2, oe + "0001200101|0000000101|3", total("3"),
-          T3, servico("0000000001"), gp1, oe + "0001200103|0000000103|5", total("5"),
-          T4, servico("0000000002", "01/03/2024"), gp3, oe + "0001200107|0000000107|7", total("7"),
-          BR, G13, T3, servico("0000000005"), gp2, oe + "0001300110|0000000110|9", total("9")}},
+          T3, servicoExpedicao("0000000001"), gp1, oe + "0001200103|0000000103|5", total("5"),
+          T4, servicoExpedicao("0000000002", "01/03/2024"), gp3, oe + "0001200107|0000000107|7", total("7"),
+          BR, G13, T3, servicoExpedicao("0000000005"), gp2, oe + "0001300110|0000000110|9", total("9")}},
         {"products with their orders, carrier first", 3, 1, 5,
-         {g1T2, g2D12, servico("0000000001"),
+         {g1T2, g2D12, servicoExpedicao("0000000001"),
           gp1, oe + "0001200101|0000000101|2", "OE||C|00101|CLIENTE CENTO E UM|0001200102|0000000102|1.500",
           oe + "0001200106|0000000106|4", total("1.506"),
           gp2, oe + "0001200101|0000000101|3", total("3"),
-          BR, g1T3, g2D12, servico("0000000001"), gp1, oe + "0001200103|0000000103|5", total("5"),
-          g2D13, servico("0000000005"), gp2, oe + "0001300110|0000000110|9", total("9"),
-          BR, g1T4, g2D12, servico("0000000002", "01/03/2024"), gp3, oe + "0001200107|0000000107|7", total("7")}},
+          BR, g1T3, g2D12, servicoExpedicao("0000000001"), gp1, oe + "0001200103|0000000103|5", total("5"),
+          g2D13, servicoExpedicao("0000000005"), gp2, oe + "0001300110|0000000110|9", total("9"),
+          BR, g1T4, g2D12, servicoExpedicao("0000000002", "01/03/2024"), gp3, oe + "0001200107|0000000107|7", total("7")}},
     };
     abre();
     for (const CasoNivel &c : casos) {
@@ -240,15 +235,15 @@ TEST_F(Expedicao, AImprimirDatesAndAnEmptyResult)
     consulta(0, 0);
     QStringList linhas = linhasGrade();
     EXPECT_FALSE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("0000000002")));
-    EXPECT_TRUE(linhas.contains(servico("0000000005")));
+    EXPECT_TRUE(linhas.contains(servicoExpedicao("0000000005")));
     clicaOpcao(ui().chkImpressa);   // unticked with a result shown: consulted again
-    EXPECT_TRUE(linhasGrade().contains(servico("0000000002", "01/03/2024")));
+    EXPECT_TRUE(linhasGrade().contains(servicoExpedicao("0000000002", "01/03/2024")));
 
     // One day in both fields of the order date pair: only that day's order.
     digita(ui().txtInicial, QStringLiteral("15012024"));
     digita(ui().txtFinal, QStringLiteral("15012024"));
     clica(ui().cmdConsultar);
-    EXPECT_EQ(linhasGrade(), QStringList({G12, T2, servico("0000000001"),
+    EXPECT_EQ(linhasGrade(), QStringList({G12, T2, servicoExpedicao("0000000001"),
                                           "OE||C|00100|CLIENTE CEM|0001200106|15/01/2024|0000000106|SAO PAULO|SP|1"}));
 
     // Nothing in the selection: the title rows and "Sem movimento"; nothing to print or export.

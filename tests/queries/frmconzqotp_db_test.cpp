@@ -5,6 +5,7 @@
 
 #include "ChamadorTeste.h"
 #include "ConsultaOrdensTeste.h"
+#include "ImpressaoTexto.h"
 #include "RelatorioConsultaTeste.h"
 #include "ScriptedPrintDialog.h"
 
@@ -22,8 +23,6 @@
 
 using namespace zq;
 using atendimento::Estado;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -76,7 +75,6 @@ const QStringList Item1Dia1 = {"DE||01|01/03/2024|15|3|A01|L1||6", "LO||||||A02|
 const QString Item1Dia2 = QStringLiteral("DE||01|02/03/2024|7|2");   // 2.49 volumes, no origin row
 const QString Item2Dia2 = QStringLiteral("DE||01|02/03/2024|3|1|B01|L9|EXP1|3");
 const QString A1Dia1 = QStringLiteral("DE||01|01/03/2024|1|1");
-const QString BR = QStringLiteral("BR");
 
 }   // namespace
 

@@ -5,12 +5,13 @@
 
 #include "ConsultaOrdensTeste.h"
 #include "ChamadorTeste.h"
+#include "DialogosUi.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/dialogs/frmBuscaCDT.h"
-#include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/JanelaConsulta.h"
 #include "shell/mdiMain.h"
 #include "queries/FamiliaAtendimento.h"
@@ -27,8 +28,6 @@ using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
 using test::em;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -130,9 +129,6 @@ protected:
 using ComAtendimento = OrdensAtendidasTeste<frmConZQOea>;
 using Expedidas = OrdensAtendidasTeste<frmConZQOeb>;
 
-const QString G12 = QStringLiteral("G1||D*|00012*|DEPOSITANTE DOZE*");
-const QString T2 = QStringLiteral("G2||T*|00200*|TRANSPORTADORA A*");
-const QString T3 = QStringLiteral("G2||T*|00300*|TRANSPORTADORA B*");
 
 // A service row: unit, number, then the confirmation, print and closing dates when stamped.
 QString servico(int numero, int datas)

@@ -7,6 +7,8 @@
 
 #include "shell/ArquivoConexao.h"
 
+#include "zq_version.h"
+
 #include <QDir>
 #include <QStringList>
 
@@ -51,3 +53,6 @@ inline void escreveConexao(const TestDatabase &tdb, const QString &pasta, const 
 }
 
 }   // namespace zq::test
+
+// The product's name as the start and the login show it.
+inline const QString Produto = QString::fromUtf8(ZQ_PRODUCT_NAME);

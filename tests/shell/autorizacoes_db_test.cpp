@@ -2,6 +2,7 @@
 // with a second connection as another station.
 
 #include "AcessoTeste.h"
+#include "ControlesJanela.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "JanelaSobTeste.h"
@@ -29,19 +30,12 @@
 #include <QTest>
 
 using namespace zq;
+using test::de;
 using namespace zq::autorizacao;
 using zq::test::digita;
 using zq::test::foca;
 
 namespace {
-
-template <class T>
-T *de(QWidget *j, const char *nome)
-{
-    T *w = j->findChild<T *>(QString::fromUtf8(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
 
 // The windows' controls, found by their names.
 struct TelaPer {
@@ -512,8 +506,8 @@ TEST_F(AcessosTest, CompanyCodeCutAndBlankFilledToTwo)
     } casos[] = {
         {"1", "1 ", "UM", {}},
         {"123", "12", "DOZE", {}},
-        {"9", "9 ", "", TextoEmpresaNaoCadastrada},
-        {" ", " ", "", TextoEmpresaInvalida},
+        {"9", "9 ", "", autorizacao::TextoEmpresaNaoCadastrada},
+        {" ", " ", "", autorizacao::TextoEmpresaInvalida},
     };
     for (const auto &c : casos) {
         msgs.clear();
@@ -583,7 +577,7 @@ TEST_F(AcessosTest, CompanyAccessListedOncePerCompanyRestampedDeletedAndInserted
     EXPECT_EQ(coluna(g, 0), QStringList{"01"});
     EXPECT_TRUE(focoEm(ui.txtCódigoEmpresa));
     tecla(ui.txtCódigoEmpresa, QStringLiteral("2"));   // "2 ": no such company
-    EXPECT_EQ(msgs.texts(), QStringList{TextoEmpresaNaoCadastrada});
+    EXPECT_EQ(msgs.texts(), QStringList{autorizacao::TextoEmpresaNaoCadastrada});
     msgs.clear();
     tecla(ui.txtCódigoEmpresa, QStringLiteral("02"));
     EXPECT_EQ(manutencao(emp), QStringLiteral("I--"));

@@ -1,10 +1,10 @@
 #include "AcessoTeste.h"
+#include "DialogosUi.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "SessaoTeste.h"
 
-#include "core/dialogs/frmTabExpGrid.h"
 #include "core/grid/Grade.h"
 #include "platform/Estacao.h"
 #include "shell/FabricaJanelas.h"

@@ -1,5 +1,6 @@
 #include "AcessoTeste.h"
 #include "Digitacao.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "SessaoTeste.h"
@@ -16,7 +17,6 @@
 
 using namespace zq;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using test::digita;
 using test::foca;
 

@@ -28,8 +28,6 @@ QString linhaComando(const QString &arquivo, const QString &empresa, const QStri
            + modulo.leftJustified(8, QLatin1Char(' ')) + usuario.leftJustified(15, QLatin1Char(' '));
 }
 
-const QString Produto = QString::fromUtf8(ZQ_PRODUCT_NAME);
-
 class InicioTest : public test::DbTest
 {
 protected:

@@ -44,8 +44,6 @@ using zq::test::foca;
 
 namespace {
 
-const QString Produto = QString::fromUtf8(ZQ_PRODUCT_NAME);
-
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 
 class LoginTest : public test::DbTest

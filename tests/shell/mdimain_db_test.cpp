@@ -1,3 +1,5 @@
+#include "DialogosUi.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "ScriptedStarter.h"
 #include "SessaoTeste.h"
@@ -5,7 +7,6 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/Janela.h"
 #include "core/forms/Menu.h"
-#include "core/dialogs/TelaOptImp.h"
 #include "platform/Estacao.h"
 #include "shell/FabricaJanelas.h"
 #include "shell/RetornoModulo.h"
@@ -27,8 +28,6 @@
 #include <clocale>
 
 using namespace zq;
-
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

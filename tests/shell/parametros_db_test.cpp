@@ -1,5 +1,6 @@
 // The print-folder and screen parameter windows, typed and clicked.
 
+#include "ControlesJanela.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
@@ -24,16 +25,9 @@
 #include <QTest>
 
 using namespace zq;
+using test::de;
 
 namespace {
-
-template <class T>
-T *de(QWidget *j, const char *nome)
-{
-    T *w = j->findChild<T *>(QString::fromUtf8(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-}
 
 // The controls of the two windows, found by their names.
 struct ControlesImp {

@@ -19,7 +19,7 @@ using zq::test::foca;
 namespace {
 
 template <class T>
-T *de(QWidget *j, const char *nome)
+T *controleDe(QWidget *j, const char *nome)
 {
     T *w = j ? j->findChild<T *>(QString::fromUtf8(nome)) : nullptr;
     EXPECT_NE(w, nullptr) << nome;
@@ -62,7 +62,7 @@ TEST_F(TeclasAcesso, AltVInTheServiceWindowVerifiesTheStockAndTheUserStaysLogged
     QWidget *sep = abre("mnuMovZQSep");
     ASSERT_NE(sep, nullptr);
     mostraServico(sep);
-    auto *verificar = de<QPushButton>(sep, "cmdVerificar");
+    auto *verificar = controleDe<QPushButton>(sep, "cmdVerificar");
     ASSERT_EQ(verificar->text(), QStringLiteral("&Verificar Estoque"));
 
     alt(Qt::Key_V);
@@ -78,16 +78,16 @@ TEST_F(TeclasAcesso, AltCConfirmsInTheStockEntryWindowInsteadOfOpeningTheQueries
     mostra();
     QWidget *trn = abre("mnuMovZQTrn");
     ASSERT_NE(trn, nullptr);
-    auto *confirmaBotao = de<QPushButton>(trn, "cmdIncluir");
+    auto *confirmaBotao = controleDe<QPushButton>(trn, "cmdIncluir");
     ASSERT_EQ(confirmaBotao->text(), QStringLiteral("&Confirma"));
-    confirma(de<QLineEdit>(trn, "txtCodigoItem"), QStringLiteral("AD-ARROZ5KG"));
-    confirma(de<QLineEdit>(trn, "txtDocumento"), QStringLiteral("SAI"));
-    confirma(de<QLineEdit>(trn, "txtNúmero"), QStringLiteral("1"));
-    confirma(de<QLineEdit>(trn, "txtLocalização"), QStringLiteral("A-01-01"));
-    confirma(de<QLineEdit>(trn, "txtLote"), QStringLiteral("L2024-0117"));
-    confirma(de<QLineEdit>(trn, "txtQuantidade"), QStringLiteral("12"));
-    confirma(de<QLineEdit>(trn, "txtAplicacao"), QStringLiteral("SAI-EXPEDICAO"));
-    auto *observacao = de<QLineEdit>(trn, "txtDescrição");
+    confirma(controleDe<QLineEdit>(trn, "txtCodigoItem"), QStringLiteral("AD-ARROZ5KG"));
+    confirma(controleDe<QLineEdit>(trn, "txtDocumento"), QStringLiteral("SAI"));
+    confirma(controleDe<QLineEdit>(trn, "txtNúmero"), QStringLiteral("1"));
+    confirma(controleDe<QLineEdit>(trn, "txtLocalização"), QStringLiteral("A-01-01"));
+    confirma(controleDe<QLineEdit>(trn, "txtLote"), QStringLiteral("L2024-0117"));
+    confirma(controleDe<QLineEdit>(trn, "txtQuantidade"), QStringLiteral("12"));
+    confirma(controleDe<QLineEdit>(trn, "txtAplicacao"), QStringLiteral("SAI-EXPEDICAO"));
+    auto *observacao = controleDe<QLineEdit>(trn, "txtDescrição");
     ASSERT_TRUE(focoEm(observacao));
     QTest::keyClicks(observacao, QStringLiteral("AMOSTRA"));
     ASSERT_TRUE(confirmaBotao->isEnabled());
@@ -103,19 +103,19 @@ TEST_F(TeclasAcesso, AltCCopiesTheGrantsAndTheCopyWindowOpensOnTheFirstUser)
     mostra();
     QWidget *per = abre("mnuTabZQPer");
     ASSERT_NE(per, nullptr);
-    confirma(de<QLineEdit>(per, "txtMatricula"), QStringLiteral("RESTRITO"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return de<QPushButton>(per, "cmdCopia")->isEnabled(); }));
-    foca(de<QLineEdit>(per, "txtMatricula"));
+    confirma(controleDe<QLineEdit>(per, "txtMatricula"), QStringLiteral("RESTRITO"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controleDe<QPushButton>(per, "cmdCopia")->isEnabled(); }));
+    foca(controleDe<QLineEdit>(per, "txtMatricula"));
 
     alt(Qt::Key_C);
     ASSERT_TRUE(QTest::qWaitFor([&] { return aberta("frmTabZQPerCop") != nullptr; }));
     QWidget *cop = aberta("frmTabZQPerCop");
-    EXPECT_TRUE(focoEm(de<QLineEdit>(cop, "txtMatriculaInicial")));
+    EXPECT_TRUE(focoEm(controleDe<QLineEdit>(cop, "txtMatriculaInicial")));
     continuaLogado();
 
     // What the user types now goes into the first user of the range.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ALVO"));
-    EXPECT_EQ(de<QLineEdit>(cop, "txtMatriculaInicial")->text().trimmed(), QStringLiteral("ALVO"));
+    EXPECT_EQ(controleDe<QLineEdit>(cop, "txtMatriculaInicial")->text().trimmed(), QStringLiteral("ALVO"));
 }
 
 TEST_F(TeclasAcesso, ALabelsKeyFocusesItsFieldADisabledButtonSwallowsItsKeyOthersOpenTheMenu)
@@ -123,8 +123,8 @@ TEST_F(TeclasAcesso, ALabelsKeyFocusesItsFieldADisabledButtonSwallowsItsKeyOther
     mostra();
     QWidget *emp = abre("mnuTabZQPerEmp");
     ASSERT_NE(emp, nullptr);
-    auto *matricula = de<QLineEdit>(emp, "txtMatricula");
-    auto *empresa = de<QLineEdit>(emp, "txtCódigoEmpresa");
+    auto *matricula = controleDe<QLineEdit>(emp, "txtMatricula");
+    auto *empresa = controleDe<QLineEdit>(emp, "txtCódigoEmpresa");
     ASSERT_TRUE(focoEm(matricula));
 
     // "Em&presa": its field takes the focus.
@@ -134,7 +134,7 @@ TEST_F(TeclasAcesso, ALabelsKeyFocusesItsFieldADisabledButtonSwallowsItsKeyOther
 
     // "&Alterar" is disabled until a grant is shown: Alt+A neither changes anything nor starts
     // the menu's "C&alculadora".
-    ASSERT_FALSE(de<QPushButton>(emp, "cmdAlterar")->isEnabled());
+    ASSERT_FALSE(controleDe<QPushButton>(emp, "cmdAlterar")->isEnabled());
     alt(Qt::Key_A);
     EXPECT_TRUE(programas.started.isEmpty());
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -153,8 +153,8 @@ TEST_F(TeclasAcesso, TheCompanyAccessWindowShowsItsOwnMessages)
     mostra();
     QWidget *emp = abre("mnuTabZQPerEmp");
     ASSERT_NE(emp, nullptr);
-    confirma(de<QLineEdit>(emp, "txtMatricula"), QStringLiteral("DEMO"));
-    auto *empresa = de<QLineEdit>(emp, "txtCódigoEmpresa");
+    confirma(controleDe<QLineEdit>(emp, "txtMatricula"), QStringLiteral("DEMO"));
+    auto *empresa = controleDe<QLineEdit>(emp, "txtCódigoEmpresa");
     ASSERT_TRUE(focoEm(empresa));
     const struct {
         const char *digitado;

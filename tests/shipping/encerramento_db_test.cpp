@@ -6,6 +6,7 @@
 
 #include "Expedicao.h"
 #include "Estoque.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 #include "tests/shell/AcessoTeste.h"
@@ -32,10 +33,6 @@ using atendimento::ChaveAtendimento;
 
 const QString Unid = QStringLiteral("01");
 const QString Dep = QStringLiteral("00001");
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");
-const QString OE4 = QStringLiteral("0000000004");
 const QString OE5 = QStringLiteral("0000000005");
 const QString OE6 = QStringLiteral("0000000006");
 

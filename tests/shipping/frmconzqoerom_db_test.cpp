@@ -9,13 +9,14 @@
 
 #include "CapacidadeGrade.h"
 #include "ChamadorTeste.h"
+#include "DialogosUi.h"
 #include "Expedicao.h"
+#include "ImpressaoTexto.h"
 #include "JanelaSobTeste.h"
 #include "ScriptedPrintDialog.h"
 
 #include "core/db/Comando.h"
 #include "core/dialogs/frmGridAll.h"
-#include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/FaixaSelecao.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/Depositantes.h"
@@ -25,8 +26,6 @@
 
 using namespace zq;
 using namespace zq::consultaRomaneio;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ChamadorTeste.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedStarter.h"
 
 #include "core/db/Comando.h"
@@ -23,9 +24,8 @@
 namespace zq {
 namespace {
 
-const QString OE1 = QStringLiteral("0000099001");   // carrier 00200: volumes A 12, A 12, A 1
-const QString OE2 = QStringLiteral("0000099002");   // carrier 00300: volume B 5 (B has no VNDADFIT row)
-const QString OE3 = QStringLiteral("0000099003");   // service 2, no volumes
+// OE99001: carrier 00200, volumes A 12, A 12, A 1; OE99002: carrier 00300, volume B 5 (B has no VNDADFIT
+// row); OE99003: service 2, no volumes.
 
 // The test's template: two fields on the first line, a quoted field with a comma and an accent,
 // a name cut to 26, and two placeholders on one line (only the first of the list is replaced).
@@ -46,10 +46,10 @@ QByteArray etiqueta(const QString &nf, const QString &volumes, const QString &tr
 QByteArray etiquetasServico()
 {
     const QString ean = QStringLiteral("EAN-A").leftJustified(16);
-    return etiqueta(OE1, QStringLiteral("1/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
-           + etiqueta(OE1, QStringLiteral("2/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
-           + etiqueta(OE1, QStringLiteral("3/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
-           + etiqueta(OE2, QStringLiteral("1/1"), QStringLiteral("TRANSPORTES RAPIDOS"), QString());
+    return etiqueta(OE99001, QStringLiteral("1/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
+           + etiqueta(OE99001, QStringLiteral("2/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
+           + etiqueta(OE99001, QStringLiteral("3/3"), QStringLiteral("TRANSPORTADORA TESTE"), ean)
+           + etiqueta(OE99002, QStringLiteral("1/1"), QStringLiteral("TRANSPORTES RAPIDOS"), QString());
 }
 
 class JanelaEtiquetas : public test::JanelaSobTeste<frmConZQOeVol>
@@ -63,15 +63,15 @@ protected:
             .transportadora(QStringLiteral("00300"), QStringLiteral("TRANSPORTES RAPIDOS"));
         m.item(QStringLiteral("A"), QStringLiteral("A-01"), 12)
             .item(QStringLiteral("B"), QStringLiteral("B-02"), 12)
-            .ordem(OE1, {{"A", "25"}})
-            .ordem(OE2, {{"B", "5"}}, false, QStringLiteral("00300"))
-            .ordem(OE3, {{"A", "2"}})
-            .atendimento(QStringLiteral("1"), {OE1, OE2})
-            .atendimento(QStringLiteral("2"), {OE3}, atendimento::Estado::AConfirmar)
-            .volume(OE1, QStringLiteral("00001"), QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("5.050"))
-            .volume(OE1, QStringLiteral("00002"), QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("5.050"))
-            .volume(OE1, QStringLiteral("00003"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5.050"))
-            .volume(OE2, QStringLiteral("00001"), QStringLiteral("B"), QStringLiteral("5"), QStringLiteral("2.000"));
+            .ordem(OE99001, {{"A", "25"}})
+            .ordem(OE99002, {{"B", "5"}}, false, QStringLiteral("00300"))
+            .ordem(OE99003, {{"A", "2"}})
+            .atendimento(QStringLiteral("1"), {OE99001, OE99002})
+            .atendimento(QStringLiteral("2"), {OE99003}, atendimento::Estado::AConfirmar)
+            .volume(OE99001, QStringLiteral("00001"), QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("5.050"))
+            .volume(OE99001, QStringLiteral("00002"), QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("5.050"))
+            .volume(OE99001, QStringLiteral("00003"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5.050"))
+            .volume(OE99002, QStringLiteral("00001"), QStringLiteral("B"), QStringLiteral("5"), QStringLiteral("2.000"));
         const QString k = tdb->serverKind();
         banco().execute(Comando::alteracao(QStringLiteral("VNDADFIT"))
                             .valor(QStringLiteral("ADFIT_COD_EXTERNO"), Texto(QStringLiteral("EAN-A"), 16))
@@ -195,11 +195,11 @@ TEST_F(JanelaEtiquetas, ListGroupsVolumesByCarrierAndOrderWithBoldCells)
     EXPECT_EQ(linha(g, 1), (QStringList{"", "", "", "Cliente", "Ordem de Exp.", "Número NF", "", ""}));
     EXPECT_EQ(linha(g, 2), (QStringList{"", "", "Produto", "", "U/M", "Peso Bruto Unit.", "Quantidade", "Peso Bruto"}));
     const QStringList transp1{"01", "T", "00200", "TRANSPORTADORA TESTE", "", "", "", ""};
-    const QStringList ordem1{"", "C", "00100", "CLIENTE COM NOME MUITO COMPRIDO LTDA", OE1, OE1, "", ""};
+    const QStringList ordem1{"", "C", "00100", "CLIENTE COM NOME MUITO COMPRIDO LTDA", OE99001, OE99001, "", ""};
     const QStringList volA12{"", "", "A", "ITEM DE TESTE A", "UN", "5,050", "12,000", "60,600"};
     const QStringList volA1{"", "", "A", "ITEM DE TESTE A", "UN", "5,050", "1,000", "5,050"};
     const QStringList transp2{"01", "T", "00300", "TRANSPORTES RAPIDOS", "", "", "", ""};
-    const QStringList ordem2{"", "C", "00100", "CLIENTE COM NOME MUITO COMPRIDO LTDA", OE2, OE2, "", ""};
+    const QStringList ordem2{"", "C", "00100", "CLIENTE COM NOME MUITO COMPRIDO LTDA", OE99002, OE99002, "", ""};
     const QStringList volB{"", "", "B", "ITEM DE TESTE B", "UN", "2,000", "5,000", "10,000"};
     const QList<QStringList> esperadas{transp1, ordem1, volA12, volA12, volA1, transp2, ordem2, volB};
     ASSERT_EQ(g.rows(), 3 + esperadas.size());

@@ -7,6 +7,7 @@
 #include "Atendimentos.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
+#include "NumerosExpedicao.h"
 
 #include "core/db/Comando.h"
 #include "shipping/EncerramentoAtendimento.h"
@@ -16,8 +17,7 @@
 namespace zq {
 namespace {
 
-const QString OE1 = QStringLiteral("0000099001");   // A 10, B 1: on a manifest
-const QString OE2 = QStringLiteral("0000099002");   // A 1, B 1, C 1: on none
+// OE99001: A 10, B 1, on a manifest; OE99002: A 1, B 1, C 1, on none.
 
 class JanelaEncerramentoTest : public test::JanelaSobTeste<frmMovZQBxa>
 {
@@ -31,14 +31,14 @@ protected:
             .item(QStringLiteral("A"), QStringLiteral("EXP-01"), 12)
             .item(QStringLiteral("B"), QStringLiteral("EXP-01"), 12)
             .item(QStringLiteral("C"), QStringLiteral("EXP-01"), 12)
-            .ordem(OE1, {{"A", "10"}, {"B", "1"}})
-            .ordem(OE2, {{"A", "1"}, {"B", "1"}, {"C", "1"}})
-            .atendimento(QStringLiteral("1"), {OE1, OE2}, atendimento::Estado::AImprimir)
-            .romaneio(QStringLiteral("0000000001"), {OE1});
+            .ordem(OE99001, {{"A", "10"}, {"B", "1"}})
+            .ordem(OE99002, {{"A", "1"}, {"B", "1"}, {"C", "1"}})
+            .atendimento(QStringLiteral("1"), {OE99001, OE99002}, atendimento::Estado::AImprimir)
+            .romaneio(QStringLiteral("0000000001"), {OE99001});
         // A service not confirmed yet.
         test::MontaAtendimento(banco(), k, QStringLiteral("2"));
-        cliente(OE1, QStringLiteral("00003"));   // MARIA APARECIDA DOS SANTOS
-        cliente(OE2, QStringLiteral("00001"));   // SUPERMERCADOS BOA COMPRA LTDA
+        cliente(OE99001, QStringLiteral("00003"));   // MARIA APARECIDA DOS SANTOS
+        cliente(OE99002, QStringLiteral("00001"));   // SUPERMERCADOS BOA COMPRA LTDA
         test::MontaEstoque(banco(), k)
             .saldo(QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L1"), QStringLiteral("4.000"), QStringLiteral("20240101"))
             .saldo(QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L2"), QStringLiteral("4.000"), QStringLiteral("20240102"))
@@ -154,8 +154,8 @@ TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
 
     // Only the order on no manifest in the range.
     msgs.clear();
-    test::digita(ui().txtOrdemExpInicial, OE2);
-    test::digita(ui().txtOrdemExpFinal, OE2);
+    test::digita(ui().txtOrdemExpInicial, OE99002);
+    test::digita(ui().txtOrdemExpFinal, OE99002);
     confirma(ui().txtAtendimento, QStringLiteral("1"));
     EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneio});
     test::digita(ui().txtOrdemExpInicial, QString());
@@ -170,10 +170,10 @@ TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
     EXPECT_EQ(foco(), ui().cmdCalcular);
 
     ASSERT_TRUE(grade().isVisible());
-    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
-    const QStringList l1 = linha(grade(), linhaDa(OE1));
+    EXPECT_EQ(ordens(), (QStringList{OE99001, OE99002}));
+    const QStringList l1 = linha(grade(), linhaDa(OE99001));
     EXPECT_EQ(l1.mid(7, 6), (QStringList{"MARIA APARECIDA DOS SANTOS", "SALVADOR", "BA", "2", "N", "0000000001"}));
-    const QStringList l2 = linha(grade(), linhaDa(OE2));
+    const QStringList l2 = linha(grade(), linhaDa(OE99002));
     EXPECT_EQ(l2.mid(7, 6), (QStringList{"SUPERMERCADOS BOA COMPRA LTDA", "RIO DE JANEIRO", "RJ", "3", "N", ""}));
     EXPECT_GT(grade().colWidth(12), 0);
     EXPECT_EQ(grade().colWidth(13), 0);
@@ -181,13 +181,13 @@ TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
     // Title clicks: "Cliente" first sorts descending, the next click reverses, whichever column;
     // "Nº de Itens" then sorts ascending by the count.
     clicaTitulo(grade(), 7);
-    EXPECT_EQ(ordens(), (QStringList{OE2, OE1}));
+    EXPECT_EQ(ordens(), (QStringList{OE99002, OE99001}));
     clicaTitulo(grade(), 7);
-    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
+    EXPECT_EQ(ordens(), (QStringList{OE99001, OE99002}));
     clicaTitulo(grade(), 10);
-    EXPECT_EQ(ordens(), (QStringList{OE1, OE2}));
+    EXPECT_EQ(ordens(), (QStringList{OE99001, OE99002}));
     clicaTitulo(grade(), 10);
-    EXPECT_EQ(ordens(), (QStringList{OE2, OE1}));
+    EXPECT_EQ(ordens(), (QStringList{OE99002, OE99001}));
 
     // A double click on the titles warns; on an order it opens its notes (nothing else moves).
     msgs.clear();
@@ -195,7 +195,7 @@ TEST_F(JanelaEncerramentoTest, ChecksTheBandByModeAndFillsTheGrid)
     EXPECT_EQ(msgs.texts(), QStringList{TextoSemOrdensExpedicao});
     ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtUnidade; }));
     msgs.clear();
-    duploClique(linhaDa(OE1));
+    duploClique(linhaDa(OE99001));
     EXPECT_EQ(msgs.texts(), QStringList());
     EXPECT_EQ(fins, 0);
 }
@@ -228,12 +228,12 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     EXPECT_EQ(diario(), (QStringList{"0000099001 A L1 -4.000", "0000099001 A L2 -4.000", "0000099001 A L3 -2.000",
                                      "0000099001 B  -1.000"}));
     EXPECT_EQ(test::saldo(banco(), QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L3")), QStringLiteral("3.000"));
-    EXPECT_EQ(linha(grade(), linhaDa(OE1)).at(11), QStringLiteral("S"));
+    EXPECT_EQ(linha(grade(), linhaDa(OE99001)).at(11), QStringLiteral("S"));
     EXPECT_FALSE(ui().cmdCalcular->isEnabled());
     EXPECT_NE(ui().lblComentário->text(), encerramento::TextoEncerrando);
 
     // The other order goes on a manifest: the last closing closes the service.
-    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE2});
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
     ui().txtAtendimento->setFocus();
     msgs.clear();
     confirma(ui().txtAtendimento, QStringLiteral("1"));
@@ -241,7 +241,7 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     clica(ui().cmdCalcular);
     EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
     EXPECT_TRUE(ui().lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: ")));
-    EXPECT_EQ(linha(grade(), linhaDa(OE2)).at(11), QStringLiteral("S"));
+    EXPECT_EQ(linha(grade(), linhaDa(OE99002)).at(11), QStringLiteral("S"));
     EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
                   .value(0).toLongLong(),
               1);

@@ -4,6 +4,7 @@
 
 #include "Digitacao.h"
 #include "Expedicao.h"
+#include "NumerosExpedicao.h"
 #include "ObservacoesTeste.h"
 #include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
@@ -27,11 +28,7 @@
 namespace zq {
 namespace {
 
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");   // closed
-const QString OE4 = QStringLiteral("0000000004");
-const QString OE9 = QStringLiteral("0000000009");   // in another service
+// OE3 is closed, OE9 in another service.
 
 using test::Letras;
 

@@ -5,6 +5,7 @@
 #include "Digitacao.h"
 #include "Expedicao.h"
 #include "JanelaSobTeste.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
 
 #include "core/db/Comando.h"
@@ -25,9 +26,7 @@
 namespace zq {
 namespace {
 
-const QString OE1 = QStringLiteral("0000099001");   // A 25, B 5
-const QString OE2 = QStringLiteral("0000099002");   // A 24
-const QString OE3 = QStringLiteral("0000099003");   // closed
+// OE99001: A 25, B 5; OE99002: A 24; OE99003: closed.
 
 class JanelaVolumesTest : public test::JanelaSobTeste<frmMovZQOeVol>
 {
@@ -37,10 +36,10 @@ protected:
         test::MontaExpedicao(banco(), tdb->serverKind())
             .item(QStringLiteral("A"), QStringLiteral("A-01"), 12)
             .item(QStringLiteral("B"), QStringLiteral("B-02"), 12)
-            .ordem(OE1, {{"A", "25"}, {"B", "5"}})
-            .ordem(OE2, {{"A", "24"}})
-            .ordem(OE3, {{"A", "3"}}, true)
-            .atendimento(QStringLiteral("1"), {OE1, OE2, OE3});
+            .ordem(OE99001, {{"A", "25"}, {"B", "5"}})
+            .ordem(OE99002, {{"A", "24"}})
+            .ordem(OE99003, {{"A", "3"}}, true)
+            .atendimento(QStringLiteral("1"), {OE99001, OE99002, OE99003});
     }
     void abre()
     {
@@ -106,19 +105,17 @@ protected:
     }
 };
 
-const QStringList SerieExemplo = {"00001 A 12.000", "00002 A 12.000", "00003 A 1.000", "00004 B 5.000"};
-
 TEST_F(JanelaVolumesTest, GeneratesTheExampleOrderAndRegeneratesOnYes)
 {
     abre();
     EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("Gera volumes da Ordem de Expedição - DEMO (ARMAZENS) - ")));
     EXPECT_FALSE(ui().cmdCalcular->isEnabled());
-    seleciona(OE1, OE1);
+    seleciona(OE99001, OE99001);
     EXPECT_EQ(ui().lblNomeEmpresa->text(), QStringLiteral("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA"));
     EXPECT_EQ(foco(), ui().cmdCalcular);
     EXPECT_TRUE(msgs.texts().isEmpty());
     gera();
-    EXPECT_EQ(volumes(OE1), SerieExemplo);
+    EXPECT_EQ(volumes(OE99001), SerieExemplo);
     EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT MIN(MATR_EMISSAO_VOL), MAX(MATR_EMISSAO_VOL) FROM ORDEMEXPVOL")).text(0),
               QStringLiteral("DEMO           "));
     EXPECT_TRUE(msgs.texts().isEmpty());
@@ -127,9 +124,9 @@ TEST_F(JanelaVolumesTest, GeneratesTheExampleOrderAndRegeneratesOnYes)
     EXPECT_TRUE(ui().lblComentário->text().isEmpty());
     // The list: the order on its first row, the weight of the volume, the hidden order column.
     ASSERT_EQ(lista().rows(), 5);
-    EXPECT_EQ(lista().textMatrix(1, 0), OE1);
+    EXPECT_EQ(lista().textMatrix(1, 0), OE99001);
     EXPECT_EQ(lista().textMatrix(2, 0), QString());
-    EXPECT_EQ(lista().textMatrix(2, 11), OE1);
+    EXPECT_EQ(lista().textMatrix(2, 11), OE99001);
     EXPECT_EQ(lista().textMatrix(1, 6), QStringLiteral("12,000"));
     EXPECT_EQ(lista().textMatrix(1, 7), QStringLiteral("60,600"));
     EXPECT_EQ(lista().textMatrix(1, 9), QStringLiteral("DEMO"));
@@ -142,12 +139,12 @@ TEST_F(JanelaVolumesTest, GeneratesTheExampleOrderAndRegeneratesOnYes)
     gera({Resposta::Nao});
     EXPECT_EQ(msgs.lastText(), TextoRegerarVolumes);
     EXPECT_EQ(msgs.shown.last().tipo, TipoCaixa::Pergunta);
-    EXPECT_EQ(volumes(OE1)[1], QStringLiteral("00002 A 11.000"));
+    EXPECT_EQ(volumes(OE99001)[1], QStringLiteral("00002 A 11.000"));
     EXPECT_EQ(foco(), ui().txtOrdemExpInicial);
     test::foca(ui().txtOrdemExpFinal);
     enter();
     gera({Resposta::Sim});
-    EXPECT_EQ(volumes(OE1), SerieExemplo);
+    EXPECT_EQ(volumes(OE99001), SerieExemplo);
 }
 
 TEST_F(JanelaVolumesTest, RangeChecksRefuseWithTheirMessages)
@@ -194,7 +191,7 @@ TEST_F(JanelaVolumesTest, RangeChecksRefuseWithTheirMessages)
 TEST_F(JanelaVolumesTest, DoubleClicksOnTitleAndSeparatorOpenNothing)
 {
     abre();
-    seleciona(OE1, OE2);
+    seleciona(OE99001, OE99002);
     gera();
     // Order 1's four volumes, a blank row, order 2's two volumes.
     ASSERT_EQ(lista().rows(), 8);
@@ -213,10 +210,10 @@ TEST_F(JanelaVolumesTest, DoubleClicksOnTitleAndSeparatorOpenNothing)
 TEST_F(JanelaVolumesTest, DetailRefusesAnExcessAndReportsTheShortfallOnReturn)
 {
     abre();
-    seleciona(OE1, OE2);
+    seleciona(OE99001, OE99002);
     gera();
     // The example order: 12 + 12 + 1 against 25.
-    frmMovZQOeVolDet *d = abreVolume(OE1, QStringLiteral("00002"));
+    frmMovZQOeVolDet *d = abreVolume(OE99001, QStringLiteral("00002"));
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(janela->isEnabled());
     EXPECT_EQ(d->ui.txtProduto->text().trimmed(), QStringLiteral("A"));
@@ -231,7 +228,7 @@ TEST_F(JanelaVolumesTest, DetailRefusesAnExcessAndReportsTheShortfallOnReturn)
     EXPECT_EQ(foco(), d->ui.txtQuantidade);
     // "&Alterar" replays the check: the row keeps 12.
     clica(d->ui.cmdAlterar);
-    EXPECT_EQ(volumes(OE1)[1], QStringLiteral("00002 A 12.000"));
+    EXPECT_EQ(volumes(OE99001)[1], QStringLiteral("00002 A 12.000"));
     // Letters, zero and a negative quantity.
     for (const char *t : {"abc", "0", "-1"}) {
         msgs.clear();
@@ -248,7 +245,7 @@ TEST_F(JanelaVolumesTest, DetailRefusesAnExcessAndReportsTheShortfallOnReturn)
     EXPECT_TRUE(janela->isEnabled());
 
     // Order 2: 12 + 12 against 24.
-    d = abreVolume(OE2, QStringLiteral("00002"));
+    d = abreVolume(OE99002, QStringLiteral("00002"));
     ASSERT_NE(d, nullptr);
     msgs.clear();
     confirma(d->ui.txtQuantidade, QStringLiteral("13"));
@@ -260,7 +257,7 @@ TEST_F(JanelaVolumesTest, DetailRefusesAnExcessAndReportsTheShortfallOnReturn)
     EXPECT_EQ(d->ui.txtQuantidade->text(), QStringLiteral("11,000"));
     EXPECT_EQ(foco(), d->ui.cmdAlterar);
     clica(d->ui.cmdAlterar);
-    EXPECT_EQ(volumes(OE2), (QStringList{"00001 A 12.000", "00002 A 11.000"}));
+    EXPECT_EQ(volumes(OE99002), (QStringList{"00001 A 12.000", "00002 A 11.000"}));
     EXPECT_EQ(foco(), d->ui.cmdFim);
     clica(d->ui.cmdFim);
     ASSERT_TRUE(QTest::qWaitFor([this] { return detalhe() == nullptr; }));
@@ -268,49 +265,49 @@ TEST_F(JanelaVolumesTest, DetailRefusesAnExcessAndReportsTheShortfallOnReturn)
                                                        "na Ordem de Expedição: 24,000, verifique e corrija")});
     // The parent reran its range check: the list shows the change, the generation is enabled.
     EXPECT_TRUE(janela->isEnabled());
-    EXPECT_EQ(lista().textMatrix(linhaDoVolume(OE2, QStringLiteral("00002")), 6), QStringLiteral("11,000"));
+    EXPECT_EQ(lista().textMatrix(linhaDoVolume(OE99002, QStringLiteral("00002")), 6), QStringLiteral("11,000"));
     EXPECT_TRUE(ui().cmdCalcular->isEnabled());
 }
 
 TEST_F(JanelaVolumesTest, DetailDeleteRefusesATiedVolumeAndLeavesAGap)
 {
     abre();
-    seleciona(OE2, OE2);
+    seleciona(OE99002, OE99002);
     gera();
-    test::MontaExpedicao(banco(), tdb->serverKind()).vinculo(OE2, QStringLiteral("00001"));
-    frmMovZQOeVolDet *d = abreVolume(OE2, QStringLiteral("00001"));
+    test::MontaExpedicao(banco(), tdb->serverKind()).vinculo(OE99002, QStringLiteral("00001"));
+    frmMovZQOeVolDet *d = abreVolume(OE99002, QStringLiteral("00001"));
     ASSERT_NE(d, nullptr);
     msgs.clear();
     clica(d->ui.cmdExcluir);
     EXPECT_EQ(msgs.texts(), QStringList{TextoVolumeVinculado});
-    EXPECT_EQ(volumes(OE2).size(), 2);
+    EXPECT_EQ(volumes(OE99002).size(), 2);
     EXPECT_EQ(foco(), d->ui.cmdFim);
     clica(d->ui.cmdFim);
     ASSERT_TRUE(QTest::qWaitFor([this] { return detalhe() == nullptr; }));
 
     banco().execute(QStringLiteral("DELETE FROM ORDEMEXPVOLVV"));
-    d = abreVolume(OE2, QStringLiteral("00001"));
+    d = abreVolume(OE99002, QStringLiteral("00001"));
     ASSERT_NE(d, nullptr);
     msgs.clear();
     clica(d->ui.cmdExcluir);
     EXPECT_TRUE(msgs.texts().isEmpty());
-    EXPECT_EQ(volumes(OE2), QStringList{"00002 A 12.000"});
+    EXPECT_EQ(volumes(OE99002), QStringList{"00002 A 12.000"});
     EXPECT_FALSE(d->ui.cmdAlterar->isEnabled());
     EXPECT_FALSE(d->ui.cmdExcluir->isEnabled());
     clica(d->ui.cmdFim);
     ASSERT_TRUE(QTest::qWaitFor([this] { return detalhe() == nullptr; }));
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Quantidade do Produto em volumes: 12,000 menor a quantidade do Produto "
                                                        "na Ordem de Expedição: 24,000, verifique e corrija")});
-    EXPECT_EQ(linhaDoVolume(OE2, QStringLiteral("00001")), -1);
-    EXPECT_GT(linhaDoVolume(OE2, QStringLiteral("00002")), 0);
+    EXPECT_EQ(linhaDoVolume(OE99002, QStringLiteral("00001")), -1);
+    EXPECT_GT(linhaDoVolume(OE99002, QStringLiteral("00002")), 0);
 }
 
 TEST_F(JanelaVolumesTest, DetailWarnsWhenAnotherStationRegeneratedTheVolume)
 {
     abre();
-    seleciona(OE1, OE1);
+    seleciona(OE99001, OE99001);
     gera();
-    frmMovZQOeVolDet *d = abreVolume(OE1, QStringLiteral("00004"));
+    frmMovZQOeVolDet *d = abreVolume(OE99001, QStringLiteral("00004"));
     ASSERT_NE(d, nullptr);
     // Another station regenerates: number 00004 now holds another item.
     auto outra = tdb->open();
@@ -321,7 +318,7 @@ TEST_F(JanelaVolumesTest, DetailWarnsWhenAnotherStationRegeneratedTheVolume)
     clica(d->ui.cmdAlterar);
     EXPECT_EQ(msgs.texts(), QStringList{TextoVolumeNaoEncontrado});
     EXPECT_EQ(d->ui.txtQuantidadeOld->text(), QStringLiteral("5,000"));
-    EXPECT_EQ(volumes(OE1)[3], QStringLiteral("00004 A 5.000"));
+    EXPECT_EQ(volumes(OE99001)[3], QStringLiteral("00004 A 5.000"));
 }
 
 TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
@@ -347,7 +344,7 @@ TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
     QTest::keyClick(ui().txtOrdemExpInicial, Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !linhas.isEmpty(); }));
     // Not the closed order, nor the demo's order in no service.
-    EXPECT_EQ(linhas, (QStringList{OE1, OE2}));
+    EXPECT_EQ(linhas, (QStringList{OE99001, OE99002}));
 }
 
 TEST_F(JanelaVolumesTest, MenuEntryOpensTheWindowOnTheUnitAndItsAccessKeysWin)

@@ -6,7 +6,9 @@
 #include "CapacidadeGrade.h"
 #include "Atendimentos.h"
 #include "Expedicao.h"
+#include "ImpressaoTexto.h"
 #include "JanelaSobTeste.h"
+#include "NumerosExpedicao.h"
 
 #include "core/db/Comando.h"
 #include "core/grid/GradeCelulas.h"
@@ -19,14 +21,10 @@
 using namespace zq;
 using zq::test::foca;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-const QString OE1 = QStringLiteral("0000000001");   // A 25, B 5, three volumes (A 0.1 of cubage a unit)
-const QString OE2 = QStringLiteral("0000000002");   // A 10, no volumes
-const QString OE3 = QStringLiteral("0000000010");   // A 4, one volume
-const QString R1 = QStringLiteral("0000000001");
+// OE1: A 25, B 5, three volumes (A 0.1 of cubage a unit); OE2: A 10, no volumes.
+const QString OE10 = QStringLiteral("0000000010");   // A 4, one volume
 
 class JanelaRomaneio : public test::JanelaSobTeste<frmMovZQRom>
 {
@@ -40,12 +38,12 @@ protected:
             .item(QStringLiteral("B"), QStringLiteral("B-02"), QStringLiteral("0012"), QStringLiteral("1.000"))
             .ordem(OE1, {{"A", "25"}, {"B", "5"}})
             .ordem(OE2, {{"A", "10"}})
-            .ordem(OE3, {{"A", "4"}})
-            .atendimento(QStringLiteral("1"), {OE1, OE2, OE3}, atendimento::Estado::AImprimir)
+            .ordem(OE10, {{"A", "4"}})
+            .atendimento(QStringLiteral("1"), {OE1, OE2, OE10}, atendimento::Estado::AImprimir)
             .volume(OE1, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("12"), QStringLiteral("2.500"))
             .volume(OE1, QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("13"), QStringLiteral("2.500"))
             .volume(OE1, QStringLiteral("3"), QStringLiteral("B"), QStringLiteral("5"), QStringLiteral("1.000"))
-            .volume(OE3, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("2.500"));
+            .volume(OE10, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("4"), QStringLiteral("2.500"));
         // Item A takes 0.1 of cubage a unit.
         banco().execute(Comando::alteracao(QStringLiteral("ENGAITCD"))
                             .valor(QStringLiteral("AITCD_VOLUME"), Numero(*Decimal::lePonto(QStringLiteral("0.1")), 18, 3))
@@ -131,7 +129,7 @@ TEST_F(JanelaRomaneio, TheCarrierProposesTheNumberAndADoubleClickPutsTheOrderOnT
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(candidatas().isVisible());
     EXPECT_EQ(candidatas().cols(), 21);
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE3}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
     const int l1 = linhaDe(candidatas(), 0, OE1);
     EXPECT_EQ(linha(candidatas(), l1).mid(9, 4),
               (QStringList{"30", "3", "67,500", "2,530"}));
@@ -160,7 +158,7 @@ TEST_F(JanelaRomaneio, TheCarrierProposesTheNumberAndADoubleClickPutsTheOrderOnT
     EXPECT_EQ(rs.text(QStringLiteral("MATR_IMPRESSAO")), QString(15, QLatin1Char(' ')));
     EXPECT_TRUE(rs.isNull(QStringLiteral("DATA_IMPRESSAO")));
     EXPECT_EQ(rs.text(QStringLiteral("MATR_EMISSAO")).trimmed(), QStringLiteral("DEMO"));
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE3}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE10}));
     EXPECT_EQ(coluna(romaneio(), 1), QStringList{OE1});
     EXPECT_EQ(romaneio().textMatrix(1, 0), R1);
     EXPECT_EQ(romaneio().textMatrix(1, 16), QString(10, QLatin1Char(' ')));
@@ -174,7 +172,7 @@ TEST_F(JanelaRomaneio, TheCarrierProposesTheNumberAndADoubleClickPutsTheOrderOnT
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(cabecalhos().isEmpty());
     EXPECT_TRUE(detalhes().isEmpty());
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE3}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
     EXPECT_EQ(totais(), QStringLiteral("0|0,000|0,000"));
     EXPECT_EQ(botoes(), QStringLiteral("CS--LF"));
 }
@@ -192,7 +190,7 @@ TEST_F(JanelaRomaneio, AddAllTakeOffAndTheStatesOfTheManifest)
 
     // Taking one off; a double click on the titles or on a blank row says there is nothing.
     duploClique(romaneio(), linhaDe(romaneio(), 1, OE2), 1);
-    EXPECT_EQ(detalhes(), (QStringList{R1 + QLatin1Char(' ') + OE1, R1 + QLatin1Char(' ') + OE3}));
+    EXPECT_EQ(detalhes(), (QStringList{R1 + QLatin1Char(' ') + OE1, R1 + QLatin1Char(' ') + OE10}));
     EXPECT_EQ(coluna(candidatas(), 0), QStringList{OE2});
     duploClique(romaneio(), 0, 1);
     EXPECT_EQ(msgs.lastText(), romaneio::TextoSemOrdensExcluir);
@@ -210,7 +208,7 @@ TEST_F(JanelaRomaneio, AddAllTakeOffAndTheStatesOfTheManifest)
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Simples);
     EXPECT_EQ(detalhes().size(), 2);
     msgs.clear();
-    duploClique(romaneio(), linhaDe(romaneio(), 1, OE3), 1);
+    duploClique(romaneio(), linhaDe(romaneio(), 1, OE10), 1);
     EXPECT_EQ(detalhes(), QStringList{R1 + QLatin1Char(' ') + OE1});
 
     // A closed manifest: nothing but the query.
@@ -279,7 +277,7 @@ TEST_F(JanelaRomaneio, AnotherStationTakingTheOrderFirstLeavesOneRow)
     EXPECT_EQ(msgs.texts(), QStringList{romaneio::TextoRecusadas({OE1})});
     EXPECT_EQ(detalhes(), QStringList{QStringLiteral("0000000005 ") + OE1});
     EXPECT_EQ(cabecalhos(), QStringList{QStringLiteral("0000000005")});
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE3}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE10}));
 }
 
 // --- checks ---------------------------------------------------------------------------------------
@@ -416,31 +414,31 @@ TEST_F(JanelaRomaneio, AGridOutOfRoomKeepsItsRowsAndEnablesTheActions)
 
 TEST_F(JanelaRomaneio, OneToggleSortsBothGridsNumbersAndDatesByTheirKeysTextByCode)
 {
-    // OE3 is issued later; OE2's client has a lower-case name.
+    // OE10 is issued later; OE2's client has a lower-case name.
     banco().execute(Comando::alteracao(QStringLiteral("ORDEMEXP"))
                         .valor(QStringLiteral("DATA_EMISSAO_OE"), DataHora(QDateTime(QDate(2024, 2, 15), QTime(12, 0))))
-                        .onde(QStringLiteral("NUMERO_OE"), Texto(OE3, 10))
+                        .onde(QStringLiteral("NUMERO_OE"), Texto(OE10, 10))
                         .sql(tdb->serverKind()));
     abre();
     seleciona();
-    ASSERT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE3}));
+    ASSERT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
 
     // The quantity in volumes (30, 0, 4): by its key, ascending while the toggle is off.
     clicaTitulo(candidatas(), 9);
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE3, OE1}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE10, OE1}));
     // The toggle is on: the order number as text, ascending.
     clicaTitulo(candidatas(), 0);
-    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE3}));
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
     // Off: the issue date by "YYYYMMDD", ascending.
     clicaTitulo(candidatas(), 1);
-    EXPECT_EQ(coluna(candidatas(), 0).last(), OE3);
+    EXPECT_EQ(coluna(candidatas(), 0).last(), OE10);
     // The lower grid shares the toggle: now on, a number column sorts descending.
     clica(ui().cmdTodos);
     clicaTitulo(romaneio(), 10);
-    EXPECT_EQ(coluna(romaneio(), 1), (QStringList{OE1, OE3, OE2}));
+    EXPECT_EQ(coluna(romaneio(), 1), (QStringList{OE1, OE10, OE2}));
     // Off: text descending, by character code.
     clicaTitulo(romaneio(), 1);
-    EXPECT_EQ(coluna(romaneio(), 1), (QStringList{OE3, OE2, OE1}));
+    EXPECT_EQ(coluna(romaneio(), 1), (QStringList{OE10, OE2, OE1}));
 }
 
 }   // namespace
@@ -464,5 +462,5 @@ TEST_F(JanelaRomaneio, ThePickListsOfTheNumberAndTheOrders)
     for (dao::Recordset rs = banco().openRecordset(romaneio::SqlListaOrdensRomaneio(chave, tdb->serverKind())); !rs.eof();
          rs.moveNext())
         ordens << rs.text(QStringLiteral("CODIGO")).trimmed();
-    EXPECT_EQ(ordens, (QStringList{OE2, OE3}));
+    EXPECT_EQ(ordens, (QStringList{OE2, OE10}));
 }

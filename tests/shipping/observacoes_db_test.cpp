@@ -2,6 +2,7 @@
 // change and the delete, each whole or not at all, and the copy over the orders of a service.
 
 #include "Expedicao.h"
+#include "NumerosExpedicao.h"
 #include "ObservacoesTeste.h"
 #include "SessaoTeste.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using namespace observacoes;
 
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");
-const QString OE4 = QStringLiteral("0000000004");
-const QString OE9 = QStringLiteral("0000000009");   // in another service
+// OE9 is in another service.
 
 using test::Letras;
 

@@ -14,7 +14,6 @@
 
 using namespace zq;
 using namespace zq::romaneio;
-using test::Colunas;
 
 namespace {
 
@@ -95,21 +94,21 @@ TEST_F(RelatorioRomaneioPagina, EveryColumnOfTheHeaderTheOrderAndTheTotals)
         {"rule", regua},
         {"frame", QString()},
         {"title", QString()},
-        {"selection", Colunas({{1, QStringLiteral("UNIDADE: 01")},
+        {"selection", test::Colunas({{1, QStringLiteral("UNIDADE: 01")},
                                {21, QStringLiteral("TRANSPORTADORA: 00200 TRANSPORTADORA DE NOME COMPRIDO LTDA")},
                                {100, QStringLiteral("ROMANEIO: 0000000042")}})},
-        {"titles 1", Colunas({{1, QStringLiteral("NRO.NFF")}, {12, QStringLiteral("ORDEM EXP.")}, {23, QStringLiteral("CLIENTE")},
+        {"titles 1", test::Colunas({{1, QStringLiteral("NRO.NFF")}, {12, QStringLiteral("ORDEM EXP.")}, {23, QStringLiteral("CLIENTE")},
                               {90, QStringLiteral("QTD. EM PRODUTOS")}, {113, QStringLiteral("VOLUMES")},
                               {128, QStringLiteral("PESO BRUTO")}, {149, QStringLiteral("CUBAGEM")}})},
-        {"titles 2", Colunas({{31, QStringLiteral("UF")}, {34, QStringLiteral("CIDADE")}, {65, QStringLiteral("BAIRRO")}})},
-        {"titles 3", Colunas({{23, QStringLiteral("DEPOSITANTE")}})},
+        {"titles 2", test::Colunas({{31, QStringLiteral("UF")}, {34, QStringLiteral("CIDADE")}, {65, QStringLiteral("BAIRRO")}})},
+        {"titles 3", test::Colunas({{23, QStringLiteral("DEPOSITANTE")}})},
         {"second rule", regua},
-        {"order 1", Colunas({{1, QStringLiteral("9999999999")}, {12, QStringLiteral("8888888888")}, {23, QStringLiteral("C-00100")},
+        {"order 1", test::Colunas({{1, QStringLiteral("9999999999")}, {12, QStringLiteral("8888888888")}, {23, QStringLiteral("C-00100")},
                              {31, nomeCliente}, {96, QStringLiteral("99,999,999")}, {110, QStringLiteral("12,345,678")},
                              {124, QStringLiteral("99,999,999.999")}, {142, QStringLiteral("12,345,678.123")}})},
-        {"order 2", Colunas({{31, QStringLiteral("SP")}, {34, cidade}, {65, bairro}})},
-        {"order 3", Colunas({{23, QStringLiteral("D-00001")}, {31, QStringLiteral("DISTRIBUIDORA PAULISTA")}})},
-        {"totals", Colunas({{76, QStringLiteral("TOTAL GERAL:")}, {110, QStringLiteral("12,345,678")},
+        {"order 2", test::Colunas({{31, QStringLiteral("SP")}, {34, cidade}, {65, bairro}})},
+        {"order 3", test::Colunas({{23, QStringLiteral("D-00001")}, {31, QStringLiteral("DISTRIBUIDORA PAULISTA")}})},
+        {"totals", test::Colunas({{76, QStringLiteral("TOTAL GERAL:")}, {110, QStringLiteral("12,345,678")},
                             {124, QStringLiteral("99,999,999.999")}, {142, QStringLiteral("12,345,678.123")}})},
     };
     ASSERT_EQ(p.size(), int(std::size(linhas))) << p.join(QLatin1Char('\n')).toStdString();
@@ -138,9 +137,9 @@ TEST_F(RelatorioRomaneioPagina, AnOrderOfEmptyCellsPrintsOnlyItsSeparators)
     ASSERT_EQ(paginas.size(), 1);
     const QStringList &p = paginas[0];
     ASSERT_EQ(p.size(), 11);
-    EXPECT_EQ(p[8], Colunas({{23, QStringLiteral("-")}}));
-    EXPECT_EQ(p[9], Colunas({{23, QStringLiteral("-")}}));
-    EXPECT_EQ(p[10], Colunas({{76, QStringLiteral("TOTAL GERAL:")}, {119, QStringLiteral("0")}, {133, QStringLiteral("0,000")},
+    EXPECT_EQ(p[8], test::Colunas({{23, QStringLiteral("-")}}));
+    EXPECT_EQ(p[9], test::Colunas({{23, QStringLiteral("-")}}));
+    EXPECT_EQ(p[10], test::Colunas({{76, QStringLiteral("TOTAL GERAL:")}, {119, QStringLiteral("0")}, {133, QStringLiteral("0,000")},
                               {151, QStringLiteral("0,000")}}));
 }
 

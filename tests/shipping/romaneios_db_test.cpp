@@ -4,6 +4,7 @@
 
 #include "Estacoes.h"
 #include "Expedicao.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 using namespace romaneio;
 
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");
-const QString R1 = QStringLiteral("0000000001");
 const QString R2 = QStringLiteral("0000000002");
 
 class RomaneiosTest : public test::SessaoTeste

@@ -3,6 +3,7 @@
 
 #include "Estacoes.h"
 #include "Expedicao.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
 #include "SessaoTeste.h"
 
@@ -18,10 +19,6 @@ namespace zq {
 namespace {
 
 using namespace volumes;
-
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");
 
 class VolumesTest : public test::SessaoTeste
 {
@@ -74,8 +71,6 @@ protected:
     std::unique_ptr<test::MontaExpedicao> exp;
 };
 
-const QStringList SerieExemplo = {"00001 A 12.000", "00002 A 12.000", "00003 A 1.000", "00004 B 5.000"};
-
 TEST_F(VolumesTest, ExampleOrderSplitsByLocationThenItem)
 {
     exemplo();
@@ -109,9 +104,9 @@ TEST_F(VolumesTest, RangeTakesOpenOrdersInAServiceOnly)
         .atendimento(QStringLiteral("3"), {OE3})
         .volume(OE2, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("99"))
         .volume(OE3, QStringLiteral("7"), QStringLiteral("A"), QStringLiteral("98"));
-    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa()), SituacaoFaixa::Pronta);
-    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa(OE2, OE2)), SituacaoFaixa::SemAtendimento);
-    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa(OE3, OE3)), SituacaoFaixa::SemOrdensAbertas);
+    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa()), volumes::SituacaoFaixa::Pronta);
+    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa(OE2, OE2)), volumes::SituacaoFaixa::SemAtendimento);
+    EXPECT_EQ(ConfereFaixa(posto(banco()), faixa(OE3, OE3)), volumes::SituacaoFaixa::SemOrdensAbertas);
     EXPECT_FALSE(ExistemVolumes(posto(banco()), faixa()));
 
     const ResultadoGeracao r = GeraVolumes(posto(banco()), faixa());
@@ -196,10 +191,10 @@ TEST_F(VolumesTest, RefusalRollsBackThatOrderOnly)
 }
 
 // Another station running one generation on a connection of its own thread.
-class OutraEstacao
+class OutraEstacaoGeracao
 {
 public:
-    OutraEstacao(const test::TestDatabase &tdb, const FaixaOrdens &f)
+    OutraEstacaoGeracao(const test::TestDatabase &tdb, const FaixaOrdens &f)
         : m_thread([this, &tdb, f] {
               try {
                   auto banco = tdb.open(dao::Database::Options{5000});
@@ -212,7 +207,7 @@ public:
           })
     {
     }
-    ~OutraEstacao() { termina(); }
+    ~OutraEstacaoGeracao() { termina(); }
     void termina()
     {
         if (m_thread.joinable())
@@ -231,12 +226,12 @@ TEST_F(VolumesTest, TwoStationsOnOneRangeEachLeaveWholeSeries)
     for (const QString &o : {OE1, OE2, OE3})
         exp->ordem(o, {{"A", "25"}, {"B", "5"}});
     exp->atendimento(QStringLiteral("1"), {OE1, OE2, OE3});
-    std::unique_ptr<OutraEstacao> outra;
+    std::unique_ptr<OutraEstacaoGeracao> outra;
     PostoEstoque p = posto(banco());
     p.observador = [&](PassoPostagem passo, const QString &) {
         if (passo != PassoPostagem::AntesConfirmacao || outra)
             return;
-        outra = std::make_unique<OutraEstacao>(*tdb, faixa());
+        outra = std::make_unique<OutraEstacaoGeracao>(*tdb, faixa());
         test::EsperaOutraEstacaoBloqueada(*tdb, outra->operando);
     };
     const ResultadoGeracao r = GeraVolumes(p, faixa());

@@ -61,3 +61,7 @@ protected:
 };
 
 }   // namespace zq::test
+
+// The demo items the stock windows' tests move.
+inline const QString Arroz = QStringLiteral("AD-ARROZ5KG");
+inline const QString Feijao = QStringLiteral("AD-FEIJAO1KG");

@@ -1,6 +1,7 @@
 // The unit, type and depositor checks shared by the windows that choose a depositor, on the demo
 // database (unit "01"; depositors 00001, 00002 and the inactive 00003).
 
+#include "ImpressaoTexto.h"
 #include "SessaoTeste.h"
 
 #include "stock/Depositantes.h"
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace zq;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

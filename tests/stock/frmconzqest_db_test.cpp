@@ -3,8 +3,10 @@
 // PDF file) and the grid exported to a delimited file.
 
 #include "CapacidadeGrade.h"
+#include "DialogosUi.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"
 #include "TextoPdf.h"
@@ -16,7 +18,6 @@
 #include "core/db/Sessao.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
-#include "core/dialogs/frmTabExpGrid.h"
 #include "core/forms/Encerramento.h"
 #include "core/grid/GradeCelulas.h"
 #include "shell/FabricaJanelas.h"
@@ -38,33 +39,31 @@ using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QString NomeDistribuidora = QStringLiteral("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA");
-const QString Arroz = QStringLiteral("ARROZ AGULHINHA TIPO 1 PACOTE 5 KG");
-const QString Feijao = QStringLiteral("FEIJAO CARIOCA TIPO 1 PACOTE 1 KG");
+const QString NomeArroz = QStringLiteral("ARROZ AGULHINHA TIPO 1 PACOTE 5 KG");
+const QString NomeFeijao = QStringLiteral("FEIJAO CARIOCA TIPO 1 PACOTE 1 KG");
 
 // The demo depositor 00001's balances, by location (the lower-case code last).
 const QStringList PorLocalizacao = {
-    "A-01-01|AD-ARROZ5KG|" + Arroz + "|UN|L2024-0117|17/01/2024|4.800",
-    "A-01-02|AD-ARROZ5KG|" + Arroz + "|UN|L2023-1120|20/11/2023|240",
-    "A-01-02|AD-FEIJAO1KG|" + Feijao + "|UN||05/02/2024|600",
-    "A-09-01|AD-ARROZ5KG|" + Arroz + "|UN|L2023-1120|20/11/2023|12",
-    "A-99-01|AD-FEIJAO1KG|" + Feijao + "|UN||05/10/2023|30",
-    "EXP-01|AD-FEIJAO1KG|" + Feijao + "|UN||12/01/2024|48",
-    "a-01-03|AD-FEIJAO1KG|" + Feijao + "|UN||12/01/2024|150",
+    "A-01-01|AD-ARROZ5KG|" + NomeArroz + "|UN|L2024-0117|17/01/2024|4.800",
+    "A-01-02|AD-ARROZ5KG|" + NomeArroz + "|UN|L2023-1120|20/11/2023|240",
+    "A-01-02|AD-FEIJAO1KG|" + NomeFeijao + "|UN||05/02/2024|600",
+    "A-09-01|AD-ARROZ5KG|" + NomeArroz + "|UN|L2023-1120|20/11/2023|12",
+    "A-99-01|AD-FEIJAO1KG|" + NomeFeijao + "|UN||05/10/2023|30",
+    "EXP-01|AD-FEIJAO1KG|" + NomeFeijao + "|UN||12/01/2024|48",
+    "a-01-03|AD-FEIJAO1KG|" + NomeFeijao + "|UN||12/01/2024|150",
 };
 // The same by item, entry date, location and lot.
 const QStringList PorItem = {
-    "A-01-02|AD-ARROZ5KG|" + Arroz + "|UN|L2023-1120|20/11/2023|240",
-    "A-09-01|AD-ARROZ5KG|" + Arroz + "|UN|L2023-1120|20/11/2023|12",
-    "A-01-01|AD-ARROZ5KG|" + Arroz + "|UN|L2024-0117|17/01/2024|4.800",
-    "A-99-01|AD-FEIJAO1KG|" + Feijao + "|UN||05/10/2023|30",
-    "EXP-01|AD-FEIJAO1KG|" + Feijao + "|UN||12/01/2024|48",
-    "a-01-03|AD-FEIJAO1KG|" + Feijao + "|UN||12/01/2024|150",
-    "A-01-02|AD-FEIJAO1KG|" + Feijao + "|UN||05/02/2024|600",
+    "A-01-02|AD-ARROZ5KG|" + NomeArroz + "|UN|L2023-1120|20/11/2023|240",
+    "A-09-01|AD-ARROZ5KG|" + NomeArroz + "|UN|L2023-1120|20/11/2023|12",
+    "A-01-01|AD-ARROZ5KG|" + NomeArroz + "|UN|L2024-0117|17/01/2024|4.800",
+    "A-99-01|AD-FEIJAO1KG|" + NomeFeijao + "|UN||05/10/2023|30",
+    "EXP-01|AD-FEIJAO1KG|" + NomeFeijao + "|UN||12/01/2024|48",
+    "a-01-03|AD-FEIJAO1KG|" + NomeFeijao + "|UN||12/01/2024|150",
+    "A-01-02|AD-FEIJAO1KG|" + NomeFeijao + "|UN||05/02/2024|600",
 };
 
 class EstoquePorLocal : public test::JanelaSobTeste<frmConZQEst>
@@ -419,7 +418,7 @@ TEST_F(EstoquePorLocal, TheDetailedFormNeedsTheItemsPlanningRowTheSummedFormDoes
 
     // The summed form, in item order, with the item the detailed form leaves out.
     clica(ui().optConsulta_1);
-    EXPECT_EQ(linhas(), QStringList({"AD-ARROZ5KG|" + Arroz + "|UN|6.286", "AD-FEIJAO1KG|" + Feijao + "|UN|828",
+    EXPECT_EQ(linhas(), QStringList({"AD-ARROZ5KG|" + NomeArroz + "|UN|6.286", "AD-FEIJAO1KG|" + NomeFeijao + "|UN|828",
                                      "LB-ESPONJA|ESPONJA DUPLA FACE|UN|7"}));
     EXPECT_EQ(Decimal::lePonto(g().textMatrix(1, estoqueLocal::sintetico::ChaveQuantidade)),
               Decimal::lePonto(QStringLiteral("6286.4")));
@@ -444,7 +443,7 @@ TEST_F(EstoquePorLocal, OptionsRunTheQueryAgainWhileAResultIsOnShow)
     // "Sintético": by item, without order to choose.
     clica(ui().optConsulta_1);
     EXPECT_EQ(g().cols(), estoqueLocal::sintetico::Colunas + 1);
-    EXPECT_EQ(linhas(), QStringList({"AD-ARROZ5KG|" + Arroz + "|UN|5.052", "AD-FEIJAO1KG|" + Feijao + "|UN|828"}));
+    EXPECT_EQ(linhas(), QStringList({"AD-ARROZ5KG|" + NomeArroz + "|UN|5.052", "AD-FEIJAO1KG|" + NomeFeijao + "|UN|828"}));
     EXPECT_TRUE(ui().optData_0->isChecked());
     EXPECT_FALSE(ui().optData_0->isEnabled());
     EXPECT_FALSE(ui().optData_1->isEnabled());
@@ -524,7 +523,7 @@ TEST_F(EstoquePorLocal, TheReportFollowsTheGridsOrderAndNamesItsSortColumn)
     const QString &r = p[7];
     EXPECT_EQ(r.left(10), QStringLiteral("A-01-01   "));
     EXPECT_EQ(r.mid(12, 16), QStringLiteral("AD-ARROZ5KG     "));
-    EXPECT_EQ(r.mid(29, Arroz.size()), Arroz);
+    EXPECT_EQ(r.mid(29, NomeArroz.size()), NomeArroz);
     EXPECT_EQ(r.mid(85, 2), QStringLiteral("UN"));
     EXPECT_EQ(r.mid(108, 10), QStringLiteral("17/01/2024"));
     EXPECT_EQ(r.mid(138), QStringLiteral("            4.800"));
@@ -542,7 +541,7 @@ TEST_F(EstoquePorLocal, TheReportFollowsTheGridsOrderAndNamesItsSortColumn)
     EXPECT_EQ(p[5], QStringLiteral("CÓDIGO DO ITEM   DESCRIÇÃO                                               U/M          "
                                    "                                                           QUANTIDADE"));
     EXPECT_EQ(p[7].left(16), QStringLiteral("AD-ARROZ5KG     "));
-    EXPECT_EQ(p[8].mid(17, Feijao.size()), Feijao);
+    EXPECT_EQ(p[8].mid(17, NomeFeijao.size()), NomeFeijao);
     EXPECT_EQ(p[8].mid(73, 2), QStringLiteral("UN"));
     EXPECT_EQ(p[8].mid(138), QStringLiteral("              828"));
 

@@ -5,6 +5,7 @@
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
@@ -30,12 +31,7 @@ using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-const QString Arroz = QStringLiteral("AD-ARROZ5KG");
-const QString Feijao = QStringLiteral("AD-FEIJAO1KG");
 
 // Scripted boxes that can let another station act while a question is on the screen.
 class Mensagens : public test::ScriptedMessages

@@ -26,9 +26,8 @@ using zq::test::foca;
 
 namespace {
 
-const QString Arroz = QStringLiteral("AD-ARROZ5KG");
 const QString ArrozB = QStringLiteral("ARROZ5KG");   // another depositor's code of a rice
-const QString Lote = QStringLiteral("L2024-0117");
+const QString LoteArroz = QStringLiteral("L2024-0117");
 
 class TransferenciaItens : public test::JanelaEstoqueTeste<frmMovZQLoi>
 {
@@ -64,7 +63,7 @@ protected:
     }
     QString saldo(const QString &item, const QString &local)
     {
-        return test::saldo(banco(), item, local, Lote);
+        return test::saldo(banco(), item, local, LoteArroz);
     }
     QString dataEntrada(const QString &item, const QString &local)
     {
@@ -107,7 +106,7 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
     EXPECT_EQ(janela->embalagemDestino(), Decimal(1));
     foca(ui().txtCodigoItem);
 
-    origem(Arroz, QStringLiteral("A-01-01"), Lote, QStringLiteral("60"));
+    origem(Arroz, QStringLiteral("A-01-01"), LoteArroz, QStringLiteral("60"));
     EXPECT_EQ(foco(), ui().txtCodigoItemDest);   // the quantity passed: on to the destination item
     confirma(ui().txtCodigoItemDest, ArrozB);
     EXPECT_EQ(ui().lblDescProdutoDest->text(),
@@ -132,7 +131,7 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
     const QString docSaida = rs.text(6), numSaida = rs.text(7);
     EXPECT_EQ(rs.text(0), Arroz.leftJustified(16));
     EXPECT_EQ(rs.text(1), QStringLiteral("A-01-01   "));
-    EXPECT_EQ(rs.text(2), Lote.leftJustified(15));
+    EXPECT_EQ(rs.text(2), LoteArroz.leftJustified(15));
     EXPECT_EQ(Decimal::deValor(rs.value(3)).textoSQL(3), QStringLiteral("-60.000"));
     EXPECT_EQ(rs.text(4), QStringLiteral("-"));
     EXPECT_EQ(rs.text(5), hora + QStringLiteral("00-0"));
@@ -140,7 +139,7 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
     const QString docEntrada = rs.text(6), numEntrada = rs.text(7);
     EXPECT_EQ(rs.text(0), ArrozB.leftJustified(16));
     EXPECT_EQ(rs.text(1), QStringLiteral("A-01-01   "));
-    EXPECT_EQ(rs.text(2), Lote.leftJustified(15));
+    EXPECT_EQ(rs.text(2), LoteArroz.leftJustified(15));
     EXPECT_EQ(Decimal::deValor(rs.value(3)).textoSQL(3), QStringLiteral("60.000"));
     EXPECT_EQ(rs.text(4), QStringLiteral("+"));
     EXPECT_EQ(rs.text(5), hora + QStringLiteral("01-0"));
@@ -151,8 +150,8 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
         "ATRIT_QTD_ESTOQUE FROM ADMATRIT"));
     ASSERT_EQ(par.recordCount(), 1);
     const QStringList esperado = {QStringLiteral("01"), QStringLiteral("01      "), Arroz.leftJustified(16), docSaida,
-                                  numSaida, QStringLiteral("A-01-01   "), Lote.leftJustified(15), ArrozB.leftJustified(16),
-                                  docEntrada, numEntrada, QStringLiteral("A-01-01   "), Lote.leftJustified(15)};
+                                  numSaida, QStringLiteral("A-01-01   "), LoteArroz.leftJustified(15), ArrozB.leftJustified(16),
+                                  docEntrada, numEntrada, QStringLiteral("A-01-01   "), LoteArroz.leftJustified(15)};
     for (int c = 0; c < esperado.size(); ++c)
         EXPECT_EQ(par.text(c), esperado[c]) << c;
     EXPECT_EQ(Decimal::deValor(par.value(12)).textoSQL(3), QStringLiteral("60.000"));
@@ -175,7 +174,7 @@ TEST_F(TransferenciaItens, FromTheMenuByKeysMovesUnitsIntoAnotherItemAtTheSameLo
 
 TEST_F(TransferenciaItens, TheWholeLotByDoubleClicksIntoTheDestinationItemsExistingRow)
 {
-    test::MontaEstoque(banco(), tdb->serverKind()).saldo(ArrozB, QStringLiteral("A-01-02"), Lote, QStringLiteral("10.000"),
+    test::MontaEstoque(banco(), tdb->serverKind()).saldo(ArrozB, QStringLiteral("A-01-02"), LoteArroz, QStringLiteral("10.000"),
                                                          QStringLiteral("20240301"));
     inicio = test::fotografaEstoque(banco());
     abre();
@@ -205,7 +204,7 @@ TEST_F(TransferenciaItens, TheWholeLotByDoubleClicksIntoTheDestinationItemsExist
 TEST_F(TransferenciaItens, DestinationItemChecks)
 {
     abre();
-    origem(Arroz, QStringLiteral("A-01-01"), Lote, QStringLiteral("12"));
+    origem(Arroz, QStringLiteral("A-01-01"), LoteArroz, QStringLiteral("12"));
     ASSERT_EQ(foco(), ui().txtCodigoItemDest);
     struct Caso {
         const char *item;
@@ -257,7 +256,7 @@ TEST_F(TransferenciaItens, ALockOnEitherItemRefusesAndLeavesOnlyThePlantedLock)
         test::insereTrava(*tdb, banco(), "OUTRO", travado, "ZYMZQES");
         msgs.clear();
         abre();
-        origem(Arroz, QStringLiteral("A-01-01"), Lote, QStringLiteral("12"));
+        origem(Arroz, QStringLiteral("A-01-01"), LoteArroz, QStringLiteral("12"));
         confirma(ui().txtCodigoItemDest, ArrozB);
         confirma(ui().txtNovaLocalização, QStringLiteral("A-01-02"));
         ASSERT_EQ(foco(), ui().cmdAlterar);

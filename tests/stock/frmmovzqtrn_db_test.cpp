@@ -5,6 +5,7 @@
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
@@ -31,17 +32,12 @@
 #include <atomic>
 #include <thread>
 
-// Texts in failure messages as they read.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace zq;
 using zq::test::digita;
 using zq::test::foca;
 
 namespace {
 
-const QString Arroz = QStringLiteral("AD-ARROZ5KG");
-const QString Feijao = QStringLiteral("AD-FEIJAO1KG");
 const QString Sabao = QStringLiteral("LB-SABAOPO1KG");
 const QString SemEstoque = estoque::TextoSemEstoqueMovimento;
 const QString Excede = estoque::TextoExcedeMovimento;
@@ -777,10 +773,10 @@ TEST_F(MovimentoManualTeste, TheOtherStationTakingTheStockAfterTheLockTest)
 }
 
 // Another station holding the lot's balance row (on SQLite: the database's write lock) for a while.
-class Detentor
+class DetentorSaldoLote
 {
 public:
-    Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
+    DetentorSaldoLote(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
         auto h = tdb.open();
         dao::Transaction transacao(*h);   // rolled back when the holder lets go
         h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     '"));
@@ -795,7 +791,7 @@ public:
         while (!m_segurando)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ~Detentor()
+    ~DetentorSaldoLote()
     {
         m_solta = true;
         m_thread.join();
@@ -814,7 +810,7 @@ TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
     sessao().BancoDados = tdb->open(dao::Database::Options{2000});
     qint64 espera = 0;
     {
-        Detentor d(*tdb, 60000);
+        DetentorSaldoLote d(*tdb, 60000);
         QElapsedTimer t;
         t.start();
         try {
@@ -828,11 +824,11 @@ TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
     }
     abre();
     preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO", "NOTA");
-    std::unique_ptr<Detentor> detentor;
+    std::unique_ptr<DetentorSaldoLote> detentor;
     janela->observador = [&](PassoPostagem passo, const QString &) {
         // Held for longer than this station waits, and let go before its release waits out.
         if (passo == PassoPostagem::AposLeituraOrigem && !detentor)
-            detentor = std::make_unique<Detentor>(*tdb, int(espera * 3 / 2));
+            detentor = std::make_unique<DetentorSaldoLote>(*tdb, int(espera * 3 / 2));
     };
     enter();
     detentor.reset();

@@ -7,6 +7,7 @@
 #include "ChamadorTeste.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "ImpressaoTexto.h"
 #include "JanelaSobTeste.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
@@ -32,7 +33,6 @@
 
 using namespace zq;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 using zq::test::digita;
 using zq::test::foca;
 

@@ -94,7 +94,7 @@ private:
     long m_naTransacao = 0;
 };
 
-QString numero(long n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
+QString numeroDezDigitos(long n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
 
 }   // namespace
 
@@ -130,7 +130,7 @@ ResumoHistorico SemeiaHistorico(const TestDatabase &tdb, dao::Database &db, cons
             .valor(QStringLiteral("ATRNS_UNIDADE"), Texto(h.unidade, 8))
             .valor(QStringLiteral("ATRNS_COD_ITEM"), Texto(ItemHistorico(i), 16))
             .valor(QStringLiteral("ATRNS_DOCUMENTO"), Texto(doc, 5))
-            .valor(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(numero(num), 10))
+            .valor(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(numeroDezDigitos(num), 10))
             .valor(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(LocalHistorico(l), 10))
             .valor(QStringLiteral("ATRNS_LOTE"), Texto(QString(), 15))
             .valor(QStringLiteral("ATRNS_DATA"), Texto(data, 8))
@@ -156,11 +156,11 @@ ResumoHistorico SemeiaHistorico(const TestDatabase &tdb, dao::Database &db, cons
                 .valor(QStringLiteral("ATRNF_UNIDADE"), Texto(h.unidade, 8))
                 .valor(QStringLiteral("ATRNF_COD_ITEM"), Texto(ItemHistorico(i), 16))
                 .valor(QStringLiteral("ATRNF_DOCUMENTO_O"), Texto(h.docSaida, 5))
-                .valor(QStringLiteral("ATRNF_NUM_DOCUM_O"), Codigo(numero(numO), 10))
+                .valor(QStringLiteral("ATRNF_NUM_DOCUM_O"), Codigo(numeroDezDigitos(numO), 10))
                 .valor(QStringLiteral("ATRNF_LOCAL_O"), Texto(LocalHistorico(o), 10))
                 .valor(QStringLiteral("ATRNF_LOTE_O"), Texto(QString(), 15))
                 .valor(QStringLiteral("ATRNF_DOCUMENTO_D"), Texto(h.docEntrada, 5))
-                .valor(QStringLiteral("ATRNF_NUM_DOCUM_D"), Codigo(numero(numD), 10))
+                .valor(QStringLiteral("ATRNF_NUM_DOCUM_D"), Codigo(numeroDezDigitos(numD), 10))
                 .valor(QStringLiteral("ATRNF_LOCAL_D"), Texto(LocalHistorico(d), 10))
                 .valor(QStringLiteral("ATRNF_LOTE_D"), Texto(QString(), 15))
                 .valor(QStringLiteral("ATRNF_QTD_ESTOQUE"), Inteiro(qtd));
@@ -171,12 +171,12 @@ ResumoHistorico SemeiaHistorico(const TestDatabase &tdb, dao::Database &db, cons
                 .valor(QStringLiteral("ATRIT_UNIDADE"), Texto(h.unidade, 8))
                 .valor(QStringLiteral("ATRIT_COD_ITEM_O"), Texto(ItemHistorico(i), 16))
                 .valor(QStringLiteral("ATRIT_DOCUMENTO_O"), Texto(h.docSaida, 5))
-                .valor(QStringLiteral("ATRIT_NUM_DOCUM_O"), Codigo(numero(numO), 10))
+                .valor(QStringLiteral("ATRIT_NUM_DOCUM_O"), Codigo(numeroDezDigitos(numO), 10))
                 .valor(QStringLiteral("ATRIT_LOCAL_O"), Texto(LocalHistorico(o), 10))
                 .valor(QStringLiteral("ATRIT_LOTE_O"), Texto(QString(), 15))
                 .valor(QStringLiteral("ATRIT_COD_ITEM_D"), Texto(ItemHistorico(id), 16))
                 .valor(QStringLiteral("ATRIT_DOCUMENTO_D"), Texto(h.docEntrada, 5))
-                .valor(QStringLiteral("ATRIT_NUM_DOCUM_D"), Codigo(numero(numD), 10))
+                .valor(QStringLiteral("ATRIT_NUM_DOCUM_D"), Codigo(numeroDezDigitos(numD), 10))
                 .valor(QStringLiteral("ATRIT_LOCAL_D"), Texto(LocalHistorico(d), 10))
                 .valor(QStringLiteral("ATRIT_LOTE_D"), Texto(QString(), 15))
                 .valor(QStringLiteral("ATRIT_QTD_ESTOQUE"), Inteiro(qtd));
@@ -292,7 +292,7 @@ ResumoHistorico SemeiaHistorico(const TestDatabase &tdb, dao::Database &db, cons
         if (n % 5 == 0) {
             if (!servico.isEmpty())
                 fechaServico();
-            servico = numero(100000 + n / 5);
+            servico = numeroDezDigitos(100000 + n / 5);
             Comando &s = servicos.linha();
             s.valor(QStringLiteral("EMPRESA"), Texto(h.empresa, 2))
                 .valor(QStringLiteral("UNIDADE"), Texto(h.unidade, 8))

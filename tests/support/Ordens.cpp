@@ -8,7 +8,7 @@ namespace zq::test {
 
 namespace {
 
-Decimal numero(const QString &texto)
+Decimal decimalDe(const QString &texto)
 {
     const std::optional<Decimal> d = Decimal::lePonto(texto);
     if (!d)
@@ -127,8 +127,8 @@ ConstrutorOrdens &ConstrutorOrdens::item(const QString &codigo, const QString &p
         m_db.execute(Comando::insercao(QStringLiteral("VNDADFIT"))
                          .valor(QStringLiteral("ADFIT_COD_ITEM"), Texto(codigo, 16))
                          .valor(QStringLiteral("ADFIT_DESCRICAO"), Texto(QStringLiteral("ITEM DE TESTE ") + codigo.trimmed(), 55))
-                         .valor(QStringLiteral("ADFIT_PESO_LIQUIDO"), Numero(numero(pesoLiquido), 18, 3))
-                         .valor(QStringLiteral("ADFIT_PESO_BRUTO"), Numero(numero(pesoLiquido), 18, 3))
+                         .valor(QStringLiteral("ADFIT_PESO_LIQUIDO"), Numero(decimalDe(pesoLiquido), 18, 3))
+                         .valor(QStringLiteral("ADFIT_PESO_BRUTO"), Numero(decimalDe(pesoLiquido), 18, 3))
                          .sql(m_servidor));
     m_feitos.insert(chave);
     return *this;
@@ -181,9 +181,9 @@ ConstrutorOrdens &ConstrutorOrdens::grava(const OrdemTeste &o)
                          .valor(QStringLiteral("LINHA_OE"), Codigo(l.linha, 2))
                          .valor(QStringLiteral("LINHA_NFF"), Codigo(l.linha, 2))
                          .valor(QStringLiteral("COD_ITEM"), Texto(l.item, 16))
-                         .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(numero(l.pesoLiquido), 18, 3))
-                         .valor(QStringLiteral("QUANTIDADE_OE"), Numero(numero(l.quantidade), 18, 3))
-                         .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(numero(l.valor), 13, 2))
+                         .valor(QStringLiteral("PESO_LIQ_ITEM"), Numero(decimalDe(l.pesoLiquido), 18, 3))
+                         .valor(QStringLiteral("QUANTIDADE_OE"), Numero(decimalDe(l.quantidade), 18, 3))
+                         .valor(QStringLiteral("VALOR_LINHA_NFF"), Numero(decimalDe(l.valor), 13, 2))
                          .valor(QStringLiteral("NUMERO_PEDIDO"), Texto(QString(), 10))
                          .valor(QStringLiteral("LINHA_PEDIDO"), Texto(QString(), 2))
                          .valor(QStringLiteral("ENTREGA_PEDIDO"), Texto(QString(), 3))
