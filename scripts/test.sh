@@ -8,8 +8,9 @@
 #   scripts/test.sh        the build of every day: RelWithDebInfo in $ZQ_BUILD_DIR (default
 #                          build/), the folder the demo builds in too.
 #   scripts/test.sh --ci   as CI runs it: one build of its own ($ZQ_BUILD_DIR-asan, default
-#                          build-asan/) with AddressSanitizer + UBSan at -O1 that stops at any
-#                          warning, and every test on both engines in it.
+#                          build-asan/) with AddressSanitizer + UBSan at -O1, compiled in
+#                          batches (unity build), that stops at any warning, and every test on
+#                          both engines in it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ci=0
@@ -25,9 +26,10 @@ jobs="${ZQ_TEST_JOBS:-$((2 * $(nproc)))}"
 "$root/scripts/bootstrap.sh"
 python3 "$root/scripts/sql-check.py"   # no typed value joined into SQL text
 python3 "$root/scripts/include-check.py"   # no include from a lower folder into a higher one
+python3 "$root/scripts/unity-check.py"   # no name that two sources of one target define
 if [ "$ci" -eq 1 ]; then
   build="${build}-asan"
-  ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF" \
+  ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
     "$root/scripts/build.sh" Debug
   # Leaks are not checked: the system's libraries (fontconfig, ODBC drivers) keep theirs.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"

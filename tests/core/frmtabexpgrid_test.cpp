@@ -1,7 +1,7 @@
 // The export window driven as a user drives it: choosing the file, ticking the options, typing
 // the delimiter, "&Gera Arquivo", "&Limpar"; the file read back.
 
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "Impressao.h"
 #include "ScriptedMessages.h"
 

@@ -1,6 +1,6 @@
 // The print dialog, driven as a user would: copies, orientation, print, preview, cancel.
 
-#include "DialogosUi.h"
+#include "core/dialogs/TelaOptImp.h"
 #include "core/reports/Relatorio.h"
 #include "platform/Erro.h"
 #include "ScriptedMessages.h"

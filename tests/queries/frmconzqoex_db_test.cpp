@@ -6,7 +6,7 @@
 #include "CapacidadeGrade.h"
 #include "ConsultaOrdensTeste.h"
 #include "ChamadorTeste.h"
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 #include "TextoPdf.h"

@@ -5,7 +5,7 @@
 
 #include "ConsultaOrdensTeste.h"
 #include "ChamadorTeste.h"
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedPrintDialog.h"
 

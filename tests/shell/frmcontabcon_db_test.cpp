@@ -1,5 +1,5 @@
 #include "AcessoTeste.h"
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "Digitacao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrintDialog.h"

@@ -1,4 +1,4 @@
-#include "DialogosUi.h"
+#include "core/dialogs/TelaOptImp.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "ScriptedStarter.h"

@@ -9,7 +9,7 @@
 
 #include "CapacidadeGrade.h"
 #include "ChamadorTeste.h"
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "Expedicao.h"
 #include "ImpressaoTexto.h"
 #include "JanelaSobTeste.h"

@@ -3,7 +3,7 @@
 // PDF file) and the grid exported to a delimited file.
 
 #include "CapacidadeGrade.h"
-#include "DialogosUi.h"
+#include "core/dialogs/frmTabExpGrid.h"
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "ImpressaoTexto.h"

@@ -3,7 +3,7 @@
 // answers as scripted (cancel, copies, orientation) and sends jobs to a recorder unless a test
 // gives another back-end.
 
-#include "DialogosUi.h"
+#include "core/dialogs/TelaOptImp.h"
 #include "platform/Impressora.h"
 
 #include <memory>
