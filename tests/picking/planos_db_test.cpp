@@ -256,6 +256,11 @@ protected:
             "INSERT INTO ROMANEIODET (EMPRESA, UNIDADE, ROMANEIO, TIPO_TRANS, TRANSPORTADORA, TIPO_DEPOSITANTE, DEPOSITANTE, "
             "NUMERO_OE) SELECT EMPRESA, UNIDADE, NUMERO_OE, COALESCE(TIPO_TRANS, 'T'), COALESCE(TRANSPORTADORA, '00000'), "
             "TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE FROM ORDEMEXP"));
+        // The history's statistics, as the server's autovacuum keeps them for tables that grew:
+        // the postings below are planned on a warehouse's tables, not on tables the planner has
+        // never seen (a confirmation's balance read then takes seconds).
+        if (tdb->engine() == test::TestEngine::Postgres)
+            db->execute(QStringLiteral("ANALYZE"));
         test::ConstrutorOrdens ordens(*db, kind());
         ordens.depositante(Dep).parceiro(QStringLiteral("C"), QStringLiteral("00100")).transportadora(QStringLiteral("00200"));
         for (int i = 1; i <= 20; ++i)
