@@ -203,7 +203,7 @@ std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i)
     selecao.prepend({1, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                           QStringLiteral("EMISSÃO : TODAS "))});
     // The column titles, each word at its column (1 is the first).
-    const auto colocadas = [largura](std::initializer_list<std::pair<int, QString>> palavras) {
+    const auto colocadas = [](std::initializer_list<std::pair<int, QString>> palavras) {
         QString l(largura, QLatin1Char(' '));
         for (const auto &[coluna, palavra] : palavras)
             l.replace(coluna - 1, palavra.size(), palavra);

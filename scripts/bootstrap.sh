@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache lld
+  build-essential cmake ninja-build pkg-config ccache lld clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools
   libqt6sql6-odbc libqt6sql6-sqlite libqt6sql6-psql
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql

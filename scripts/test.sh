@@ -8,9 +8,11 @@
 #   scripts/test.sh        the build of every day: RelWithDebInfo in $ZQ_BUILD_DIR (default
 #                          build/), the folder the demo builds in too.
 #   scripts/test.sh --ci   as CI runs it: one build of its own ($ZQ_BUILD_DIR-asan, default
-#                          build-asan/) with AddressSanitizer + UBSan at -O1, compiled in
-#                          batches (unity build), that stops at any warning, and every test on
-#                          both engines in it.
+#                          build-asan/) with AddressSanitizer + UBSan at -O1, compiled by Clang
+#                          in batches (unity build), that stops at any warning, and every test
+#                          on both engines in it. Clang compiles this build in half the time GCC
+#                          takes; the build of every day stays with GCC, so that the warnings of
+#                          both compilers keep the code clean.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ci=0
@@ -29,7 +31,7 @@ python3 "$root/scripts/include-check.py"   # no include from a lower folder into
 python3 "$root/scripts/unity-check.py"   # no name that two sources of one target define
 if [ "$ci" -eq 1 ]; then
   build="${build}-asan"
-  ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
+  ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
     "$root/scripts/build.sh" Debug
   # Leaks are not checked: the system's libraries (fontconfig, ODBC drivers) keep theirs.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
