@@ -33,8 +33,12 @@ if [ "$ci" -eq 1 ]; then
   build="${build}-asan"
   ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
     "$root/scripts/build.sh" Debug
-  # Leaks are not checked: the system's libraries (fontconfig, ODBC drivers) keep theirs.
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  # Leaks are not checked: the system's libraries (fontconfig, ODBC drivers) keep theirs. Freed
+  # memory waits in a quarantine of 64 MB (a quarter of the default) before it is handed out
+  # again: a use after free is still caught within the last 64 MB freed, and the tests reuse
+  # their memory sooner (with the default, over a third of their time went to the kernel,
+  # mapping in fresh pages).
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:quarantine_size_mb=64"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 else
   ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DZQ_BUILD_BENCH=OFF" "$root/scripts/build.sh" RelWithDebInfo
