@@ -11,8 +11,7 @@
 #                          build-asan/) with AddressSanitizer + UBSan at -O1, compiled by Clang
 #                          in batches (unity build), that stops at any warning, and every test
 #                          on both engines in it. Clang compiles this build in half the time GCC
-#                          takes; the build of every day stays with GCC, so that the warnings of
-#                          both compilers keep the code clean.
+#                          takes; the build of every day stays with GCC.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ci=0
