@@ -1,9 +1,11 @@
 #pragma once
 // The alignment codes the register windows give the cells of their grids.
 
+#include "core/grid/Grade.h"
+
 namespace zq {
 
-inline constexpr int AlinhamentoEsquerda = 1;
-inline constexpr int AlinhamentoCentro = 4;
+inline constexpr int AlinhamentoEsquerda = alinhamento::EsquerdaCentro;
+inline constexpr int AlinhamentoCentro = alinhamento::CentroCentro;
 
 }   // namespace zq

@@ -10,9 +10,9 @@
 namespace zq::estoque {
 
 // Cell alignments: left, centre and right, each centred vertically.
-inline constexpr int Esquerda = 1;
-inline constexpr int Centro = 4;
-inline constexpr int Direita = 7;
+inline constexpr int Esquerda = alinhamento::EsquerdaCentro;
+inline constexpr int Centro = alinhamento::CentroCentro;
+inline constexpr int Direita = alinhamento::DireitaCentro;
 
 struct Titulo {
     const char *texto;

@@ -23,6 +23,20 @@
 
 namespace zq {
 
+// The alignment codes by name.
+namespace alinhamento {
+inline constexpr int EsquerdaTopo = 0;
+inline constexpr int EsquerdaCentro = 1;
+inline constexpr int EsquerdaBase = 2;
+inline constexpr int CentroTopo = 3;
+inline constexpr int CentroCentro = 4;
+inline constexpr int CentroBase = 5;
+inline constexpr int DireitaTopo = 6;
+inline constexpr int DireitaCentro = 7;
+inline constexpr int DireitaBase = 8;
+inline constexpr int Geral = 9;
+}   // namespace alinhamento
+
 class GradeModelo;
 class CabecalhoGrade;
 class CantoGrade;
