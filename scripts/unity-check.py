@@ -10,7 +10,9 @@ folder, or each source gives its own a name of its own.
 
 It reads the definitions at the start of a line (the project's style indents nothing at file
 level inside its namespaces): const/constexpr objects, functions, struct/class/enum, using
-aliases. Member definitions (Class::member) are left out.
+aliases. Member definitions (Class::member) are left out. A name counts within its named
+namespace: zq::cep::Tabela and zq::empresas::Tabela do not meet, while the unnamed namespaces of
+two sources, in one named namespace, become one.
 
 Usage: unity-check.py   (from anywhere; reads the tree this script belongs to)
 Exit status 1 when something is reported.
@@ -33,21 +35,61 @@ DEFINICOES = [
 IGNORADAS = ("//", "#", "}", "namespace", "return", "TEST", "using namespace", "extern", "template")
 
 
+ABRE_NAMESPACE = re.compile(r"^(?:inline\s+)?namespace\s*([\w:]*)\s*\{")
+LITERAIS = re.compile(r"\"(?:\\.|[^\"\\])*\"|'(?:\\.|[^'\\])*'")
+
+
+def chaves(linha, em_comentario):
+    """The braces of a line outside literals and comments: (opened - closed, still in a /* */)."""
+    texto = LITERAIS.sub("", linha)
+    saldo = 0
+    i = 0
+    while i < len(texto):
+        if em_comentario:
+            fim = texto.find("*/", i)
+            if fim < 0:
+                break
+            em_comentario = False
+            i = fim + 2
+        elif texto.startswith("//", i):
+            break
+        elif texto.startswith("/*", i):
+            em_comentario = True
+            i += 2
+        else:
+            saldo += {"{": 1, "}": -1}.get(texto[i], 0)
+            i += 1
+    return saldo, em_comentario
+
+
 def nomes(caminho):
+    """The file-level names a source defines, each as (named namespace, name)."""
     achados = set()
+    pilha = []   # the open namespaces: (depth inside, name; "" for an unnamed one)
+    profundidade = 0
+    em_comentario = False
     with open(caminho, encoding="utf-8", errors="replace") as f:
         for linha in f:
-            if not linha.strip() or linha[0].isspace() or linha.startswith(IGNORADAS):
-                continue
-            cabeca = linha.split("(")[0].split("=")[0].split()
-            if cabeca and "::" in cabeca[-1]:
-                continue   # a member or a qualified name: defined once, elsewhere
-            for definicao in DEFINICOES:
-                m = definicao.match(linha)
-                if m:
-                    if m.group(1) not in ("main", "operator"):
-                        achados.add(m.group(1))
-                    break
+            no_nivel = profundidade == (pilha[-1][0] if pilha else 0)
+            abre = ABRE_NAMESPACE.match(linha)
+            saldo, em_comentario_depois = chaves(linha, em_comentario)
+            if abre and not em_comentario:
+                pilha.append((profundidade + 1, abre.group(1)))
+            elif no_nivel and not em_comentario and linha.strip() and not linha[0].isspace() \
+                    and not linha.startswith(IGNORADAS):
+                cabeca = linha.split("(")[0].split("=")[0].split()
+                if not (cabeca and "::" in cabeca[-1]):   # a member or a qualified name: defined elsewhere
+                    for definicao in DEFINICOES:
+                        m = definicao.match(linha)
+                        if m:
+                            if m.group(1) not in ("main", "operator"):
+                                espaco = "::".join(n for _, n in pilha if n)
+                                achados.add((espaco, m.group(1)))
+                            break
+            em_comentario = em_comentario_depois
+            profundidade += saldo
+            while pilha and profundidade < pilha[-1][0]:
+                pilha.pop()
     return achados
 
 
@@ -81,11 +123,12 @@ def main():
     for alvo, fontes in sorted(alvos(raiz).items()):
         onde = collections.defaultdict(list)
         for fonte in sorted(fontes):
-            for nome in nomes(fonte):
-                onde[nome].append(os.path.relpath(fonte, raiz))
-        for nome, lista in sorted(onde.items()):
+            for espaco, nome in nomes(fonte):
+                onde[(espaco, nome)].append(os.path.relpath(fonte, raiz))
+        for (espaco, nome), lista in sorted(onde.items()):
             if len(lista) > 1:
-                achados.append(f"{alvo}: {nome} defined in {', '.join(lista)}")
+                qualificado = f"{espaco}::{nome}" if espaco else nome
+                achados.append(f"{alvo}: {qualificado} defined in {', '.join(lista)}")
     for a in achados:
         print(a)
     if achados:
