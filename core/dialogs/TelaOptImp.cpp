@@ -2,9 +2,9 @@
 
 #include "ui_TelaOptImp.h"
 
+#include "core/dialogs/EscolhaArquivo.h"
 #include "core/forms/Erros.h"
 
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,14 +20,12 @@ constexpr int MarcaPdf = 1;
 
 std::optional<QString> dialogoSalvarPdf(QWidget *pai)
 {
-    QFileDialog dialogo(pai, QStringLiteral("Salvar como PDF"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setNameFilter(QStringLiteral("Arquivos PDF (*.pdf)"));
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
+    PedidoArquivo pedido;
+    pedido.titulo = QStringLiteral("Salvar como PDF");
+    pedido.salvar = true;
+    pedido.filtros = {QStringLiteral("Arquivos PDF (*.pdf)")};
+    pedido.sufixo = QStringLiteral("pdf");
+    return EscolheArquivo(pai, pedido);
 }
 }   // namespace
 

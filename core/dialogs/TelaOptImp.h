@@ -45,7 +45,7 @@ void registraTelaOptImp(DialogoImpressao *dialogo);
 // The print dialog's list entry for a PDF file.
 inline const QString DestinoArquivoPdf = QStringLiteral("Arquivo PDF");
 
-// Asks the name of a PDF file to write (the platform's save dialog); nullopt when the user
+// Asks the name of a PDF file to write (the program's file chooser); nullopt when the user
 // cancelled.
 using EscolhaArquivoPdf = std::function<std::optional<QString>(QWidget *pai)>;
 // Installs another way to ask (tests answer it); an empty function goes back to the save dialog.

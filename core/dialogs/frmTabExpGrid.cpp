@@ -1,12 +1,12 @@
 #include "core/dialogs/frmTabExpGrid.h"
 
+#include "core/dialogs/EscolhaArquivo.h"
 #include "core/reports/ExportaGrade.h"
 #include "core/grid/Grade.h"
 #include "core/forms/Mensagens.h"
 #include "ui_frmTabExpGrid.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,16 +19,12 @@ namespace {
 
 std::optional<QString> escolhaPadrao(QWidget *pai)
 {
-    QFileDialog dialogo(pai, QStringLiteral("Abrir"));
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogo.setFileMode(QFileDialog::AnyFile);   // a name that does not exist yet is accepted
-    const QStringList filtros = {QStringLiteral("Todos os Arquivos (*.*)"), QStringLiteral("Arquivos Texto (*.txt)"),
-                                 QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
-    dialogo.setNameFilters(filtros);
-    dialogo.selectNameFilter(filtros[1]);
-    if (dialogo.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialogo.selectedFiles().value(0);
+    PedidoArquivo pedido;
+    pedido.titulo = QStringLiteral("Abrir");   // a name that does not exist yet is accepted
+    pedido.filtros = {QStringLiteral("Todos os Arquivos (*.*)"), QStringLiteral("Arquivos Texto (*.txt)"),
+                      QStringLiteral("Arquivos de Troca de Dados (*.csv)")};
+    pedido.filtroInicial = 1;
+    return EscolheArquivo(pai, pedido);
 }
 
 EscolhaArquivoExportacao escolhaInstalada;
