@@ -223,13 +223,11 @@ void Programa::mostraPrincipal()
     const bool nova = !m_janela;
     mdiMain *janela = mostraJanelaPrincipal();
     if (nova) {
-        // "&Volta" after this login: the login shows itself again, as the user left it.
+        // "&Volta" after this login: the login shows itself again, as the user left it but for
+        // the password.
         QObject::connect(janela, &mdiMain::mostraLogin, janela, [this] {
-            if (m_login) {
-                m_login->show();
-                m_login->raise();
-                m_login->activateWindow();
-            }
+            if (m_login)
+                m_login->mostraNovamente();
         });
     }
     if (m_login)

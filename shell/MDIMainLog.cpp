@@ -1,5 +1,7 @@
 #include "shell/MDIMainLog.h"
 
+#include <algorithm>
+
 #include "ui_MDIMainLog.h"
 
 #include "shell/ArquivoConexao.h"
@@ -244,6 +246,15 @@ void MDIMainLog::aplica(const CamposLogin &c)
         ui->cboEmpresa->clear();
 }
 
+void MDIMainLog::mostraNovamente()
+{
+    ui->txtSenha->clear();
+    show();
+    raise();
+    activateWindow();
+    ui->txtSenha->setFocus(Qt::OtherFocusReason);
+}
+
 void MDIMainLog::enterSenha()
 {
     PintaTexto(ui->lblSenha, CorChaveAceita);
@@ -269,10 +280,12 @@ void MDIMainLog::enterSenha()
         break;
     }
     setWindowTitle(tituloAplicacao() + QLatin1Char(' ') + TextoVersao());
+    // The company chosen before (a login again after "&Volta") stays chosen while it is offered.
+    const QString anterior = ui->cboEmpresa->currentText();
     ui->cboEmpresa->clear();
     empresas.sort();
     ui->cboEmpresa->addItems(empresas);
-    ui->cboEmpresa->setCurrentIndex(0);
+    ui->cboEmpresa->setCurrentIndex(std::max(0, ui->cboEmpresa->findText(anterior)));
     ui->cboEmpresa->setFocus(Qt::OtherFocusReason);
 }
 

@@ -50,6 +50,10 @@ public:
     // Opens the selected connection file.
     void abreArquivo();
 
+    // "&Volta": the login shows itself again as the user left it, but for the password, which is
+    // cleared (a bare Enter must not log the previous user back in); the keyboard on the password.
+    void mostraNovamente();
+
     // "&Sair": closes the connection this window opened and ends the run.
     void fecha() override;
 

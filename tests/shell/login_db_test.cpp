@@ -308,6 +308,51 @@ TEST_F(LoginTest, VoltaShowsTheLoginAgainForANewCheck)
     EXPECT_EQ(sessao().NomeAbrevEmpresaLogada, QStringLiteral("NORTE"));
 }
 
+// "&Volta" shows the login as the user left it but for the password: the user code and the company
+// stay, the password is empty and has the keyboard. A bare Enter, there or on the company, does not
+// log the previous user back in; the password typed again does, with the company kept.
+TEST_F(LoginTest, VoltaKeepsUserAndCompanyAndClearsThePassword)
+{
+    MDIMainLog *login = abreLogin();
+    identifica(login, QStringLiteral("DEMO"), QStringLiteral("ABC12345"), 1);
+    auto *principal = qobject_cast<mdiMain *>(programa().janelaPrincipal());
+    ASSERT_NE(principal, nullptr) << msgs.texts().join('|').toStdString();
+    ASSERT_EQ(sessao().EmpresaLogada, QStringLiteral("02"));
+    auto *txtNome = ctl<QLineEdit>(login, "txtNome");
+    auto *txtSenha = ctl<QLineEdit>(login, "txtSenha");
+    auto *cbo = ctl<QComboBox>(login, "cboEmpresa");
+
+    const auto volta = [&] {
+        principal->acao(QStringLiteral("mnuVolta"))->trigger();
+        ASSERT_TRUE(login->isVisible());
+        login->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+        EXPECT_EQ(txtNome->text().trimmed(), QStringLiteral("DEMO"));
+        EXPECT_EQ(cbo->currentText(), QStringLiteral("02"));
+        EXPECT_TRUE(txtSenha->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), txtSenha);
+    };
+    volta();
+    // The password typed again: the companies are read again, the one chosen before stays chosen.
+    digita(txtSenha, QStringLiteral("ABC12345"));
+    QTest::keyClick(txtSenha, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), cbo);
+    EXPECT_EQ(cbo->currentText(), QStringLiteral("02"));
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(sessao().EmpresaLogada, QStringLiteral("02"));
+
+    // A bare Enter on the company, as the window was left: no login.
+    volta();
+    foca(cbo);
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_FALSE(principal->isVisible()) << "no login without the password";
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(programa().encerrado());
+}
+
 // The program's windows take the keyboard themselves, as on a screen without a window manager:
 // the login with its first field and hint, the main window after the hand-over, and the window
 // under a dialog once the dialog goes (nothing else gives the focus back there).
