@@ -1,8 +1,11 @@
 #include "platform/Impressora.h"
 
+#include "platform/Arquivos.h"
 #include "platform/Erro.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -13,8 +16,12 @@
 #include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace zq {
 
@@ -206,6 +213,32 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
 }
 
 DestinoPdf::DestinoPdf(QString caminho) : m_caminho(std::move(caminho)) {}
+
+void DestinoPdf::entrega(const DocumentoImpressao &documento)
+{
+    // The pages go to a temporary file beside the target, which takes the target's name once
+    // whole: a failed or interrupted write leaves neither a half-written PDF nor the temporary.
+    const QFileInfo alvo(m_caminho);
+    const auto falha = [this](const QString &motivo) {
+        return ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(m_caminho, motivo), m_caminho,
+                           motivo);
+    };
+    QTemporaryFile temporario(alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
+    if (!temporario.open())
+        throw falha(temporario.errorString());
+    temporario.close();   // kept until the object goes; the printer writes it by its name
+    QPrinter impressora(QPrinter::HighResolution);
+    preparaSaida(impressora);
+    impressora.setOutputFileName(temporario.fileName());
+    try {
+        DesenhaDocumento(impressora, documento);
+    } catch (const ErroExecucao &e) {
+        throw falha(e.descricao());
+    }
+    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(alvo.absoluteFilePath()).constData()) != 0)
+        throw falha(QString::fromLocal8Bit(std::strerror(errno)));
+}
 
 void DestinoPdf::preparaSaida(QPrinter &impressora) const
 {

@@ -101,6 +101,9 @@ class DestinoPdf : public DestinoPapel
 public:
     explicit DestinoPdf(QString caminho);
     const QString &caminho() const { return m_caminho; }
+    // Writes the whole file or none: throws ErroArquivo 75 (the file and the reason) when it
+    // cannot be written; an old file of that name then stays as it was.
+    void entrega(const DocumentoImpressao &documento) override;
 
 protected:
     void preparaSaida(QPrinter &impressora) const override;

@@ -18,9 +18,9 @@ namespace {
 // Beyond this many names taken the folder is not a print folder any more.
 constexpr int MaximoSufixos = 9999;
 
-ErroExecucao erroEscrita(const QString &caminho, const QString &motivo)
+ErroArquivo erroEscrita(const QString &caminho, const QString &motivo)
 {
-    return ErroExecucao(ErroAcessoArquivo, QStringLiteral("Erro de acesso ao arquivo %1: %2").arg(caminho, motivo));
+    return ErroArquivo(ErroAcessoArquivo, QStringLiteral("Erro de acesso ao arquivo %1: %2").arg(caminho, motivo), caminho, motivo);
 }
 
 }   // namespace
@@ -72,6 +72,15 @@ void ArquivoTexto::escreveLinha(const QString &linha)
         throw erroEscrita(m_caminho, m_arquivo->errorString());
 }
 
+void ArquivoTexto::descarta()
+{
+    if (!m_arquivo)
+        return;
+    if (m_arquivo->isOpen())
+        m_arquivo->close();
+    m_arquivo->remove();
+}
+
 void ArquivoTexto::fecha()
 {
     if (!aberto())
@@ -109,7 +118,8 @@ QString PastaImpressao::leTexto(const QString &nome) const
 {
     const QString achado = localiza(nome);
     if (achado.isEmpty())
-        throw ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho(nome));
+        throw ErroArquivo(ErroArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho(nome), caminho(nome),
+                          QStringLiteral("arquivo não encontrado"), ErroArquivo::Operacao::Leitura);
     return deCp1252(LeArquivo(achado));
 }
 

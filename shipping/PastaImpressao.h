@@ -32,10 +32,12 @@ public:
 
     const QString &caminho() const { return m_caminho; }
     bool aberto() const;
-    // Throws ErroExecucao 75 when the line cannot be written.
+    // Throws ErroArquivo 75 when the line cannot be written.
     void escreveLinha(const QString &linha);
-    // Flushes and closes; throws ErroExecucao 75 when the last bytes cannot be written.
+    // Flushes and closes; throws ErroArquivo 75 when the last bytes cannot be written.
     void fecha();
+    // Closes and removes the file: a run that failed leaves nothing of it.
+    void descarta();
 
 private:
     std::unique_ptr<QFile> m_arquivo;
@@ -60,13 +62,13 @@ public:
     QString localiza(const QString &nome) const;
     // The path of a name in the folder, joined with "/", whether or not it exists.
     QString caminho(const QString &nome) const;
-    // The text of the folder's file of that name, read from the code page. Throws ErroExecucao 53
+    // The text of the folder's file of that name, read from the code page. Throws ErroArquivo 53
     // when the folder holds no such file, 75 when it cannot be read.
     QString leTexto(const QString &nome) const;
     // A new file named base + extensao, created exclusively with the folder's ordinary
     // permissions. When that name is taken, in any letter case (or taken meanwhile by another
     // station), base + "_2" + extensao, then "_3", and so on: no file is ever emptied or
-    // overwritten. Throws ErroExecucao 75 when no file can be created.
+    // overwritten. Throws ErroArquivo 75 when no file can be created.
     ArquivoTexto criaNovo(const QString &base, const QString &extensao) const;
 
 private:

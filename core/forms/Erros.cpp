@@ -4,6 +4,7 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
+#include "platform/Arquivos.h"
 #include "platform/Dao.h"
 
 namespace zq {
@@ -69,6 +70,12 @@ QString MostraErro(const std::exception &erro, const QString &contexto)
 
 Reacao TrataErro(const std::exception &erro, const TratamentoErro &t)
 {
+    // A file that could not be written, read or renamed (a read-only share, a full disk, a folder
+    // gone) is the user's to mend: a warning naming the file and the reason, and the window goes on.
+    if (const auto *arquivo = dynamic_cast<const ErroArquivo *>(&erro)) {
+        Aviso(arquivo->aviso());
+        return Reacao::Avisado;
+    }
     const ErroExecucao e = comoErroExecucao(erro);
     switch (e.numero()) {
     case dao::ErrNoCurrentRecord:

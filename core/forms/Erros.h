@@ -7,8 +7,9 @@
 //   }
 //
 // 3021 is passed over, 3158, a duplicate key where the caller names its text, and a delete refused by related rows are warned about, the grid's
-// 7 and the print dialog's 32755 where the caller says so; anything else shows MostraErro and
-// ends the program (EncerraPorErro).
+// 7 and the print dialog's 32755 where the caller says so; a file that cannot be written, read or
+// renamed (ErroArquivo) is warned about; anything else shows MostraErro and ends the program
+// (EncerraPorErro).
 
 #include "platform/Erro.h"
 
