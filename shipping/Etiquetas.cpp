@@ -293,10 +293,24 @@ ResultadoEtiquetas GeraEtiquetas(const PostoEstoque &posto, const PastaImpressao
         return r;
     }
 
+    // The template, read once before any file is made: missing, unreadable or blank, there is
+    // nothing to print and the run stops with nothing written.
+    QStringList campos;
+    try {
+        const QString modelo = pasta.leTexto(NomeModelo);
+        if (modelo.trimmed().isEmpty()) {
+            r.desfecho = Desfecho::SemOrientacao;
+            return r;
+        }
+        campos = CamposModelo(modelo);
+    } catch (const ErroExecucao &) {
+        r.desfecho = Desfecho::SemOrientacao;
+        return r;
+    }
+
     const QDate dia = DataHoraServidor(posto.banco(), posto.servidor()).date();
     const QTime hora = relogioEstacao() ? relogioEstacao()() : QTime::currentTime();
     ArquivoTexto saida = pasta.criaNovo(BaseArquivoEtiquetas(dia, hora), QStringLiteral(".TXT"));
-    r.arquivo = saida.caminho();
     const ChaveDepositante &chave = s.servico;
 
     try {
@@ -319,12 +333,20 @@ ResultadoEtiquetas GeraEtiquetas(const PostoEstoque &posto, const PastaImpressao
             d.nomeTransportadora = lePassando<QString>(
                 [&] { return ObtemNomeEmpresa(v.tipoTransportadora, v.transportadora, QStringLiteral("R")); }, {});
             d.codigoExterno = lePassando<QString>([&] { return CodigoExterno(posto, v.item); }, {});
-            // The template, read from its start to its end for every label.
-            for (const QString &campo : CamposModelo(pasta.leTexto(NomeModelo)))
+            for (const QString &campo : campos)
                 saida.escreveLinha(PreencheCampo(campo, d));
             ++r.etiquetas;
         }
         saida.fecha();
+    } catch (...) {
+        // A run that failed half-way leaves no label file.
+        saida.descarta();
+        r.etiquetas = 0;
+        throw;
+    }
+    r.arquivo = saida.caminho();
+
+    try {
         const QString lote = pasta.localiza(NomeLote);
         if (lote.isEmpty())
             throw ErroExecucao(ErroArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + pasta.caminho(NomeLote));

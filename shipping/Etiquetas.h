@@ -123,21 +123,24 @@ void defineHoraEstacao(std::function<QTime()> relogio);
 enum class Desfecho {
     PastaInvalida,   // the print folder is not a folder: nothing done
     SemVolumes,      // the selection is empty: no file, no batch
-    SemOrientacao,   // the template or the batch is missing, or the batch did not start
+    SemOrientacao,   // the template is missing, unreadable or blank (no file written), or the batch
+                     // is missing or did not start (the label file stays)
     Geradas,         // the label file was written and the batch started
 };
 
 struct ResultadoEtiquetas {
     Desfecho desfecho = Desfecho::SemVolumes;
-    QString arquivo;    // the label file written (also when the run ended early)
+    QString arquivo;    // the label file written (also when the batch did not start)
     int etiquetas = 0;  // labels written
 };
 
-// The run: the selection in the run's order, a new label file ("_2", "_3" ... when the name is
-// taken), one filled template per volume, the file closed, then the batch started. A missing
-// template or batch (errors 53 and 52) ends the run with SemOrientacao, leaving the labels written
-// so far and starting no batch. Errors 3021, 3376 and the disconnected object met in a volume's
-// look-ups are passed over; any other error is raised, the file closed, no batch started.
+// The run: the selection in the run's order; the template read once (missing, unreadable or
+// blank: SemOrientacao before any file is made); a new label file ("_2", "_3" ... when the name
+// is taken), the template filled once per volume, the file closed, then the batch started. A
+// missing batch (errors 53 and 52) or one that did not start ends the run with SemOrientacao,
+// the label file complete and no batch started. Errors 3021, 3376 and the disconnected object
+// met in a volume's look-ups are passed over; any other error (a label file that cannot be
+// created or written: ErroArquivo) is raised, the label file removed, no batch started.
 ResultadoEtiquetas GeraEtiquetas(const PostoEstoque &posto, const PastaImpressao &pasta, const SelecaoEtiquetas &s);
 
 }   // namespace etiquetas

@@ -12,6 +12,7 @@
 #include "core/db/Comando.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/grid/Grade.h"
+#include "platform/Arquivos.h"
 #include "platform/Cp1252.h"
 #include "shipping/Etiquetas.h"
 #include "shipping/frmConZQOeVol.h"
@@ -20,6 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace zq {
 namespace {
@@ -282,29 +286,43 @@ TEST_F(JanelaEtiquetas, EmptySelectionWritesNoFileAndStartsNoBatch)
     EXPECT_TRUE(starter.started.isEmpty());
 }
 
-// A missing template, a missing batch, a batch that does not start, a folder that is no folder.
+// A template missing, empty, blank or unreadable, a missing batch, a batch that does not start, a
+// folder that is no folder. A template that gives no label is refused before any file is made.
 TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
 {
+    enum class Modelo { Normal, Ausente, Vazio, EmBranco, Ilegivel };
     struct Caso {
         const char *nome;
-        bool modelo, lote, inicia, pastaValida;
+        Modelo modelo;
+        bool lote, inicia, pastaValida;
         QString mensagem;
-        bool arquivoCompleto;   // the label file holds every label
+        bool arquivoCompleto;   // the label file is left and holds every label; else no label file
     };
     const Caso casos[] = {
-        {"template missing", false, true, true, true, TextoOrientacaoImpressao, false},
-        {"batch missing", true, false, true, true, TextoOrientacaoImpressao, true},
-        {"batch not started", true, true, false, true, TextoOrientacaoImpressao, true},
-        {"no folder", true, true, true, false, TextoDiretorioImpressaoInvalido, false},
+        {"template missing", Modelo::Ausente, true, true, true, TextoOrientacaoImpressao, false},
+        {"template empty", Modelo::Vazio, true, true, true, TextoOrientacaoImpressao, false},
+        {"template of blanks and line ends", Modelo::EmBranco, true, true, true, TextoOrientacaoImpressao, false},
+        {"template unreadable", Modelo::Ilegivel, true, true, true, TextoOrientacaoImpressao, false},
+        {"batch missing", Modelo::Normal, false, true, true, TextoOrientacaoImpressao, true},
+        {"batch not started", Modelo::Normal, true, false, true, TextoOrientacaoImpressao, true},
+        {"no folder", Modelo::Normal, true, true, false, TextoDiretorioImpressaoInvalido, false},
     };
     abre();
     seleciona();
     clica(ui().cmdConsultar);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const QString &f : QDir(pasta.path()).entryList(QDir::Files))
+        for (const QString &f : QDir(pasta.path()).entryList(QDir::Files | QDir::System))
             QFile::remove(QDir(pasta.path()).filePath(f));
-        instala(c.modelo ? QStringLiteral("MODETIQT.TXT") : QString(), c.lote ? QStringLiteral("ZYMZQCOPY.BAT") : QString());
+        instala(c.modelo == Modelo::Normal ? QStringLiteral("MODETIQT.TXT") : QString(),
+                c.lote ? QStringLiteral("ZYMZQCOPY.BAT") : QString());
+        if (c.modelo == Modelo::Vazio)
+            grava(QStringLiteral("MODETIQT.TXT"), QByteArray());
+        if (c.modelo == Modelo::EmBranco)
+            grava(QStringLiteral("MODETIQT.TXT"), QByteArrayLiteral("  \r\n\r\n \t\r\n"));
+        // A file the system lists but will not read (tests run as root, whom no rights bit stops).
+        if (c.modelo == Modelo::Ilegivel)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"))));
         sessao().DiretorioAnexos = c.pastaValida ? pasta.path() : QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"));
         starter.started.clear();
         starter.succeeds = c.inicia;
@@ -314,13 +332,13 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
         EXPECT_EQ(fins, 0);
         const bool chamou = !starter.started.isEmpty();
         EXPECT_EQ(chamou, !c.inicia) << "only the start that failed was tried";
-        if (!c.pastaValida) {
+        EXPECT_TRUE(ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled() && ui().cmdConsultar->isEnabled());
+        if (!c.arquivoCompleto) {
             EXPECT_TRUE(arquivosEtiquetas().isEmpty());
             continue;
         }
         ASSERT_EQ(arquivosEtiquetas(), QStringList{nomeEsperado()});
-        EXPECT_EQ(le(nomeEsperado()), c.arquivoCompleto ? etiquetasServico() : QByteArray());
-        EXPECT_TRUE(ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled() && ui().cmdConsultar->isEnabled());
+        EXPECT_EQ(le(nomeEsperado()), etiquetasServico());
     }
     // Everything in place again: the next run works.
     sessao().DiretorioAnexos = pasta.path();
@@ -335,7 +353,7 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
 }
 
 // An error the run does not expect: the standard box, once more naming the installation (the batch
-// never started), and the end of the program; the label file is closed as it stands.
+// never started), and the end of the program; the label file begun is removed.
 TEST_F(JanelaEtiquetas, UnexpectedErrorShowsTheBoxTwiceAndEndsTheProgram)
 {
     instala();
@@ -352,7 +370,46 @@ TEST_F(JanelaEtiquetas, UnexpectedErrorShowsTheBoxTwiceAndEndsTheProgram)
     EXPECT_TRUE(msgs.shown[1].texto.contains(ContextoInstalacao));
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(starter.started.isEmpty());
-    EXPECT_EQ(le(nomeEsperado()), QByteArray());
+    EXPECT_TRUE(arquivosEtiquetas().isEmpty());
+}
+
+// The print folder's disk is full (or its share read-only): the label file cannot be written. A
+// warning names the file and the system's reason, the window stays usable, nothing of the run is
+// left in the folder and no batch starts; once the folder takes files again the run works.
+TEST_F(JanelaEtiquetas, PrintFolderThatCannotBeWrittenWarnsAndTheWindowGoesOn)
+{
+    instala();
+    abre();
+    seleciona();
+    clica(ui().cmdConsultar);
+    const QStringList antes = QDir(pasta.path()).entryList(QDir::Files);
+    {
+        // No byte more in any file of this process while the run writes: the label file is made,
+        // its labels are refused as a full disk refuses them.
+        rlimit limite{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+        const rlimit cheio{0, limite.rlim_max};
+        const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cheio), 0);
+        msgs.clear();
+        clica(ui().cmdCalcular);
+        setrlimit(RLIMIT_FSIZE, &limite);
+        std::signal(SIGXFSZ, sinal);
+    }
+    const QString arquivo = QDir(pasta.path()).filePath(nomeEsperado());
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
+    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(arquivo, QStringLiteral("File too large")));
+    EXPECT_EQ(fins, 0) << "the program goes on";
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), antes) << "no label file, whole or partial";
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_TRUE(ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled() && ui().cmdConsultar->isEnabled());
+
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoEtiquetasGeradas});
+    EXPECT_EQ(le(nomeEsperado()), etiquetasServico());
+    EXPECT_EQ(starter.started.size(), 1);
 }
 
 // The real starter, on a print folder whose name holds a blank and shell text: the batch gets the
