@@ -1,5 +1,6 @@
 #include "masterdata/Itens.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
 #include "core/db/SqlLiterais.h"
 
@@ -280,6 +281,70 @@ QStringList Exclusoes(const QString &codigo, const Escopo &e)
     }
     out << Comando::exclusao(S("ENGAITCD")).onde(S("AITCD_COD_ITEM"), Texto(codigo, 16)).sql();
     return out;
+}
+
+DesfechoExclusao ExcluiItem(dao::Database &db, const QString &codigo, const Escopo &e, const QString &matricula,
+                            const std::function<void()> &aposBloqueio)
+{
+    try {
+        db.execute(InsercaoBloqueioItem(codigo, matricula, ProgramaCadastroItens).sql());
+    } catch (const dao::DaoError &erro) {
+        // A posting's row holds the key, or its insert of it is not committed yet.
+        if (erro.isDuplicateKey() || erro.isLocked())
+            return DesfechoExclusao::Bloqueado;
+        throw;
+    }
+    // Released at every end; a release that fails on the way out of an error is passed over (the
+    // user's next login deletes the row).
+    struct Liberacao {
+        dao::Database &db;
+        QString sql;
+        bool feita = false;
+        void libera()
+        {
+            feita = true;
+            db.execute(sql);
+        }
+        ~Liberacao()
+        {
+            if (feita)
+                return;
+            try {
+                db.execute(sql);
+            } catch (...) {
+            }
+        }
+    } liberacao{db, ExclusaoBloqueioItem(codigo, matricula, ProgramaCadastroItens).sql()};
+
+    // A suite server whose GRLALOCK lacks the unique key lets two rows of the item in: the delete
+    // gives way.
+    const dao::Recordset linhas = db.openRecordset(
+        Comando::selecao(S("COUNT(*) AS N"), S("GRLALOCK")).onde(CondicoesBloqueioItem(codigo)).sql());
+    if (!linhas.eof() && linhas.value(0).toLongLong() > 1) {
+        liberacao.libera();
+        return DesfechoExclusao::Bloqueado;
+    }
+    if (aposBloqueio)
+        aposBloqueio();
+
+    DesfechoExclusao desfecho = DesfechoExclusao::Excluido;
+    {
+        dao::Transaction t(db);
+        for (const QString &sql : GuardasExclusaoItem(codigo, e)) {
+            const dao::Recordset rs = db.openRecordset(sql);
+            if (!rs.isEmpty() && !rs.isNull(S("TITULOS")) && !Decimal::deValor(rs.value(S("TITULOS"))).ehZero()) {
+                desfecho = DesfechoExclusao::Associado;
+                break;
+            }
+        }
+        if (desfecho == DesfechoExclusao::Excluido) {
+            for (const QString &sql : Exclusoes(codigo, e))
+                db.execute(sql);
+            t.commit();
+        }
+    }
+    liberacao.libera();
+    return desfecho;
 }
 
 // --- operation log --------------------------------------------------------------------------

@@ -9,10 +9,12 @@
 // columns the register does not keep.
 
 #include "core/db/Decimal.h"
+#include "platform/Dao.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zq::itens {
 
@@ -83,6 +85,27 @@ QString LeituraVizinhoItem(bool proximo, const QString &codigo);
 QStringList GuardasExclusaoItem(const QString &codigo, const Escopo &e);
 // The deletes of an item, in the order they run in one transaction.
 QStringList Exclusoes(const QString &codigo, const Escopo &e);
+
+// The program code of the item register's lock rows (the user's locks of the program's codes are
+// released at every login and on the fatal path).
+inline const QString ProgramaCadastroItens = QStringLiteral("ZYMZQITEM");
+
+enum class DesfechoExclusao {
+    Excluido,    // the item's rows are deleted
+    Associado,   // the guard counted references: nothing deleted
+    Bloqueado,   // another user holds the item's lock (a posting under way): nothing deleted
+};
+
+// The delete of an item as one unit against the stock postings of other stations. The item's
+// lock row (GRLALOCK, the postings' item lock) is taken first, committed: a posting that holds
+// it refuses the delete, and a posting that comes later is refused while the delete runs. Under
+// the lock, the guard reads (GuardasExclusaoItem) and the deletes (Exclusoes) run in one
+// transaction, so that a reference committed before the lock was taken is counted. The lock row
+// is deleted at every end. Database failures raise DaoError, after the rollback and the release.
+// 'aposBloqueio' runs once the lock is held (tests hold the delete there while another station
+// acts).
+DesfechoExclusao ExcluiItem(dao::Database &db, const QString &codigo, const Escopo &e, const QString &matricula,
+                            const std::function<void()> &aposBloqueio = {});
 
 // --- operation log (LOGALOGI)
 // One log row: 'operacao' "I", "A" or "E"; date and time from the one server reading given.

@@ -392,7 +392,7 @@ bool frmTabZQItem::gravaSozinho(const QString &sql, Operacao op, ResultadoGravac
 JanelaCadastro::ResultadoGravacao frmTabZQItem::grava(Operacao op)
 {
     if (op == Operacao::Exclusao)
-        return JanelaCadastro::grava(op);
+        return excluiItem();
 
     const itens::RegistroItem r = registro();
     const itens::Escopo e = escopo();
@@ -445,6 +445,30 @@ JanelaCadastro::ResultadoGravacao frmTabZQItem::grava(Operacao op)
     return resultado;
 }
 
+// Delete: the guard and the deletes under the item's posting lock, in one transaction
+// (itens::ExcluiItem); a reference or a posting under way refuses it with the window's text.
+// Once the rows are gone, the log.
+JanelaCadastro::ResultadoGravacao frmTabZQItem::excluiItem()
+{
+    const Operacao op = Operacao::Exclusao;
+    ResultadoGravacao r;
+    try {
+        const itens::DesfechoExclusao d = itens::ExcluiItem(sessao().banco(), itens::CodigoItem(ui.txtCódigoItem->text()),
+                                                            escopo(), sessao().MatriculaUsuario);
+        if (d != itens::DesfechoExclusao::Excluido) {
+            Aviso(textoExclusaoRecusada());
+            r.status = StatusGravacao::Recusado;
+            return r;
+        }
+    } catch (const std::exception &e) {
+        r.status = TrataErro(e, tratamento(op)) == Reacao::Fatal ? StatusGravacao::Fatal : StatusGravacao::Recusado;
+        return r;
+    }
+    if (registraLog(op).status == StatusGravacao::Fatal)
+        r.status = StatusGravacao::Fatal;
+    return r;
+}
+
 QStringList frmTabZQItem::comandos(Operacao op)
 {
     if (op != Operacao::Exclusao)
@@ -459,11 +483,6 @@ QStringList frmTabZQItem::comandosLog(Operacao op)
                                                     : QStringLiteral("E");
     return {itens::InsereLog(itens::CodigoItem(ui.txtCódigoItem->text()), letra, escopo(), sessao().MatriculaUsuario,
                              DataHoraServidor())};
-}
-
-QStringList frmTabZQItem::guardasExclusao() const
-{
-    return itens::GuardasExclusaoItem(itens::CodigoItem(ui.txtCódigoItem->text()), escopo());
 }
 
 QString frmTabZQItem::textoExclusaoRecusada() const

@@ -58,7 +58,6 @@ protected:
     ResultadoGravacao grava(Operacao op) override;
     QStringList comandos(Operacao op) override;
     QStringList comandosLog(Operacao op) override;
-    QStringList guardasExclusao() const override;
     QString textoExclusaoRecusada() const override;
     void conclui(Operacao op, const ResultadoGravacao &resultado) override;
 
@@ -70,6 +69,8 @@ private:
     std::optional<bool> existe(const QString &sql, Operacao op, ResultadoGravacao &r);
     // One statement of a write in its own transaction, its rows added to 'r'.
     bool gravaSozinho(const QString &sql, Operacao op, ResultadoGravacao &r);
+    // The delete of the item shown, under the item's lock (itens::ExcluiItem), and its log.
+    ResultadoGravacao excluiItem();
     void entregaLinha(int linha);
     bool checaCodigo(itens::TabelaCodigo tabela, QLineEdit *campo, QLabel *descricao, const QString &branco,
                      const QString &naoCadastrado);

@@ -30,6 +30,23 @@ DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const 
         return DaoError(number, kind, message, QStringLiteral("ODBC"), sqlState, nativeCode);
     };
 
+    // The session is gone: the connection-exception class, the server's shutdown and
+    // administrator-termination states, and the texts the drivers give when the socket closed
+    // under them (psqlODBC reports the first failure after the loss as a general error).
+    static const QStringList lostStates = {QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03")};
+    static const QStringList lostTexts = {QStringLiteral("server closed the connection unexpectedly"),
+                                          QStringLiteral("terminating connection"),
+                                          QStringLiteral("no connection to the server"),
+                                          QStringLiteral("connection lost"),
+                                          QStringLiteral("connection has been lost"),
+                                          QStringLiteral("could not send data to server"),
+                                          QStringLiteral("could not receive data from server")};
+    bool lost = sqlState.startsWith(QLatin1String("08")) || lostStates.contains(sqlState);
+    for (const QString &t : lostTexts)
+        lost = lost || (engine != Engine::Sqlite && lower.contains(t));
+    if (lost)
+        return make(ErrOdbcCallFailed, ErrorKind::ConnectionLost);
+
     // Lock waits that ran out, deadlocks and serialization failures.
     static const QStringList lockStates = {QStringLiteral("55P03"), QStringLiteral("40P01"),
                                            QStringLiteral("40001"), QStringLiteral("HYT00"),
@@ -211,15 +228,30 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     else if (db->m_dbmsName.contains(QLatin1String("postgres"), Qt::CaseInsensitive))
         db->m_engine = Engine::Postgres;
 
+    db->m_qdb = qdb;
+    qdb = QSqlDatabase();   // the object's copy is the only one left
+    db->m_options = options;
+    try {
+        db->prepareSession();
+    } catch (...) {
+        db->close();
+        throw;
+    }
+    return db;
+}
+
+void Database::prepareSession()
+{
+    QSqlDatabase &qdb = m_qdb;
     // Session settings of the engines this program ships for. On PostgreSQL a backslash must be
     // an ordinary character inside a quoted text: the literal builders double nothing but rely on
     // the apostrophe guard, and with escapes on, a value ending in a backslash would end the
     // literal somewhere else. A session where the setting does not take is not opened.
     QStringList settings;
-    if (db->m_engine == Engine::Sqlite)
+    if (m_engine == Engine::Sqlite)
         settings << QStringLiteral("PRAGMA foreign_keys = ON") << QStringLiteral("PRAGMA journal_mode = WAL");
-    else if (db->m_engine == Engine::Postgres)
-        settings << QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeoutMs)
+    else if (m_engine == Engine::Postgres)
+        settings << QStringLiteral("SET lock_timeout = %1").arg(m_options.lockTimeoutMs)
                  << QStringLiteral("SET standard_conforming_strings = on");
     for (const QString &s : settings) {
         QSqlQuery q(qdb);
@@ -228,26 +260,68 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         }
         q.finish();   // a PRAGMA left open would hold a read lock on the file
     }
-    db->m_qdb = qdb;
-    if (db->m_engine == Engine::Postgres) {
+    if (m_engine == Engine::Postgres) {
         QString valor;
         {
             QSqlQuery q(qdb);
             if (q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next())
                 valor = q.value(0).toString().trimmed().toLower();
         }
-        if (valor != QLatin1String("on")) {
-            qdb = QSqlDatabase();
-            db->m_qdb = QSqlDatabase();
-            db->close();
+        if (valor != QLatin1String("on"))
             throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed,
                            QStringLiteral("ODBC--connection failed. The server does not keep backslashes as plain "
                                           "characters in texts (standard_conforming_strings = %1).")
                                .arg(valor.isEmpty() ? QStringLiteral("?") : valor),
                            QStringLiteral("DAO.Database"));
-        }
     }
-    return db;
+}
+
+void Database::reopenIfBroken()
+{
+    if (!m_broken || m_inTransaction || m_scope || m_connectionName.isEmpty())
+        return;
+    // The same connection object, closed and opened again: its name, driver and connect string
+    // stay, the session settings are applied anew.
+    m_qdb.close();
+    if (!m_qdb.open()) {
+        const QSqlError e = m_qdb.lastError();
+        const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, QStringLiteral("ODBC--connection lost. ") + text,
+                       QStringLiteral("DAO.Database"));
+    }
+    try {
+        prepareSession();
+    } catch (const DaoError &e) {
+        m_qdb.close();
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, e.descricao(), e.origem());
+    }
+    m_broken = false;
+}
+
+bool Database::driverSaysDead() const
+{
+    // SQLite has no server to lose; its driver's answer to this attribute is not relied on.
+    if (m_engine == Engine::Sqlite || !m_qdb.isOpen())
+        return false;
+    SQLHANDLE hdbc = handleOf(m_qdb.driver()->handle());
+    if (!hdbc)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r = SQLGetConnectAttr(hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE;
+}
+
+DaoError Database::seen(DaoError error)
+{
+    if (error.kind() == ErrorKind::Other && driverSaysDead())
+        error = DaoError(error.numero(), ErrorKind::ConnectionLost, error.descricao(), error.origem(), error.sqlState(),
+                         error.nativo());
+    if (error.kind() == ErrorKind::ConnectionLost) {
+        m_broken = true;
+        // The server's session held the transaction: it is gone, and a scope still open is dead.
+        m_inTransaction = false;
+    }
+    return error;
 }
 
 Database::~Database() { close(); }
@@ -269,32 +343,33 @@ void Database::close()
     m_connectionName.clear();
 }
 
-DaoError Database::errorFromConnection(const QString &fallback) const
+DaoError Database::errorFromConnection(const QString &fallback)
 {
     const QSqlDatabase &qdb = m_qdb;
     QString state, text;
     int native = 0;
     if (readDiagnostic(SQL_HANDLE_DBC, handleOf(qdb.driver()->handle()), state, native, text))
-        return classify(state, native, m_engine, text);
-    return classify(QString(), 0, m_engine, fallback);
+        return seen(classify(state, native, m_engine, text));
+    return seen(classify(QString(), 0, m_engine, fallback));
 }
 
-DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallback) const
+DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallback)
 {
     QString state, text;
     int native = 0;
     if (readDiagnostic(SQL_HANDLE_STMT, handleOf(query.result() ? query.result()->handle() : QVariant()), state,
                        native, text))
-        return classify(state, native, m_engine, text);
+        return seen(classify(state, native, m_engine, text));
     const QSqlError e = query.lastError();
     QString message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     if (message.isEmpty())
         message = fallback;
-    return classify(QString(), e.nativeErrorCode().toInt(), m_engine, message);
+    return seen(classify(QString(), e.nativeErrorCode().toInt(), m_engine, message));
 }
 
 long Database::run(const QString &sql, Recordset *snapshot)
 {
+    reopenIfBroken();
     QSqlDatabase &qdb = m_qdb;
     if (!qdb.isOpen())
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
@@ -355,8 +430,9 @@ bool Database::hasTable(const QString &name) { return tableNames().contains(name
 
 void Database::throwScopeDead() const
 {
-    throw DaoError(ErrOdbcCallFailed, ErrorKind::Other,
-                   QStringLiteral("The transaction was rolled back; nothing more is written in it."));
+    throw DaoError(ErrOdbcCallFailed, m_broken ? ErrorKind::ConnectionLost : ErrorKind::Other,
+                   m_broken ? QStringLiteral("The connection was lost; the transaction was rolled back with it.")
+                            : QStringLiteral("The transaction was rolled back; nothing more is written in it."));
 }
 
 long Database::execute(const QString &sql)
@@ -383,6 +459,7 @@ void Database::beginTrans()
     QSqlDatabase &qdb = m_qdb;
     if (m_inTransaction)
         throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
+    reopenIfBroken();
     if (m_engine == Engine::Sqlite)
         run(QStringLiteral("BEGIN IMMEDIATE"), nullptr);
     else if (!qdb.transaction())

@@ -4,6 +4,12 @@
 // The program reads through snapshot recordsets (the whole result in memory) and writes
 // through Execute, one statement per transaction unless a Transaction scope is open.
 // Every failure is a DaoError carrying the DAO error number the windows test for.
+//
+// A connection the server has dropped (restarted, stopped, the session ended by an administrator)
+// fails its statement with ErrorKind::ConnectionLost; the connection is then marked broken, and
+// the next statement begun outside a transaction closes it and opens it again with the same
+// connect string and session settings before it runs. Inside a transaction the loss stands: the
+// transaction is gone with the session, its scope is dead and nothing of it was written.
 
 #include "platform/Erro.h"
 
@@ -34,7 +40,9 @@ enum ErrorNumber : int {
 
 // What actually happened, independent of the DAO number: 3146 covers both a foreign-key
 // refusal and any other driver failure, and only the former means "related rows exist".
-enum class ErrorKind { NoCurrentRecord, DuplicateKey, RelatedRows, Locked, ItemNotFound, ConnectionFailed, Other };
+// ConnectionLost: an open connection the server dropped (never a missing row: the statement did
+// not run, or its result was not read).
+enum class ErrorKind { NoCurrentRecord, DuplicateKey, RelatedRows, Locked, ItemNotFound, ConnectionFailed, ConnectionLost, Other };
 
 class DaoError : public ErroExecucao
 {
@@ -49,6 +57,7 @@ public:
     bool isRelatedRows() const { return m_kind == ErrorKind::RelatedRows; }
     bool isLocked() const { return m_kind == ErrorKind::Locked; }
     bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
+    bool isConnectionLost() const { return m_kind == ErrorKind::ConnectionLost; }
 
 private:
     ErrorKind m_kind;
@@ -147,6 +156,9 @@ public:
     // The Qt connection name (for the rare caller that needs the raw driver).
     const QString &connectionName() const { return m_connectionName; }
 
+    // The server dropped the connection; the next statement outside a transaction opens it again.
+    bool isBroken() const { return m_broken; }
+
 private:
     friend class Transaction;
     Database() = default;
@@ -158,10 +170,20 @@ private:
     void commitTrans();
     [[noreturn]] void throwScopeDead() const;
     long run(const QString &sql, Recordset *snapshot);
-    DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback) const;
-    DaoError errorFromConnection(const QString &fallback) const;
+    DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback);
+    DaoError errorFromConnection(const QString &fallback);
+    // A failure as the connection's state tells it: a lost connection marks it broken and ends
+    // the transaction it held.
+    DaoError seen(DaoError error);
+    bool driverSaysDead() const;
+    // Applies the session settings to the open connection; throws when one does not take.
+    void prepareSession();
+    // Before a statement outside a transaction: a broken connection is opened again.
+    void reopenIfBroken();
 
     QString m_connectionName;
+    Options m_options;       // as opened: applied again when the connection is opened anew
+    bool m_broken = false;
     QSqlDatabase m_qdb;   // the connection itself, kept to spare a look-up by name per statement
     Engine m_engine = Engine::Other;
     QString m_dbmsName;

@@ -34,10 +34,16 @@ public:
     const QString &origem() const { return m_origem; }
     const char *what() const noexcept override { return m_what.constData(); }
 
+    // What was being done when the error met it (a look-up names what it read), for the error
+    // box of the handler that reports it when that handler names nothing itself.
+    const QString &contexto() const { return m_contexto; }
+    void defineContexto(const QString &contexto) { m_contexto = contexto; }
+
 private:
     int m_numero;
     QString m_descricao;
     QString m_origem;
+    QString m_contexto;
     QByteArray m_what;
 };
 

@@ -7,7 +7,6 @@
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/lookups/CacheConsulta.h"
 #include "core/reports/Relatorio.h"
-#include "platform/Erro.h"
 #include "queries/FamiliaAtendimento.h"
 
 namespace zq::resumoOperacoes {
@@ -48,6 +47,15 @@ void linhaVazia(SaidaConsulta &saida, const QString &tag)
 }   // namespace
 
 // ---- the period ------------------------------------------------------------------------------
+
+QString MesLegivel(const QString &chave)
+{
+    bool numero = false;
+    chave.toInt(&numero);
+    if (chave.size() != 6 || !numero)
+        return chave;
+    return chave.mid(4, 2) + QLatin1Char('/') + chave.left(4);
+}
 
 int MesesTocados(const QDate &inicio, const QDate &fim)
 {
@@ -162,10 +170,9 @@ bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const 
         while (k < n && meses[k].chave != mes)
             ++k;
         // Within the bounds of the SELECT every month has its column; a count under no month
-        // would reach the totals unseen.
+        // would reach the totals unseen: the consult stops with a warning.
         if (k == n)
-            throw ErroExecucao(ErroArgumentoInvalido,
-                               QStringLiteral("Mês %1 fora do período da consulta (%2)").arg(mes, r.texto(Param).trimmed()));
+            throw ConsultaInterrompida(TextoMesForaDoPeriodo.arg(MesLegivel(mes)));
         const Decimal conta = TextoParaNumero(r.texto(Contagem));
         contasLinha[k] += conta;
         totalLinha += conta;

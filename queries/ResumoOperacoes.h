@@ -25,6 +25,13 @@ namespace resumoOperacoes {
 inline constexpr int MesesMaximos = 120;
 inline const QString TextoIntervaloExcede = QStringLiteral("Intervalo de datas excede 120 meses, verifique e corrija");
 
+// A count read under a month outside the period stops the consult (ConsultaInterrompida) with
+// this warning; %1 is the month as "MM/YYYY".
+inline const QString TextoMesForaDoPeriodo =
+    QStringLiteral("Mês %1 fora do período informado, consulta interrompida.");
+// A month key "YYYYMM" as "MM/YYYY"; any other text as it is.
+QString MesLegivel(const QString &chave);
+
 // The calendar months a period touches, whatever its days: (final year - initial year) x 12 +
 // final month - initial month + 1 (0 or less for a period that ends before it starts).
 int MesesTocados(const QDate &inicio, const QDate &fim);

@@ -1,5 +1,6 @@
 #include "stock/Bloqueios.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
 #include "core/db/SqlLiterais.h"
 
@@ -7,37 +8,17 @@
 
 namespace zq {
 
-namespace {
-
-const QString ArquivoItens = QStringLiteral("ENGAITCD");
-
-Condicoes chave(const QString &item)
-{
-    Condicoes c;
-    c.onde(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens)).onde(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80));
-    return c;
-}
-
-}   // namespace
-
-QString ChaveBloqueioItem(const QString &item) { return PreencheTexto(item, 16).leftJustified(80, QLatin1Char(' ')); }
-
 bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString &programa)
 {
     const QString &k = posto.servidor();
     const dao::Recordset teste = posto.consulta(
-        Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(chave(item)).sql(k));
+        Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
     if (!teste.eof())
         return false;
     posto.passo(PassoPostagem::AposTesteBloqueio, item);
 
     try {
-        posto.executa(Comando::insercao(QStringLiteral("GRLALOCK"))
-                          .valor(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens))
-                          .valor(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80))
-                          .valor(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
-                          .valor(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
-                          .sql(k));
+        posto.executa(InsercaoBloqueioItem(item, posto.matricula(), programa).sql(k));
     } catch (const dao::DaoError &e) {
         // Another station locked the item since the test: its row holds the key.
         if (e.isDuplicateKey() || e.isLocked())
@@ -48,13 +29,9 @@ bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString 
     // A suite server whose GRLALOCK lacks the unique key lets two stations in: the later one
     // (or both, when they cannot tell) gives its row back.
     const dao::Recordset conta = posto.consulta(
-        Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(chave(item)).sql(k));
+        Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
     if (!conta.eof() && conta.value(0).toLongLong() > 1) {
-        posto.executa(Comando::exclusao(QStringLiteral("GRLALOCK"))
-                          .onde(chave(item))
-                          .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
-                          .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
-                          .sql(k));
+        posto.executa(ExclusaoBloqueioItem(item, posto.matricula(), programa).sql(k));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // A posting locks every item it will move before it reads their stock, and releases every lock
 // of its program code at each end that leaves the program running.
 
+#include "core/db/BloqueioItem.h"
 #include "stock/PostoEstoque.h"
 
 #include <QString>
@@ -20,9 +21,6 @@ inline const QString Baixa = QStringLiteral("ZYMZQBAX");
 }   // namespace programa
 
 inline const QString TextoItemBloqueado = QStringLiteral("Item bloqueado por outro processo.");
-
-// The lock key of an item: the code blank-padded to 16, then to 80.
-QString ChaveBloqueioItem(const QString &item);
 
 // Locks the item for the station's user under the program code. False when any lock row for the
 // item exists (whoever holds it), or when another station took it between the test and the

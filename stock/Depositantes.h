@@ -27,8 +27,8 @@ struct ConferenciaUnidade {
 };
 
 // Checks a typed unit against the login company's units (VIEWEMPUNIDS, `ExisteUnidade`): blank
-// is refused, otherwise the padded code is looked up. A failed read shows its error box there
-// and refuses the unit as not registered.
+// is refused, otherwise the padded code is looked up. A failed read raises its error to the
+// caller's guard: it is never taken for a unit not registered.
 ConferenciaUnidade ConfereUnidade(const QString &unidade);
 
 // Checks the partner type of a depositor field: the refusal's text, empty for "D" (blanks

@@ -83,7 +83,7 @@ enum class ResultadoMovimento {
     NumeroCadastrado,    // another station used the number meanwhile
     SemEstoque,          // exit: no balance row, or none above zero
     ExcedeEstoque,       // exit: the row holds less than the quantity
-    RegistroBloqueado,   // a record locked by another user (3158): the window goes on
+    RegistroBloqueado,   // a record locked by another user (3158), or the connection lost: the window goes on
     Erro,                // the error box was shown and the program is ending
 };
 

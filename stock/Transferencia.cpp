@@ -73,8 +73,8 @@ ResultadoPostagem TrataErroPostagem(const std::exception &e)
         // Nothing inside a posting is passed over.
         MostraErro(e);
         EncerraPorErro();
-    } else {
-        TrataErro(e);
+    } else if (TrataErro(e) != Reacao::Fatal) {
+        return ResultadoPostagem::RegistroBloqueado;
     }
     return ResultadoPostagem::Erro;
 }

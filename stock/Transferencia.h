@@ -46,14 +46,16 @@ enum class ResultadoPostagem {
     ItemBloqueado,          // "Item bloqueado por outro processo."
     SaldoInsuficiente,      // "Não existe quantidade suficiente ..."
     SemParametros,          // "Verifique parâmetros de Materiais ..."
-    RegistroBloqueado,      // a record locked by another user (3158): the window goes on
+    RegistroBloqueado,      // a record locked by another user (3158), or the connection lost: the window goes on
     Erro,                   // the error box was shown and the program is ending
 };
 
 // The reaction of a posting to an error, once its movement's scope has rolled back and its lock
 // set has released: a locked record (3158) shows TextoRegistroBloqueado and the window goes on
-// (RegistroBloqueado); a missing current record is not passed over inside a posting; any other
-// error shows the standard error box, after which the program ends (Erro).
+// (RegistroBloqueado); a missing current record is not passed over inside a posting; a lost
+// connection shows the standard error box and the window goes on (RegistroBloqueado: nothing was
+// written, the next statement opens the connection again); any other error shows the standard
+// error box, after which the program ends (Erro).
 ResultadoPostagem TrataErroPostagem(const std::exception &e);
 
 // The whole transfer posting: the lock of the item (and of the destination item), the origin

@@ -37,6 +37,12 @@ bool recusaPorAssociados(const std::exception &erro)
     return false;
 }
 
+bool conexaoPerdida(const std::exception &erro)
+{
+    const auto *d = dynamic_cast<const dao::DaoError *>(&erro);
+    return d && d->isConnectionLost();
+}
+
 }   // namespace
 
 QString TextoErro(int numero, const QString &descricao, const QString &origem, const QString &contexto)
@@ -58,7 +64,7 @@ QString TextoErro(const ErroExecucao &erro, const QString &contexto)
 
 QString MostraErro(const ErroExecucao &erro, const QString &contexto)
 {
-    const QString texto = TextoErro(erro, contexto);
+    const QString texto = TextoErro(erro, contexto.trimmed().isEmpty() ? erro.contexto() : contexto);
     mensagens().mostra({TipoCaixa::ErroPadrao, texto, {}});
     return texto;
 }
@@ -111,7 +117,9 @@ Reacao TrataErro(const std::exception &erro, const TratamentoErro &t)
         break;
     }
     MostraErro(e, t.contexto);
-    if (t.encerra) {
+    // A connection the server dropped is opened again by the next statement: the program goes
+    // on, and the user repeats what failed once the server answers.
+    if (t.encerra && !conexaoPerdida(erro)) {
         EncerraPorErro();
         return Reacao::Fatal;
     }

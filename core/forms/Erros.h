@@ -9,7 +9,8 @@
 // 3021 is passed over, 3158, a duplicate key where the caller names its text, and a delete refused by related rows are warned about, the grid's
 // 7 and the print dialog's 32755 where the caller says so; a file that cannot be written, read or
 // renamed (ErroArquivo) is warned about; anything else shows MostraErro and ends the program
-// (EncerraPorErro).
+// (EncerraPorErro), but for a connection the server dropped: its box is shown and the program
+// goes on, since the next statement opens the connection again.
 
 #include "platform/Erro.h"
 
@@ -31,7 +32,8 @@ QString TextoErro(int numero, const QString &descricao, const QString &origem, c
 QString TextoErro(const ErroExecucao &erro, const QString &contexto = {});
 
 // Shows the standard error box (OK only, no icon, the application's title) and returns its text.
-// Closes nothing: the caller decides what comes next.
+// Closes nothing: the caller decides what comes next. Without a context of the caller's, the
+// error's own (ErroExecucao::contexto, a look-up's) is shown.
 QString MostraErro(const ErroExecucao &erro, const QString &contexto = {});
 // Any exception: a run-time error as it is; anything else as error 51 (internal error).
 QString MostraErro(const std::exception &erro, const QString &contexto = {});

@@ -125,7 +125,9 @@ bool JanelaCadastro::checaChave(ModoValidacao modo)
                 naoEncontrado();
         }
     } catch (const std::exception &e) {
-        if (TrataErro(e) == Reacao::Fatal)
+        // A read that failed tells nothing of the key: the check fails, and no insert is
+        // offered for a key that may well exist.
+        if (TrataErro(e) != Reacao::Ignorado)
             return false;
     }
     if (permiteManutencao())

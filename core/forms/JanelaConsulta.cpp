@@ -43,6 +43,15 @@ QString semBrancosADireita(const QString &t)
     return t.left(n);
 }
 
+// The treatment of the consult's reads: a query window writes nothing, so an error shows its box
+// and the window stays, ready for another consult; it never ends the program.
+TratamentoErro TratamentoLeitura()
+{
+    TratamentoErro t;
+    t.encerra = false;
+    return t;
+}
+
 // Clears the flag when the consult or print ends, whatever way it ends.
 struct Ocupacao {
     bool &flag;
@@ -282,10 +291,15 @@ void JanelaConsulta::consulta()
             if (m_opcoes.semMovimento)
                 saida.celula(linha, 0, 1, TextoSemMovimento);
         }
+    } catch (const ConsultaInterrompida &e) {
+        ampulheta.restaura();
+        Aviso(e.texto());
+        reabre();
+        return;
     } catch (const ErroExecucao &e) {
         if (e.numero() != ErroSemMemoria || m_opcoes.capacidadeEncerra) {
             ampulheta.restaura();
-            if (TrataErro(e) == Reacao::Fatal)
+            if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
                 return;
             reabre();
             return;
@@ -297,7 +311,7 @@ void JanelaConsulta::consulta()
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeConsulta, {}});
     } catch (const std::exception &e) {
         ampulheta.restaura();
-        if (TrataErro(e) == Reacao::Fatal)
+        if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
             return;
         reabre();
         return;

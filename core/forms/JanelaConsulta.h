@@ -32,6 +32,7 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/CacheConsulta.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QMap>
@@ -40,6 +41,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -129,6 +131,20 @@ using LinhaImpressa = QList<TrechoImpresso>;
 inline const QString TextoRelatorioCortado = QStringLiteral(
     "Informação selecionada excede a capacidade da consulta, delimite a seleção através dos parâmetros");
 
+// Raised by a window's fill when what it read cannot be shown as asked: the consult stops, its
+// text is shown as a warning, and the window stays as before the consult, ready for another.
+class ConsultaInterrompida : public std::exception
+{
+public:
+    explicit ConsultaInterrompida(QString texto) : m_texto(std::move(texto)), m_what(m_texto.toUtf8()) {}
+    const QString &texto() const { return m_texto; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_texto;
+    QByteArray m_what;
+};
+
 class JanelaConsulta : public JanelaFilha
 {
     Q_OBJECT
@@ -148,8 +164,8 @@ public:
         int linhasParaMostrar = 1;
         // The grid is shown (empty) from the opening on; "&Limpar" hides it like any result.
         bool gradeNaAbertura = false;
-        // Running out of grid room ends like any other error (the window's rows can never reach
-        // the capacity) instead of keeping the rows read so far.
+        // Running out of grid room is reported like any other error (the window's rows can never
+        // reach the capacity) instead of keeping the rows read so far.
         bool capacidadeEncerra = false;
         // The end of a consult leaves the focus where it is instead of on the grid.
         bool mantemFocoAoFim = false;

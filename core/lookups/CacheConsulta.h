@@ -1,8 +1,8 @@
 #pragma once
 // The answers of the company-name and delivery-address look-ups kept for one consult: a query
 // window that names the same depositor or customer on many rows reads it once. Only answers that
-// found something are kept, so a failed or empty read is tried again on the next row. A new
-// consult starts with an empty cache (limpa).
+// found something are kept, so an empty answer is read again on the next row; a failed read
+// raises its error, as the look-up does. A new consult starts with an empty cache (limpa).
 
 #include "core/db/Sessao.h"
 

@@ -1,12 +1,11 @@
 #include "core/lookups/Consultas.h"
 
 #include "core/db/Conversoes.h"
-#include "core/forms/Encerramento.h"
-#include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "platform/Erro.h"
 
 #include <QStringList>
 
@@ -16,35 +15,20 @@ namespace zq {
 
 namespace {
 
-// The one place where a look-up reports a failure: the standard error box with the context
-// text; then, when the run cannot go on, the program's fatal path.
-void reportaFalha(const std::exception &erro, const QString &contexto, bool fechaJanelaPrincipal)
-{
-    MostraErro(erro, contexto);
-    if (fechaJanelaPrincipal)
-        EncerraPorErro();
-}
-
-// No current record is passed over: the look-up answers as if nothing had been found.
-bool semRegistroCorrente(const std::exception &erro)
-{
-    const auto *e = dynamic_cast<const ErroExecucao *>(&erro);
-    return e && e->numero() == dao::ErrNoCurrentRecord;
-}
-
-// Runs one look-up: 'le' reads and answers; a failure answers 'naFalha' after the error box
-// with 'contexto' (no box when the context is empty); no current record answers 'semLinha'.
+// Runs one look-up: 'le' reads and answers; no current record answers 'semLinha'. A failed read
+// is never an answer: the error goes on to the caller's guard, carrying 'contexto' (what was
+// being read) for its error box.
 template<typename T, typename Leitura>
-T consulta(Leitura le, const T &semLinha, const T &naFalha, const QString &contexto, bool fatal)
+T consulta(Leitura le, const T &semLinha, const QString &contexto)
 {
     try {
         return le(sessao().banco());
-    } catch (const std::exception &e) {
-        if (semRegistroCorrente(e))
+    } catch (ErroExecucao &e) {
+        if (e.numero() == dao::ErrNoCurrentRecord)
             return semLinha;
-        if (!contexto.isEmpty())
-            reportaFalha(e, contexto, fatal);
-        return naFalha;
+        if (e.contexto().isEmpty())
+            e.defineContexto(contexto);
+        throw;
     }
 }
 
@@ -104,7 +88,7 @@ QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QSt
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? QString() : rs.text(QStringLiteral("NOME")).trimmed();
         },
-        QString(), QString(), QString(), false);
+        QString(), QString());
 }
 
 bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade)
@@ -113,10 +97,9 @@ bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade)
                             .onde(QStringLiteral("EMPRESA"), Texto(pEmpresa, 2))
                             .onde(QStringLiteral("UNIDADE"), Texto(pUnidade, 8))
                             .sql();
-    return consulta<bool>([&](dao::Database &db) { return !db.openRecordset(sql).eof(); }, false, false,
+    return consulta<bool>([&](dao::Database &db) { return !db.openRecordset(sql).eof(); }, false,
                           QStringLiteral("Erro na verificação da Empresa/Unidade: ") + pEmpresa + QLatin1Char('/')
-                              + pUnidade,
-                          false);
+                              + pUnidade);
 }
 
 QString ObtemUnidadeBase()
@@ -131,13 +114,13 @@ QString ObtemUnidadeBase()
             }
             return *unidade;
         },
-        QString(), QString(), QStringLiteral("Erro obtendo a Unidade do aplicativo ZYMK"), false);
+        QString(), QStringLiteral("Erro obtendo a Unidade do aplicativo ZYMK"));
 }
 
 QString ObtemUnidadePadrao()
 {
     return consulta<QString>([](dao::Database &db) { return leUnidadeDoAplicativo(db).value_or(brancos(8)); },
-                             brancos(8), brancos(8), QStringLiteral("Erro obtendo Unidade padrão do ZymK"), true);
+                             brancos(8), QStringLiteral("Erro obtendo Unidade padrão do ZymK"));
 }
 
 QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const QString &pOpcao)
@@ -158,7 +141,7 @@ QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const
             const QString nome = rs.text(QStringLiteral("DESCRICAO"));
             return nome.trimmed().isEmpty() ? vazio : nome;
         },
-        vazio, vazio, QString(), false);
+        vazio, QString());
 }
 
 QString ObtemUFEmpresa()
@@ -173,7 +156,7 @@ QString ObtemUFEmpresa()
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? brancos(2) : completadoNaLargura(rs.text(QStringLiteral("ESTADO")), 2);
         },
-        brancos(2), brancos(2), QStringLiteral("Erro obtendo UF da Empresa"), true);
+        brancos(2), QStringLiteral("Erro obtendo UF da Empresa"));
 }
 
 QString ObtemNomeUsuario(const QString &pMatricula)
@@ -186,7 +169,7 @@ QString ObtemNomeUsuario(const QString &pMatricula)
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? brancos(80) : rs.text(QStringLiteral("AMATR_NOME"));
         },
-        brancos(80), brancos(80), QStringLiteral("Erro obtendo nome do usuário: ") + pMatricula, false);
+        brancos(80), QStringLiteral("Erro obtendo nome do usuário: ") + pMatricula);
 }
 
 QString ObtemPlanoAtual()
@@ -199,7 +182,7 @@ QString ObtemPlanoAtual()
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? brancos(3) : completadoNaLargura(rs.text(QStringLiteral("PLANOATUAL")), 3);
         },
-        brancos(3), brancos(3), QStringLiteral("Erro obtendo plano de contas atual"), true);
+        brancos(3), QStringLiteral("Erro obtendo plano de contas atual"));
 }
 
 QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QString &pConta)
@@ -214,10 +197,9 @@ QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QSt
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? brancos(50) : rs.text(QStringLiteral("DESCRICAO"));
         },
-        brancos(50), brancos(50),
+        brancos(50),
         QStringLiteral("Erro obtendo Empresa/Plano/Conta Contábil: ") + pEmpresa + QLatin1Char('/') + pPlano
-            + QLatin1Char('/') + pConta,
-        false);
+            + QLatin1Char('/') + pConta);
 }
 
 bool StatusInativo(const QString &pStatus)
@@ -230,7 +212,7 @@ bool StatusInativo(const QString &pStatus)
             const dao::Recordset rs = db.openRecordset(sql);
             return !rs.eof() && rs.text(QStringLiteral("ASTEM_INATIVO")).trimmed() == QLatin1String("S");
         },
-        false, false, QStringLiteral("Erro verificando o status da Empresa"), true);
+        false, QStringLiteral("Erro verificando o status da Empresa"));
 }
 
 QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QString &pOpcao)
@@ -255,7 +237,7 @@ QString ObtemDescTabela(const QString &pTabela, const QString &pCodigo, const QS
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? brancos(1) : rs.text(QStringLiteral("NOME"));
         },
-        brancos(1), QString(), QStringLiteral("Erro obtendo informações para tabela: ") + pTabela, false);
+        brancos(1), QStringLiteral("Erro obtendo informações para tabela: ") + pTabela);
 }
 
 QString AplicacaoEncerrada(const QString &pAplicacao)
@@ -271,7 +253,7 @@ QString AplicacaoEncerrada(const QString &pAplicacao)
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? falso : rs.text(QStringLiteral("DATA_ENCERRADA"));
         },
-        falso, falso, QStringLiteral("Erro verificando o encerramento da Aplicação: ") + pAplicacao, false);
+        falso, QStringLiteral("Erro verificando o encerramento da Aplicação: ") + pAplicacao);
 }
 
 QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao)
@@ -289,7 +271,7 @@ QString ObtemDescAplicacao(const QString &pAplicacao, const QString &pOpcao)
             const dao::Recordset rs = db.openRecordset(sql);
             return rs.eof() ? vazio : rs.text(QStringLiteral("DescAplicacao"));
         },
-        vazio, vazio, QStringLiteral("Erro obtendo aplicação: ") + pAplicacao, false);
+        vazio, QStringLiteral("Erro obtendo aplicação: ") + pAplicacao);
 }
 
 bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao, const QString &pEmpresa,
@@ -311,7 +293,7 @@ bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao,
                 return false;
             return !db.openRecordset(detalhe).eof();
         },
-        false, false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao, false);
+        false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao);
 }
 
 bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco)
@@ -363,8 +345,7 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
             preenche(rs);
             return true;
         },
-        false, false, QStringLiteral("Erro obtendo endereço da empresa: ") + pTipoCliente + QLatin1Char('-') + pCliente,
-        false);
+        false, QStringLiteral("Erro obtendo endereço da empresa: ") + pTipoCliente + QLatin1Char('-') + pCliente);
 }
 
 bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo)
@@ -383,8 +364,7 @@ bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo)
             const dao::Recordset rs = db.openRecordset(sql);
             return !rs.eof() && rs.text(QStringLiteral("REG")).trimmed() == QLatin1String("1");
         },
-        false, false, QStringLiteral("Erro na verificação de permissão ao Tipo de Empresa da matrícula do usuário"),
-        false);
+        false, QStringLiteral("Erro na verificação de permissão ao Tipo de Empresa da matrícula do usuário"));
 }
 
 }   // namespace zq

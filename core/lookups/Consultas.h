@@ -7,9 +7,9 @@
 // Each look-up reads through the login context's open database with one snapshot, takes the
 // first row and answers a fixed value when nothing is found. Every caller value enters the
 // statement through the statement builder (core/db/Comando.h): apostrophes blanked, and a code
-// looked up by its beginning is literal text ('%' and '_' match themselves). A failure shows the standard error box with
-// a context text naming what was being read (a few look-ups stay silent); the look-ups whose
-// failure leaves the run unable to go on then ask for the main window to close.
+// looked up by its beginning is literal text ('%' and '_' match themselves). A failed read is
+// never answered as "none": its error goes on to the caller's guard, which shows the standard
+// error box once, with a context text naming what was being read where the look-up has one.
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace zq {
 // Short (AEMPR_NOME_ABREV) or, with option "R", legal name (AEMPR_RAZAO_SOCIAL) of a partner,
 // trimmed. Option "AC" looks the partner up by the beginning of its CNPJ ("0" and the code, as
 // literal text) instead of its code.
-// Empty when there is none or on any failure, without a message.
+// Empty when there is none.
 QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao);
 
 // Whether the company has the unit.
@@ -28,27 +28,25 @@ bool ExisteUnidade(const QString &pEmpresa, const QString &pUnidade);
 // Unit of the suite's base application (8 characters); empty, after a message, when the
 // parameter row is missing.
 QString ObtemUnidadeBase();
-// The same unit; 8 blanks when the parameter row is missing. A failure ends the run.
+// The same unit; 8 blanks when the parameter row is missing.
 QString ObtemUnidadePadrao();
 
 // Name (or, with option "A", short name) of a unit; 50 (or 20) blanks when there is none.
 QString ObtemNomeUnidade(const QString &pEmpresa, const QString &pUnidade, const QString &pOpcao);
 
-// State (UF) of the logged company's own partner row; 2 blanks when there is none. A failure
-// ends the run.
+// State (UF) of the logged company's own partner row; 2 blanks when there is none.
 QString ObtemUFEmpresa();
 
 // Name of a user; 80 blanks when there is none.
 QString ObtemNomeUsuario(const QString &pMatricula);
 
 // Current chart of accounts of the logged company (3 characters); 3 blanks when there is none.
-// A failure ends the run.
 QString ObtemPlanoAtual();
 
 // Description of a ledger account; 50 blanks when there is none.
 QString ObtemDescConta(const QString &pEmpresa, const QString &pPlano, const QString &pConta);
 
-// Whether a partner status means inactive. A failure ends the run.
+// Whether a partner status means inactive.
 bool StatusInativo(const QString &pStatus);
 
 // Description (option "N") or short description of a code-table entry: table "STEM" reads the

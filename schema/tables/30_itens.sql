@@ -81,6 +81,9 @@ CREATE TABLE ENGAITDT (
   PRIMARY KEY (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM),
   FOREIGN KEY (AITDT_COD_ITEM) REFERENCES ENGAITCD (AITCD_COD_ITEM)
 );
+-- The item's rows of every company and unit (the item register's delete guard looks for those
+-- of the others).
+CREATE INDEX ENGAITDT_ITEM ON ENGAITDT (AITDT_COD_ITEM);
 
 -- Stock-planning row per company, unit and item: packages per storage unit (APEST_PALLET) and
 -- the default location (APEST_LOCALIZACAO, blank when there is none).
@@ -114,6 +117,9 @@ CREATE TABLE ADMAPEST (
   PRIMARY KEY (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM),
   FOREIGN KEY (APEST_COD_ITEM) REFERENCES ENGAITCD (AITCD_COD_ITEM)
 );
+-- The item's rows of every company and unit (the item register's delete guard looks for those
+-- of the others).
+CREATE INDEX ADMAPEST_ITEM ON ADMAPEST (APEST_COD_ITEM);
 
 -- Sales row per company, unit and item: package kind and units per package (AVITM_EMBALAGEM).
 -- The sales module of the suite may write it before the item exists here.
@@ -147,6 +153,9 @@ CREATE TABLE VNDAVITM (
   AVITM_TOPICO        CHAR(3),
   PRIMARY KEY (AVITM_EMPRESA, AVITM_UNIDADE, AVITM_COD_ITEM)
 );
+-- The item's rows of every company and unit (the item register's delete guard looks for those
+-- of the others).
+CREATE INDEX VNDAVITM_ITEM ON VNDAVITM (AVITM_COD_ITEM);
 
 -- Fiscal row per item: sales family, external and bar codes, net and gross weight of one unit.
 CREATE TABLE VNDADFIT (

@@ -54,6 +54,9 @@ CREATE TABLE VERATENDIMENTO (
   MENSAGEM           CHAR(80),
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM)
 );
+-- The item register's delete guard counts an item's rows here: by the item, within its company
+-- and unit.
+CREATE INDEX VERATENDIMENTO_ITEM ON VERATENDIMENTO (EMPRESA, UNIDADE, COD_ITEM);
 
 -- Origin rows of a planned item: one per storage location and lot taken, in the order of
 -- allocation. LOCALEXP is blank after a verification and the shipping location after a
@@ -71,3 +74,6 @@ CREATE TABLE VERATENDIMENTODET (
   QTD_LOCAL_LOTE     NUMERIC(18,3),
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, LOCALORIGEM, LOTE)
 );
+-- The item register's delete guard counts an item's rows here: by the item, within its company
+-- and unit.
+CREATE INDEX VERATENDIMENTODET_ITEM ON VERATENDIMENTODET (EMPRESA, UNIDADE, COD_ITEM);

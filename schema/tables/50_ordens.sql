@@ -51,6 +51,9 @@ CREATE TABLE ORDEMEXPNF (
   APLICACAO          CHAR(15),
   PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA_OE)
 );
+-- The item register's delete guard counts an item's rows here: by the item, within its company
+-- and unit.
+CREATE INDEX ORDEMEXPNF_ITEM ON ORDEMEXPNF (EMPRESA, UNIDADE, COD_ITEM);
 
 -- Volumes: one item of one order per volume, numbered per order from "00001".
 CREATE TABLE ORDEMEXPVOL (
@@ -67,6 +70,9 @@ CREATE TABLE ORDEMEXPVOL (
   DATA_EMISSAO_VOL   TIMESTAMP,
   PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME)
 );
+-- The item register's delete guard counts an item's rows here: by the item, within its company
+-- and unit.
+CREATE INDEX ORDEMEXPVOL_ITEM ON ORDEMEXPVOL (EMPRESA, UNIDADE, COD_ITEM);
 
 -- Ties of an order's volumes to larger shipping volumes. Another part of the suite writes it;
 -- this program only tests whether an order or a volume has such rows: a tied order's volumes

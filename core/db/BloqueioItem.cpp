@@ -1,0 +1,38 @@
+#include "core/db/BloqueioItem.h"
+
+#include "core/db/SqlLiterais.h"
+
+namespace zq {
+
+namespace {
+const QString ArquivoItens = QStringLiteral("ENGAITCD");
+}   // namespace
+
+QString ChaveBloqueioItem(const QString &item) { return PreencheTexto(item, 16).leftJustified(80, QLatin1Char(' ')); }
+
+Condicoes CondicoesBloqueioItem(const QString &item)
+{
+    Condicoes c;
+    c.onde(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens))
+        .onde(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80));
+    return c;
+}
+
+Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa)
+{
+    return Comando::insercao(QStringLiteral("GRLALOCK"))
+        .valor(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens))
+        .valor(QStringLiteral("ALOCK_CHAVE_ARQ"), Texto(ChaveBloqueioItem(item), 80))
+        .valor(QStringLiteral("ALOCK_MATRICULA"), Texto(matricula, 15))
+        .valor(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
+}
+
+Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa)
+{
+    return Comando::exclusao(QStringLiteral("GRLALOCK"))
+        .onde(CondicoesBloqueioItem(item))
+        .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(matricula, 15))
+        .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
+}
+
+}   // namespace zq

@@ -1,0 +1,26 @@
+#pragma once
+// The lock row of an item on GRLALOCK, as every program of the suite writes it: the file
+// "ENGAITCD" and the item's code as key, with the user and the program that holds it. The stock
+// postings hold it while they move an item; the item register holds it while it deletes one, so
+// that a posting and a delete of the same item never run at once.
+
+#include "core/db/Comando.h"
+
+#include <QString>
+
+namespace zq {
+
+// The lock key of an item: the code blank-padded to 16, then to 80.
+QString ChaveBloqueioItem(const QString &item);
+
+// The item's lock row, whoever holds it.
+Condicoes CondicoesBloqueioItem(const QString &item);
+
+// The insert of the item's lock row for the user under the program code (blank-padded to 40).
+// The table's unique key refuses a second row of the item (a duplicate key).
+Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa);
+
+// The delete of the item's lock row the user holds under the program code.
+Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa);
+
+}   // namespace zq
