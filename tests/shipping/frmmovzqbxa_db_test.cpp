@@ -219,12 +219,12 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     EXPECT_EQ(diario(), QStringList());
     EXPECT_TRUE(ui().cmdLimpar->isEnabled());
 
-    // The whole range: the order on the manifest closes, the other has none.
+    // The whole range: the order on the manifest closes, the other has none and is named.
     test::digita(ui().txtOrdemExpInicial, QString());
     test::digita(ui().txtOrdemExpFinal, QStringLiteral("9999999999"));
     msgs.clear();
     clica(ui().cmdCalcular);
-    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneioFaixa});
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Ordens de Expedição sem Romaneio na faixa informada: ") + OE99002});
     EXPECT_EQ(diario(), (QStringList{"0000099001 A L1 -4.000", "0000099001 A L2 -4.000", "0000099001 A L3 -2.000",
                                      "0000099001 B  -1.000"}));
     EXPECT_EQ(test::saldo(banco(), QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L3")), QStringLiteral("3.000"));
