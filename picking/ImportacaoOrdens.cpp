@@ -492,6 +492,19 @@ bool levadoPorOutraEstacao(const QString &caminho)
         && (QFileInfo::exists(novoNome(caminho, QStringLiteral(".OKK"))) || QFileInfo::exists(novoNome(caminho, QStringLiteral(".ERR"))));
 }
 
+// The first invoice of a file another station imported and renamed ".OKK"; empty when it cannot
+// be read.
+QString primeiraNotaImportada(const QString &caminho, const QString &depositante)
+{
+    try {
+        for (const QString &r : RegistrosSequenciais(LeArquivo(novoNome(caminho, QStringLiteral(".OKK")))))
+            if (r.startsWith(QLatin1String("P1")))
+                return RegistroP1::le(r, depositante).notaFiscal;
+    } catch (const std::exception &) {
+    }
+    return {};
+}
+
 }   // namespace
 
 bool ImportacaoOrdens::importaArquivo(const QString &caminho, const QString &caminhoTexto)
@@ -579,7 +592,15 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
         emite(t, t, TipoOcorrencia::Certo);
     } else {
         const QString fim = renomeia(caminho, QStringLiteral(".ERR"));
-        const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + QStringLiteral(" Formato Invalido - Renomeado para ")
+        // A file that ends ".OKK" here was imported by another station: its line says so, with
+        // the invoice this station stopped at (or the file's first one, when it read nothing).
+        QString causa = QStringLiteral(" Formato Invalido");
+        if (fim == QLatin1String(".OKK")) {
+            const QString nota = e.temCabecalho ? e.p1.notaFiscal : primeiraNotaImportada(caminho, m_depositante);
+            if (!nota.isEmpty())
+                causa = QStringLiteral(" A nota fiscal nº ") + nota + QStringLiteral(" já foi importada");
+        }
+        const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + causa + QStringLiteral(" - Renomeado para ")
                           + (fim.isEmpty() ? QStringLiteral(".ERR") : fim);
         emite(t, t, TipoOcorrencia::Rejeitado);
     }

@@ -78,13 +78,8 @@ frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
         connect(c, &QLineEdit::textChanged, this, [this] { depositanteMudou(); });
 }
 
-// Another depositor: its result is not the one shown. The buttons keep their state: the report
-// and the export read the last consult's own snapshot.
-void frmConZQOeDet::depositanteMudou()
-{
-    grade()->setEnabled(false);
-    grade()->hide();
-}
+// Another depositor: the result shown is not its own, and goes with what prints and exports it.
+void frmConZQOeDet::depositanteMudou() { EscondeResultado(); }
 
 bool frmConZQOeDet::checaTipo() { return ChecaTipoDepositante(*this, *ui.txtTipoEmpresa, ui.txtCódigoEmpresa); }
 

@@ -143,6 +143,22 @@ encerramento::SituacaoFaixa encerramento::ConfereFaixa(const PostoEstoque &posto
     return SituacaoFaixa::Encerraveis;
 }
 
+QStringList encerramento::OrdensSemRomaneio(const PostoEstoque &posto, const Selecao &s)
+{
+    Regra abertas;
+    abertas.servico = false;
+    abertas.romaneio = false;
+    QStringList ordens;
+    dao::Recordset rs = posto.consulta(
+        SelecaoEncerraveis(s, QStringLiteral("DISTINCT ATENDIMENTODET.NUMERO_OE"), abertas)
+            .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncaoRomaneio()))
+            .resto(QStringLiteral("ORDER BY 1"))
+            .sql(posto.servidor()));
+    for (; !rs.eof(); rs.moveNext())
+        ordens << SemBrancosFinais(rs.text(0));
+    return ordens;
+}
+
 QString encerramento::SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servidor)
 {
     // The service window's list, the newest first.

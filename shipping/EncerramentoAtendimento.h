@@ -101,6 +101,9 @@ enum class SituacaoFaixa {
     Encerraveis,        // closable orders
 };
 SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s);
+// The open orders with lines in the range that are on no manifest, by number: those a closing
+// leaves open for want of one.
+QStringList OrdensSemRomaneio(const PostoEstoque &posto, const Selecao &s);
 
 // The pick lists' SELECTs (CODIGO, NOME).
 // "Selecione um Nº de Atendimento": the depositor's services that are not closed, by number

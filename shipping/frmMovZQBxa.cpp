@@ -159,7 +159,8 @@ bool frmMovZQBxa::checaAtendimento(ModoValidacao modo)
     if (s == encerramento::SituacaoFaixa::SemOrdensAbertas)
         return falha(aposEncerramento ? TextoOrdensFaixaEncerradas : TextoSemProdutoBaixar);
     if (s == encerramento::SituacaoFaixa::SemRomaneio)
-        return falha(aposEncerramento ? TextoOrdensSemRomaneioFaixa : TextoOrdensSemRomaneio);
+        return falha(aposEncerramento ? TextoOrdensDeixadasSemRomaneio(encerramento::OrdensSemRomaneio(posto, selecao))
+                                      : TextoOrdensSemRomaneio);
     ui.cmdCalcular->setEnabled(true);
     if (!emSilencio(modo))
         vaiPara(ui.cmdCalcular);

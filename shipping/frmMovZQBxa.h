@@ -26,6 +26,14 @@ inline const QString TextoOrdensFaixaEncerradas = QStringLiteral("Ordens de Expe
 inline const QString TextoOrdensSemRomaneio =
     QStringLiteral("Ordens de Expedição sem Romaneio na faixa de seleção. Verifique e corrija");
 inline const QString TextoOrdensSemRomaneioFaixa = QStringLiteral("Ordens de Expedição sem Romaneio na faixa informada.");
+// After a closing: the orders it left open for want of a manifest, named as the closing's other
+// messages name theirs ("...: " and the numbers joined by ", "); the text alone when none is known.
+inline QString TextoOrdensDeixadasSemRomaneio(const QStringList &ordens)
+{
+    if (ordens.isEmpty())
+        return TextoOrdensSemRomaneioFaixa;
+    return TextoOrdensSemRomaneioFaixa.chopped(1) + QStringLiteral(": ") + ordens.join(QStringLiteral(", "));
+}
 inline const QString TextoSemOrdensExpedicao = QStringLiteral("Não há Ordens de Expedição.");
 
 class frmMovZQBxa : public JanelaFilha

@@ -1,6 +1,7 @@
 #include "core/dialogs/ConsultasBusca.h"
 
 #include "core/db/Comando.h"
+#include "core/forms/Janela.h"
 
 #include <vector>
 
@@ -15,6 +16,17 @@ bool filtroValido(const QString &t) { return t.size() > 1; }
 bool temCuringa(const QString &t) { return t.contains(u'%') || t.contains(u'_'); }
 
 }   // namespace
+
+QString TextoValorBusca(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDate)
+        return TextoDataHora(QDateTime(valor.toDate(), QTime(0, 0)));
+    if (valor.typeId() == QMetaType::QDateTime)
+        return TextoDataHora(valor.toDateTime());
+    return valor.toString();
+}
 
 // --- Partner picker ------------------------------------------------------------------------------
 

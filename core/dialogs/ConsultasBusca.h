@@ -4,8 +4,14 @@
 // apostrophes are blanked); every other value goes through the literal builders.
 
 #include <QString>
+#include <QVariant>
 
 namespace zq {
+
+// A value of a picker's result as its grid shows it: a date (or a date and time) as every date
+// of the program reads, "DD/MM/YYYY" (with "HH:MM:SS" when the time is not midnight); anything
+// else as its text; NULL as "".
+QString TextoValorBusca(const QVariant &valor);
 
 // --- Partner picker (frmBuscaCDT)
 struct FiltroBuscaCDT {

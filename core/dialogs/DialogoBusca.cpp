@@ -1,6 +1,7 @@
 #include "core/dialogs/DialogoBusca.h"
 
 #include "core/db/Conversoes.h"
+#include "core/dialogs/ConsultasBusca.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Erros.h"
 #include "platform/Dao.h"
@@ -13,7 +14,7 @@ namespace zq {
 
 ColunaBusca ColunaBusca::campo(const QString &nome, int alinhamento, AjusteColuna ajuste)
 {
-    return {[nome](const dao::Recordset &rs) { return rs.text(nome); }, alinhamento, ajuste, {}};
+    return {[nome](const dao::Recordset &rs) { return TextoValorBusca(rs.value(nome)); }, alinhamento, ajuste, {}};
 }
 
 ColunaBusca ColunaBusca::calculada(std::function<QString(const dao::Recordset &)> texto, int alinhamento,

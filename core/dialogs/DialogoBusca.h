@@ -58,7 +58,7 @@ struct ColunaBusca {
     AjusteColuna ajuste = AjusteColuna::Celula;
     QString amostra;
 
-    // A field of the result as read.
+    // A field of the result as read; a date or date-time field as the program writes dates.
     static ColunaBusca campo(const QString &nome, int alinhamento = 1, AjusteColuna ajuste = AjusteColuna::Celula);
     // A text computed from the row.
     static ColunaBusca calculada(std::function<QString(const dao::Recordset &)> texto, int alinhamento = 1,

@@ -1,5 +1,6 @@
 #include "core/dialogs/frmGridAll.h"
 
+#include "core/dialogs/ConsultasBusca.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Erros.h"
 #include "core/grid/GradeCelulas.h"
@@ -77,9 +78,11 @@ void frmGridAll::PreencheGrade()
         int linha = 1;
         for (; !rs.eof(); rs.moveNext()) {
             g.setRows(linha + 1);
-            const QString codigo = rs.text(QStringLiteral("Codigo"));
-            const bool semNome = rs.isNull(QStringLiteral("Nome"));
-            const QString nome = semNome ? QStringLiteral(" ") : rs.text(QStringLiteral("Nome"));
+            // A date shows as every date of the program does, whichever column holds it.
+            const QString codigo = TextoValorBusca(rs.value(QStringLiteral("Codigo")));
+            const QVariant valorNome = rs.value(QStringLiteral("Nome"));
+            const bool semNome = valorNome.isNull();
+            const QString nome = semNome ? QStringLiteral(" ") : TextoValorBusca(valorNome);
             AjustaCelulaForm(1, *this, linha, 0, AlinhamentoEsquerdaCentro, codigo);
             if (!semNome)
                 AjustaCelulaForm(1, *this, linha, 1, AlinhamentoEsquerdaCentro, nome);

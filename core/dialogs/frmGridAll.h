@@ -1,9 +1,9 @@
 #pragma once
 // The pick list: a modal window over the rows of a SELECT that the calling window gives (two
-// columns aliased Codigo and Nome), under the caller's title. A double click on a row writes its
-// code into the field from which F2 opened the list, which then checks itself through the Enter
-// that follows once the list has closed. "&Cancelar", Esc and Enter close the list without a pick
-// and without an Enter.
+// columns aliased Codigo and Nome), under the caller's title; a date column reads DD/MM/YYYY. A
+// double click on a row writes its code into the field from which F2 opened the list, which then
+// checks itself through the Enter that follows once the list has closed. "&Cancelar", Esc and
+// Enter close the list without a pick and without an Enter.
 //
 // A window's F2 handler opens it in one line:
 //

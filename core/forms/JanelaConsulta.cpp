@@ -204,6 +204,14 @@ void JanelaConsulta::DesabilitaBotoes()
     habilita(QStringLiteral("cmdGeraArq"), false);
 }
 
+void JanelaConsulta::EscondeResultado()
+{
+    m_grade->setEnabled(false);
+    m_grade->hide();
+    habilita(QStringLiteral("cmdImprimir"), false);
+    habilita(QStringLiteral("cmdGeraArq"), false);
+}
+
 void JanelaConsulta::cliqueOpcao()
 {
     if (modo() != ModoValidacao::Interativo || m_ocupada)
@@ -232,10 +240,8 @@ void JanelaConsulta::consulta()
     if (m_ocupada || !m_consulta)
         return;
     if (!ValidaSelecao()) {
-        if (m_opcoes.recusaEscondeGrade) {
-            m_grade->setEnabled(false);
-            m_grade->hide();
-        }
+        if (m_opcoes.recusaEscondeGrade)
+            EscondeResultado();
         return;
     }
     InstantaneoConsulta inst = tiraInstantaneo();

@@ -191,7 +191,7 @@ public:
         // "&Consultar" is on after the opening and after "&Limpar"; when false it stays off
         // until the window enables it (after its own field checks).
         bool consultarNaAbertura = true;
-        // A refused band check hides and disables the grid.
+        // A refused band check hides the result (EscondeResultado).
         bool recusaEscondeGrade = false;
     };
 
@@ -229,6 +229,10 @@ public:
     bool ValidaSelecao();
     // "&Consultar", "&Imprimir" and "&Gera Arq." (those the window has) off.
     void DesabilitaBotoes();
+    // The result leaves the screen (the band no longer says what it shows): the grid hidden and
+    // disabled, and "&Imprimir" and "&Gera Arq." off with it, so that nothing prints or exports a
+    // result the user no longer sees. "&Consultar" keeps its state.
+    void EscondeResultado();
     // The buttons' actions, as their clicks run them.
     void consulta();
     void imprime();

@@ -211,3 +211,22 @@ TEST_F(ConsultasBusca, ApplicationConditions)
     EXPECT_EQ(DataBuscaAplicacao(QStringLiteral("00000000")), QStringLiteral("00/00/0000"));
     EXPECT_EQ(DataBuscaAplicacao(QStringLiteral("        ")), QString(10, u' '));
 }
+
+// What a picker's cell shows of a value as the drivers hand it over.
+TEST_F(ConsultasBusca, ValuesAsTheGridsShowThem)
+{
+    const struct {
+        QVariant valor;
+        const char *texto;
+    } casos[] = {
+        {QVariant(QDate(2024, 12, 2)), "02/12/2024"},
+        {QVariant(QDateTime(QDate(2024, 12, 2), QTime(0, 0))), "02/12/2024"},
+        {QVariant(QDateTime(QDate(2024, 12, 2), QTime(9, 30, 5))), "02/12/2024 09:30:05"},
+        {QVariant(QStringLiteral("2024-12-02")), "2024-12-02"},   // a text stays as stored
+        {QVariant(QStringLiteral("0000491005")), "0000491005"},
+        {QVariant(42), "42"},
+        {QVariant(), ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TextoValorBusca(c.valor), QString::fromUtf8(c.texto)) << c.texto;
+}

@@ -130,16 +130,17 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
     dao::Recordset o = db->openRecordset(QStringLiteral("SELECT MATR_IMPORTA_OE FROM ORDEMEXP"));
     EXPECT_EQ(o.text(0).trimmed(), QStringLiteral("USUA"));
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("NF7.OKK")});
-    // B: the invoice already imported, the file's real name, no error box.
+    // B: the invoice already imported, in the file's line too, the file's real name, no error box.
     EXPECT_EQ(textosB, (QStringList{QStringLiteral("A nota fiscal nº 0000000007 já foi importada. Verifique e corrija"),
                                     QStringLiteral("Erro no arquivo: ") + daPasta(QStringLiteral("nf7.txt"))
-                                        + QStringLiteral(" Formato Invalido - Renomeado para .OKK"),
+                                        + QStringLiteral(" A nota fiscal nº 0000000007 já foi importada - Renomeado para .OKK"),
                                     QStringLiteral("Opções processadas")}));
     EXPECT_EQ(textosA.at(0), QStringLiteral("Arquivo ") + daPasta(QStringLiteral("nf7.txt")) + QStringLiteral("Processado "));
     EXPECT_TRUE(caixas.shown.isEmpty()) << caixas.texts().join(QLatin1Char('|')).toStdString();
 }
 
-// B chose the file before A renamed it: nothing is read, nothing renamed, no box.
+// B chose the file before A renamed it: nothing is read, nothing renamed, no box; the file's line
+// names the invoice A imported.
 TEST_F(ImportacaoMesmoArquivo, AFileAnotherStationAlreadyRenamedIsNotReadAgain)
 {
     nota(QStringLiteral("0000000008")).grava(QDir(pasta).filePath(QStringLiteral("NF8.TXT")));
@@ -153,8 +154,9 @@ TEST_F(ImportacaoMesmoArquivo, AFileAnotherStationAlreadyRenamedIsNotReadAgain)
     const ResumoImportacao r = b.executa(pasta, QStringLiteral("NF8.TXT"));
     EXPECT_EQ(r.certos, 0);
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("NF8.OKK")});
-    EXPECT_EQ(textosB.first(), QStringLiteral("Erro no arquivo: ") + caminho(QStringLiteral("NF8.TXT"))
-                                   + QStringLiteral(" Formato Invalido - Renomeado para .OKK"));
+    EXPECT_EQ(textosB, (QStringList{QStringLiteral("Erro no arquivo: ") + caminho(QStringLiteral("NF8.TXT"))
+                                        + QStringLiteral(" A nota fiscal nº 0000000008 já foi importada - Renomeado para .OKK"),
+                                    QStringLiteral("Opções processadas")}));
     EXPECT_TRUE(caixas.shown.isEmpty()) << caixas.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ContaOrdens(*db), 1);
 }

@@ -40,6 +40,13 @@ TEST_F(ImportacaoTeclado, EnterOrSpaceOnAFileChoosesItAndTabReachesTheProcessing
         tecla(Qt::Key_Return);
         ASSERT_TRUE(focoEm(ui().File1));
         ASSERT_EQ(ui().File1->arquivos(), QStringList{QStringLiteral("NF.TXT")});
+        // Shift+Tab goes back to the folder list, on the folder just opened; Tab to the files again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(focoEm(ui().Dir1));
+        ASSERT_NE(ui().Dir1->currentItem(), nullptr);
+        EXPECT_EQ(ui().Dir1->currentItem()->text().trimmed(), sub);
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(focoEm(ui().File1));
         if (escolha == Qt::Key_Return) {
             EXPECT_FALSE(ui().cmdProcessar->isEnabled());   // no file chosen yet
         }

@@ -421,12 +421,17 @@ TEST_F(Detalhada, AnEmptyResultAndLimparHidingTheGridShownAtOpening)
     EXPECT_EQ(foco(), ui().txtCódigoEmpresa);
     EXPECT_EQ(botoes(), QStringLiteral("C--"));
 
-    // A result, then another depositor typed: the grid goes, the buttons stay.
+    // A result, then another depositor typed: the grid goes, and with it what would print or
+    // export the result no longer on the screen; a new consult brings them back.
     depositante(QStringLiteral("12"));
     clica(ui().cmdConsultar);
     ASSERT_EQ(botoes(), QStringLiteral("CIG"));
     digita(ui().txtCódigoEmpresa, QStringLiteral("13"));
     EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
+    QTest::keyClick(ui().txtCódigoEmpresa, Qt::Key_Return);
+    clica(ui().cmdConsultar);
+    EXPECT_TRUE(g.isVisible());
     EXPECT_EQ(botoes(), QStringLiteral("CIG"));
 }
 

@@ -183,6 +183,9 @@ TEST_F(EncerramentoTest, ClosableOrdersFollowTheRuleEverywhere)
     EXPECT_EQ(ConfereFaixa(p, s), SituacaoFaixa::Encerraveis);
     EXPECT_EQ(ConfereFaixa(p, selecao(OE2, OE2)), SituacaoFaixa::SemRomaneio);
     EXPECT_EQ(ConfereFaixa(p, selecao(OE3, OE4)), SituacaoFaixa::SemOrdensAbertas);
+    // The orders a closing leaves open for want of a manifest: another carrier's counts as none.
+    EXPECT_EQ(OrdensSemRomaneio(p, s), (QStringList{OE2, OE5}));
+    EXPECT_EQ(OrdensSemRomaneio(p, selecao(OE1, OE1)), QStringList());
 
     // A service not confirmed offers nothing to close.
     db->execute(QStringLiteral("UPDATE ATENDIMENTO SET DATA_CONFIRMACAO = NULL, DATA_IMPRESSAO = NULL"));

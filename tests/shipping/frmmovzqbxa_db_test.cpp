@@ -12,7 +12,10 @@
 #include "core/db/Comando.h"
 #include "shipping/EncerramentoAtendimento.h"
 #include "shipping/frmMovZQBxa.h"
+#include "shipping/frmMovZQOeb.h"
 #include "stock/Depositantes.h"
+
+#include <QMdiSubWindow>
 
 namespace zq {
 namespace {
@@ -219,12 +222,12 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     EXPECT_EQ(diario(), QStringList());
     EXPECT_TRUE(ui().cmdLimpar->isEnabled());
 
-    // The whole range: the order on the manifest closes, the other has none.
+    // The whole range: the order on the manifest closes, the other has none and is named.
     test::digita(ui().txtOrdemExpInicial, QString());
     test::digita(ui().txtOrdemExpFinal, QStringLiteral("9999999999"));
     msgs.clear();
     clica(ui().cmdCalcular);
-    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneioFaixa});
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Ordens de Expedição sem Romaneio na faixa informada: ") + OE99002});
     EXPECT_EQ(diario(), (QStringList{"0000099001 A L1 -4.000", "0000099001 A L2 -4.000", "0000099001 A L3 -2.000",
                                      "0000099001 B  -1.000"}));
     EXPECT_EQ(test::saldo(banco(), QStringLiteral("A"), QStringLiteral("EXP-01"), QStringLiteral("L3")), QStringLiteral("3.000"));
@@ -255,6 +258,48 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     EXPECT_EQ(ui().txtOrdemExpFinal->text(), QStringLiteral("9999999999"));
     EXPECT_FALSE(grade().isVisible());
     EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(fins, 0);
+}
+
+// The demo as it is loaded: the service whose order notes the README offers.
+class EncerramentoDemoTest : public JanelaEncerramentoTest
+{
+protected:
+    void preparaDados() override
+    {
+        inicio = test::fotografaEstoque(banco());
+        travasDemo = test::travas(banco());
+    }
+};
+
+TEST_F(EncerramentoDemoTest, TheDemoServiceListsItsOrdersAndTheOpenOneShowsItsNotes)
+{
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == ui().txtUnidade; }));
+    confirma(ui().txtUnidade, QStringLiteral("01"));
+    confirma(ui().txtCódigoEmpresa, QStringLiteral("4"));
+    ASSERT_EQ(foco(), ui().txtAtendimento);
+    confirma(ui().txtAtendimento, QStringLiteral("803"));
+    // Its open order is on no manifest: nothing to close, and the grid shows both orders.
+    EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensSemRomaneio});
+    ASSERT_TRUE(grade().isVisible());
+    ASSERT_EQ(ordens(), (QStringList{QStringLiteral("0000491005"), QStringLiteral("0000491006")}));
+    EXPECT_EQ(linha(grade(), 1).mid(11, 2), (QStringList{"N", ""}));
+    EXPECT_EQ(linha(grade(), 2).mid(11, 2), (QStringList{"S", "0000000001"}));
+
+    msgs.clear();
+    duploClique(linhaDa(QStringLiteral("0000491005")));
+    frmMovZQOeb *notas = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QMdiSubWindow *s : area->subWindowList())
+            if (auto *o = qobject_cast<frmMovZQOeb *>(s->widget()); o && s->isVisible())
+                notas = o;
+        return notas != nullptr;
+    }));
+    EXPECT_EQ(notas->ui.txtObservações->toPlainText(),
+              QStringLiteral("ENTREGAR NA DOCA 4 DO CENTRO DE DISTRIBUICAO DO CLIENTE, DE SEGUNDA A SABADO, DAS 7H AS 15H. "
+                             "AGENDAR PELO (85) 3224-5510."));
+    EXPECT_EQ(msgs.texts(), QStringList());
     EXPECT_EQ(fins, 0);
 }
 

@@ -327,7 +327,7 @@ TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
     confirma(ui().txtUnidade, QStringLiteral("01"));
     confirma(ui().txtCódigoEmpresa, QStringLiteral("1"));
     ASSERT_EQ(foco(), ui().txtOrdemExpInicial);
-    QStringList linhas;
+    QStringList linhas, emissoes;
     QTimer::singleShot(0, [&] {
         auto *lista = qobject_cast<frmGridAll *>(QApplication::activeModalWidget());
         if (!lista) {
@@ -337,14 +337,18 @@ TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
         if (!QTest::qWaitFor([&] { return !lista->preenchimentoPendente(); }))
             ADD_FAILURE() << "the list did not fill";
         const Grade &g = *lista->ui.grdconsulta;
-        for (int l = 1; l < g.rows(); ++l)
+        for (int l = 1; l < g.rows(); ++l) {
             linhas << g.textMatrix(l, 0).trimmed();
+            emissoes << g.textMatrix(l, 1);
+        }
         lista->reject();
     });
     QTest::keyClick(ui().txtOrdemExpInicial, Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !linhas.isEmpty(); }));
     // Not the closed order, nor the demo's order in no service.
     EXPECT_EQ(linhas, (QStringList{OE99001, OE99002}));
+    // The emission date as every date of the program reads.
+    EXPECT_EQ(emissoes, (QStringList{QStringLiteral("10/01/2024"), QStringLiteral("10/01/2024")}));
 }
 
 TEST_F(JanelaVolumesTest, MenuEntryOpensTheWindowOnTheUnitAndItsAccessKeysWin)

@@ -260,7 +260,9 @@ TEST_F(EstoquePorLocal, DefaultUpperBoundsAreOpenWhileTypedBoundsHoldAndReversed
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
     EXPECT_EQ(linhas(), QStringList{PorLocalizacao.last()});
 
-    // B to A: refused before any query, the grid hidden.
+    // B to A: refused before any query, the grid hidden, and with it the print and the export
+    // of the result no longer shown.
+    ASSERT_EQ(botoes(), QStringLiteral("CIG"));
     digita(ui().txtLocalizacaoIni, QStringLiteral("B"));
     digita(ui().txtLocalizacaoFin, QStringLiteral("A"));
     digita(ui().txtCodigoItemIni, QStringLiteral("Z"));
@@ -272,6 +274,7 @@ TEST_F(EstoquePorLocal, DefaultUpperBoundsAreOpenWhileTypedBoundsHoldAndReversed
               QStringLiteral("O código de localização inicial deverá ser menor ou igual ao final. Verifique e corrija"));
     EXPECT_TRUE(temFoco(ui().txtLocalizacaoFin));
     EXPECT_FALSE(g().isVisible());
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
     EXPECT_EQ(ui().txtLocalizacaoIni->text(), QStringLiteral("B         "));
 
     digita(ui().txtLocalizacaoFin, QStringLiteral("C"));
