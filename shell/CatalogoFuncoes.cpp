@@ -14,14 +14,6 @@ namespace {
 const QString Tabela = QStringLiteral("ZYMZQMENUSEL");
 const QString Colunas = QStringLiteral("FUNCAO, DESCRICAO, NOME, MODULO");
 
-std::optional<FuncaoCatalogo> primeira(const QString &sql)
-{
-    dao::Recordset rs = sessao().banco().openRecordset(sql);
-    if (rs.eof())
-        return std::nullopt;
-    return LinhaFuncao(rs);
-}
-
 }   // namespace
 
 FuncaoCatalogo LinhaFuncao(const dao::Recordset &rs)
@@ -58,18 +50,6 @@ QString ContagemConcessoesFuncao(const QString &codigo)
         .sql();
 }
 
-std::optional<FuncaoCatalogo> LeFuncao(const QString &codigo) { return primeira(LeituraFuncao(codigo)); }
-
-std::optional<FuncaoCatalogo> FuncaoAnterior(const QString &codigo)
-{
-    return primeira(LeituraFuncaoVizinha(true, codigo, false));
-}
-
-std::optional<FuncaoCatalogo> FuncaoSeguinte(const QString &codigo)
-{
-    return primeira(LeituraFuncaoVizinha(false, codigo, false));
-}
-
 QVector<FuncaoCatalogo> LeCatalogo()
 {
     QVector<FuncaoCatalogo> out;
@@ -78,14 +58,6 @@ QVector<FuncaoCatalogo> LeCatalogo()
     for (; !rs.eof(); rs.moveNext())
         out.append(LinhaFuncao(rs));
     return out;
-}
-
-long ContaConcessoesFuncao(const QString &codigo)
-{
-    dao::Recordset rs = sessao().banco().openRecordset(ContagemConcessoesFuncao(codigo));
-    if (rs.eof() || rs.isNull("TITULOS"))
-        return 0;
-    return rs.value("TITULOS").toLongLong();
 }
 
 QString InsercaoFuncao(const FuncaoCatalogo &f)

@@ -178,7 +178,7 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
 
 // ---- fields ----------------------------------------------------------------------------------
 
-bool JanelaConsulta::ValidaSelecao() { return m_faixa.valida() && checaSelecao(); }
+bool JanelaConsulta::ValidaSelecao() { return m_faixa.valida(); }
 
 // ---- buttons and options -----------------------------------------------------------------------
 
@@ -415,12 +415,6 @@ std::vector<LinhaImpressa> JanelaConsulta::linhasRelatorio(const LinhaGrade &lin
     if (const TabelaColunas *t = colunas(i))
         return {t->linhaRelatorio(linha)};
     return {};
-}
-
-LinhaImpressa JanelaConsulta::titulosColunasRelatorio(const InstantaneoConsulta &i) const
-{
-    const TabelaColunas *t = colunas(i);
-    return t ? t->titulosRelatorio() : LinhaImpressa();
 }
 
 int JanelaConsulta::margemPagina(const InstantaneoConsulta &) const { return m_opcoes.margemPagina; }
