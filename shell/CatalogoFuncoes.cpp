@@ -1,11 +1,11 @@
 #include "shell/CatalogoFuncoes.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Menu.h"
 #include "core/forms/Mensagens.h"
-#include "shell/Brancos.h"
 
 namespace zq {
 
@@ -18,8 +18,8 @@ const QString Colunas = QStringLiteral("FUNCAO, DESCRICAO, NOME, MODULO");
 
 FuncaoCatalogo LinhaFuncao(const dao::Recordset &rs)
 {
-    return {rs.text("FUNCAO"), semBrancosADireita(rs.text("DESCRICAO")), semBrancosADireita(rs.text("NOME")),
-            semBrancosADireita(rs.text("MODULO"))};
+    const auto texto = [&rs](const char *coluna) { return SemBrancosFinais(rs.text(coluna), BrancosFinais::TodoEspaco); };
+    return {rs.text("FUNCAO"), texto("DESCRICAO"), texto("NOME"), texto("MODULO")};
 }
 
 QString ModuloCatalogo() { return tituloAplicacao(); }

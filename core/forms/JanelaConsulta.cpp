@@ -35,14 +35,6 @@ namespace {
 
 const QString TextoSemInformacao = QStringLiteral("Não existe informação para os parâmetros informados.");
 
-QString semBrancosADireita(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
-}
-
 // Clears the flag when the consult or print ends, whatever way it ends.
 struct Ocupacao {
     bool &flag;
@@ -78,7 +70,7 @@ int SaidaConsulta::novaLinha(const QString &tag)
 
 void SaidaConsulta::celula(int linha, int coluna, int alinhamento, const QString &texto)
 {
-    const int necessaria = LarguraCelula(m_fonte, semBrancosADireita(texto));
+    const int necessaria = LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco));
     if (m_grade->colWidth(coluna) < necessaria)
         m_grade->setColWidth(coluna, necessaria);
     m_grade->setCellAlignment(linha, coluna, alinhamento);
