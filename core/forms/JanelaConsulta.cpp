@@ -250,7 +250,6 @@ void JanelaConsulta::consulta()
             const dao::Recordset rs = sessao().banco().openRecordset(existe);
             if (rs.eof() || rs.value(0).isNull()) {
                 reabre();
-                ampulheta.restaura();
                 janela()->setFocus(Qt::OtherFocusReason);
                 falha(TextoSemInformacao, m_faixa.primeiroCampo());
                 return;
@@ -276,7 +275,6 @@ void JanelaConsulta::consulta()
         }
     } catch (const ErroExecucao &e) {
         if (e.numero() != ErroSemMemoria || m_opcoes.capacidadeEncerra) {
-            ampulheta.restaura();
             if (TrataErro(e) == Reacao::Fatal)
                 return;
             reabre();
@@ -288,7 +286,6 @@ void JanelaConsulta::consulta()
         habilita(QStringLiteral("cmdGeraArq"), true);
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeConsulta, {}});
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         if (TrataErro(e) == Reacao::Fatal)
             return;
         reabre();
