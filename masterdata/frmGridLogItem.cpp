@@ -16,13 +16,14 @@ frmGridLogItem::frmGridLogItem(QWidget *parent) : DialogoBusca(parent)
     const auto texto = [](const char *nome, std::function<QString(const QString &)> forma) {
         return [n = QString::fromLatin1(nome), forma](const dao::Recordset &rs) { return forma(rs.text(n)); };
     };
+    const auto semBrancos = [](const QString &s) { return SemBrancosFinais(s); };
     MolduraBusca m;
     m.formato = QStringLiteral("<Data|<Hora|<Operação|<Matrícula");
     m.colunas = {
         ColunaBusca::calculada(texto("ALOGI_DATA", DataLog)).comAmostra(QStringLiteral(" 99/99/9999 ")),
         ColunaBusca::calculada(texto("ALOGI_HORA", HoraLog)).comAmostra(QStringLiteral(" 99:99:99 ")),
-        ColunaBusca::calculada(texto("ALOGI_Operacao", SemBrancosFinais)).comAmostra(QStringLiteral(" W ")),
-        ColunaBusca::calculada(texto("ALOGI_Matricula", SemBrancosFinais)),
+        ColunaBusca::calculada(texto("ALOGI_Operacao", semBrancos)).comAmostra(QStringLiteral(" W ")),
+        ColunaBusca::calculada(texto("ALOGI_Matricula", semBrancos)),
         ColunaBusca::oculta(texto("ALOGI_DATA", [](const QString &s) { return s; })),
         ColunaBusca::oculta(texto("ALOGI_HORA", [](const QString &s) { return s; })),
     };

@@ -144,15 +144,12 @@ bool frmTabZQCep::checaEstadoCidade(ModoValidacao)
     ui.txtEstado->setEditText(uf);
     try {
         if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
-            ampulheta.restaura();
             return falha(QStringLiteral("Estado inválido. Verifique e corrija"));
         }
         if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
-            ampulheta.restaura();
             return falha(QStringLiteral("Cidade inválida. Verifique e corrija"), ui.txtCidade);
         }
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         TrataErro(e);
         return false;
     }

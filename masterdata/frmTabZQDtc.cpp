@@ -232,7 +232,6 @@ bool frmTabZQDtc::checaStatus(ModoValidacao)
     ui.txtStatus->setEditText(status);
     const dao::Recordset rs = sessao().banco().openRecordset(empresas::LeituraStatus(status));
     if (rs.isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("Status inválido, verifique e corija"));
     }
     ui.lblDescStatus->setText(rs.text(QStringLiteral("ASTEM_DESCRICAO")));
@@ -307,11 +306,9 @@ bool frmTabZQDtc::checaEstadoCidade(ModoValidacao)
     const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
     ui.txtEstado->setEditText(uf);
     if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("Estado inválido, verifique e corrija"));
     }
     if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("Cidade inválida, verifique e corrija."), ui.txtCidade);
     }
     return true;
@@ -323,7 +320,6 @@ bool frmTabZQDtc::checaPais(ModoValidacao)
     const QString pais = PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais);
     ui.txtPais->setEditText(pais);
     if (sessao().banco().openRecordset(empresas::LeituraPais(pais)).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("País inválido, verifique e corrija"));
     }
     return true;

@@ -295,7 +295,6 @@ bool frmTabZQEnd::checaEstado(ModoValidacao)
     const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
     ui.txtEstado->setEditText(uf);
     if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("Estado inválido"));
     }
     if (!brasil()) {
@@ -303,7 +302,6 @@ bool frmTabZQEnd::checaEstado(ModoValidacao)
         return true;
     }
     if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("Cidade inválida, verifique e corrija."), ui.txtCidade);
     }
     vaiPara(ui.txtPais);
@@ -316,7 +314,6 @@ bool frmTabZQEnd::checaPais(ModoValidacao)
     const QString pais = PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais);
     ui.txtPais->setEditText(pais);
     if (sessao().banco().openRecordset(empresas::LeituraPais(pais)).isEmpty()) {
-        ampulheta.restaura();
         return falha(QStringLiteral("País inválido"));
     }
     return true;

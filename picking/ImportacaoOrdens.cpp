@@ -507,11 +507,6 @@ QString primeiraNotaImportada(const QString &caminho, const QString &depositante
 
 }   // namespace
 
-bool ImportacaoOrdens::importaArquivo(const QString &caminho, const QString &caminhoTexto)
-{
-    return importa(caminho, caminhoTexto, 1, 1);
-}
-
 bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTexto, int numero, int total)
 {
     if (!m_horaImportacao.isValid())

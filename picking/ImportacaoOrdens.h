@@ -87,14 +87,13 @@ public:
     // "/". The server clock is read once, as the import time of every order of the run.
     ResumoImportacao executa(const QString &pasta, const QString &arquivo = {});
 
-    // One file: 'caminho' is its real path, 'caminhoTexto' the path the texts show. Returns true
-    // when it was accepted. Reads the server clock first when no run has read it.
-    bool importaArquivo(const QString &caminho, const QString &caminhoTexto);
-
     const QDateTime &horaImportacao() const { return m_horaImportacao; }
 
 private:
     struct Estado;
+    // One file ('numero' of 'total' in the progress): 'caminho' is its real path, 'caminhoTexto'
+    // the path the texts show. True when it was accepted. Reads the server clock first when no
+    // run has read it.
     bool importa(const QString &caminho, const QString &caminhoTexto, int numero, int total);
     void leHora();
     void emite(const QString &texto, const QString &relatorio, TipoOcorrencia tipo) const;

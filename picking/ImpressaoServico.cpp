@@ -71,7 +71,6 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
             relatorio.encerra();
             impresso = true;
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             const Reacao reacao = TrataErro(e, impressao);
             if (!guarda)
                 return;

@@ -138,11 +138,9 @@ void frmMovZQSepDet::executa(const std::function<atendimento::Desfecho()> &opera
         Ampulheta ampulheta;
         try {
             if (operacao() == atendimento::Desfecho::Recusado) {
-                ampulheta.restaura();
                 Informa(TextoAtendimentoConfirmado);
             }
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             if (TrataErro(e, tratamento()) == Reacao::Fatal)
                 return;
         }

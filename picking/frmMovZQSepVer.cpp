@@ -82,7 +82,6 @@ void frmMovZQSepVer::CarregaVerificacao()
         }
     } catch (const ErroExecucao &e) {
         if (e.numero() != ErroSemMemoria) {
-            ampulheta.restaura();
             if (TrataErro(e) == Reacao::Fatal)
                 return;
             return;
@@ -90,7 +89,6 @@ void frmMovZQSepVer::CarregaVerificacao()
         // Out of room: the rows loaded stay, and the grid is finished as after a whole fill.
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeParcial, {}});
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         TrataErro(e);
         return;
     }

@@ -5,7 +5,8 @@
 #   scripts/demo.sh                            prepare and start
 #   scripts/demo.sh --prepare-only             prepare only
 #   scripts/demo.sh --postgres                 the demo on a PostgreSQL cluster of its own under demo/pg/
-#                                              (made and loaded when none runs), and one program on it:
+#                                              (made and loaded when no ready one runs; a failed or
+#                                              cut preparation leaves none), and one program on it:
 #                                              run it again for a second station on the same database
 #   scripts/demo.sh --postgres --prepare-only  the cluster only
 #   scripts/demo.sh --stop                     stops the PostgreSQL demo cluster and removes demo/pg/
@@ -21,10 +22,16 @@ pgdir="$demo/pg"
 
 prepare_only=0
 estacao_tmp=""   # a PostgreSQL station's runtime folder, removed when the program ends
+pg_preparing=0   # 1 while the PostgreSQL demo cluster is made and loaded
 vnc_pid=""
 cleanup() {
   if [ -n "$vnc_pid" ]; then kill "$vnc_pid" 2>/dev/null || true; fi
   if [ -n "$estacao_tmp" ]; then rm -rf "$estacao_tmp"; fi
+  # A preparation that did not end leaves no cluster for the next run to take for ready.
+  if [ "$pg_preparing" -eq 1 ]; then
+    pg_demo_discard
+    echo "demo: the PostgreSQL demo cluster could not be prepared; nothing is left of it" >&2
+  fi
 }
 trap cleanup EXIT
 postgres=0
@@ -42,6 +49,13 @@ done
 source "$root/scripts/pg-cluster.sh"
 pg_demo_running() {
   [ -f "$pgdir/data/postmaster.pid" ] && zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" status >/dev/null 2>&1
+}
+# Ready: running and wholly prepared (demo/pg/porta is written last).
+pg_demo_ready() { [ -f "$pgdir/porta" ] && pg_demo_running; }
+# The cluster stopped at once and its folder removed.
+pg_demo_discard() {
+  if pg_demo_running; then zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" -m immediate -w stop >/dev/null 2>&1 || true; fi
+  rm -rf "$pgdir"
 }
 
 if [ "$stop" -eq 1 ]; then
@@ -85,19 +99,24 @@ if [ "$postgres" -eq 1 ]; then
   # ---- The PostgreSQL demo: one cluster under demo/pg/, kept until --stop ------------------
   # Made like the test command's cluster (127.0.0.1 only, a free port), but in demo/pg/ and not
   # removed at exit, so that every program started on it is one more station on one database.
+  # All or nothing: the folder's port file, written last, marks a cluster ready; until then an
+  # error or an interruption stops the cluster and removes demo/pg/ (cleanup above), and a cluster
+  # found running without it (left by a run killed outright) is discarded and made again.
   mkdir -p "$demo"
-  if pg_demo_running; then
+  if pg_demo_ready; then
     port="$(cat "$pgdir/porta")"
     echo "demo: PostgreSQL demo cluster already running on 127.0.0.1:$port (scripts/demo.sh --stop ends it)"
   else
-    rm -rf "$pgdir"
+    pg_preparing=1
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    pg_demo_discard
     mkdir -p "$pgdir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; fi
     port="$(zq_pg_free_port)"
     zq_pg_run "$ZQ_PG_BIN/initdb" -D "$pgdir/data" -U postgres --auth=trust --locale=C --encoding=UTF8 >/dev/null
     zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" -l "$pgdir/data/servidor.log" -w \
       -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$pgdir/data" start >/dev/null
-    echo "$port" >"$pgdir/porta"
     psql_demo=(psql -h 127.0.0.1 -p "$port" -U postgres -v ON_ERROR_STOP=1 -q)
     "${psql_demo[@]}" -d postgres -c "CREATE DATABASE zqdemo" >/dev/null
     cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | "${psql_demo[@]}" -d zqdemo >/dev/null
@@ -113,6 +132,10 @@ if [ "$postgres" -eq 1 ]; then
     printf 'DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%s;DATABASE=zqdemo;UID=postgres;\n' "$port" \
       | "$build/bin/zqconexao" "$pgdir/ZQDEMO.INI" POSTGRESQL .
     echo "demo: connection file $pgdir/ZQDEMO.INI"
+    echo "$port" >"$pgdir/porta.tmp"
+    mv "$pgdir/porta.tmp" "$pgdir/porta"
+    pg_preparing=0
+    trap - INT TERM
   fi
   if [ "$prepare_only" -eq 1 ]; then
     echo "demo: prepared (--prepare-only); start a station with scripts/demo.sh --postgres"

@@ -4,7 +4,9 @@
 #   zq_pg_start        # initdb + start on 127.0.0.1, a free port; exports ZQ_PG_HOST/PORT/USER
 #
 # The cluster lives in a temporary folder and is stopped and removed when the calling script
-# exits, on every exit path (normal end, error under set -e, Ctrl-C, kill).
+# exits, on every exit path (normal end, error under set -e, Ctrl-C, kill). An EXIT trap the
+# caller set before zq_pg_start still runs, after the cluster is gone, with the script's exit
+# status in $?; a trap set after zq_pg_start replaces both.
 
 ZQ_PG_BIN=/usr/lib/postgresql/15/bin
 ZQ_PG_DIR=""
@@ -20,6 +22,25 @@ zq_pg_stop() {
   fi
 }
 
+# The EXIT trap: the cluster goes, then the caller's earlier EXIT trap runs as it would have.
+ZQ_PG_CALLER_EXIT=""
+zq_pg_on_exit() {
+  local status=$?
+  zq_pg_stop
+  if [ -n "$ZQ_PG_CALLER_EXIT" ]; then
+    eval "set -- $ZQ_PG_CALLER_EXIT"   # trap -- '<command>' EXIT
+    # The command sees the exit status in $? (set by a subshell that errexit leaves alone).
+    if [ "$status" -eq 0 ]; then eval "$3"; else (exit "$status") || eval "$3"; fi
+  fi
+}
+zq_pg_trap_exit() {
+  local current
+  current="$(trap -p EXIT)"
+  # Installed once: a second call keeps the caller's trap found by the first.
+  if [ "$current" != "trap -- 'zq_pg_on_exit' EXIT" ]; then ZQ_PG_CALLER_EXIT="$current"; fi
+  trap zq_pg_on_exit EXIT
+}
+
 zq_pg_free_port() {
   local p
   p="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null)" \
@@ -32,7 +53,7 @@ zq_pg_free_port() {
 
 zq_pg_start() {
   ZQ_PG_DIR="$(mktemp -d /tmp/zq-pg.XXXXXX)"
-  trap zq_pg_stop EXIT
+  zq_pg_trap_exit
   trap 'exit 130' INT
   trap 'exit 143' TERM
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$ZQ_PG_DIR"; fi

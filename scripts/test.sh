@@ -48,7 +48,9 @@ zq_pg_start
 
 cd "$build"
 rm -rf test-results
+# The tests this run picks, so that the count names a process that left no report.
+ctest --show-only=json-v1 "${ctest_args[@]}" >test-list.json
 status=0
 ctest --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
-python3 "$root/scripts/test-count.py" test-results
+python3 "$root/scripts/test-count.py" test-results test-list.json || { [ "$status" -ne 0 ] || status=1; }
 exit "$status"

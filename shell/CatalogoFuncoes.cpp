@@ -1,11 +1,11 @@
 #include "shell/CatalogoFuncoes.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Menu.h"
 #include "core/forms/Mensagens.h"
-#include "shell/Brancos.h"
 
 namespace zq {
 
@@ -14,20 +14,12 @@ namespace {
 const QString Tabela = QStringLiteral("ZYMZQMENUSEL");
 const QString Colunas = QStringLiteral("FUNCAO, DESCRICAO, NOME, MODULO");
 
-std::optional<FuncaoCatalogo> primeira(const QString &sql)
-{
-    dao::Recordset rs = sessao().banco().openRecordset(sql);
-    if (rs.eof())
-        return std::nullopt;
-    return LinhaFuncao(rs);
-}
-
 }   // namespace
 
 FuncaoCatalogo LinhaFuncao(const dao::Recordset &rs)
 {
-    return {rs.text("FUNCAO"), semBrancosADireita(rs.text("DESCRICAO")), semBrancosADireita(rs.text("NOME")),
-            semBrancosADireita(rs.text("MODULO"))};
+    const auto texto = [&rs](const char *coluna) { return SemBrancosFinais(rs.text(coluna), BrancosFinais::TodoEspaco); };
+    return {rs.text("FUNCAO"), texto("DESCRICAO"), texto("NOME"), texto("MODULO")};
 }
 
 QString ModuloCatalogo() { return tituloAplicacao(); }
@@ -58,18 +50,6 @@ QString ContagemConcessoesFuncao(const QString &codigo)
         .sql();
 }
 
-std::optional<FuncaoCatalogo> LeFuncao(const QString &codigo) { return primeira(LeituraFuncao(codigo)); }
-
-std::optional<FuncaoCatalogo> FuncaoAnterior(const QString &codigo)
-{
-    return primeira(LeituraFuncaoVizinha(true, codigo, false));
-}
-
-std::optional<FuncaoCatalogo> FuncaoSeguinte(const QString &codigo)
-{
-    return primeira(LeituraFuncaoVizinha(false, codigo, false));
-}
-
 QVector<FuncaoCatalogo> LeCatalogo()
 {
     QVector<FuncaoCatalogo> out;
@@ -78,14 +58,6 @@ QVector<FuncaoCatalogo> LeCatalogo()
     for (; !rs.eof(); rs.moveNext())
         out.append(LinhaFuncao(rs));
     return out;
-}
-
-long ContaConcessoesFuncao(const QString &codigo)
-{
-    dao::Recordset rs = sessao().banco().openRecordset(ContagemConcessoesFuncao(codigo));
-    if (rs.eof() || rs.isNull("TITULOS"))
-        return 0;
-    return rs.value("TITULOS").toLongLong();
 }
 
 QString InsercaoFuncao(const FuncaoCatalogo &f)

@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QVector>
-#include <optional>
 
 namespace zq {
 
@@ -47,15 +46,8 @@ QString LeituraFuncaoVizinha(bool anterior, const QString &codigo, bool inclusiv
 // use the code.
 QString ContagemConcessoesFuncao(const QString &codigo);
 
-// --- reads (throw dao::DaoError)
-std::optional<FuncaoCatalogo> LeFuncao(const QString &codigo);
-// The row with the greatest code below / the smallest code above the given one.
-std::optional<FuncaoCatalogo> FuncaoAnterior(const QString &codigo);
-std::optional<FuncaoCatalogo> FuncaoSeguinte(const QString &codigo);
-// Every row in code order.
+// --- read (throws dao::DaoError): every row in code order.
 QVector<FuncaoCatalogo> LeCatalogo();
-// Grant rows (AUTORIZAMATRZ) of any company and user that use the code.
-long ContaConcessoesFuncao(const QString &codigo);
 
 // --- statements (the values blank-filled to their widths, apostrophes blanked)
 QString InsercaoFuncao(const FuncaoCatalogo &f);

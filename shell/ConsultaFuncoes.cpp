@@ -6,7 +6,6 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/ColunasConsulta.h"
 #include "platform/Dao.h"
-#include "shell/Brancos.h"
 
 namespace zq {
 
@@ -161,11 +160,13 @@ void largurasFuncoes(Grade *g)
 TabelaColunas montaColunasFuncoes()
 {
     const auto texto = [](const char *coluna) {
-        return [c = QString::fromLatin1(coluna)](const Registro &r) { return semBrancosADireita(r.texto(c)); };
+        return [c = QString::fromLatin1(coluna)](const Registro &r) {
+            return SemBrancosFinais(r.texto(c), BrancosFinais::TodoEspaco);
+        };
     };
     const auto descricao = [](const Registro &r) {
-        const QString d = semBrancosADireita(r.texto(QStringLiteral("DESCRICAOF")));
-        const QString tracos(semBrancosADireita(r.texto(QStringLiteral("FUNCAO"))).trimmed().size(), QLatin1Char('-'));
+        const QString d = SemBrancosFinais(r.texto(QStringLiteral("DESCRICAOF")), BrancosFinais::TodoEspaco);
+        const QString tracos(r.texto(QStringLiteral("FUNCAO")).trimmed().size(), QLatin1Char('-'));
         return tracos + (grupoMenu(d) ? TiraEComercial(d) : d);
     };
     TabelaColunas t;
@@ -203,7 +204,7 @@ void PreencheFuncoes(SaidaConsulta &saida, dao::Recordset &rs)
     }
     // A menu group is underlined and tagged apart: its report line is marked.
     for (RegistrosDoRecordset r(rs); !r.fim(); r.proximo()) {
-        const bool grupo = grupoMenu(semBrancosADireita(r.texto(QStringLiteral("DESCRICAOF"))));
+        const bool grupo = grupoMenu(SemBrancosFinais(r.texto(QStringLiteral("DESCRICAOF")), BrancosFinais::TodoEspaco));
         const int l = ColunasFuncoes().linha(saida, r, grupo ? linhaFuncao::Grupo : linhaFuncao::Entrada);
         if (grupo)
             saida.sublinhado(l, 0);

@@ -4,7 +4,6 @@
 #include "core/db/Decimal.h"
 #include "core/db/Comando.h"
 #include "platform/Dao.h"
-#include "shell/Brancos.h"
 
 #include <QDateTime>
 
@@ -112,12 +111,12 @@ void PreenchePermissoes(SaidaConsulta &saida, dao::Recordset &rs)
     auto linhaUsuario = [&] {
         const int l = saida.novaLinha(linhaPermissao::Usuario);
         escreve(l, 0, rs.text(iMatricula));
-        escreve(l, 2, semBrancosADireita(rs.text(iNome)));
+        escreve(l, 2, SemBrancosFinais(rs.text(iNome), BrancosFinais::TodoEspaco));
     };
     auto linhaEmpresa = [&] {
         const int l = saida.novaLinha(linhaPermissao::Empresa);
         escreve(l, 0, rs.text(iEmpresa));
-        escreve(l, 2, semBrancosADireita(rs.text(iNomeEmp)));
+        escreve(l, 2, SemBrancosFinais(rs.text(iNomeEmp), BrancosFinais::TodoEspaco));
     };
     auto linhaTotal = [&](int quantidade) {
         escreve(saida.novaLinha(linhaPermissao::Total), 2, TextoNumeroFuncoes(quantidade));
@@ -129,7 +128,7 @@ void PreenchePermissoes(SaidaConsulta &saida, dao::Recordset &rs)
     linhaEmpresa();
     int quantidade = 0;
     while (true) {
-        const QString descricao = semBrancosADireita(rs.text(iDescricao));
+        const QString descricao = SemBrancosFinais(rs.text(iDescricao), BrancosFinais::TodoEspaco);
         const bool grupo = descricao.contains(QLatin1Char('&'));
         const int l = saida.novaLinha(grupo ? linhaPermissao::Grupo : linhaPermissao::Funcao);
         escreve(l, 1, rs.text(iFuncao).trimmed());

@@ -134,7 +134,6 @@ void MDIMainLog::abreArquivo()
         try {
             lido = LeArquivoConexao(QDir(m_pasta).filePath(nome));
         } catch (const ErroExecucao &e) {
-            ampulheta.restaura();
             MostraErro(e);
             ui->flConexao->setFocus(Qt::OtherFocusReason);
             return;
@@ -145,7 +144,6 @@ void MDIMainLog::abreArquivo()
     }
 
     if (s.StringConexao.isEmpty()) {
-        ampulheta.restaura();
         if (lido)
             Informa(TextoArquivoInvalido);
         ui->flConexao->setFocus(Qt::OtherFocusReason);
@@ -167,7 +165,6 @@ void MDIMainLog::abreArquivo()
         s.BancoDados = std::move(banco);
     } catch (const ErroExecucao &e) {
         // The list stays open: another file may be picked, or "&Sair".
-        ampulheta.restaura();
         dica(QString());
         MostraErro(e);
         ui->flConexao->setFocus(Qt::OtherFocusReason);

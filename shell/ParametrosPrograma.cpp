@@ -4,7 +4,6 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
-#include "shell/Brancos.h"
 
 #include <QFileInfo>
 
@@ -29,7 +28,7 @@ const QString TabelaAmb = QStringLiteral("PARAMZQAMB");
 
 bool DiretorioValido(const QString &texto)
 {
-    const QString pasta = semBrancosADireita(texto);
+    const QString pasta = SemBrancosFinais(texto, BrancosFinais::TodoEspaco);
     if (pasta.trimmed().isEmpty() || pasta.size() > LarguraLocalAnexo)
         return false;
     if (pasta.contains(QLatin1Char('*')) || pasta.contains(QLatin1Char('?')))
@@ -42,7 +41,7 @@ std::optional<QString> LeDiretorioAnexos()
     dao::Recordset rs = sessao().banco().openRecordset(Comando::selecao(QStringLiteral("LOCALANEXO"), TabelaImp).sql());
     if (rs.eof())
         return std::nullopt;
-    return semBrancosADireita(SimplificaBarras(rs.text("LOCALANEXO")));
+    return SemBrancosFinais(SimplificaBarras(rs.text("LOCALANEXO")), BrancosFinais::TodoEspaco);
 }
 
 QString InsercaoDiretorioAnexos(const QString &pasta, const QString &servidor)

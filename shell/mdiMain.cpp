@@ -316,7 +316,7 @@ void mdiMain::Ativacao()
     // 5, 6 and 8. The gating, under the hourglass.
     {
         Ampulheta ampulheta;
-        habilitaMenu(ampulheta);
+        habilitaMenu();
     }
     if (m_encerrada)
         return;
@@ -326,7 +326,7 @@ void mdiMain::Ativacao()
     emit ativada();
 }
 
-void mdiMain::habilitaMenu(Ampulheta &ampulheta)
+void mdiMain::habilitaMenu()
 {
     for (const EntradaMenu &e : EntradasMenu()) {
         if (EntradaControlada(e)) {
@@ -345,7 +345,6 @@ void mdiMain::habilitaMenu(Ampulheta &ampulheta)
         try {
             concedidas = FuncoesConcedidas();
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             TratamentoErro t;
             t.contexto = ContextoPermissaoFuncoes;
             t.encerra = false;

@@ -24,7 +24,6 @@ class mdiMain;
 
 namespace zq {
 
-class Ampulheta;
 class TelaOptImp;
 
 inline const QString ContextoAtivacao =
@@ -90,7 +89,7 @@ private:
     QMdiSubWindow *abertaComo(const QString &formulario) const;
     void janelaMudou(QWindow *agora);
     bool propria(QWindow *w) const;   // a dialog, popup or box of the main window
-    void habilitaMenu(Ampulheta &ampulheta);
+    void habilitaMenu();
     void listaJanelas();
     void cascata();
     void calculadora();

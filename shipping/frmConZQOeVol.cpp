@@ -267,7 +267,6 @@ void frmConZQOeVol::geraEtiquetas()
     try {
         const etiquetas::ResultadoEtiquetas r =
             etiquetas::GeraEtiquetas(PostoEstoque::daSessao(), PastaImpressao::daSessao(), *s);
-        ampulheta.restaura();
         switch (r.desfecho) {
         case etiquetas::Desfecho::PastaInvalida: Aviso(TextoDiretorioImpressaoInvalido); break;
         case etiquetas::Desfecho::SemVolumes: Aviso(TextoSemVolumesImprimir); break;
@@ -275,7 +274,6 @@ void frmConZQOeVol::geraEtiquetas()
         case etiquetas::Desfecho::Geradas: Aviso(TextoEtiquetasGeradas); break;
         }
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         TratamentoErro t;
         t.impressao = true;
         // The batch never started: the box shows once more, naming the installation.

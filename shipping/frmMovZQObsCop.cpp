@@ -86,18 +86,15 @@ void frmMovZQObsCop::inclui()
             destinos = OrdensDestino(posto, *faixa);
         }
         if (destinos.isEmpty()) {
-            ampulheta.restaura();
             Aviso(TextoSemOrdensCopia);
         } else {
             try {
                 const ResultadoCopia r = CopiaObservacao(posto, *faixa, destinos);
-                ampulheta.restaura();
                 if (r.parada == ParadaCopia::Bloqueio)
                     Aviso(TextoRegistroBloqueado);
                 else if (r.parada == ParadaCopia::ChaveDuplicada)
                     Aviso(TextoCopiaInterrompida(r.ordemParada));
             } catch (const std::exception &e) {
-                ampulheta.restaura();
                 if (TrataErro(e, tratamento()) == Reacao::Fatal)
                     return;
             }

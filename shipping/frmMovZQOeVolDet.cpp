@@ -120,11 +120,9 @@ void frmMovZQOeVolDet::altera()
             if (d == volumes::DesfechoVolume::Feito) {
                 ui.txtQuantidadeOld->setText(ui.txtQuantidade->text());
             } else {
-                ampulheta.restaura();
                 Aviso(TextoVolumeNaoEncontrado);
             }
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             if (TrataErro(e, tratamento()) == Reacao::Fatal)
                 return;
         }
@@ -144,7 +142,6 @@ void frmMovZQOeVolDet::exclui()
         try {
             d = volumes::ExcluiVolume(PostoEstoque::daSessao(), chaveVolume());
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             ui.cmdAlterar->setEnabled(false);
             ui.cmdExcluir->setEnabled(false);
             if (TrataErro(e, tratamento()) == Reacao::Fatal)

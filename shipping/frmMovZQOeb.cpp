@@ -169,7 +169,6 @@ frmMovZQOeb::Escrita frmMovZQOeb::escreve(const std::function<void()> &escrita, 
         escrita();
         return Escrita::Feita;
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         TratamentoErro t = tratamento();
         t.chaveDuplicada = textoChaveDuplicada;
         if (TrataErro(e, t) == Reacao::Fatal)

@@ -572,7 +572,6 @@ void frmMovZQRom::adicionaTodas()
         if (!g.textMatrix(l, 0).trimmed().isEmpty())
             ordens.push_back(OrdemChave{g.textMatrix(l, 13), g.textMatrix(l, 14), g.textMatrix(l, 0)});
     if (ordens.empty()) {
-        ampulheta.restaura();
         Aviso(TextoSemOrdensSelecionar);
         ui.grdconsulta->setEnabled(true);
         ui.grdconsultaT->setEnabled(true);
@@ -694,7 +693,6 @@ void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
             relatorio.encerra();
             impresso = true;
         } catch (const std::exception &e) {
-            ampulheta.restaura();
             const Reacao reacao = TrataErro(e, impressao);
             if (!guarda)
                 return;

@@ -163,10 +163,6 @@ const TabelaColunas &ColunasEstoqueLocal(int leiaute)
     return leiaute == Sintetico ? sintetico : analitico;
 }
 
-void MontaGradeEstoqueLocal(SaidaConsulta &saida, int leiaute) { ColunasEstoqueLocal(leiaute).monta(saida); }
-
-void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute) { ColunasEstoqueLocal(leiaute).preenche(saida, rs); }
-
 // ---- report ------------------------------------------------------------------------------------
 
 QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i)
@@ -205,11 +201,6 @@ std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsu
     linhas.push_back({});
     linhas.push_back(ColunasEstoqueLocal(i.leiaute).titulosRelatorio());
     return linhas;
-}
-
-LinhaImpressa LinhaRelatorioEstoqueLocal(const LinhaGrade &linha, const InstantaneoConsulta &i)
-{
-    return ColunasEstoqueLocal(i.leiaute).linhaRelatorio(linha);
 }
 
 }   // namespace zq

@@ -13,10 +13,6 @@
 
 namespace zq {
 
-namespace dao {
-class Recordset;
-}
-
 namespace estoqueLocal {
 
 // The band's controls as the snapshot names them, and what the window adds to it.
@@ -70,28 +66,23 @@ QString ListaLocaisDepositante(const QString &empresa, const QString &unidade, c
 // The items with a stock row, of any quantity, at one of the depositor's locations.
 QString ListaItensDepositante(const QString &empresa, const QString &unidade, const QString &depositante);
 
-// The column table of a layout: the grid's titles, values, sort rules and hidden keys, the report's
-// columns and column-title line.
+// The column table of a layout: the grid's titles, values, sort rules and hidden keys (a click on
+// a title sorts text columns on their text, case-sensitive, descending while the window's flag is
+// clear; "Entrada" and "Quantidade" as numbers on their hidden keys, ascending while it is clear),
+// the report's columns and column-title line.
 const TabelaColunas &ColunasEstoqueLocal(int leiaute);
-// The grid of a layout: columns, titles and the sort rules of a click on a title (text columns
-// on their text, case-sensitive, descending while the window's flag is clear; "Entrada" and
-// "Quantidade" as numbers on their hidden keys, ascending while it is clear).
-void MontaGradeEstoqueLocal(SaidaConsulta &saida, int leiaute);
-// The rows of the SELECT.
-void PreencheEstoqueLocal(SaidaConsulta &saida, dao::Recordset &rs, int leiaute);
 
 // Texts of a stored value as the grid shows it.
 QString TextoQuantidadeEstoque(const Decimal &quantidade);   // "#,###,###,##0"
 QString TextoDataEntrada(const QString &armazenada);        // "YYYYMMDD" -> "DD/MM/YYYY"
 
 // The report: the title line with its sort text at column 58, the lines between the title and
-// the closing rule, the header's height and the line of a grid row.
+// the closing rule and the header's height (a grid row prints as the column table's line).
 QString TituloRelatorioEstoqueLocal(const InstantaneoConsulta &i);
 QString TituloBaseEstoqueLocal(const InstantaneoConsulta &i);
 inline constexpr int ColunaOrdenacaoTituloEstoqueLocal = 58;
 QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i);
 std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsulta &i);
 inline constexpr int LinhasCabecalhoEstoqueLocal = 10;
-LinhaImpressa LinhaRelatorioEstoqueLocal(const LinhaGrade &linha, const InstantaneoConsulta &i);
 
 }   // namespace zq

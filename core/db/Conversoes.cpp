@@ -223,10 +223,11 @@ QDate UltimoDiaMes(const QDate &data)
 
 // ---- Texts and folders --------------------------------------------------------------------
 
-QString SemBrancosFinais(QString texto)
+QString SemBrancosFinais(QString texto, BrancosFinais quais)
 {
+    const bool todos = quais == BrancosFinais::TodoEspaco;
     qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+    while (n > 0 && (texto.at(n - 1) == QLatin1Char(' ') || (todos && texto.at(n - 1).isSpace())))
         --n;
     texto.truncate(n);
     return texto;

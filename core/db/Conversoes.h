@@ -90,8 +90,11 @@ QDate UltimoDiaMes(const QDate &data);
 
 // Only the characters 0-9, in their order.
 QString SoDigitos(const QString &texto);
-// The text without its trailing blanks (fixed-width columns come back padded).
-QString SemBrancosFinais(QString texto);
+// What SemBrancosFinais takes off the end of a text: blanks only (fixed-width columns come back
+// padded; a tab or a line end stays), or any white space (blanks, tabs, line ends).
+enum class BrancosFinais { Espacos, TodoEspaco };
+// The text without its trailing blanks, or without any trailing white space.
+QString SemBrancosFinais(QString texto, BrancosFinais quais = BrancosFinais::Espacos);
 // Every control character (code below 32) becomes a blank; the length does not change. In place.
 QString TiraControles(QString &texto);
 QString TiraControles(const QString &texto);

@@ -138,7 +138,6 @@ void DialogoBusca::Processa()
     } catch (const std::exception &e) {
         const auto *erro = dynamic_cast<const ErroExecucao *>(&e);
         const int numero = erro ? erro->numero() : 0;
-        ampulheta.restaura();
         TratamentoErro t;
         t.excedeCapacidade = m_moldura.textoCapacidade;
         t.encerra = false;

@@ -100,7 +100,6 @@ void frmGridAll::PreencheGrade()
     } catch (const std::exception &e) {
         const auto *erro = dynamic_cast<const ErroExecucao *>(&e);
         const int numero = erro ? erro->numero() : 0;
-        ampulheta.restaura();
         TratamentoErro t;
         t.excedeCapacidade = TextoCapacidadeParcial;
         t.encerra = false;

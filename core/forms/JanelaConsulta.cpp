@@ -35,14 +35,6 @@ namespace {
 
 const QString TextoSemInformacao = QStringLiteral("Não existe informação para os parâmetros informados.");
 
-QString semBrancosADireita(const QString &t)
-{
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1).isSpace())
-        --n;
-    return t.left(n);
-}
-
 // The treatment of the consult's reads: a query window writes nothing, so an error shows its box
 // and the window stays, ready for another consult; it never ends the program.
 TratamentoErro TratamentoLeitura()
@@ -87,7 +79,7 @@ int SaidaConsulta::novaLinha(const QString &tag)
 
 void SaidaConsulta::celula(int linha, int coluna, int alinhamento, const QString &texto)
 {
-    const int necessaria = LarguraCelula(m_fonte, semBrancosADireita(texto));
+    const int necessaria = LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco));
     if (m_grade->colWidth(coluna) < necessaria)
         m_grade->setColWidth(coluna, necessaria);
     m_grade->setCellAlignment(linha, coluna, alinhamento);
@@ -187,7 +179,7 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
 
 // ---- fields ----------------------------------------------------------------------------------
 
-bool JanelaConsulta::ValidaSelecao() { return m_faixa.valida() && checaSelecao(); }
+bool JanelaConsulta::ValidaSelecao() { return m_faixa.valida(); }
 
 // ---- buttons and options -----------------------------------------------------------------------
 
@@ -273,7 +265,6 @@ void JanelaConsulta::consulta()
             const dao::Recordset rs = sessao().banco().openRecordset(existe);
             if (rs.eof() || rs.value(0).isNull()) {
                 reabre();
-                ampulheta.restaura();
                 janela()->setFocus(Qt::OtherFocusReason);
                 falha(TextoSemInformacao, m_faixa.primeiroCampo());
                 return;
@@ -298,13 +289,11 @@ void JanelaConsulta::consulta()
                 saida.celula(linha, 0, 1, TextoSemMovimento);
         }
     } catch (const ConsultaInterrompida &e) {
-        ampulheta.restaura();
         Aviso(e.texto());
         reabre();
         return;
     } catch (const ErroExecucao &e) {
         if (e.numero() != ErroSemMemoria || m_opcoes.capacidadeEncerra) {
-            ampulheta.restaura();
             if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
                 return;
             reabre();
@@ -316,7 +305,6 @@ void JanelaConsulta::consulta()
         habilita(QStringLiteral("cmdGeraArq"), true);
         mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeConsulta, {}});
     } catch (const std::exception &e) {
-        ampulheta.restaura();
         if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
             return;
         reabre();
@@ -435,12 +423,6 @@ std::vector<LinhaImpressa> JanelaConsulta::linhasRelatorio(const LinhaGrade &lin
     if (const TabelaColunas *t = colunas(i))
         return {t->linhaRelatorio(linha)};
     return {};
-}
-
-LinhaImpressa JanelaConsulta::titulosColunasRelatorio(const InstantaneoConsulta &i) const
-{
-    const TabelaColunas *t = colunas(i);
-    return t ? t->titulosRelatorio() : LinhaImpressa();
 }
 
 int JanelaConsulta::margemPagina(const InstantaneoConsulta &) const { return m_opcoes.margemPagina; }

@@ -250,8 +250,6 @@ public:
 protected:
     explicit JanelaConsulta(QWidget *parent = nullptr);
 
-    // The window's checks after the ranges (option groups ...); a failure shows its message.
-    virtual bool checaSelecao() { return true; }
     // The layout number the options give (kept in the snapshot).
     virtual int leiaute() const { return 0; }
     // Reads the consult needs before its SELECTs (the user's restriction ...), written into the
@@ -289,8 +287,6 @@ protected:
     virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
     virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
     virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const;
-    // The column table's title line (empty without a table), for cabecalhoRelatorio.
-    LinhaImpressa titulosColunasRelatorio(const InstantaneoConsulta &i) const;
 
     // --- report hooks; the defaults print as above.
     // A text the title carries from a column of its own (the sort text ...): the title is padded
@@ -326,7 +322,6 @@ protected:
 private:
     void cliqueOpcao();
     InstantaneoConsulta tiraInstantaneo() const;
-    void fimConsulta(SaidaConsulta &saida);
     void habilita(const QString &nome, bool sim);
 
     FaixaSelecao m_faixa{*this};

@@ -257,6 +257,14 @@ TEST(Textos, TrailingBlanks)
     EXPECT_EQ(SemBrancosFinais(QStringLiteral("A\t")), QStringLiteral("A\t"));   // blanks only
 }
 
+TEST(Textos, TrailingWhiteSpaceOfAnyKind)
+{
+    const auto todo = [](const char *t) { return SemBrancosFinais(QString::fromUtf8(t), BrancosFinais::TodoEspaco); };
+    EXPECT_EQ(todo("  AB C \t \r\n"), QStringLiteral("  AB C"));
+    EXPECT_EQ(todo("A\tB\u00a0 "), QStringLiteral("A\tB"));   // a no-break space too; inner ones stay
+    EXPECT_EQ(todo(" \t\n"), QString());
+}
+
 // A date-time column in every form the drivers hand it over.
 TEST(Datas, DateTimeColumnRead)
 {
