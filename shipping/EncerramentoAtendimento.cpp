@@ -423,9 +423,18 @@ EncerramentoAtendimento::SituacaoOrdem EncerramentoAtendimento::encerraOrdem(con
         return SituacaoOrdem::Fora;   // closed or gone meanwhile
     // Its manifest row, held to the commit: a cancel of the manifest or the order's removal from
     // it waits for this closing, or came first and the order is off its manifest.
+    // (The carrier read under the order's hold: a manifest of the order's own carrier.)
+    const dao::Recordset transportadora =
+        m_posto.consulta(Comando::selecao(QStringLiteral("TIPO_TRANS, TRANSPORTADORA"), QStringLiteral("ORDEMEXP"))
+                             .onde(chave.ChaveDepositante::condicoes())
+                             .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                             .sql(k));
+    if (transportadora.eof())
+        return SituacaoOrdem::Fora;
     Condicoes doRomaneio = chave.ChaveDepositante::condicoes(QStringLiteral("ROMANEIODET"));
     doRomaneio.onde(QStringLiteral("ROMANEIODET.NUMERO_OE"), Texto(ordem, 10))
-        .ondeExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ORDEMEXP")).onde(juncaoRomaneio()));
+        .onde(QStringLiteral("ROMANEIODET.TIPO_TRANS"), Texto(transportadora.text(0), 1))
+        .onde(QStringLiteral("ROMANEIODET.TRANSPORTADORA"), Texto(transportadora.text(1), 5));
     if (m_posto.executa(Comando::alteracao(QStringLiteral("ROMANEIODET"))
                             .valor(QStringLiteral("MATR_ASSOCIACAO_AT"), Expressao(QStringLiteral("MATR_ASSOCIACAO_AT")))
                             .onde(doRomaneio)

@@ -691,8 +691,9 @@ TEST_F(EncerramentoTest, ACancelThatComesFirstLeavesTheOrderOpenAndOffItsManifes
     // The closing read the order before the cancel's commit (PostgreSQL, where it waited for the
     // cancel's rows) and names it, or after it (SQLite, where the cancel's transaction came
     // first) and never saw it closable.
-    if (!msgs.texts().isEmpty())
+    if (!msgs.texts().isEmpty()) {
         EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensFora + OE1});
+    }
     EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
     EXPECT_EQ(ordem(OE2), QStringLiteral("E/USUA"));
     EXPECT_EQ(test::OrdensEmRomaneios(*db), QStringList{"0000000002 0000000002"});
