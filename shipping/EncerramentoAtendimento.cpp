@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/lookups/CacheConsulta.h"
 #include "picking/Juncoes.h"
+#include "shipping/FalhasOrdem.h"
 #include "stock/Bloqueios.h"
 #include "stock/ClassesLocais.h"
 #include "stock/Transferencia.h"
@@ -51,9 +52,9 @@ Comando estoqueExpedicao(const PostoEstoque &posto, const ChaveAtendimento &chav
 
 Decimal quantidade(const QVariant &v) { return Decimal::deValor(v).arredondado(3); }
 
-// An order's refusal by the database that leaves the run going: a locked record (3158) or a
-// statement refused by related rows.
-bool recusaDeOrdem(const dao::DaoError &e) { return e.isLocked() || e.isRelatedRows(); }
+// An order's refusal by the database that leaves the run going: a locked record (3158), a
+// statement refused by related rows or any other failed call while the connection holds.
+bool recusaDeOrdem(const dao::DaoError &e) { return e.isLocked() || FalhaDeChamada(e); }
 
 }   // namespace
 
@@ -256,12 +257,21 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
     m_semSaldo.clear();
     m_fora.clear();
     m_recusadas.clear();
+    m_ordens.clear();
     m_servicoEncerrado = false;
     ResultadoEncerramento r;
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
         r = encerra(travas);
         travas.libera();
+    } catch (const dao::DaoError &e) {
+        if (!ConexaoPerdida(e))
+            return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
+                                                                                : ResultadoEncerramento::Erro;
+        // The open transaction rolled back; the release was tried and failed with the rest.
+        Aviso(TextoExecucaoInterrompida(TextoEncerramentoInterrompido, TextoOrdensEncerradas, m_encerradas,
+                                        TextoOrdensNaoEncerradas, abertas()));
+        return ResultadoEncerramento::ConexaoPerdida;
     } catch (const std::exception &e) {
         // The open transaction rolled back and the locks were released before this point.
         return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
@@ -273,6 +283,15 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
         m_avisos << TextoOrdensFora + m_fora.join(QStringLiteral(", "));
     for (const QString &a : m_avisos)
         Aviso(a);
+    return r;
+}
+
+QStringList EncerramentoAtendimento::abertas() const
+{
+    QStringList r;
+    for (const QString &o : m_ordens)
+        if (!m_encerradas.contains(o))
+            r << o;
     return r;
 }
 
@@ -320,7 +339,8 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
     std::set<QString> ordensLidas;
     for (const ItemOrdem &it : lidos) {
         itens << it.item;
-        ordensLidas.insert(it.ordem);
+        if (ordensLidas.insert(it.ordem).second)
+            m_ordens << it.ordem.trimmed();
     }
     if (!travas.bloqueia(itens)) {
         m_avisos << TextoItemBloqueado;
@@ -361,9 +381,12 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
     // The run's date, once; each order's time before its transaction.
     const QString data = Carimbo::de(agora()).data;
     std::vector<QString> ordens;
+    m_ordens.clear();
     for (const ItemOrdem &it : pares)
-        if (ordens.empty() || ordens.back() != it.ordem)
+        if (ordens.empty() || ordens.back() != it.ordem) {
             ordens.push_back(it.ordem);
+            m_ordens << it.ordem.trimmed();
+        }
     for (const QString &ordem : ordens) {
         std::vector<ItemOrdem> daOrdem;
         for (const ItemOrdem &it : pares)
@@ -414,6 +437,26 @@ EncerramentoAtendimento::SituacaoOrdem EncerramentoAtendimento::encerraOrdem(con
         return SituacaoOrdem::Interrompida;
     if (!atendimento::SeguraOrdem(m_posto, chave, ordem))
         return SituacaoOrdem::Fora;   // closed or gone meanwhile
+    // Its manifest row, held to the commit: a cancel of the manifest or the order's removal from
+    // it waits for this closing, or came first and the order is off its manifest.
+    // (The carrier read under the order's hold: a manifest of the order's own carrier.)
+    const dao::Recordset transportadora =
+        m_posto.consulta(Comando::selecao(QStringLiteral("TIPO_TRANS, TRANSPORTADORA"), QStringLiteral("ORDEMEXP"))
+                             .onde(chave.ChaveDepositante::condicoes())
+                             .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                             .sql(k));
+    if (transportadora.eof())
+        return SituacaoOrdem::Fora;
+    Condicoes doRomaneio = chave.ChaveDepositante::condicoes(QStringLiteral("ROMANEIODET"));
+    doRomaneio.onde(QStringLiteral("ROMANEIODET.NUMERO_OE"), Texto(ordem, 10))
+        .onde(QStringLiteral("ROMANEIODET.TIPO_TRANS"), Texto(transportadora.text(0), 1))
+        .onde(QStringLiteral("ROMANEIODET.TRANSPORTADORA"), Texto(transportadora.text(1), 5));
+    if (m_posto.executa(Comando::alteracao(QStringLiteral("ROMANEIODET"))
+                            .valor(QStringLiteral("MATR_ASSOCIACAO_AT"), Expressao(QStringLiteral("MATR_ASSOCIACAO_AT")))
+                            .onde(doRomaneio)
+                            .sql(k))
+        < 1)
+        return SituacaoOrdem::Fora;
     for (const ItemOrdem &it : itens)
         if (!baixaItem(ordem, it, carimbo))
             return SituacaoOrdem::SemSaldo;   // the scope rolls the order back

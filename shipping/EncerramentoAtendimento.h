@@ -17,12 +17,18 @@
 //   - the run's date read once; then the orders in number order, each in one transaction of its
 //     own, its time read before it: the service's hold (confirmed, open) and the order's, per
 //     item the oldest entry first, one journal row and one balance change per lot taken, and the
-//     order's guarded status change. An order whose stock fell short at issue time, or whose
-//     status change found it closed or off its manifest, rolls back whole and stays open;
+//     order's guarded status change. The order's row and its manifest row are taken first and
+//     held to the commit, so a cancel of the manifest or the order's removal from it either waits
+//     and then finds the order closed, or came before and the order is off its manifest. An
+//     order whose stock fell short at issue time, or whose status change found it closed or off
+//     its manifest, rolls back whole and stays open;
 //   - the service's guarded closing; the release of the user's "ZYMZQBAX" locks on every way out.
 //
 // Warnings go through Mensagens after the locks were released; errors through the posting's
-// error rule (a locked record or a refusal by related rows rolls back that order only).
+// error rule. A locked record, a refusal by related rows or any other failed database call (3146,
+// a full disk among them) inside an order rolls back that order only and the run goes on. A lost
+// connection stops the run at once with one message naming the orders closed and those left
+// open; the locks left behind go at the user's next login.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -59,6 +65,10 @@ inline const QString TextoOrdensSemSaldo =
     QStringLiteral("Ordens de Expedição não encerradas por falta de saldo na expedição: ");
 inline const QString TextoOrdensFora =
     QStringLiteral("Ordens de Expedição não encerradas, fora de romaneio ou encerradas por outro processo: ");
+// The one message of a run stopped by a lost connection, see TextoExecucaoInterrompida.
+inline const QString TextoEncerramentoInterrompido = QStringLiteral("o encerramento foi interrompido");
+inline const QString TextoOrdensEncerradas = QStringLiteral("Ordens de Expedição encerradas");
+inline const QString TextoOrdensNaoEncerradas = QStringLiteral("Ordens de Expedição não encerradas");
 
 // The service and the range of its orders (10-character numbers, compared as text).
 struct Selecao {
@@ -140,6 +150,7 @@ enum class ResultadoEncerramento {
     Recusado,            // a refusal warning was shown; nothing but the lock rows was written
     Interrompido,        // the service was closed or unconfirmed meanwhile: the run stopped there
     RegistroBloqueado,   // a locked record (3158) outside an order: the warning was shown
+    ConexaoPerdida,      // the connection was lost: the run stopped, its one message was shown
     Erro,                // the error box was shown and the program is ending
 };
 
@@ -170,7 +181,9 @@ public:
     const QStringList &encerradas() const { return m_encerradas; }
     const QStringList &semSaldo() const { return m_semSaldo; }
     const QStringList &fora() const { return m_fora; }
-    const QStringList &recusadas() const { return m_recusadas; }   // a locked record or related rows
+    const QStringList &recusadas() const { return m_recusadas; }   // a locked record or a failed call
+    // The run's orders not closed (after a lost connection: those not gone through included).
+    QStringList abertas() const;
     bool servicoEncerrado() const { return m_servicoEncerrado; }
 
 private:
@@ -197,6 +210,7 @@ private:
     QStringList m_semSaldo;
     QStringList m_fora;
     QStringList m_recusadas;
+    QStringList m_ordens;         // the run's orders as far as read
     bool m_servicoEncerrado = false;
 };
 

@@ -6,6 +6,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "shipping/ColunasOrdem.h"
+#include "shipping/FalhasOrdem.h"
 
 namespace zq::romaneio {
 
@@ -442,9 +443,10 @@ ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &c
 {
     ResultadoAdicao r;
     bool aberto = encontrado;   // the header is ours to join
-    for (const OrdemChave &o : ordens) {
-        const QDateTime agora = relogio(posto);
+    for (size_t i = 0; i < ordens.size(); ++i) {
+        const OrdemChave &o = ordens[i];
         try {
+            const QDateTime agora = relogio(posto);
             TransacaoEstoque transacao(posto);
             if (!atendimento::SeguraOrdem(posto, ChaveDepositante(chave.empresa, chave.unidade, o.depositante), o.ordem)) {
                 r.recusadas << o.ordem;
@@ -467,12 +469,25 @@ ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &c
         } catch (const OutraEstacaoErro &) {
             r.outraEstacao = true;
         } catch (const dao::DaoError &e) {
-            if (e.isDuplicateKey() && !aberto)
+            if (ConexaoPerdida(e)) {
+                r.conexaoPerdida = true;
+                for (size_t j = i; j < ordens.size(); ++j)
+                    r.interrompidas << ordens[j].ordem;
+                break;
+            }
+            if (e.isDuplicateKey() && !aberto) {
                 r.outraEstacao = true;
-            else if (e.isLocked())
+            } else if (e.isLocked()) {
                 r.bloqueado = true;
-            else
+            } else if (FalhaDeChamada(e)) {
+                // Rolled back, with the header inserted for it; the next order goes on.
+                if (r.falhas.isEmpty())
+                    r.motivoFalha = e.descricao();
+                r.falhas << o.ordem;
+                continue;
+            } else {
                 throw;
+            }
         }
         if (r.outraEstacao) {
             r.proximo = ObtemProxRomaneio(posto, chave.empresa, chave.unidade, chave.tipoTransportadora, chave.transportadora,
@@ -490,6 +505,9 @@ DesfechoRetirada RetiraOrdem(const PostoEstoque &posto, const ChaveRomaneio &cha
     const QString k = posto.servidor();
     try {
         TransacaoEstoque transacao(posto);
+        if (TomaOrdem(posto, ChaveDepositante(chave.empresa, chave.unidade, ordem.depositante), ordem.ordem)
+            == TomadaOrdem::Encerrada)
+            return DesfechoRetirada::Encerrada;
         Condicoes daOrdem = chave.condicoes();
         daOrdem.onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(ordem.tipoDepositante, 1))
             .onde(QStringLiteral("DEPOSITANTE"), Codigo(ordem.depositante, 5))
@@ -528,7 +546,20 @@ DesfechoCancelamento CancelaRomaneio(const PostoEstoque &posto, const ChaveRoman
     const QString k = posto.servidor();
     try {
         TransacaoEstoque transacao(posto);
-        // The header first: a print stamp of another station either waits for this delete or
+        // The orders first, in key order, as a closing takes them: one closed meanwhile keeps
+        // the whole manifest.
+        std::vector<OrdemChave> ordens;
+        for (dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE"),
+                                                                 QStringLiteral("ROMANEIODET"))
+                                                    .onde(chave.condicoes())
+                                                    .resto(QStringLiteral("ORDER BY 1, 2, 3"))
+                                                    .sql(k));
+             !rs.eof(); rs.moveNext())
+            ordens.push_back({rs.text(0), rs.text(1), rs.text(2)});
+        for (const OrdemChave &o : ordens)
+            if (TomaOrdem(posto, ChaveDepositante(chave.empresa, chave.unidade, o.depositante), o.ordem) == TomadaOrdem::Encerrada)
+                return DesfechoCancelamento::Encerrada;
+        // Then the header: a print stamp of another station either waits for this delete or
         // has stamped the row, which then is not deleted.
         Condicoes c = chave.condicoes();
         c.ondeNulo(QStringLiteral("DATA_CONFIRMACAO"))
@@ -540,7 +571,10 @@ DesfechoCancelamento CancelaRomaneio(const PostoEstoque &posto, const ChaveRoman
                         + QLatin1Char(')'));
         if (posto.executa(Comando::exclusao(QStringLiteral("ROMANEIO")).onde(c).sql(k)) != 1)
             return DesfechoCancelamento::Recusado;
-        posto.executa(Comando::exclusao(QStringLiteral("ROMANEIODET")).onde(chave.condicoes()).sql(k));
+        // Only the orders taken go: an order put on since (by a station that found the header
+        // before this delete) leaves the manifest as it was.
+        if (posto.executa(Comando::exclusao(QStringLiteral("ROMANEIODET")).onde(chave.condicoes()).sql(k)) != long(ordens.size()))
+            return DesfechoCancelamento::Recusado;
         posto.passo(PassoPostagem::AntesConfirmacao, chave.numero);
         transacao.confirma();
         return DesfechoCancelamento::Cancelado;
@@ -574,6 +608,19 @@ QString TextoOutraEstacao(const QString &numero, const QString &proximo)
 QString TextoRecusadas(const QStringList &ordens)
 {
     return QStringLiteral("Ordens de Expedição não disponíveis para o romaneio: ") + ordens.join(QStringLiteral(", "));
+}
+
+QString TextoFalhas(const QStringList &ordens, const QString &motivo)
+{
+    return QStringLiteral("Ordens de Expedição não incluídas no Romaneio por falha do banco de dados: ")
+           + ordens.join(QStringLiteral(", ")) + QStringLiteral(" (") + motivo.trimmed() + QLatin1Char(')');
+}
+
+QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas)
+{
+    return TextoExecucaoInterrompida(QStringLiteral("a inclusão no Romaneio foi interrompida"),
+                                     QStringLiteral("Ordens de Expedição incluídas"), incluidas,
+                                     QStringLiteral("Ordens de Expedição não incluídas"), naoIncluidas);
 }
 
 }   // namespace zq::romaneio

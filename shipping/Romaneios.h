@@ -164,18 +164,29 @@ struct ResultadoAdicao {
     bool outraEstacao = false; // the new number was opened by another station: nothing joined
     QString proximo;           // then: the next number proposed
     bool bloqueado = false;    // a locked record stopped the run
+    QStringList falhas;        // orders whose transaction a failed database call rolled back
+    QString motivoFalha;       // the first such failure's description
+    // The connection was lost: the run stopped; the orders not gone through (the one it was on
+    // included) are in 'interrompidas'.
+    bool conexaoPerdida = false;
+    QStringList interrompidas;
 };
 
-// Puts the orders on the manifest, one transaction each, with a fresh server time each.
+// Puts the orders on the manifest, one transaction each, with a fresh server time each. A failed
+// database call rolls back that order only and the run goes on; a lost connection stops it.
 // 'encontrado': the window's last fill found the manifest (a typed number reopened); when false
 // and the header exists or its insert meets a duplicate key, nothing is joined.
 ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &chave, const std::vector<OrdemChave> &ordens,
                                bool encontrado);
 
+// The removal and the cancel take the rows of the orders they take off first
+// (atendimento::SeguraOrdem): a closed order stays on its manifest, the record of the carrier
+// that took it, and a closing of one of the orders either waits for them or comes before them.
 enum class DesfechoRetirada {
     Retirada,          // the order went (and the header, when it was the last)
     Ausente,           // the order was not on the manifest any more
     UltimaConfirmada,  // the last order of a confirmed or closed manifest stays
+    Encerrada,         // the order is closed: it stays
     Bloqueado,
 };
 DesfechoRetirada RetiraOrdem(const PostoEstoque &posto, const ChaveRomaneio &chave, const OrdemChave &ordem);
@@ -183,6 +194,7 @@ DesfechoRetirada RetiraOrdem(const PostoEstoque &posto, const ChaveRomaneio &cha
 enum class DesfechoCancelamento {
     Cancelado,
     Recusado,    // printed, confirmed, closed or absent: nothing deleted
+    Encerrada,   // an order of the manifest is closed: nothing deleted
     Bloqueado,
 };
 DesfechoCancelamento CancelaRomaneio(const PostoEstoque &posto, const ChaveRomaneio &chave);
@@ -196,7 +208,14 @@ inline const QString TextoJaConfirmado = QStringLiteral("Romaneio já foi confir
 inline const QString TextoNaoCancela = QStringLiteral("Romaneio já foi impresso não será possível o cancelamento.");
 inline const QString TextoUltimaConfirmada =
     QStringLiteral("Romaneio confirmado ou encerrado: a última Ordem de Expedição não pode ser excluída.");
+inline const QString TextoCancelaEncerrada = QStringLiteral("Romaneio com Ordem de Expedição encerrada, não pode ser cancelado.");
+inline const QString TextoRetiraEncerrada = QStringLiteral("Ordem de Expedição encerrada, não pode ser retirada do Romaneio.");
 QString TextoOutraEstacao(const QString &numero, const QString &proximo);
 QString TextoRecusadas(const QStringList &ordens);
+// "Ordens de Expedição não incluídas no Romaneio por falha do banco de dados: " with the orders,
+// then the database's reason in parentheses.
+QString TextoFalhas(const QStringList &ordens, const QString &motivo);
+// The one message of an add stopped by a lost connection, see TextoExecucaoInterrompida.
+QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas);
 
 }   // namespace zq::romaneio

@@ -4,6 +4,9 @@
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 #include "shipping/ColunasOrdem.h"
+#include "shipping/FalhasOrdem.h"
+
+#include <optional>
 
 namespace zq::volumes {
 
@@ -123,8 +126,14 @@ bool geraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const Q
     const QString k = posto.servidor();
     TransacaoEstoque transacao(posto);
     // Closed, gone or taken out of its service since the list was read: left alone.
-    if (!atendimento::SeguraOrdem(posto, chave, ordem))
+    switch (TomaOrdem(posto, chave, ordem)) {
+    case TomadaOrdem::Tomada:
+        break;
+    case TomadaOrdem::Encerrada:
+        throw OrdemRecusadaErro{MotivoRecusa::Encerrada};
+    case TomadaOrdem::Ausente:
         return false;
+    }
     Condicoes noAtendimento = ordemDoDepositante(chave, ordem, QStringLiteral("ORDEMEXP"));
     noAtendimento.ondeExiste(emAtendimento(QStringLiteral("ORDEMEXP")));
     if (!existe(posto, QStringLiteral("ORDEMEXP"), noAtendimento))
@@ -239,9 +248,11 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
         r.vinculadas = true;
         return r;
     }
-    for (const QString &ordem : OrdensATratar(posto, faixa)) {
-        const QDateTime agora = LeDataHoraServidor(posto.banco(), posto.servidor(), RelogioServidor::Comando);
+    const QStringList ordens = OrdensATratar(posto, faixa);
+    for (qsizetype i = 0; i < ordens.size(); ++i) {
+        const QString &ordem = ordens[i];
         try {
+            const QDateTime agora = LeDataHoraServidor(posto.banco(), posto.servidor(), RelogioServidor::Comando);
             if (geraOrdem(posto, faixa.chave, ordem, agora, r))
                 r.geradas << ordem;
             else
@@ -249,12 +260,19 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
         } catch (const OrdemRecusadaErro &e) {
             r.recusadas.push_back({ordem, e.motivo});
         } catch (const dao::DaoError &e) {
+            if (ConexaoPerdida(e)) {
+                r.conexaoPerdida = true;
+                r.interrompidas = ordens.mid(i);
+                break;
+            }
             if (e.isLocked())
                 r.recusadas.push_back({ordem, MotivoRecusa::Bloqueio});
             else if (e.isRelatedRows())
                 r.recusadas.push_back({ordem, MotivoRecusa::Associados});
             else if (e.isDuplicateKey())
                 r.recusadas.push_back({ordem, MotivoRecusa::ChaveDuplicada});
+            else if (FalhaDeChamada(e))
+                r.recusadas.push_back({ordem, MotivoRecusa::Falha});
             else
                 throw;
         }
@@ -334,6 +352,20 @@ Condicoes doVolume(const ChaveVolume &v)
     return c;
 }
 
+// The order of the volume taken in the open transaction; otherwise why nothing is written.
+std::optional<DesfechoVolume> tomaOrdem(const PostoEstoque &posto, const ChaveVolume &v)
+{
+    switch (TomaOrdem(posto, v.chave, v.ordem)) {
+    case TomadaOrdem::Tomada:
+        return std::nullopt;
+    case TomadaOrdem::Encerrada:
+        return DesfechoVolume::Encerrada;
+    case TomadaOrdem::Ausente:
+        break;
+    }
+    return DesfechoVolume::NaoEncontrado;
+}
+
 Decimal soma(const PostoEstoque &posto, const QString &expressao, const QString &tabela, const Condicoes &c)
 {
     const dao::Recordset rs = posto.consulta(Comando::selecao(expressao, tabela).onde(c).sql(posto.servidor()));
@@ -357,6 +389,8 @@ DesfechoVolume AlteraVolume(const PostoEstoque &posto, const ChaveVolume &v, con
     Condicoes c = doVolume(v);
     c.onde(QStringLiteral("COD_ITEM"), Texto(v.item, 16));
     TransacaoEstoque transacao(posto);
+    if (const std::optional<DesfechoVolume> d = tomaOrdem(posto, v))
+        return *d;
     const long n = posto.executa(Comando::alteracao(QStringLiteral("ORDEMEXPVOL"))
                                      .valor(QStringLiteral("QTD_VOLUME_OE"), Numero(quantidade, 18, 3))
                                      .valor(QStringLiteral("MATR_EMISSAO_VOL"), Texto(posto.matricula(), 15))
@@ -365,19 +399,23 @@ DesfechoVolume AlteraVolume(const PostoEstoque &posto, const ChaveVolume &v, con
                                      .sql(k));
     if (n != 1)
         return DesfechoVolume::NaoEncontrado;
+    posto.passo(PassoPostagem::AntesConfirmacao, v.ordem);
     transacao.confirma();
     return DesfechoVolume::Feito;
 }
 
 DesfechoVolume ExcluiVolume(const PostoEstoque &posto, const ChaveVolume &v)
 {
-    if (existe(posto, QStringLiteral("ORDEMEXPVOLVV"), doVolume(v)))
-        return DesfechoVolume::Vinculado;
     Condicoes c = doVolume(v);
     c.onde(QStringLiteral("COD_ITEM"), Texto(v.item, 16));
     TransacaoEstoque transacao(posto);
+    if (const std::optional<DesfechoVolume> d = tomaOrdem(posto, v))
+        return *d;
+    if (existe(posto, QStringLiteral("ORDEMEXPVOLVV"), doVolume(v)))
+        return DesfechoVolume::Vinculado;
     if (posto.executa(Comando::exclusao(QStringLiteral("ORDEMEXPVOL")).onde(c).sql(posto.servidor())) != 1)
         return DesfechoVolume::NaoEncontrado;
+    posto.passo(PassoPostagem::AntesConfirmacao, v.ordem);
     transacao.confirma();
     return DesfechoVolume::Feito;
 }

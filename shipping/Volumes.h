@@ -12,8 +12,9 @@
 // The generation works order by order, in number order: per order one transaction of the station
 // takes the order row (atendimento::SeguraOrdem), deletes its volumes and inserts the new series,
 // so an order's volumes always add up to its lines and two stations on one range take each order
-// in turn, the later series replacing the earlier whole. A statement refused by the database rolls
-// back that order only; the run goes on with the next one.
+// in turn, the later series replacing the earlier whole. An order closed since the list was read
+// is left as it is. A statement refused by the database, or any other failed database call, rolls
+// back that order only; the run goes on with the next one. A lost connection stops the run there.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -29,6 +30,12 @@
 namespace zq::volumes {
 
 using atendimento::ChaveDepositante;
+
+// A write of a closed order's volumes refused (the detail window, and the generation once per run).
+inline const QString TextoVolumeOrdemEncerrada = QStringLiteral("Ordem de Expedição encerrada, o volume não pode ser alterado.");
+// The one message of a generation stopped by a lost connection, see TextoExecucaoInterrompida.
+inline const QString TextoGeracaoInterrompida = QStringLiteral("a geração de volumes foi interrompida");
+inline const QString TextoOrdensGeradas = QStringLiteral("Ordens de Expedição com volumes gerados");
 
 // ---- Split rule ---------------------------------------------------------------------------------
 
@@ -77,6 +84,8 @@ enum class MotivoRecusa {
     ChaveDuplicada,  // a duplicate key (a program writing volumes without taking the order)
     Vinculada,       // the order got tied volumes since the range was checked
     Excedida,        // it would need more than 99999 volumes
+    Encerrada,       // the order was closed since the list was read
+    Falha,           // another failed database call (3146), the connection still usable
 };
 
 struct OrdemRecusada {
@@ -89,13 +98,18 @@ struct ResultadoGeracao {
     QStringList geradas;                 // orders whose volumes were rewritten, in number order
     std::vector<OrdemRecusada> recusadas;
     QStringList semLocalizacao;          // "order/item" of items without a default location (no volume)
-    QStringList descartadas;             // orders closed or gone since the list was read
+    QStringList descartadas;             // orders gone or out of their service since the list was read
+    // The connection was lost: the run stopped; the orders not gone through (the one it was on
+    // included) are in 'interrompidas'.
+    bool conexaoPerdida = false;
+    QStringList interrompidas;
 };
 
 // Rewrites the volumes of the open orders of the range that are in a service, as the header says.
 // The server clock of each order is read before its transaction opens; the station's observer
 // hears PassoPostagem::AntesConfirmacao with the order number before each order's commit. Errors
-// other than the refusals above are raised after the order's transaction was rolled back.
+// other than the refusals above and the lost connection are raised after the order's transaction
+// was rolled back.
 ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
 
 // ---- Volume list -------------------------------------------------------------------------------
@@ -142,8 +156,12 @@ enum class DesfechoVolume {
     Feito,           // committed
     NaoEncontrado,   // no row of that number and item: regenerated or deleted elsewhere
     Vinculado,       // the volume is tied to a shipping volume: not deleted
+    Encerrada,       // the order is closed: nothing written
 };
 
+// Both take the order first (TomaOrdem) in their transaction: a closed order's volumes stay as
+// the closing left them, and a closing of the order waits for the write or comes before it. The
+// station's observer hears PassoPostagem::AntesConfirmacao with the order number before the commit.
 // Sets the volume's quantity, user and server time, for the number and the item; one row must
 // change, else nothing is written.
 DesfechoVolume AlteraVolume(const PostoEstoque &posto, const ChaveVolume &v, const Decimal &quantidade);

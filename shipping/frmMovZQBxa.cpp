@@ -316,6 +316,11 @@ void frmMovZQBxa::encerra()
     if (r == encerramento::ResultadoEncerramento::Erro)
         return;   // the program is ending
     dica({});
+    if (r == encerramento::ResultadoEncerramento::ConexaoPerdida) {
+        // Nothing can be read again: the window stays as it is, "&Encerrar" off.
+        fim();
+        return;
+    }
     // The service check tells the outcome and enables "&Encerrar" again when orders remain.
     valida(ui.txtAtendimento, ModoValidacao::Encerramento);
     fim();

@@ -11,6 +11,7 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "picking/GradesJanela.h"
+#include "shipping/FalhasOrdem.h"
 #include "shipping/FormatosNumero.h"
 #include "shipping/frmMovZQOeVolDet.h"
 #include "stock/CamposDepositante.h"
@@ -248,7 +249,9 @@ void frmMovZQOeVol::gera()
     dica(TextoGerandoVolumes);
     const volumes::ResultadoGeracao r = volumes::GeraVolumes(posto, f);
     mostraResultado(r);
-    CarregaVolumes();
+    // Without a connection the list cannot be read; the window stays as it is.
+    if (!r.conexaoPerdida)
+        CarregaVolumes();
     dica({});
     // The generation leaves the button off until the range check passes again.
     ui.cmdCalcular->setEnabled(false);
@@ -259,6 +262,19 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
 {
     if (r.vinculadas) {
         Aviso(TextoVolumesVinculados);
+        return;
+    }
+    if (r.conexaoPerdida) {
+        QStringList geradas;
+        for (const QString &o : r.geradas)
+            geradas << o.trimmed();
+        QStringList naoAlteradas;
+        for (const volumes::OrdemRecusada &o : r.recusadas)
+            naoAlteradas << o.ordem.trimmed();
+        for (const QString &o : r.interrompidas)
+            naoAlteradas << o.trimmed();
+        Aviso(TextoExecucaoInterrompida(volumes::TextoGeracaoInterrompida, volumes::TextoOrdensGeradas, geradas,
+                                        QStringLiteral("Ordens de Expedição não alteradas"), naoAlteradas));
         return;
     }
     if (r.geradas.isEmpty() && r.recusadas.empty() && r.descartadas.isEmpty()) {
@@ -279,8 +295,14 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
                 Aviso(TextoRegistroBloqueado);
             break;
         case volumes::MotivoRecusa::Associados:
-            if (vistos.insert(o.motivo).second)
+        case volumes::MotivoRecusa::Falha:
+            // A failed database call shows the text of a refusal by related rows, once.
+            if (vistos.insert(volumes::MotivoRecusa::Associados).second)
                 Aviso(TextoVolumesAssociados);
+            break;
+        case volumes::MotivoRecusa::Encerrada:
+            if (vistos.insert(o.motivo).second)
+                Aviso(volumes::TextoVolumeOrdemEncerrada);
             break;
         case volumes::MotivoRecusa::Vinculada:
             if (vistos.insert(o.motivo).second)

@@ -119,6 +119,15 @@ void frmMovZQOeVolDet::altera()
             const volumes::DesfechoVolume d = volumes::AlteraVolume(PostoEstoque::daSessao(), chaveVolume(), quantidade);
             if (d == volumes::DesfechoVolume::Feito) {
                 ui.txtQuantidadeOld->setText(ui.txtQuantidade->text());
+            } else if (d == volumes::DesfechoVolume::Encerrada) {
+                // Closed by another station: the volume stays as the closing left it.
+                ampulheta.restaura();
+                ui.txtQuantidade->setText(ui.txtQuantidadeOld->text());
+                Aviso(volumes::TextoVolumeOrdemEncerrada);
+                ui.cmdLimpar->setEnabled(true);
+                ui.cmdFim->setEnabled(true);
+                ui.cmdFim->setFocus(Qt::OtherFocusReason);
+                return;
             } else {
                 Aviso(TextoVolumeNaoEncontrado);
             }
@@ -162,6 +171,8 @@ void frmMovZQOeVolDet::exclui()
     ui.cmdExcluir->setEnabled(false);
     if (d == volumes::DesfechoVolume::NaoEncontrado)
         Aviso(TextoVolumeNaoEncontrado);
+    else if (d == volumes::DesfechoVolume::Encerrada)
+        Aviso(volumes::TextoVolumeOrdemEncerrada);
     ui.cmdFim->setFocus(Qt::OtherFocusReason);
 }
 

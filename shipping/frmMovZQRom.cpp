@@ -505,12 +505,22 @@ bool frmMovZQRom::grava(const std::function<QStringList()> &escrita)
     return true;
 }
 
-// The add of one order or of all. False when the program is ending.
+// The add of one order or of all. False when the program is ending, or when the connection was
+// lost: the grids then stay as they are, with "&Limpar" and "&Fim" on.
 bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens)
 {
-    return grava([&] {
+    bool semConexao = false;
+    const bool segue = grava([&] {
         const ResultadoAdicao r = AdicionaOrdens(PostoEstoque::daSessao(), m_consulta->romaneio, ordens, m_encontrado);
         QStringList avisos;
+        if (r.conexaoPerdida) {
+            semConexao = true;
+            QStringList naoIncluidas = r.recusadas;
+            naoIncluidas << r.falhas << r.interrompidas;
+            return QStringList{TextoAdicaoInterrompida(r.incluidas, naoIncluidas)};
+        }
+        if (!r.falhas.isEmpty())
+            avisos << TextoFalhas(r.falhas, r.motivoFalha);
         if (r.bloqueado)
             avisos << TextoRegistroBloqueado;
         if (!r.recusadas.isEmpty())
@@ -526,6 +536,14 @@ bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens)
         }
         return avisos;
     });
+    if (segue && semConexao) {
+        ui.grdconsulta->setEnabled(true);
+        ui.grdconsultaT->setEnabled(true);
+        ui.cmdLimpar->setEnabled(true);
+        ui.cmdFim->setEnabled(true);
+        return false;
+    }
+    return segue;
 }
 
 void frmMovZQRom::adicionaOrdem(int linha)
@@ -604,6 +622,7 @@ void frmMovZQRom::retiraOrdem(int linha)
         switch (RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem)) {
         case DesfechoRetirada::Bloqueado: return QStringList{TextoRegistroBloqueado};
         case DesfechoRetirada::UltimaConfirmada: return QStringList{TextoUltimaConfirmada};
+        case DesfechoRetirada::Encerrada: return QStringList{TextoRetiraEncerrada};
         case DesfechoRetirada::Retirada:
         case DesfechoRetirada::Ausente: break;
         }
@@ -625,6 +644,7 @@ void frmMovZQRom::cancela()
         switch (CancelaRomaneio(PostoEstoque::daSessao(), m_consulta->romaneio)) {
         case DesfechoCancelamento::Recusado: return QStringList{TextoNaoCancela};
         case DesfechoCancelamento::Bloqueado: return QStringList{TextoRegistroBloqueado};
+        case DesfechoCancelamento::Encerrada: return QStringList{TextoCancelaEncerrada};
         case DesfechoCancelamento::Cancelado: break;
         }
         return QStringList();

@@ -1,9 +1,11 @@
 // The closing of a service's shipped orders on both engines: the closable-order rule, the issue
 // oldest entry first, the refusals before any posting, the range and the service's closing, a run
 // across midnight; two connections as two stations, a station killed inside its second order,
-// and faults injected at the run's steps. After every test the stock invariants hold and no
-// closing lock is left unless the test leaves one on purpose.
+// and faults injected at the run's steps; a closed order's volumes and manifest against another
+// station; a database that cannot grow and a connection ended under the run. After every test the
+// stock invariants hold and no closing lock is left unless the test leaves one on purpose.
 
+#include "Estacoes.h"
 #include "Expedicao.h"
 #include "Estoque.h"
 #include "NumerosExpedicao.h"
@@ -17,16 +19,55 @@
 #include "core/forms/Erros.h"
 #include "shell/Identificacao.h"
 #include "shipping/EncerramentoAtendimento.h"
+#include "shipping/Romaneios.h"
+#include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
 #include "stock/Movimentos.h"
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace zq {
 namespace {
+
+// Another station: one operation on a connection of its own thread, its outcome as a number.
+class EstacaoParalela
+{
+public:
+    using Operacao = std::function<int(const PostoEstoque &)>;
+    EstacaoParalela(const test::TestDatabase &tdb, Operacao op, ObservadorPassos observador = {})
+        : m_thread([this, &tdb, op = std::move(op), observador = std::move(observador)] {
+              try {
+                  auto banco = tdb.open(dao::Database::Options{8000});
+                  PostoEstoque posto(*banco, QStringLiteral("01"), QStringLiteral("USUB"), tdb.serverKind());
+                  posto.observador = observador;
+                  operando = true;
+                  resultado = op(posto);
+              } catch (const std::exception &e) {
+                  erro = QString::fromUtf8(e.what());
+              }
+              operando = true;
+          })
+    {
+    }
+    ~EstacaoParalela() { termina(); }
+    void termina()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::atomic<int> resultado{-1};
+    QString erro;
+    std::atomic<bool> operando{false};   // its connection is open and its operation runs
+
+private:
+    std::thread m_thread;
+};
 
 using namespace encerramento;
 using atendimento::ChaveAtendimento;
@@ -518,7 +559,7 @@ TEST_F(EncerramentoTest, AnUnexpectedErrorEndsTheProgramAndLeavesNoLock)
     EncerramentoAtendimento run(postoA(), selecao());
     run.observador = [&](PassoEncerramento p, const QString &item) {
         if (p == PassoEncerramento::AntesLote && item.trimmed() == QLatin1String("B"))
-            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("conexão perdida"));
+            throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch"));
     };
     EXPECT_EQ(run.executa(), ResultadoEncerramento::Erro);
     ASSERT_EQ(msgs.shown.size(), 1);
@@ -527,6 +568,225 @@ TEST_F(EncerramentoTest, AnUnexpectedErrorEndsTheProgramAndLeavesNoLock)
     EXPECT_EQ(test::travas(*db), QStringList());
     EXPECT_EQ(diario(), QStringList());
     EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
+}
+
+// What another station tries on an order that the closing closes: its outcome when the order is
+// closed.
+struct OperacaoNaOrdem {
+    const char *nome;
+    std::function<int(const PostoEstoque &, const QString &ordem, const QString &romaneio)> faz;
+    int recusa;
+};
+
+const std::vector<OperacaoNaOrdem> &operacoesNaOrdem()
+{
+    static const std::vector<OperacaoNaOrdem> ops = {
+        {"volume deleted",
+         [](const PostoEstoque &p, const QString &o, const QString &) {
+             return int(volumes::ExcluiVolume(p, {atendimento::ChaveDepositante(QStringLiteral("01"), Unid, Dep), o,
+                                                  QStringLiteral("00001"), QStringLiteral("A")}));
+         },
+         int(volumes::DesfechoVolume::Encerrada)},
+        {"volume changed",
+         [](const PostoEstoque &p, const QString &o, const QString &) {
+             return int(volumes::AlteraVolume(p, {atendimento::ChaveDepositante(QStringLiteral("01"), Unid, Dep), o,
+                                                  QStringLiteral("00001"), QStringLiteral("A")},
+                                              Decimal(1)));
+         },
+         int(volumes::DesfechoVolume::Encerrada)},
+        {"manifest cancelled",
+         [](const PostoEstoque &p, const QString &, const QString &r) {
+             return int(romaneio::CancelaRomaneio(
+                 p, romaneio::ChaveRomaneio{QStringLiteral("01"), Unid, r, QStringLiteral("T"), QStringLiteral("00200")}));
+         },
+         int(romaneio::DesfechoCancelamento::Encerrada)},
+        {"order taken off its manifest",
+         [](const PostoEstoque &p, const QString &o, const QString &r) {
+             return int(romaneio::RetiraOrdem(
+                 p, romaneio::ChaveRomaneio{QStringLiteral("01"), Unid, r, QStringLiteral("T"), QStringLiteral("00200")},
+                 romaneio::OrdemChave{QStringLiteral("D"), Dep, o}));
+         },
+         int(romaneio::DesfechoRetirada::Encerrada)},
+    };
+    return ops;
+}
+
+TEST_F(EncerramentoTest, AClosedOrderKeepsItsVolumesAndItsManifestAgainstAnotherStation)
+{
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("100.000"));
+    // One service, order and manifest per operation: order k of 3 units in one volume.
+    const std::vector<OperacaoNaOrdem> &ops = operacoesNaOrdem();
+    for (size_t k = 0; k < ops.size(); ++k) {
+        const QString n = QString::number(k + 1);
+        const QString o = n.rightJustified(10, QLatin1Char('0'));
+        exp->ordem(o, {{"A", "3"}});
+        exp->atendimento(n, {o}, atendimento::Estado::AImprimir);
+        exp->romaneio(o, {o});
+        exp->volume(o, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("3"));
+    }
+    fotografa();
+
+    for (size_t k = 0; k < ops.size(); ++k) {
+        const OperacaoNaOrdem &op = ops[k];
+        SCOPED_TRACE(op.nome);
+        const QString n = QString::number(k + 1);
+        const QString o = n.rightJustified(10, QLatin1Char('0'));
+        // Station B acts while A's closing holds the order, just before A's commit.
+        std::unique_ptr<EstacaoParalela> b;
+        PostoEstoque a = postoA();
+        a.observador = [&](PassoPostagem passo, const QString &chave) {
+            if (passo != PassoPostagem::AntesConfirmacao || chave != o || b)
+                return;
+            b = std::make_unique<EstacaoParalela>(*tdb, [&](const PostoEstoque &p) { return op.faz(p, o, o); });
+            test::EsperaOutraEstacaoBloqueada(*tdb, b->operando);
+        };
+        EncerramentoAtendimento run(a, Selecao{*ChaveAtendimento::de(QStringLiteral("01"), Unid, Dep, n)});
+        EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+        ASSERT_TRUE(b);
+        b->termina();
+        EXPECT_EQ(b->erro, QString());
+        EXPECT_EQ(b->resultado, op.recusa);
+        EXPECT_EQ(run.encerradas(), QStringList{o});
+        // Afterwards, once more: refused again.
+        EXPECT_EQ(op.faz(postoB(), o, o), op.recusa);
+
+        EXPECT_EQ(ordem(o), QStringLiteral("E/USUA"));
+        EXPECT_EQ(test::VolumesDaOrdem(*db, o), QStringList{"00001 A 3.000"});
+        EXPECT_TRUE(test::OrdensEmRomaneios(*db).contains(o + QLatin1Char(' ') + o)) << test::OrdensEmRomaneios(*db).join('|').toStdString();
+        EXPECT_TRUE(test::Romaneios(*db).contains(o));
+    }
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(diario().size(), ops.size());
+}
+
+TEST_F(EncerramentoTest, ACancelThatComesFirstLeavesTheOrderOpenAndOffItsManifest)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}});
+    exp->atendimento(QStringLiteral("1"), {OE1, OE2}, atendimento::Estado::AImprimir);
+    exp->romaneio(R1, {OE1});
+    exp->romaneio(QStringLiteral("0000000002"), {OE2});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    // B cancels the first manifest and holds its transaction until A's closing waits for it.
+    std::atomic<bool> aOperando{false};
+    EstacaoParalela b(
+        *tdb,
+        [](const PostoEstoque &p) {
+            return int(romaneio::CancelaRomaneio(
+                p, romaneio::ChaveRomaneio{QStringLiteral("01"), Unid, R1, QStringLiteral("T"), QStringLiteral("00200")}));
+        },
+        [&](PassoPostagem passo, const QString &) {
+            if (passo == PassoPostagem::AntesConfirmacao)
+                test::EsperaOutraEstacaoBloqueada(*tdb, aOperando);
+        });
+    // A starts once B holds its rows (B's operation has begun; on SQLite its transaction comes
+    // first, whatever the timing, as it took the write lock as it began).
+    QElapsedTimer t;
+    t.start();
+    while (!b.operando && t.elapsed() < 30000)
+        std::this_thread::yield();
+    aOperando = true;
+    EXPECT_EQ(encerra(postoA()), ResultadoEncerramento::Executado);
+    b.termina();
+    EXPECT_EQ(b.erro, QString());
+    EXPECT_EQ(b.resultado, int(romaneio::DesfechoCancelamento::Cancelado));
+    // The closing read the order before the cancel's commit (PostgreSQL, where it waited for the
+    // cancel's rows) and names it, or after it (SQLite, where the cancel's transaction came
+    // first) and never saw it closable.
+    if (!msgs.texts().isEmpty()) {
+        EXPECT_EQ(msgs.texts(), QStringList{TextoOrdensFora + OE1});
+    }
+    EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("E/USUA"));
+    EXPECT_EQ(test::OrdensEmRomaneios(*db), QStringList{"0000000002 0000000002"});
+    EXPECT_EQ(diario(), QStringList{"A/0000000002/EXP1//-2.000/-"});
+    EXPECT_FALSE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, ADatabaseThatCannotGrowRollsTheOrderBackAndTheRunGoesOn)
+{
+    // The first order takes 120 lots, one journal row each: more than the file's free room; the
+    // second takes one.
+    exp->ordem(OE1, {{"A", "120"}}).ordem(OE2, {{"B", "1"}});
+    prontas({OE1, OE2}, {OE1, OE2});
+    for (int i = 1; i <= 120; ++i)
+        estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("1.000"));
+    estoque().saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    if (tdb->engine() == test::TestEngine::Sqlite) {
+        // The file may not grow on A's connection: SQLite's "database or disk is full".
+        db->openRecordset(QStringLiteral("VACUUM"));
+        const QString paginas = dbA->openRecordset(QStringLiteral("PRAGMA page_count")).text(0);
+        dbA->openRecordset(QStringLiteral("PRAGMA max_page_count = ") + paginas);
+    } else {
+        // The server's own "could not extend file" for the first order's journal rows.
+        tdb->runSql(*db, QStringLiteral(
+            "CREATE FUNCTION zq_disco_cheio() RETURNS trigger AS $$ BEGIN "
+            "IF NEW.ATRNS_NUM_DOCUM = '0000000001' THEN "
+            "RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END IF; "
+            "RETURN NEW; END $$ LANGUAGE plpgsql;\n"
+            "CREATE TRIGGER zq_disco_cheio BEFORE INSERT ON ADMATRNS FOR EACH ROW EXECUTE FUNCTION zq_disco_cheio();\n"));
+    }
+
+    EncerramentoAtendimento run(postoA(), selecao());
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistrosAssociados});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(run.recusadas(), QStringList{OE1});
+    EXPECT_EQ(run.encerradas(), QStringList{OE2});
+    EXPECT_EQ(ordem(OE1), QStringLiteral("/"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("E/USUA"));
+    EXPECT_EQ(diario(), QStringList{"B/0000000002/EXP1//-1.000/-"});
+    EXPECT_EQ(saldo("A", "EXP1", "L001"), QStringLiteral("1.000"));
+    EXPECT_EQ(saldo("B", "EXP1"), QStringLiteral("9.000"));
+    EXPECT_FALSE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, AConnectionEndedUnderTheRunStopsItWithOneMessage)
+{
+    exp->ordem(OE1, {{"A", "3"}}).ordem(OE2, {{"A", "2"}, {"B", "1"}}).ordem(OE3, {{"B", "1"}});
+    prontas({OE1, OE2, OE3}, {OE1, OE2, OE3});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    const bool postgres = tdb->engine() == test::TestEngine::Postgres;
+    const QString pid = postgres ? dbA->openRecordset(QStringLiteral("SELECT pg_backend_pid()")).text(0) : QString();
+
+    // Inside the second order's transaction, after its first movement, the server ends A's
+    // session (and waits until it has ended). On SQLite, which has no server, the connection is
+    // closed under the run before the second order.
+    QString ordemAtual;
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.observador = [&](PassoEncerramento p, const QString &chave) {
+        if (p == PassoEncerramento::AntesOrdem)
+            ordemAtual = chave;
+        if (ordemAtual != OE2)
+            return;
+        if (postgres && p == PassoEncerramento::AntesLote && chave.trimmed() == QLatin1String("B"))
+            db->openRecordset(QStringLiteral("SELECT pg_terminate_backend(") + pid + QStringLiteral(", 10000)"));
+        if (!postgres && p == PassoEncerramento::AntesOrdem)
+            dbA->close();
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::ConexaoPerdida);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Conexão com o banco de dados perdida, o encerramento foi interrompido.\n"
+                                                       "Ordens de Expedição encerradas: 0000000001.\n"
+                                                       "Ordens de Expedição não encerradas: 0000000002, 0000000003.")});
+    EXPECT_NE(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(run.encerradas(), QStringList{OE1});
+    EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUA"));
+    EXPECT_EQ(ordem(OE2), QStringLiteral("/"));
+    EXPECT_EQ(ordem(OE3), QStringLiteral("/"));
+    EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("7.000"));
+    EXPECT_FALSE(servicoEncerrado());
+    // The locks the run could not release go at the user's next login.
+    travasDeixadas = true;
+    EXPECT_EQ(test::travas(*db), (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"}));
 }
 
 }   // namespace

@@ -321,6 +321,42 @@ TEST_F(JanelaVolumesTest, DetailWarnsWhenAnotherStationRegeneratedTheVolume)
     EXPECT_EQ(volumes(OE99001)[3], QStringLiteral("00004 A 5.000"));
 }
 
+TEST_F(JanelaVolumesTest, DetailRefusesTheVolumesOfAnOrderClosedByAnotherStation)
+{
+    abre();
+    seleciona(OE99001, OE99001);
+    gera();
+    const QStringList antes = volumes(OE99001);
+    frmMovZQOeVolDet *d = abreVolume(OE99001, QStringLiteral("00003"));
+    ASSERT_NE(d, nullptr);
+    // Another station closes the order while the detail is open.
+    auto outra = tdb->open();
+    outra->execute(QStringLiteral("UPDATE ORDEMEXP SET STATUS_OE = 'E', DATA_ENCERRA_OE = CURRENT_TIMESTAMP "
+                                  "WHERE NUMERO_OE = '0000099001'"));
+    outra.reset();
+    msgs.clear();
+    clica(d->ui.cmdExcluir);
+    EXPECT_EQ(msgs.texts(), QStringList{volumes::TextoVolumeOrdemEncerrada});
+    EXPECT_FALSE(d->ui.cmdExcluir->isEnabled());
+    EXPECT_EQ(volumes(OE99001), antes);
+
+    // The quantity's change alike, on a detail opened before the closing.
+    banco().execute(QStringLiteral("UPDATE ORDEMEXP SET STATUS_OE = NULL, DATA_ENCERRA_OE = NULL WHERE NUMERO_OE = '0000099001'"));
+    clica(d->ui.cmdFim);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return detalhe() == nullptr; }));
+    d = abreVolume(OE99001, QStringLiteral("00004"));
+    ASSERT_NE(d, nullptr);
+    banco().execute(QStringLiteral("UPDATE ORDEMEXP SET STATUS_OE = 'E', DATA_ENCERRA_OE = CURRENT_TIMESTAMP "
+                                   "WHERE NUMERO_OE = '0000099001'"));
+    msgs.clear();
+    confirma(d->ui.txtQuantidade, QStringLiteral("4"));
+    clica(d->ui.cmdAlterar);
+    EXPECT_EQ(msgs.texts(), QStringList{volumes::TextoVolumeOrdemEncerrada});
+    EXPECT_EQ(d->ui.txtQuantidade->text(), QStringLiteral("5,000"));
+    EXPECT_FALSE(d->ui.cmdAlterar->isEnabled());
+    EXPECT_EQ(volumes(OE99001), antes);
+}
+
 TEST_F(JanelaVolumesTest, OrderPickListOffersTheDepositorsOrdersInAService)
 {
     abre();

@@ -400,6 +400,56 @@ TEST_F(RomaneiosTest, AFailedFirstOrderLeavesNoHeader)
     EXPECT_EQ(ordensNosRomaneios(), QStringList{R1 + QStringLiteral(" ") + OE2});
 }
 
+TEST_F(RomaneiosTest, AFailedCallRollsBackItsOrderAndALostConnectionStopsTheAdd)
+{
+    ordensProntas({OE1, OE2, OE3});
+    struct Caso {
+        const char *nome;
+        dao::DaoError erro;   // raised before the second order's commit
+        QStringList incluidas;
+        QStringList falhas;
+        bool perdida;
+        QStringList interrompidas;
+    };
+    const Caso casos[] = {
+        {"database or disk is full",
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("database or disk is full"),
+                       QStringLiteral("ODBC"), QStringLiteral("HY000"), 13),
+         {OE1, OE3}, {OE2}, false, {}},
+        {"session ended by the server",
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other,
+                       QStringLiteral("FATAL: terminating connection due to administrator command"), QStringLiteral("ODBC"),
+                       QStringLiteral("57P01")),
+         {OE1}, {}, true, {OE2, OE3}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(Comando::exclusao(QStringLiteral("ROMANEIODET")).sql());
+        banco().execute(Comando::exclusao(QStringLiteral("ROMANEIO")).sql());
+        PostoEstoque p = posto(banco());
+        p.observador = [&c](PassoPostagem passo, const QString &o) {
+            if (passo == PassoPostagem::AntesConfirmacao && o == OE2)
+                throw c.erro;
+        };
+        const ResultadoAdicao r = AdicionaOrdens(p, chave(R1), {ordem(OE1), ordem(OE2), ordem(OE3)}, false);
+        EXPECT_EQ(r.incluidas, c.incluidas);
+        EXPECT_EQ(r.falhas, c.falhas);
+        EXPECT_EQ(r.conexaoPerdida, c.perdida);
+        EXPECT_EQ(r.interrompidas, c.interrompidas);
+        QStringList esperadas;
+        for (const QString &o : c.incluidas)
+            esperadas << R1 + QLatin1Char(' ') + o;
+        EXPECT_EQ(ordensNosRomaneios(), esperadas);
+    }
+    EXPECT_EQ(TextoFalhas({OE2}, QStringLiteral("database or disk is full")),
+              QStringLiteral("Ordens de Expedição não incluídas no Romaneio por falha do banco de dados: 0000000002 "
+                             "(database or disk is full)"));
+    EXPECT_EQ(TextoAdicaoInterrompida({OE1}, {OE2, OE3}),
+              QStringLiteral("Conexão com o banco de dados perdida, a inclusão no Romaneio foi interrompida.\n"
+                             "Ordens de Expedição incluídas: 0000000001.\n"
+                             "Ordens de Expedição não incluídas: 0000000002, 0000000003."));
+}
+
 // ---- Taking off, cancel, stamp -----------------------------------------------------------------
 
 TEST_F(RomaneiosTest, TheLastOrderOfAConfirmedOrClosedManifestStays)

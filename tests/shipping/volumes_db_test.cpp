@@ -190,6 +190,51 @@ TEST_F(VolumesTest, RefusalRollsBackThatOrderOnly)
     EXPECT_EQ(volumesDe(OE3), SerieExemplo);
 }
 
+TEST_F(VolumesTest, AFailedCallRollsBackItsOrderAndALostConnectionStopsTheRun)
+{
+    for (const QString &o : {OE1, OE2, OE3})
+        exp->ordem(o, {{"A", "25"}, {"B", "5"}});
+    exp->atendimento(QStringLiteral("1"), {OE1, OE2, OE3});
+    struct Caso {
+        const char *nome;
+        dao::DaoError erro;   // raised before the second order's commit
+        QStringList geradas;
+        bool perdida;
+        QStringList interrompidas;
+    };
+    const Caso casos[] = {
+        {"database or disk is full",
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("database or disk is full"),
+                       QStringLiteral("ODBC"), QStringLiteral("HY000"), 13),
+         {OE1, OE3}, false, {}},
+        {"connection ended by the server",
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("server closed the connection unexpectedly"),
+                       QStringLiteral("ODBC"), QStringLiteral("08S01")),
+         {OE1}, true, {OE2, OE3}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(Comando::exclusao(QStringLiteral("ORDEMEXPVOL")).sql());
+        PostoEstoque p = posto(banco());
+        p.observador = [&c](PassoPostagem passo, const QString &ordem) {
+            if (passo == PassoPostagem::AntesConfirmacao && ordem == OE2)
+                throw c.erro;
+        };
+        const ResultadoGeracao r = GeraVolumes(p, faixa());
+        EXPECT_EQ(r.geradas, c.geradas);
+        EXPECT_EQ(r.conexaoPerdida, c.perdida);
+        EXPECT_EQ(r.interrompidas, c.interrompidas);
+        if (!c.perdida) {
+            ASSERT_EQ(r.recusadas.size(), 1u);
+            EXPECT_EQ(r.recusadas[0].ordem, OE2);
+            EXPECT_EQ(r.recusadas[0].motivo, MotivoRecusa::Falha);
+        }
+        EXPECT_EQ(volumesDe(OE1), SerieExemplo);
+        EXPECT_EQ(volumesDe(OE2), QStringList());
+        EXPECT_EQ(volumesDe(OE3), c.perdida ? QStringList() : SerieExemplo);
+    }
+}
+
 // Another station running one generation on a connection of its own thread.
 class OutraEstacaoGeracao
 {

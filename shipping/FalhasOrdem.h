@@ -1,0 +1,49 @@
+#pragma once
+// A failed database call inside a run that works order by order, one transaction each (the
+// closing, the volume generation, the manifest's adds): the order's transaction rolls back and
+// the run goes on with the next order, unless the connection itself is gone, which stops the run
+// at once with one message naming the orders done and those left.
+
+#include "platform/Dao.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zq {
+
+// The connection to the server is gone (the server stopped or ended the session, the network
+// dropped it): nothing more reaches the database until it is opened again.
+inline bool ConexaoPerdida(const dao::DaoError &e)
+{
+    if (e.kind() == dao::ErrorKind::ConnectionFailed)
+        return true;
+    // SQLSTATE class 08 (connection exception) and the server's shutdowns of the session.
+    const QString &s = e.sqlState();
+    return s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
+           || s == QLatin1String("57P03");
+}
+
+// A failed database call (3146) that leaves the connection usable: a statement refused by related
+// rows or by the server (a full disk among them).
+inline bool FalhaDeChamada(const dao::DaoError &e)
+{
+    return e.numero() == dao::ErrOdbcCallFailed && !ConexaoPerdida(e);
+}
+
+inline const QString TextoConexaoPerdida = QStringLiteral("Conexão com o banco de dados perdida, ");
+
+// The one message of a run stopped by a lost connection: the opening, what was stopped, and the
+// two lists ("nenhuma" when empty), e.g. "Conexão com o banco de dados perdida, o encerramento foi
+// interrompido.\nOrdens de Expedição encerradas: 0000000001.\nOrdens de Expedição não encerradas:
+// 0000000002, 0000000003."
+inline QString TextoExecucaoInterrompida(const QString &interrompido, const QString &feitas, const QStringList &listaFeitas,
+                                         const QString &naoFeitas, const QStringList &listaNaoFeitas)
+{
+    const auto lista = [](const QStringList &l) {
+        return l.isEmpty() ? QStringLiteral("nenhuma") : l.join(QStringLiteral(", "));
+    };
+    return TextoConexaoPerdida + interrompido + QStringLiteral(".\n") + feitas + QStringLiteral(": ") + lista(listaFeitas)
+           + QStringLiteral(".\n") + naoFeitas + QStringLiteral(": ") + lista(listaNaoFeitas) + QLatin1Char('.');
+}
+
+}   // namespace zq
