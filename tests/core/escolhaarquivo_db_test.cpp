@@ -74,8 +74,9 @@ TEST_F(EscolhaArquivoTest, ChooserOnTheDatabaseFolderLeavesTheProgramsWritesWhol
             EXPECT_FALSE(linha.data(Qt::DecorationRole).isNull());
             EXPECT_FALSE(modelo->index(i, 2, raiz).data().toString().isEmpty());
         }
-        if (tdb->engine() == test::TestEngine::Sqlite)
+        if (tdb->engine() == test::TestEngine::Sqlite) {
             EXPECT_TRUE(nomes.contains(QStringLiteral("zq.db"))) << nomes.join(' ').toStdString();
+        }
 
         EXPECT_EQ(contaNoutraEstacao(), QStringLiteral("1"));
         grava(QStringLiteral("92"));

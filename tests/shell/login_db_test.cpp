@@ -330,7 +330,7 @@ TEST_F(LoginTest, VoltaKeepsUserAndCompanyAndClearsThePassword)
         EXPECT_EQ(txtNome->text().trimmed(), QStringLiteral("DEMO"));
         EXPECT_EQ(cbo->currentText(), QStringLiteral("02"));
         EXPECT_TRUE(txtSenha->text().isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), txtSenha);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == txtSenha; }));
     };
     volta();
     // The password typed again: the companies are read again, the one chosen before stays chosen.

@@ -321,8 +321,9 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
         if (c.modelo == Modelo::EmBranco)
             grava(QStringLiteral("MODETIQT.TXT"), QByteArrayLiteral("  \r\n\r\n \t\r\n"));
         // A file the system lists but will not read (tests run as root, whom no rights bit stops).
-        if (c.modelo == Modelo::Ilegivel)
+        if (c.modelo == Modelo::Ilegivel) {
             ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"))));
+        }
         sessao().DiretorioAnexos = c.pastaValida ? pasta.path() : QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"));
         starter.started.clear();
         starter.succeeds = c.inicia;
