@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -140,6 +141,55 @@ TEST_F(DaoTest, FailingStatementInScopeLeavesNothingBehind)
 
 // A committed scope is over: what follows while its object still lives (releasing a lock
 // after the posting) runs on its own, and a new scope may open.
+// The server drops the session (a restart, an administrator): the statement that meets it fails
+// as a lost connection, never as an empty read; the next statement outside a transaction opens
+// the connection again with its session settings. Inside a transaction the loss stands: the
+// scope is dead, no statement of it reconnects, and nothing of it was written.
+TEST_F(DaoTest, ALostConnectionIsAnErrorAndTheNextStatementOpensItAgain)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no server to drop the connection";
+    db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'antes')");
+    const auto perde = [this](const std::function<void()> &f) {
+        try {
+            f();
+            ADD_FAILURE() << "the statement ran on a session the server had ended";
+        } catch (const DaoError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), ErrOdbcCallFailed);
+        }
+    };
+
+    tdb->terminateSession(*db);
+    perde([this] { db->openRecordset("SELECT ID FROM T_PAI WHERE ID = 'A'"); });
+    EXPECT_TRUE(db->isBroken());
+    Recordset rs = db->openRecordset("SELECT ID FROM T_PAI WHERE ID = 'A'");
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_FALSE(db->isBroken());
+    EXPECT_EQ(db->openRecordset("SHOW standard_conforming_strings").text(0), QStringLiteral("on"));
+    EXPECT_EQ(db->openRecordset("SHOW lock_timeout").text(0), QStringLiteral("10s"));
+
+    // A write on its own: the same.
+    tdb->terminateSession(*db);
+    perde([this] { db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('B', 'perdida')"); });
+    EXPECT_EQ(db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('C', 'depois')"), 1);
+
+    {
+        Transaction t(*db);
+        db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('D', 'na transacao')");
+        tdb->terminateSession(*db);
+        perde([this] { db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('E', 'na transacao')"); });
+        EXPECT_TRUE(db->scopeDead());
+        perde([this] { db->openRecordset("SELECT ID FROM T_PAI"); });
+        perde([this] { db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('F', 'na transacao')"); });
+        perde([&t] { t.commit(); });
+    }
+    QStringList ids;
+    for (Recordset r = db->openRecordset("SELECT ID FROM T_PAI ORDER BY ID"); !r.eof(); r.moveNext())
+        ids << r.text(0).trimmed();
+    EXPECT_EQ(ids, (QStringList{"A", "C"}));
+}
+
 TEST_F(DaoTest, AfterCommitTheConnectionWritesOnItsOwn)
 {
     Transaction t(*db);

@@ -445,9 +445,80 @@ TEST_F(Resumo, AMonthKeyIsComparedTrimmedAndAMonthOutsideThePeriodIsAnError)
     EXPECT_TRUE(PreencheSecaoResumo(saida, um, i, Recebidas, cache));
     EXPECT_EQ(test::ConsultaOrdensTeste<frmConZQGer>::linhasDe(grade, 1),
               QStringList({"GR|00012-DEPOSITANTE DOZE|0|4|0|4|1", TotalRecebidas + "|0*|4*|0*|4*|1*"}));
-    // A month that is no column of the period never reaches a total unseen.
+    // A month that is no column of the period never reaches a total unseen: the consult stops.
     RegistrosEmMemoria fora({{{"PARAM", "00012"}, {"MESANO", "200504"}, {"OERECEBIDAS", 1}}});
-    EXPECT_THROW(PreencheSecaoResumo(saida, fora, i, Recebidas, cache), ErroExecucao);
+    try {
+        PreencheSecaoResumo(saida, fora, i, Recebidas, cache);
+        ADD_FAILURE() << "a count outside the period was taken";
+    } catch (const ConsultaInterrompida &e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Mês 04/2005 fora do período informado, consulta interrompida."));
+    }
+}
+
+namespace {
+
+// The first section's SELECT replaced: what a server gives back when a count falls under a month
+// the period does not hold, or a read that fails.
+class SecaoTrocada : public ConsultaSql
+{
+public:
+    explicit SecaoTrocada(QString primeira) : m_primeira(std::move(primeira)) {}
+    QString principal(const InstantaneoConsulta &) const override { return m_primeira; }
+    QStringList secoes(const InstantaneoConsulta &i) const override
+    {
+        return {m_primeira, ConsultaResumoOperacoes::secao(i, Encerradas)};
+    }
+
+private:
+    QString m_primeira;
+};
+
+// The window's SQL, as its constructor declares it, swapped from outside.
+struct TrocaConsulta : frmConZQGer {
+    static void troca(frmConZQGer &janela, std::unique_ptr<ConsultaSql> consulta)
+    {
+        (janela.*(&TrocaConsulta::defineConsulta))(std::move(consulta));
+    }
+};
+
+}   // namespace
+
+// A read-only window never ends the program: a count under a month outside the period stops the
+// consult with a warning, a read that fails shows the error box; either way the window stays as
+// before the consult, and the next one runs.
+TEST_F(Resumo, ACountOutsideThePeriodOrAFailedReadStopsTheConsultAndTheWindowGoesOn)
+{
+    struct Caso {
+        const char *nome;
+        const char *secao;
+        TipoCaixa caixa;
+        QString texto;   // the whole text, or the start of the error box
+    };
+    const Caso casos[] = {
+        {"month outside", "SELECT '00012' AS PARAM, '200504' AS MESANO, 1 AS OERECEBIDAS", TipoCaixa::Aviso,
+         QStringLiteral("Mês 04/2005 fora do período informado, consulta interrompida.")},
+        {"failed read", "SELECT PARAM, MESANO, OERECEBIDAS FROM TABELA_AUSENTE", TipoCaixa::ErroPadrao,
+         QStringLiteral("Error #  3146\r")},
+    };
+    abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.clear();
+        TrocaConsulta::troca(*janela, std::make_unique<SecaoTrocada>(QString::fromLatin1(c.secao)));
+        consulta(QStringLiteral("15012005"), QStringLiteral("10032005"));
+        ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(msgs.shown[0].tipo, c.caixa);
+        EXPECT_TRUE(msgs.shown[0].texto.startsWith(c.texto)) << msgs.shown[0].texto.toStdString();
+        EXPECT_EQ(fins, 0);
+        EXPECT_EQ(botoes(), QStringLiteral("C--"));
+
+        msgs.clear();
+        TrocaConsulta::troca(*janela, std::make_unique<ConsultaResumoOperacoes>());
+        clica(ui().cmdConsultar);
+        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+        EXPECT_EQ(linhasGrade().value(0), QStringLiteral("GR|00012-DEPOSITANTE DOZE|2|0|1|3|1"));
+        EXPECT_EQ(botoes(), QStringLiteral("CIG"));
+    }
 }
 
 // --- the report ----------------------------------------------------------------------------------

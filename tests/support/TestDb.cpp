@@ -287,6 +287,19 @@ void TestDatabase::loadDemo(dao::Database &db) const
     t.commit();
 }
 
+void TestDatabase::terminateSession(dao::Database &connection) const
+{
+    if (m_engine != TestEngine::Postgres)
+        throw std::runtime_error("only a PostgreSQL session can be ended by the server");
+    const QString pid = connection.openRecordset(QStringLiteral("SELECT pg_backend_pid()")).text(0).trimmed();
+    std::unique_ptr<dao::Database> admin = open();
+    // With a time-out the server answers once the session has really ended.
+    const QString done =
+        admin->openRecordset(QStringLiteral("SELECT pg_terminate_backend(%1, 30000)").arg(pid)).text(0).trimmed().toLower();
+    if (done != QLatin1String("1") && done != QLatin1String("true") && done != QLatin1String("t"))
+        throw std::runtime_error(("the session did not end: " + done).toStdString());
+}
+
 void DbTest::SetUp()
 {
     tdb = std::make_unique<TestDatabase>();

@@ -38,6 +38,10 @@ public:
     void runSql(dao::Database &db, const QString &script) const;
     void loadDemo(dao::Database &db) const;   // schema/demo/*.sql
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+    // PostgreSQL: ends the server session of a connection from another one, as a server restart
+    // or an administrator does, and returns once it has ended; the connection itself does not know
+    // until its next statement. Other engines: throws (no server to lose).
+    void terminateSession(dao::Database &connection) const;
 
 private:
     TestEngine m_engine;
