@@ -616,20 +616,20 @@ void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
     const ImpressaoRomaneio dados = dadosImpressao();
     const ChaveRomaneio chave = m_consulta->romaneio;
 
-    ImpressaoCarimbada romaneio;
-    romaneio.janela = this;
-    romaneio.emCurso = &m_impressao;
-    romaneio.inicio = [this] {
+    ImpressaoCarimbada impressao;
+    impressao.janela = this;
+    impressao.emCurso = &m_impressao;
+    impressao.inicio = [this] {
         dica(TextoImprimindoRomaneio);
         inicioAcao();
     };
-    romaneio.imprime = [&dados, &aposOrdem](Relatorio &relatorio) { ImprimeRomaneio(relatorio, dados, aposOrdem); };
+    impressao.imprime = [&dados, &aposOrdem](Relatorio &relatorio) { ImprimeRomaneio(relatorio, dados, aposOrdem); };
     // An emptied manifest has no header left to stamp, which is no error.
-    romaneio.carimba = [&chave] { CarimbaImpressao(PostoEstoque::daSessao(), chave); };
-    romaneio.tratamentoCarimbo = tratamento();
+    impressao.carimba = [&chave] { CarimbaImpressao(PostoEstoque::daSessao(), chave); };
+    impressao.tratamentoCarimbo = tratamento();
     // A job that did not end (a preview closed without printing) is not stamped; the manifest is
     // read again either way.
-    const DesfechoImpressao d = ImprimeECarimba(romaneio, OrientacaoPaisagem);
+    const DesfechoImpressao d = ImprimeECarimba(impressao, OrientacaoPaisagem);
     if (d == DesfechoImpressao::NaoAberta || d == DesfechoImpressao::Encerrada)
         return;
     CarregaRomaneio();
