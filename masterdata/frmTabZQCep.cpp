@@ -12,6 +12,7 @@
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "masterdata/AlinhamentosGrade.h"
+#include "masterdata/ChecagensEndereco.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -140,15 +141,11 @@ void frmTabZQCep::aoEntrarChave(QWidget *) { PreencheGrade(); }
 bool frmTabZQCep::checaEstadoCidade(ModoValidacao)
 {
     Ampulheta ampulheta;
-    const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
-    ui.txtEstado->setEditText(uf);
     try {
-        if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
+        if (!AplicaEstado(*ui.txtEstado))
             return falha(QStringLiteral("Estado inválido. Verifique e corrija"));
-        }
-        if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
+        if (!CidadeDoEstado(*ui.txtEstado, *ui.txtCidade))
             return falha(QStringLiteral("Cidade inválida. Verifique e corrija"), ui.txtCidade);
-        }
     } catch (const std::exception &e) {
         TrataErro(e);
         return false;

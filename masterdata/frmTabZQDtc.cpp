@@ -15,6 +15,7 @@
 #include "core/lookups/Consultas.h"
 #include "masterdata/CadastroCEP.h"
 #include "masterdata/CamposEmpresa.h"
+#include "masterdata/ChecagensEndereco.h"
 #include "masterdata/Empresas.h"
 #include "masterdata/frmGridLogSUP.h"
 #include "masterdata/frmTabZQCep.h"
@@ -303,25 +304,18 @@ bool frmTabZQDtc::checaNumero(ModoValidacao)
 bool frmTabZQDtc::checaEstadoCidade(ModoValidacao)
 {
     Ampulheta ampulheta;
-    const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
-    ui.txtEstado->setEditText(uf);
-    if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
+    if (!AplicaEstado(*ui.txtEstado))
         return falha(QStringLiteral("Estado inválido, verifique e corrija"));
-    }
-    if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
+    if (!CidadeDoEstado(*ui.txtEstado, *ui.txtCidade))
         return falha(QStringLiteral("Cidade inválida, verifique e corrija."), ui.txtCidade);
-    }
     return true;
 }
 
 bool frmTabZQDtc::checaPais(ModoValidacao)
 {
     Ampulheta ampulheta;
-    const QString pais = PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais);
-    ui.txtPais->setEditText(pais);
-    if (sessao().banco().openRecordset(empresas::LeituraPais(pais)).isEmpty()) {
+    if (!AplicaPais(*ui.txtPais))
         return falha(QStringLiteral("País inválido, verifique e corrija"));
-    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "masterdata/AlinhamentosGrade.h"
 #include "masterdata/CadastroCEP.h"
 #include "masterdata/CamposEmpresa.h"
+#include "masterdata/ChecagensEndereco.h"
 #include "masterdata/Empresas.h"
 #include "masterdata/Enderecos.h"
 #include "masterdata/frmTabZQCep.h"
@@ -292,18 +293,14 @@ bool frmTabZQEnd::checaNumero(ModoValidacao)
 bool frmTabZQEnd::checaEstado(ModoValidacao)
 {
     Ampulheta ampulheta;
-    const QString uf = PreencheTexto(TiraAspas(ui.txtEstado->currentText()), cep::LarguraUF);
-    ui.txtEstado->setEditText(uf);
-    if (sessao().banco().openRecordset(cep::LeituraEstado(uf)).isEmpty()) {
+    if (!AplicaEstado(*ui.txtEstado))
         return falha(QStringLiteral("Estado inválido"));
-    }
     if (!brasil()) {
         vaiPara(nullptr);   // the state alone is checked; the focus stays
         return true;
     }
-    if (sessao().banco().openRecordset(cep::LeituraMunicipio(uf, ui.txtCidade->text())).isEmpty()) {
+    if (!CidadeDoEstado(*ui.txtEstado, *ui.txtCidade))
         return falha(QStringLiteral("Cidade inválida, verifique e corrija."), ui.txtCidade);
-    }
     vaiPara(ui.txtPais);
     return true;
 }
@@ -311,11 +308,8 @@ bool frmTabZQEnd::checaEstado(ModoValidacao)
 bool frmTabZQEnd::checaPais(ModoValidacao)
 {
     Ampulheta ampulheta;
-    const QString pais = PreencheTexto(TiraAspas(ui.txtPais->currentText()), empresas::LarguraPais);
-    ui.txtPais->setEditText(pais);
-    if (sessao().banco().openRecordset(empresas::LeituraPais(pais)).isEmpty()) {
+    if (!AplicaPais(*ui.txtPais))
         return falha(QStringLiteral("País inválido"));
-    }
     return true;
 }
 

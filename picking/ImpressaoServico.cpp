@@ -1,11 +1,10 @@
 #include "picking/ImpressaoServico.h"
 
 #include "core/forms/Erros.h"
+#include "core/forms/ImpressaoCarimbada.h"
 #include "core/reports/Relatorio.h"
 #include "picking/frmMovZQSep.h"
 #include "stock/PostoEstoque.h"
-
-#include <QPointer>
 
 namespace zq {
 
@@ -33,69 +32,43 @@ void ImprimeSeparacaoServico(frmMovZQSep &janela, const separacao::LeitorOrigens
         return;
     const CabecalhoPlano cabecalho = janela.cabecalhoPlano();
     const PostoEstoque posto = PostoEstoque::daSessao();
-    TratamentoErro impressao;
-    impressao.impressao = true;
 
-    Relatorio relatorio;
-    try {
-        if (!relatorio.abre(OrientacaoPaisagem))
-            return;
-    } catch (const std::exception &e) {
-        TrataErro(e, impressao);
-        return;
-    }
-
-    // The fatal path closes the window in the middle of the job; nothing of it is touched after.
-    QPointer<frmMovZQSep> guarda(&janela);
-    bool impresso = false;
-    {
-        Ampulheta ampulheta;
+    ImpressaoCarimbada servico;
+    servico.janela = &janela;
+    // While the list prints, closing the window ends the job with the interruption line.
+    servico.emCurso = &janela.impressaoEmCurso;
+    servico.inicio = [&janela] {
         janela.dica(separacao::TextoImprimindo);
         janela.inicioAcao();
-        // While the list prints, closing the window ends the job with the interruption line.
-        janela.impressaoEmCurso = &relatorio;
-        try {
-            ListaSeparacao lista(relatorio, cabecalho);
-            const std::vector<ItemPlano> itens = separacao::LeItensPlano(posto.banco(), posto.servidor(), *chave);
-            const separacao::LeitorOrigens leitor =
-                origens ? origens : [&posto, &chave](const QString &item) {
-                    return separacao::LeOrigensPlano(posto.banco(), posto.servidor(), *chave, item);
-                };
-            for (const ItemPlano &item : itens)
-                lista.imprimeItem(item, leitor);
-            // A plan without items prints nothing, not even the total, and is stamped all the same.
-            if (!itens.empty())
-                lista.imprimeTotal();
-            janela.impressaoEmCurso = nullptr;
-            // The job ends before the stamp: a document the back-end refuses stamps nothing.
-            relatorio.encerra();
-            impresso = true;
-        } catch (const std::exception &e) {
-            const Reacao reacao = TrataErro(e, impressao);
-            if (!guarda)
-                return;
-            janela.impressaoEmCurso = nullptr;
-            if (reacao == Reacao::Fatal)
-                return;
-        }
-    }
-    if (!impresso) {
+    };
+    servico.imprime = [&](Relatorio &relatorio) {
+        ListaSeparacao lista(relatorio, cabecalho);
+        const std::vector<ItemPlano> itens = separacao::LeItensPlano(posto.banco(), posto.servidor(), *chave);
+        const separacao::LeitorOrigens leitor = origens ? origens : [&posto, &chave](const QString &item) {
+            return separacao::LeOrigensPlano(posto.banco(), posto.servidor(), *chave, item);
+        };
+        for (const ItemPlano &item : itens)
+            lista.imprimeItem(item, leitor);
+        // A plan without items prints nothing, not even the total, and is stamped all the same.
+        if (!itens.empty())
+            lista.imprimeTotal();
+    };
+    // A service closed meanwhile keeps its state; the grid after the stamp shows it.
+    servico.carimba = [&posto, &chave] { separacao::CarimbaImpressao(posto, *chave); };
+
+    switch (ImprimeECarimba(servico, OrientacaoPaisagem)) {
+    case DesfechoImpressao::NaoAberta:
+    case DesfechoImpressao::Encerrada:
+        return;
+    case DesfechoImpressao::NaoImpressa:
         // A preview closed without printing, or a job abandoned quietly: the service as it was.
         FimImpressao(janela, true);
         return;
-    }
-
-    try {
-        // A service closed meanwhile keeps its state; the grid below shows it.
-        separacao::CarimbaImpressao(posto, *chave);
-    } catch (const std::exception &e) {
-        if (TrataErro(e) == Reacao::Fatal)
-            return;
-    }
-    if (!guarda)
+    case DesfechoImpressao::Impressa:
+        janela.CarregaOrdensAtendimento();
+        FimImpressao(janela, janela.confirmado() && !janela.encerrado());
         return;
-    janela.CarregaOrdensAtendimento();
-    FimImpressao(janela, janela.confirmado() && !janela.encerrado());
+    }
 }
 
 }   // namespace zq

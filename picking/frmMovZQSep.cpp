@@ -106,27 +106,17 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     for (int c = 11; c <= 14; ++c)
         t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 5);
 
-    // The band.
-    const auto depositantes = [] { AbreBuscaCDT(1); };
+    // The band. An accepted depositor enables the query and proposes its next service number.
     const auto transportadoras = [] { AbreBuscaCDT(3); };
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao m) { return checaUnidade(m); })
-        .rotulo(ui.lblUnidade)
-        .proximo({ui.txtCódigoEmpresa})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([] { AbreEscolhaUnidade(); });
-    campo(ui.txtTipoEmpresa)
-        .checa([this](ModoValidacao m) { return checaTipo(m); })
-        .proximo({ui.txtCódigoEmpresa})
-        .seletor(depositantes);
-    campo(ui.txtCódigoEmpresa)
-        .checa([this](ModoValidacao m) { return checaDepositante(m); })
-        .rotulo(ui.lblCódigoEmpresa)
-        .proximo({ui.txtAtendimento})
-        .seletor(depositantes);
+    RegistraCamposDepositante(*this,
+                              {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
+                               ui.lblNomeEmpresa, nullptr,
+                               [this](ModoValidacao modo) {
+                                   ui.cmdConsultar->setEnabled(true);
+                                   if (!emSilencio(modo))
+                                       ui.txtAtendimento->setText(atendimento::ProximoAtendimento(chaveDepositante()));
+                               }},
+                              ui.txtAtendimento);
     campo(ui.txtAtendimento)
         .checa([this](ModoValidacao m) { return checaAtendimento(m); })
         .rotulo(ui.lblAtendimento)
@@ -284,34 +274,6 @@ void frmMovZQSep::habilitaEstado(bool temLinhas)
 
 // --- the band's checks --------------------------------------------------------------------------
 
-bool frmMovZQSep::checaUnidade(ModoValidacao)
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmMovZQSep::checaTipo(ModoValidacao)
-{
-    // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
-
-bool frmMovZQSep::checaDepositante(ModoValidacao modo)
-{
-    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
-        return falha(recusa);
-    ui.cmdConsultar->setEnabled(true);
-    if (!emSilencio(modo)) {
-        ui.txtAtendimento->setText(atendimento::ProximoAtendimento(chaveDepositante()));
-        vaiPara(ui.txtAtendimento);
-    }
-    return true;
-}
-
 bool frmMovZQSep::checaAtendimento(ModoValidacao modo)
 {
     const std::optional<QString> numero = atendimento::NumeroAtendimentoDigitado(ui.txtAtendimento->text());
@@ -416,12 +378,7 @@ void frmMovZQSep::CarregaOrdensPendentes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(14);
-    ZeraColunasForm(1, *this, 14);
+    IniciaGrade(g, *this, 1, 14);
     montaTitulosPendentes(g);
     m_pendentes.clear();
     m_cache.limpa();
@@ -460,12 +417,7 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     m_chaveGrade.reset();
     m_cache.limpa();
     Grade &g = *ui.grdconsultaT;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(20);
-    ZeraColunasForm(2, *this, 20);
+    IniciaGrade(g, *this, 2, 20);
     montaTitulosAtendimento(g);
 
     const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {

@@ -98,9 +98,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    bool checaUnidade(ModoValidacao modo);
-    bool checaTipo(ModoValidacao modo);
-    bool checaDepositante(ModoValidacao modo);
     bool checaAtendimento(ModoValidacao modo);
 
     void limpaEstado();

@@ -4,6 +4,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Menu.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/reports/Relatorio.h"
 #include "picking/PlanoVerificacao.h"
@@ -47,13 +48,8 @@ void frmMovZQSepVer::CarregaVerificacao()
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
     g.setEnabled(false);
-    g.hide();
-    g.clear();
+    IniciaGrade(g, *this, 1, ColunasPlano);
     g.setFixedRows(0);
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(ColunasPlano);
-    ZeraColunasForm(1, *this, ColunasPlano);
     for (int c = 0; c < ColunasPlano; ++c) {
         AjustaCelulaForm(1, *this, 0, c, AlinhamentoTituloPlano(c), TitulosPlano().at(c));
         g.setText(TitulosPlano().at(c));

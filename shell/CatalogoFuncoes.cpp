@@ -94,7 +94,7 @@ bool CarregaCatalogoMenu()
         const FuncaoCatalogo f{CodigoFuncao(e.codigo), e.legenda.trimmed(), e.nome.trimmed(), modulo};
         bool existe = false;
         try {
-            existe = LeFuncao(f.funcao).has_value();
+            existe = !sessao().banco().openRecordset(LeituraFuncao(f.funcao)).eof();
         } catch (const std::exception &erro) {
             if (TrataErro(erro) == Reacao::Fatal)
                 return false;

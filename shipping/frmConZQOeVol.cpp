@@ -223,13 +223,8 @@ void frmConZQOeVol::consulta()
     ui.cmdConsultar->setEnabled(false);
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    g.setVisible(false);
-    g.clear();
+    IniciaGrade(g, *this, 2, ColunasEtiquetas, LinhasTituloEtiquetas);
     g.setFixedRows(0);
-    g.setFixedCols(0);
-    g.setRows(LinhasTituloEtiquetas);
-    g.setCols(ColunasEtiquetas);
-    ZeraColunasForm(2, *this, ColunasEtiquetas);
     montaTitulos(g);
 
     bool esgotada = false;

@@ -48,25 +48,16 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
     g.defineOrdenacaoColunas(11, 12, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
     g.defineOrdenacao(10, OrdemNumericaAsc, OrdemNumericaDesc, ColunaItens);
 
-    const auto depositantes = [] { AbreBuscaCDT(1); };
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao m) { return checaUnidade(m); })
-        .rotulo(ui.lblUnidade)
-        .proximo({ui.txtCódigoEmpresa})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([] { AbreEscolhaUnidade(); });
-    campo(ui.txtTipoEmpresa)
-        .checa([this](ModoValidacao m) { return checaTipo(m); })
-        .proximo({ui.txtCódigoEmpresa})
-        .seletor(depositantes);
-    campo(ui.txtCódigoEmpresa)
-        .checa([this](ModoValidacao m) { return checaDepositante(m); })
-        .rotulo(ui.lblCódigoEmpresa)
-        .proximo({ui.txtAtendimento})
-        .seletor(depositantes);
+    // A type other than "D" is refused in this window's words.
+    static const PapelEmpresa depositante = [] {
+        PapelEmpresa p = PapelDepositante();
+        p.tipoInvalido = TextoTipoSoDepositante;
+        return p;
+    }();
+    RegistraCamposDepositante(*this,
+                              {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
+                               ui.lblNomeEmpresa, &depositante},
+                              ui.txtAtendimento);
     campo(ui.txtAtendimento)
         .checa([this](ModoValidacao m) { return checaAtendimento(m); })
         .rotulo(ui.lblAtendimento)
@@ -100,30 +91,6 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
 }
 
 // --- the band -----------------------------------------------------------------------------------
-
-bool frmMovZQBxa::checaUnidade(ModoValidacao)
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmMovZQBxa::checaTipo(ModoValidacao)
-{
-    // The field is hidden: the focus goes to the depositor code either way.
-    QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    if (recusa == TextoTipoDepositanteInvalido)
-        recusa = TextoTipoSoDepositante;
-    if (!recusa.isEmpty())
-        return falha(recusa, ui.txtCódigoEmpresa);
-    vaiPara(ui.txtCódigoEmpresa);
-    return true;
-}
-
-bool frmMovZQBxa::checaDepositante(ModoValidacao)
-{
-    const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa);
-    return recusa.isEmpty() || falha(recusa);
-}
 
 bool frmMovZQBxa::checaAtendimento(ModoValidacao modo)
 {
@@ -257,12 +224,7 @@ void frmMovZQBxa::CarregaOrdensAtendimento()
     Ampulheta ampulheta;
     m_cache.limpa();
     Grade &g = *ui.grdconsultaT;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(ColunasOrdens);
-    ZeraColunasForm(NumeroGrade, *this, ColunasOrdens);
+    IniciaGrade(g, *this, NumeroGrade, ColunasOrdens);
     montaTitulos(g);
 
     int linha = 0;

@@ -55,9 +55,6 @@ protected:
     void retornoFilha(const QString &palavra) override;
 
 private:
-    bool checaUnidade(ModoValidacao modo);
-    bool checaTipo(ModoValidacao modo);
-    bool checaDepositante(ModoValidacao modo);
     bool checaAtendimento(ModoValidacao modo);
     void abreEscolhaAtendimento();
     void abreEscolhaOrdem();

@@ -184,12 +184,7 @@ void frmMovZQOeVol::CarregaVolumes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(ColunasVolumes);
-    ZeraColunasForm(2, *this, ColunasVolumes);
+    IniciaGrade(g, *this, 2, ColunasVolumes);
     montaTitulos(g);
 
     int linha = 0;

@@ -8,6 +8,7 @@
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
+#include "core/forms/ImpressaoCarimbada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Menu.h"
 #include "core/forms/PreenchimentoGrade.h"
@@ -21,7 +22,6 @@
 #include "stock/PostoEstoque.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 
 #include <utility>
 
@@ -113,24 +113,24 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
     for (int c = 16; c <= 18; ++c)
         t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 7);
 
-    // The key of the manifest.
-    const auto transportadoras = [] { AbreBuscaCDT(3); };
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao m) { return checaUnidade(m); })
-        .proximo({ui.txtCódigoTransp})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([] { AbreEscolhaUnidade(); });
-    campo(ui.txtTipoTransp)
-        .checa([this](ModoValidacao m) { return checaTipo(m); })
-        .proximo({ui.txtCódigoTransp})
-        .seletor(transportadoras);
-    campo(ui.txtCódigoTransp)
-        .checa([this](ModoValidacao m) { return checaTransportadora(m); })
-        .proximo({ui.txtRomaneio})
-        .seletor(transportadoras);
+    // The key of the manifest: the unit and the carrier, whose acceptance proposes its next number
+    // on every Enter, over a number typed before.
+    static const PapelEmpresa transportadora{QStringLiteral("T"), TextoTipoTransportadoraInvalido,
+                                             TextoTransportadoraInvalida, TextoTransportadoraNaoCadastrada,
+                                             TextoTransportadoraInativa, 3};
+    RegistraCamposDepositante(*this,
+                              {ui.txtUnidade, nullptr, ui.txtTipoTransp, ui.txtCódigoTransp, nullptr, ui.lblNomeEmpresa,
+                               &transportadora,
+                               [this](ModoValidacao modo) {
+                                   aplica(EventoAcoes::TransportadoraAceita);
+                                   if (!emSilencio(modo)) {
+                                       const ChaveRomaneio k = chaveCampos();
+                                       ui.txtRomaneio->setText(ObtemProxRomaneio(PostoEstoque::daSessao(), k.empresa, k.unidade,
+                                                                                 k.tipoTransportadora, k.transportadora,
+                                                                                 QStringLiteral("ATU")));
+                                   }
+                               }},
+                              ui.txtRomaneio);
     campo(ui.txtRomaneio)
         .checa([this](ModoValidacao m) { return checaRomaneio(m); })
         .seletor([this] { abreEscolhaRomaneio(); });
@@ -225,47 +225,6 @@ void frmMovZQRom::fimAcao()
 }
 
 // --- the key's checks ---------------------------------------------------------------------------
-
-bool frmMovZQRom::checaUnidade(ModoValidacao)
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmMovZQRom::checaTipo(ModoValidacao)
-{
-    // The field is hidden: the focus goes to the carrier code either way.
-    const QString tipo = ui.txtTipoTransp->text().trimmed();
-    if (tipo.isEmpty())
-        return falha(TextoTipoDepositanteBranco, ui.txtCódigoTransp);
-    if (tipo != QLatin1String("T"))
-        return falha(TextoTipoTransportadoraInvalido, ui.txtCódigoTransp);
-    vaiPara(ui.txtCódigoTransp);
-    return true;
-}
-
-bool frmMovZQRom::checaTransportadora(ModoValidacao modo)
-{
-    ui.lblNomeEmpresa->clear();
-    const ConferenciaDepositante c = ConfereDepositante(ui.txtTipoTransp->text().trimmed(), ui.txtCódigoTransp->text());
-    if (ui.txtCódigoTransp->text() != c.codigo)
-        ui.txtCódigoTransp->setText(c.codigo);
-    if (!c.aceito())
-        return falha(c.recusa == TextoDepositanteInvalido ? TextoTransportadoraInvalida : TextoTransportadoraNaoCadastrada);
-    ui.lblNomeEmpresa->setText(SemBrancosFinais(c.razaoSocial));
-    if (c.inativo)
-        Aviso(TextoTransportadoraInativa);
-    aplica(EventoAcoes::TransportadoraAceita);
-    if (!emSilencio(modo)) {
-        // Every Enter here proposes the carrier's next number, over a number typed before.
-        const ChaveRomaneio k = chaveCampos();
-        ui.txtRomaneio->setText(
-            ObtemProxRomaneio(PostoEstoque::daSessao(), k.empresa, k.unidade, k.tipoTransportadora, k.transportadora,
-                              QStringLiteral("ATU")));
-        vaiPara(ui.txtRomaneio);
-    }
-    return true;
-}
 
 bool frmMovZQRom::checaRomaneio(ModoValidacao modo)
 {
@@ -387,12 +346,7 @@ void frmMovZQRom::CarregaOrdensPendentes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(ColunasPendentes);
-    ZeraColunasForm(1, *this, ColunasPendentes);
+    IniciaGrade(g, *this, 1, ColunasPendentes);
     titulos(1, *this, g, {{"Ordem de Exp.", Esquerda}, {"Emissão", Centro}}, {});
     if (!m_consulta)
         return;
@@ -428,12 +382,7 @@ void frmMovZQRom::CarregaRomaneio()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    g.setVisible(false);
-    g.clear();
-    g.setFixedCols(0);
-    g.setRows(1);
-    g.setCols(ColunasRomaneio);
-    ZeraColunasForm(2, *this, ColunasRomaneio);
+    IniciaGrade(g, *this, 2, ColunasRomaneio);
     for (QLabel *l : {ui.lblTotalVolumes, ui.lblTotalPeso, ui.lblTotalCubagem})
         l->clear();
     m_confirmado = m_encerrado = false;
@@ -686,52 +635,22 @@ void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
         return;
     const ImpressaoRomaneio dados = dadosImpressao();
     const ChaveRomaneio chave = m_consulta->romaneio;
-    TratamentoErro impressao;
-    impressao.impressao = true;
 
-    Relatorio relatorio;
-    try {
-        if (!relatorio.abre(OrientacaoPaisagem))
-            return;
-    } catch (const std::exception &e) {
-        TrataErro(e, impressao);
-        return;
-    }
-
-    // The fatal path closes the window in the middle of the job; nothing of it is touched after.
-    QPointer<frmMovZQRom> guarda(this);
-    bool impresso = false;
-    {
+    ImpressaoCarimbada impressao;
+    impressao.janela = this;
+    impressao.emCurso = &m_impressao;
+    impressao.inicio = [this] {
         dica(TextoImprimindoRomaneio);
-        Ampulheta ampulheta;
         inicioAcao();
-        m_impressao = &relatorio;
-        try {
-            ImprimeRomaneio(relatorio, dados, aposOrdem);
-            // The flag goes off as the end is tried: a job the back-end refused is gone.
-            m_impressao = nullptr;
-            relatorio.encerra();
-            impresso = true;
-        } catch (const std::exception &e) {
-            const Reacao reacao = TrataErro(e, impressao);
-            if (!guarda)
-                return;
-            m_impressao = nullptr;
-            if (reacao == Reacao::Fatal)
-                return;
-        }
-    }
-    // The stamp only for a job that ended (not for a preview closed without printing). An
-    // emptied manifest has no header left to stamp, which is no error.
-    if (impresso) {
-        try {
-            CarimbaImpressao(PostoEstoque::daSessao(), chave);
-        } catch (const std::exception &e) {
-            if (TrataErro(e, tratamento()) == Reacao::Fatal)
-                return;
-        }
-    }
-    if (!guarda)
+    };
+    impressao.imprime = [&dados, &aposOrdem](Relatorio &relatorio) { ImprimeRomaneio(relatorio, dados, aposOrdem); };
+    // An emptied manifest has no header left to stamp, which is no error.
+    impressao.carimba = [&chave] { CarimbaImpressao(PostoEstoque::daSessao(), chave); };
+    impressao.tratamentoCarimbo = tratamento();
+    // A job that did not end (a preview closed without printing) is not stamped; the manifest is
+    // read again either way.
+    const DesfechoImpressao d = ImprimeECarimba(impressao, OrientacaoPaisagem);
+    if (d == DesfechoImpressao::NaoAberta || d == DesfechoImpressao::Encerrada)
         return;
     CarregaRomaneio();
     dica({});

@@ -88,9 +88,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    bool checaUnidade(ModoValidacao modo);
-    bool checaTipo(ModoValidacao modo);
-    bool checaTransportadora(ModoValidacao modo);
     bool checaRomaneio(ModoValidacao modo);
 
     void aplica(romaneio::EventoAcoes evento, const romaneio::SituacaoRomaneio &s = {});

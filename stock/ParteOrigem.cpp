@@ -2,6 +2,7 @@
 
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "core/dialogs/frmGridAll.h"
 #include "stock/ConsultasEstoque.h"
 #include "stock/QuantidadeEmbalagem.h"
 
@@ -10,10 +11,41 @@
 
 namespace zq::estoque {
 
-void ParteOrigem::liga(const CamposOrigem &campos, std::function<void()> carregaGrade)
+void ParteOrigem::liga(const CamposOrigem &campos, std::function<void()> carregaGrade, std::function<void()> altera,
+                       QWidget *aposQuantidade)
 {
     m_campos = campos;
     m_carregaGrade = std::move(carregaGrade);
+    const CamposOrigem c = campos;
+    m_janela.campo(c.item)
+        .checa([this](ModoValidacao) { return checaItem(); })
+        .rotulo(c.rotuloItem)
+        .proximo({c.localizacao})
+        .aoEntrar([this, altera] {
+            altera();
+            m_carregaGrade();
+        })
+        .seletor([this] {
+            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), ListaItensComEstoque(unidade));
+        });
+    m_janela.campo(c.localizacao)
+        .checa([this](ModoValidacao) { return checaOrigem(); })
+        .rotulo(c.rotuloLocalizacao)
+        .proximo({c.lote})
+        .aoEntrar(altera)
+        .seletor([this, c] {
+            AbreListaEscolha(QStringLiteral("Selecione uma Localização"), ListaLocaisItem(unidade, c.item->text()));
+        });
+    m_janela.campo(c.lote)
+        .checa([this](ModoValidacao m) { return checaLote(m); })
+        .proximo({c.quantidade})
+        .aoEntrar(altera)
+        .seletor([this, c] {
+            AbreListaEscolha(QStringLiteral("Selecione um Lote"), ListaLotes(unidade, c.item->text(), c.localizacao->text()));
+        });
+    m_janela.campo(c.quantidade)
+        .checa([this](ModoValidacao) { return checaQuantidade(); })
+        .proximo({aposQuantidade});
 }
 
 bool ParteOrigem::checaItem()

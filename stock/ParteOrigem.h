@@ -25,6 +25,8 @@ struct CamposOrigem {
     QLineEdit *lote = nullptr;
     QLineEdit *quantidade = nullptr;
     QLabel *descricaoItem = nullptr;
+    QLabel *rotuloItem = nullptr;          // the key labels of the item and the origin
+    QLabel *rotuloLocalizacao = nullptr;
 };
 
 class ParteOrigem
@@ -33,7 +35,12 @@ public:
     explicit ParteOrigem(Formulario &janela) : m_janela(janela) {}
 
     // Called once the window's form is set up; 'carregaGrade' refills the item's location grid.
-    void liga(const CamposOrigem &campos, std::function<void()> carregaGrade);
+    // Registers the four fields with the window: their checks and key labels, Enter from the item
+    // to the quantity and on to 'aposQuantidade', F2 the items with stock, the item's locations
+    // and the location's lots. Entering the item runs 'altera' (the window's transfer goes off)
+    // and refills the grid; entering the origin or the lot runs 'altera'.
+    void liga(const CamposOrigem &campos, std::function<void()> carregaGrade, std::function<void()> altera,
+              QWidget *aposQuantidade);
 
     // The field checks (the form kit runs them under its error guard).
     bool checaItem();

@@ -20,8 +20,6 @@ namespace zq {
 frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
-    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto},
-                  [this] { carregaGrade(); });
     {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Transferência de Material por Item"), EmpresaNaLegenda::Abreviada);
@@ -32,37 +30,9 @@ frmMovZQLoc::frmMovZQLoc(QWidget *parent) : JanelaFilha(parent)
     estoque::DefineOrdenacaoEstoqueLocais(*ui.grdconsulta, &m_direcao);
 
     const auto desabilita = [this] { desabilitaTransfere(); };
-    campo(ui.txtCodigoItem)
-        .checa([this](ModoValidacao) { return m_origem.checaItem(); })
-        .rotulo(ui.lblCodigoItem)
-        .proximo({ui.txtLocalização})
-        .aoEntrar([this] {
-            desabilitaTransfere();
-            carregaGrade();
-        })
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_origem.unidade));
-        });
-    campo(ui.txtLocalização)
-        .checa([this](ModoValidacao) { return m_origem.checaOrigem(); })
-        .rotulo(ui.lblLocalização)
-        .proximo({ui.txtLote})
-        .aoEntrar(desabilita)
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Localização"),
-                             estoque::ListaLocaisItem(m_origem.unidade, ui.txtCodigoItem->text()));
-        });
-    campo(ui.txtLote)
-        .checa([this](ModoValidacao m) { return m_origem.checaLote(m); })
-        .proximo({ui.txtQuantidade})
-        .aoEntrar(desabilita)
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione um Lote"),
-                             estoque::ListaLotes(m_origem.unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
-        });
-    campo(ui.txtQuantidade)
-        .checa([this](ModoValidacao) { return m_origem.checaQuantidade(); })
-        .proximo({ui.txtNovaLocalização});
+    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto, ui.lblCodigoItem,
+                   ui.lblLocalização},
+                  [this] { carregaGrade(); }, desabilita, ui.txtNovaLocalização);
     campo(ui.txtNovaLocalização)
         .checa([this](ModoValidacao m) { return checaDestino(m); })
         .proximo({ui.cmdAlterar, ui.cmdFim})

@@ -27,8 +27,6 @@ const QString SeparadorDestino = QStringLiteral(" ");
 frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
-    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto},
-                  [this] { carregaLocalizacoes(); });
     {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Transferência de Material entre Itens"), EmpresaNaLegenda::Abreviada);
@@ -46,37 +44,9 @@ frmMovZQLoi::frmMovZQLoi(QWidget *parent) : JanelaFilha(parent)
     };
 
     // The origin part.
-    campo(ui.txtCodigoItem)
-        .checa([this](ModoValidacao) { return m_origem.checaItem(); })
-        .rotulo(ui.lblCodigoItem)
-        .proximo({ui.txtLocalização})
-        .aoEntrar([this] {
-            desabilitaTransfere();
-            carregaLocalizacoes();
-        })
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Código de Item"), estoque::ListaItensComEstoque(m_origem.unidade));
-        });
-    campo(ui.txtLocalização)
-        .checa([this](ModoValidacao) { return m_origem.checaOrigem(); })
-        .rotulo(ui.lblLocalização)
-        .proximo({ui.txtLote})
-        .aoEntrar(desabilita)
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione uma Localização"),
-                             estoque::ListaLocaisItem(m_origem.unidade, ui.txtCodigoItem->text()));
-        });
-    campo(ui.txtLote)
-        .checa([this](ModoValidacao m) { return m_origem.checaLote(m); })
-        .proximo({ui.txtQuantidade})
-        .aoEntrar(desabilita)
-        .seletor([this] {
-            AbreListaEscolha(QStringLiteral("Selecione um Lote"),
-                             estoque::ListaLotes(m_origem.unidade, ui.txtCodigoItem->text(), ui.txtLocalização->text()));
-        });
-    campo(ui.txtQuantidade)
-        .checa([this](ModoValidacao) { return m_origem.checaQuantidade(); })
-        .proximo({ui.txtCodigoItemDest});
+    m_origem.liga({ui.txtCodigoItem, ui.txtLocalização, ui.txtLote, ui.txtQuantidade, ui.lblDescProduto, ui.lblCodigoItem,
+                   ui.lblLocalização},
+                  [this] { carregaLocalizacoes(); }, desabilita, ui.txtCodigoItemDest);
 
     // The destination.
     campo(ui.txtCodigoItemDest)

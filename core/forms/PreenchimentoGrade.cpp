@@ -2,8 +2,19 @@
 
 #include "core/forms/Erros.h"
 #include "core/grid/Grade.h"
+#include "core/grid/GradeCelulas.h"
 
 namespace zq {
+
+void IniciaGrade(Grade &grade, QWidget &janela, int numeroGrade, int colunas, int linhasTitulo)
+{
+    grade.setVisible(false);
+    grade.clear();
+    grade.setFixedCols(0);
+    grade.setRows(linhasTitulo);
+    grade.setCols(colunas);
+    ZeraColunasForm(numeroGrade, janela, colunas);
+}
 
 bool PreencheGrade(Grade *&grade, const std::function<void()> &preenche, const FimGrade &fim)
 {

@@ -1,8 +1,10 @@
 #pragma once
-// The fill of a grid outside the frames (registers, cards, the service window): the window's own
-// loop writes the rows; this procedure runs it under the kit's error handling and ends the grid
-// alike everywhere.
+// The fill of a grid outside the frames (registers, cards, the service window): the grid starts
+// alike everywhere (IniciaGrade), the window's own loop writes the rows; PreencheGrade runs it
+// under the kit's error handling and ends the grid alike everywhere.
 //
+//     IniciaGrade(*g, *this, 1, Colunas);
+//     ...titles...
 //     FimGrade fim;
 //     fim.textoCapacidade = TextoCapacidadeParcial;
 //     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
@@ -14,9 +16,16 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace zq {
 
 class Grade;
+
+// The start of a fill: the grid hidden and emptied, no fixed column, only its title rows, its
+// columns, and the widths the window's cells asked for forgotten (grid 'numeroGrade' of the
+// window, as AjustaCelulaForm numbers it). The fixed rows stay as they were, within the rows.
+void IniciaGrade(Grade &grade, QWidget &janela, int numeroGrade, int colunas, int linhasTitulo = 1);
 
 struct FimGrade {
     // The box of a grid that ran out of room (error 7): the rows written so far stay and the fill
