@@ -12,15 +12,11 @@
 namespace zq {
 
 // The connection to the server is gone (the server stopped or ended the session, the network
-// dropped it): nothing more reaches the database until it is opened again.
+// dropped it), as the database layer classifies it, or it could not be opened again: nothing more
+// reaches the database until it is.
 inline bool ConexaoPerdida(const dao::DaoError &e)
 {
-    if (e.kind() == dao::ErrorKind::ConnectionFailed)
-        return true;
-    // SQLSTATE class 08 (connection exception) and the server's shutdowns of the session.
-    const QString &s = e.sqlState();
-    return s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
-           || s == QLatin1String("57P03");
+    return e.isConnectionLost() || e.kind() == dao::ErrorKind::ConnectionFailed;
 }
 
 // A failed database call (3146) that leaves the connection usable: a statement refused by related
