@@ -555,8 +555,8 @@ TEST_F(Detalhada, TheReportOnAShortPage)
     depositante(QStringLiteral("12"));
     clica(ui().cmdConsultar);
     ASSERT_EQ(botoes(), QStringLiteral("CIG"));
-    // Another depositor typed after the consult: the report keeps the consult's own.
-    digita(ui().txtCódigoEmpresa, QStringLiteral("13"));
+    // (Another depositor typed after the consult takes the print away with the grid: see
+    // AnEmptyResultAndLimparHidingTheGridShownAtOpening.)
 
     test::ScriptedPrintDialog dialogo;
     // 31 lines: the header takes 12 and a row needs 4 free; the carrier row of 00300 (two
