@@ -3,12 +3,36 @@
 #include "core/grid/Grade.h"
 #include "core/grid/GradeModelo.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <numeric>
 
 namespace zq {
 
 using namespace grade;
+
+namespace {
+
+// A date as the grid shows it, DD/MM/YYYY with an optional time, as a number that sorts in
+// time order; false for any other text.
+bool valorData(const QString &t, double *valor)
+{
+    if (t.size() != 10 && t.size() != 19)
+        return false;
+    const QDateTime d = t.size() == 10
+                            ? QDateTime(QDate::fromString(t, QStringLiteral("dd/MM/yyyy")), QTime(0, 0))
+                            : QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!d.isValid())
+        return false;
+    const QDate dia = d.date();
+    const QTime hora = d.time();
+    *valor = (dia.year() * 10000.0 + dia.month() * 100 + dia.day()) * 1000000.0
+             + hora.hour() * 10000 + hora.minute() * 100 + hora.second();
+    return true;
+}
+
+}   // namespace
 
 // --- Sorting -------------------------------------------------------------------------------
 
@@ -33,19 +57,21 @@ void Grade::ordena(int coluna, OrdemGrade ordem)
         || ordem == OrdemGenericaAsc || ordem == OrdemGenericaDesc) {
         const bool generica = ordem <= OrdemGenericaDesc;
         std::vector<double> valor(static_cast<size_t>(n));
-        std::vector<char> numero(static_cast<size_t>(n));
+        // The kind of each text: 0 a number, 1 a date (generic order only), 2 any other text.
+        std::vector<char> tipo(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             bool ok = false;
             valor[size_t(i)] = valorNumerico(texto(i), &ok);
-            numero[size_t(i)] = ok;
+            tipo[size_t(i)] = ok ? 0 : (generica && valorData(texto(i), &valor[size_t(i)])) ? 1 : 2;
         }
-        // Ascending comparison; the generic order puts numbers before other texts.
+        // Ascending comparison; the generic order puts numbers before dates, dates (in time order)
+        // before other texts.
         auto menor = [&](int a, int b) {
             if (generica) {
-                const bool na = numero[size_t(a)], nb = numero[size_t(b)];
-                if (na != nb)
-                    return na;
-                if (!na)
+                const char ta = tipo[size_t(a)], tb = tipo[size_t(b)];
+                if (ta != tb)
+                    return ta < tb;
+                if (ta == 2)
                     return QString::compare(texto(a), texto(b), Qt::CaseInsensitive) < 0;
             }
             return valor[size_t(a)] < valor[size_t(b)];

@@ -227,6 +227,20 @@ TEST(Grade, SortOrdersRowsBelowTheFixedOnes)
     }
 }
 
+// Dates as the grid shows them, day first, sort in time order in the generic order (the pick
+// lists' date columns), after numbers and before other texts.
+TEST(Grade, GenericSortOrdersDatesByTime)
+{
+    Grade g;
+    preenche(g, QStringLiteral("Data"),
+             {QStringLiteral("02/01/2024"), QStringLiteral("texto"), QStringLiteral("10/12/2023"),
+              QStringLiteral("01/02/2024 08:00:00"), QStringLiteral("01/02/2024"), QStringLiteral("5")});
+    g.ordena(0, OrdemGenericaAsc);
+    EXPECT_EQ(coluna(g, 0), QStringList({"5", "10/12/2023", "02/01/2024", "01/02/2024", "01/02/2024 08:00:00", "texto"}));
+    g.ordena(0, OrdemGenericaDesc);
+    EXPECT_EQ(coluna(g, 0), QStringList({"texto", "01/02/2024 08:00:00", "01/02/2024", "02/01/2024", "10/12/2023", "5"}));
+}
+
 TEST(Grade, TitleClickSortsByTheColumnsRuleAndFlipsTheWindowsFlag)
 {
     DirecaoOrdenacao direcao;
