@@ -5,7 +5,7 @@
 
 namespace zq {
 
-inline constexpr int AlinhamentoEsquerda = alinhamento::EsquerdaCentro;
-inline constexpr int AlinhamentoCentro = alinhamento::CentroCentro;
+inline constexpr int AlinhamentoEsquerda = int(Alinhamento::EsquerdaCentro);
+inline constexpr int AlinhamentoCentro = int(Alinhamento::CentroCentro);
 
 }   // namespace zq

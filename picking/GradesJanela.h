@@ -8,10 +8,10 @@
 
 namespace zq {
 
-inline constexpr int Esquerda = alinhamento::EsquerdaCentro;
-inline constexpr int Centro = alinhamento::CentroCentro;
-inline constexpr int DireitaTopo = alinhamento::DireitaTopo;   // the titles of the number columns
-inline constexpr int Direita = alinhamento::DireitaCentro;
+inline constexpr int Esquerda = int(Alinhamento::EsquerdaCentro);
+inline constexpr int Centro = int(Alinhamento::CentroCentro);
+inline constexpr int DireitaTopo = int(Alinhamento::DireitaTopo);   // the titles of the number columns
+inline constexpr int Direita = int(Alinhamento::DireitaCentro);
 
 inline const QString TextoAtendimentoInvalido = QStringLiteral("Nº de Atendimento inválido. Verifique e corrija");
 

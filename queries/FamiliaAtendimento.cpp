@@ -279,54 +279,31 @@ QString AgrupamentoServicos(const ColunasServicos &k, bool transportadoraPrimeir
 
 // ---- the grid ----------------------------------------------------------------------------------
 
-int LinhaFamilia::escreve(SaidaConsulta &saida, const Registro &r, CacheConsulta &cache) const
-{
-    const int linha = saida.novaLinha(tag);
-    for (const CelulaFamilia &c : celulas) {
-        const QString valor = c.valor ? c.valor(r, cache) : QString();
-        // The column widens to the sizing text; the cell then shows the value alone.
-        saida.celula(linha, c.coluna, c.alinhamento, c.medida ? c.medida(valor) : valor);
-        if (c.medida)
-            saida.grade()->setTextMatrix(linha, c.coluna, valor);
-        if (c.negrito)
-            saida.negrito(linha, c.coluna);
-    }
-    return linha;
-}
-
-void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute)
-{
-    saida.inicia(leiaute.colunas, leiaute.linhasTitulo);
-    for (const TituloFamilia &t : leiaute.titulos)
-        saida.celula(t.linha, t.coluna, t.alinhamento, t.texto);
-}
+void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute) { leiaute.tabela.monta(saida); }
 
 int PreencheFamilia(SaidaConsulta &saida, FonteRegistros &registros, const LeiauteFamilia &leiaute, CacheConsulta &cache)
 {
-    const LinhaFamilia grupo1 = LinhaGrupo(1, leiaute.transportadoraPrimeiro, true);
-    const LinhaFamilia grupo2 = LinhaGrupo(2, leiaute.transportadoraPrimeiro, leiaute.dimensionaSegundoGrupo);
-    const auto escritor = [&cache](const LinhaFamilia &l) {
-        return [&cache, &l](SaidaConsulta &s, const Registro &r) { l.escreve(s, r, cache); };
+    const TabelaColunas &t = leiaute.tabela;
+    const auto escritor = [&cache, &t](const QString &tag) {
+        return [&cache, &t, tag](SaidaConsulta &s, const Registro &r) { t.escreve(s, tag, r, cache); };
     };
     PreenchimentoAgrupado p(saida);
-    NivelGrupo primeiro{{ChaveTipo, ChaveCod}, escritor(grupo1)};
+    NivelGrupo primeiro{{ChaveTipo, ChaveCod}, escritor(tag::Grupo1)};
     primeiro.separador = [](SaidaConsulta &s) { s.novaLinha(tag::Branco); };
     p.nivel(std::move(primeiro));
-    p.nivel({{ChaveTipoDet, ChaveCodDet}, escritor(grupo2)});
-    p.nivel({{QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO")}, escritor(leiaute.atendimento)});
-    for (const NivelInterno &n : leiaute.internos)
-        p.nivel({n.chaves, escritor(n.grupo), {}, n.total, n.somas});
-    return p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { leiaute.detalhe.escreve(s, r, cache); });
-}
-
-ValorCelula Campo(const QString &alias)
-{
-    return [alias](const Registro &r, CacheConsulta &) { return r.texto(alias); };
-}
-
-ValorCelula CampoAparado(const QString &alias)
-{
-    return [alias](const Registro &r, CacheConsulta &) { return SemBrancosFinais(r.texto(alias)); };
+    p.nivel({{ChaveTipoDet, ChaveCodDet}, escritor(tag::Grupo2)});
+    p.nivel({{QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO")}, escritor(tag::Atendimento)});
+    for (const NivelInterno &n : leiaute.internos) {
+        NivelGrupo nivel{n.chaves, escritor(n.grupo)};
+        if (!n.total.isEmpty()) {
+            nivel.linhaTotal = [&cache, &t, tag = n.total](SaidaConsulta &s, const TotalGrupo &total) {
+                t.escreve(s, tag, RegistroTotal(total), cache);
+            };
+            nivel.somas = n.somas;
+        }
+        p.nivel(std::move(nivel));
+    }
+    return p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { t.escreve(s, leiaute.detalhe, r, cache); });
 }
 
 ValorCelula DataCampo(const QString &alias)
@@ -360,21 +337,6 @@ ValorCelula UfEntrega()
     return [](const Registro &, CacheConsulta &) { return sessao().EnderecoEntrega.UF; };
 }
 
-ValorCelula Fixo(const QString &texto)
-{
-    return [texto](const Registro &, CacheConsulta &) { return texto; };
-}
-
-MedidaCelula ComBrancos(int n)
-{
-    return [n](const QString &valor) { return QString(n, QLatin1Char(' ')) + valor; };
-}
-
-MedidaCelula MedidaFixa(const QString &texto)
-{
-    return [texto](const QString &) { return texto; };
-}
-
 QString TextoQuantidade(const Decimal &valor) { return valor.formata(QStringLiteral("##,###,##0")); }
 
 QString TextoDataGrade(const QVariant &valor)
@@ -383,146 +345,149 @@ QString TextoDataGrade(const QVariant &valor)
     return d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
 }
 
-std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool encerramento)
+void TitulosServico(TabelaColunas &t, bool transportadoraPrimeiro, bool encerramento)
 {
     const QString depositante = QStringLiteral("Depositante");
     const QString transportadora = QStringLiteral("Transportadora");
-    std::vector<TituloFamilia> t = {
-        {0, 3, Esquerda, transportadoraPrimeiro ? transportadora : depositante},
-        {1, 3, Esquerda, transportadoraPrimeiro ? depositante : transportadora},
-        {2, 0, Esquerda, QStringLiteral("Unidade")},
-        {2, 3, Esquerda, QStringLiteral("Atendimento")},
-        {2, 4, Centro, QStringLiteral("Emissão")},
-        {2, 5, Centro, QStringLiteral("Confirmação")},
-        {2, 6, Centro, QStringLiteral("Impressão")},
-    };
+    t.titulo(0, 3, Alinhamento::EsquerdaCentro, transportadoraPrimeiro ? transportadora : depositante)
+        .titulo(1, 3, Alinhamento::EsquerdaCentro, transportadoraPrimeiro ? depositante : transportadora)
+        .titulo(2, 0, Alinhamento::EsquerdaCentro, QStringLiteral("Unidade"))
+        .titulo(2, 3, Alinhamento::EsquerdaCentro, QStringLiteral("Atendimento"))
+        .titulo(2, 4, Alinhamento::CentroCentro, QStringLiteral("Emissão"))
+        .titulo(2, 5, Alinhamento::CentroCentro, QStringLiteral("Confirmação"))
+        .titulo(2, 6, Alinhamento::CentroCentro, QStringLiteral("Impressão"));
     if (encerramento)
-        t.push_back({2, 7, Centro, QStringLiteral("Encerrado")});
-    return t;
+        t.titulo(2, 7, Alinhamento::CentroCentro, QStringLiteral("Encerrado"));
 }
 
-std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens)
+void TitulosOrdem(TabelaColunas &t, int linha, bool itens)
 {
-    std::vector<TituloFamilia> t = {{linha, 3, Esquerda, QStringLiteral("Cliente")},
-                                    {linha, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
-                                    {linha, 5, Centro, QStringLiteral("Emissão")},
-                                    {linha, 6, Esquerda, QStringLiteral("Número NF")},
-                                    {linha, 7, Esquerda, QStringLiteral("Cidade")},
-                                    {linha, 8, Esquerda, QStringLiteral("UF")}};
+    t.titulo(linha, 3, Alinhamento::EsquerdaCentro, QStringLiteral("Cliente"))
+        .titulo(linha, 4, Alinhamento::EsquerdaCentro, QStringLiteral("Ordem de Exp."))
+        .titulo(linha, 5, Alinhamento::CentroCentro, QStringLiteral("Emissão"))
+        .titulo(linha, 6, Alinhamento::EsquerdaCentro, QStringLiteral("Número NF"))
+        .titulo(linha, 7, Alinhamento::EsquerdaCentro, QStringLiteral("Cidade"))
+        .titulo(linha, 8, Alinhamento::EsquerdaCentro, QStringLiteral("UF"));
     if (itens)
-        t.push_back({linha, 9, DireitaTopo, QStringLiteral("Nº de Itens")});
-    return t;
+        t.titulo(linha, 9, Alinhamento::DireitaTopo, QStringLiteral("Nº de Itens"));
 }
 
 namespace {
 const QString DataMedida = QStringLiteral("99/99/9999");
 }
 
-LinhaFamilia LinhaServico(bool encerramento)
+LinhaTabela LinhaServico(bool encerramento)
 {
     const MedidaCelula data = MedidaFixa(DataMedida + QStringLiteral("99"));
-    LinhaFamilia l{tag::Atendimento,
-                   {{0, Esquerda, Campo(QStringLiteral("UNIDADE")), ComBrancos(5), true},
-                    {3, Esquerda, Campo(QStringLiteral("ATENDIMENTO")), ComBrancos(5), true},
-                    {4, Centro, DataCampo(QStringLiteral("DATA_EMISSAO_AT")), data, true},
-                    {5, Centro, DataCampo(QStringLiteral("DATA_CONFIRMACAO")), data, true},
-                    {6, Centro, DataCampo(QStringLiteral("DATA_IMPRESSAO")), data, true}}};
-    if (encerramento)
-        l.celulas.push_back({7, Centro, DataCampo(QStringLiteral("DATA_ENCERRAMENTO")), data, true});
+    LinhaTabela l{tag::Atendimento,
+                  {{0, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UNIDADE")), ComBrancos(5), true},
+                   {3, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("ATENDIMENTO")), ComBrancos(5), true},
+                   {4, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_EMISSAO_AT")), data, true},
+                   {5, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_CONFIRMACAO")), data, true},
+                   {6, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_IMPRESSAO")), data, true}},
+                  {{.coluna = 17, .celula = 0, .titulo = QStringLiteral("UNIDADE")},
+                   {.coluna = 26, .celula = 3, .titulo = QStringLiteral("ATENDIMENTO")},
+                   {.coluna = 37, .celula = 4, .titulo = QStringLiteral("EMISSÃO"), .colunaTitulo = 38},
+                   {.coluna = 48, .celula = 5, .titulo = QStringLiteral("CONFIRMAÇÃO"), .colunaTitulo = 47},
+                   {.coluna = 59, .celula = 6, .titulo = QStringLiteral("IMPRESSÃO")}}};
+    if (encerramento) {
+        l.celulas.push_back({7, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_ENCERRAMENTO")), data, true});
+        l.relatorio.push_back({.coluna = 70, .celula = 7, .titulo = QStringLiteral("ENCERRADO")});
+    }
     return l;
 }
 
-LinhaFamilia LinhaOrdem()
+LinhaTabela LinhaOrdem()
 {
     return {tag::Ordem,
-            {{1, Centro, Campo(QStringLiteral("TIPO_CLIENTE"))},
-             {2, Esquerda, Campo(QStringLiteral("CLIENTE"))},
-             {3, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
-             {4, Esquerda, Campo(QStringLiteral("NUMERO_OE"))},
-             {5, Centro, DataCampo(QStringLiteral("DATA_EMISSAO")), MedidaFixa(DataMedida)},
-             {6, Esquerda, Campo(QStringLiteral("NUMERO_NFF"))},
-             {7, Esquerda,
+            {{1, Alinhamento::CentroCentro, Campo(QStringLiteral("TIPO_CLIENTE"))},
+             {2, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CLIENTE"))},
+             {3, Alinhamento::EsquerdaCentro, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
+             {4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("NUMERO_OE"))},
+             {5, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_EMISSAO")), MedidaFixa(DataMedida)},
+             {6, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("NUMERO_NFF"))},
+             {7, Alinhamento::EsquerdaCentro,
               CidadeEntrega(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"), QStringLiteral("END_ENTR_PEDIDO"))},
-             {8, Esquerda, UfEntrega()},
-             {9, Direita, QuantidadeCampo(QStringLiteral("NUMITENS"))}}};
+             {8, Alinhamento::EsquerdaCentro, UfEntrega()},
+             {9, Alinhamento::DireitaCentro, QuantidadeCampo(QStringLiteral("NUMITENS"))}},
+            {{.coluna = 17, .texto = TipoCodigoCelulas(1, 2), .titulo = QStringLiteral("CLIENTE")},
+             {.coluna = 25, .celula = 3},
+             {.coluna = 81, .celula = 4, .titulo = QStringLiteral("ORDEM EXP.")},
+             {.coluna = 92, .celula = 5, .titulo = QStringLiteral("EMISSÃO"), .colunaTitulo = 93},
+             {.coluna = 103, .celula = 6, .titulo = QStringLiteral("NOTA FISCAL"), .colunaTitulo = 102},
+             {.coluna = 114, .celula = 7, .titulo = QStringLiteral("CIDADE")},
+             {.coluna = 145, .celula = 8, .titulo = QStringLiteral("UF")},
+             {.coluna = 149, .celula = 9, .largura = 7, .titulo = QStringLiteral("Nº ITENS"), .colunaTitulo = 148}}};
 }
 
-LinhaFamilia LinhaProduto()
+LinhaTabela LinhaProduto()
 {
     return {tag::Produto,
-            {{2, Esquerda, Campo(QStringLiteral("CodigoItem"))},
-             {3, Esquerda, CampoAparado(QStringLiteral("Descricao"))},
-             {4, Esquerda, Campo(QStringLiteral("UnidMedida"))},
-             {5, Direita, QuantidadeCampo(QStringLiteral("Quantidade"))}}};
+            {{2, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CodigoItem"))},
+             {3, Alinhamento::EsquerdaCentro, CampoAparado(QStringLiteral("Descricao"))},
+             {4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UnidMedida"))},
+             {5, Alinhamento::DireitaCentro, QuantidadeCampo(QStringLiteral("Quantidade"))}},
+            {{.coluna = 17, .celula = 2, .titulo = QStringLiteral("PRODUTO")},
+             {.coluna = 34, .celula = 3},
+             {.coluna = 90, .celula = 4, .titulo = QStringLiteral("U/M")},
+             {.coluna = 139, .celula = 5, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"), .colunaTitulo = 146}}};
 }
 
 LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento)
 {
     LeiauteFamilia l;
     l.transportadoraPrimeiro = transportadoraPrimeiro;
-    l.dimensionaSegundoGrupo = false;
-    l.colunas = produtos ? (encerramento ? 8 : 7) : 10;
-    l.linhasTitulo = 4;
-    l.titulos = TitulosServico(transportadoraPrimeiro, encerramento);
+    TabelaColunas &t = l.tabela;
+    t.grade(produtos ? (encerramento ? 8 : 7) : 10, 4);
+    TitulosServico(t, transportadoraPrimeiro, encerramento);
     if (produtos)
-        l.titulos.insert(l.titulos.end(), {{3, 2, Esquerda, QStringLiteral("Produto")},
-                                            {3, 4, Esquerda, QStringLiteral("U/M")},
-                                            {3, 5, DireitaTopo, QStringLiteral("Quantidade")}});
+        t.titulo(3, 2, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"))
+            .titulo(3, 4, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"))
+            .titulo(3, 5, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
     else
-    {
-        const std::vector<TituloFamilia> ordem = TitulosOrdem(3, true);
-        l.titulos.insert(l.titulos.end(), ordem.begin(), ordem.end());
-    }
-    l.atendimento = LinhaServico(encerramento);
-    l.detalhe = produtos ? LinhaProduto() : LinhaOrdem();
+        TitulosOrdem(t, 3, true);
+    t.tipoLinha(LinhaGrupo(1, transportadoraPrimeiro, true))
+        .tipoLinha(LinhaGrupo(2, transportadoraPrimeiro, false))
+        .tipoLinha(LinhaBranca())
+        .tipoLinha(LinhaServico(encerramento))
+        .tipoLinha(produtos ? LinhaProduto() : LinhaOrdem());
+    l.detalhe = produtos ? tag::Produto : tag::Ordem;
     return l;
 }
 
-LinhaFamilia LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona)
+LinhaTabela LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona)
 {
     const QString tipo = nivel == 1 ? ChaveTipo : ChaveTipoDet;
     const QString codigo = nivel == 1 ? ChaveCod : ChaveCodDet;
     // The depositor's name comes with the record; the carrier's is looked up.
     const bool transportadora = (nivel == 1) == transportadoraPrimeiro;
     ValorCelula nome = transportadora ? NomeEmpresaCampos(tipo, codigo) : CampoAparado(QStringLiteral("NOME_DEPOSITANTE"));
-    LinhaFamilia l;
+    const int coluna = nivel == 1 ? 1 : 9;
+    LinhaTabela l;
     l.tag = nivel == 1 ? tag::Grupo1 : tag::Grupo2;
     l.celulas = {
-        {1, Centro, Campo(tipo), dimensiona ? ComBrancos(5) : MedidaCelula(), true},
-        {2, Esquerda, Campo(codigo), dimensiona ? ComBrancos(5) : MedidaCelula(), true},
-        {3, Esquerda, std::move(nome), dimensiona ? ComBrancos(10) : MedidaCelula(), true},
+        {1, Alinhamento::CentroCentro, Campo(tipo), dimensiona ? ComBrancos(5) : MedidaCelula(), true},
+        {2, Alinhamento::EsquerdaCentro, Campo(codigo), dimensiona ? ComBrancos(5) : MedidaCelula(), true},
+        {3, Alinhamento::EsquerdaCentro, std::move(nome), dimensiona ? ComBrancos(10) : MedidaCelula(), true},
     };
+    l.relatorio = {{.coluna = coluna, .texto = TipoCodigoCelulas(1, 2),
+                    .titulo = transportadora ? QStringLiteral("TRANSPORTADORA") : QStringLiteral("DEPOSITANTE")},
+                   {.coluna = coluna + 8, .celula = 3}};
     return l;
 }
 
+LinhaTabela LinhaBranca() { return {tag::Branco, {}, {}}; }
+
 // ---- the report --------------------------------------------------------------------------------
 
-QString TipoCodigo(const QString &tipo, const QString &codigo) { return tipo.trimmed() + QLatin1Char('-') + codigo; }
+std::vector<LinhaImpressa> TitulosGrupos(const TabelaColunas &t) { return TitulosRelatorio(t, {tag::Grupo1, tag::Grupo2}); }
 
-bool LinhaRelatorioGrupo(const LinhaGrade &linha, std::vector<LinhaImpressa> &saida)
+std::vector<LinhaImpressa> TitulosRelatorio(const TabelaColunas &t, const QStringList &tags)
 {
-    const QStringList &t = linha.textos;
-    if (linha.tag == tag::Grupo1) {
-        saida.push_back({{1, TipoCodigo(t.value(1), t.value(2))}, {9, t.value(3)}});
-        return true;
-    }
-    if (linha.tag == tag::Grupo2) {
-        saida.push_back({{9, TipoCodigo(t.value(1), t.value(2))}, {17, t.value(3)}});
-        return true;
-    }
-    if (linha.tag == tag::Branco) {
-        saida.push_back({});
-        return true;
-    }
-    return false;
-}
-
-std::vector<LinhaImpressa> TitulosGrupos(bool transportadoraPrimeiro)
-{
-    const QString depositante = QStringLiteral("DEPOSITANTE");
-    const QString transportadora = QStringLiteral("TRANSPORTADORA");
-    return {{{1, transportadoraPrimeiro ? transportadora : depositante}},
-            {{9, transportadoraPrimeiro ? depositante : transportadora}}};
+    std::vector<LinhaImpressa> linhas;
+    for (const QString &tag : tags)
+        linhas.push_back(t.titulosRelatorio(tag));
+    return linhas;
 }
 
 LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta &i, int colunaUnidade,
@@ -574,52 +539,9 @@ QString SufixoServicos(bool produtos, bool transportadoraPrimeiro)
            + SufixoAgrupamento(transportadoraPrimeiro);
 }
 
-QString Colocadas(std::initializer_list<std::pair<int, const char *>> palavras, int comprimento)
+std::vector<LinhaImpressa> TitulosRelatorioServicos(const LeiauteFamilia &l)
 {
-    QString linha(comprimento, QLatin1Char(' '));
-    for (const auto &[coluna, palavra] : palavras) {
-        const QString p = QString::fromUtf8(palavra);
-        linha.replace(coluna - 1, p.size(), p);
-    }
-    return linha;
-}
-
-std::vector<LinhaImpressa> TitulosRelatorioServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento)
-{
-    std::vector<LinhaImpressa> linhas = TitulosGrupos(transportadoraPrimeiro);
-    linhas.push_back({{1, encerramento ? Colocadas({{17, "UNIDADE"}, {26, "ATENDIMENTO"}, {38, "EMISSÃO"}, {47, "CONFIRMAÇÃO"},
-                                                    {59, "IMPRESSÃO"}, {70, "ENCERRADO"}}, 78)
-                                       : Colocadas({{17, "UNIDADE"}, {26, "ATENDIMENTO"}, {38, "EMISSÃO"}, {47, "CONFIRMAÇÃO"},
-                                                    {59, "IMPRESSÃO"}}, 67)}});
-    if (produtos)
-        linhas.push_back({{1, Colocadas({{17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}, 155)}});
-    else
-        linhas.push_back({{1, Colocadas({{17, "CLIENTE"}, {81, "ORDEM EXP."}, {93, "EMISSÃO"}, {102, "NOTA FISCAL"},
-                                         {114, "CIDADE"}, {145, "UF"}}, 147)
-                                  + QStringLiteral("Nº ITENS")}});
-    return linhas;
-}
-
-std::vector<LinhaImpressa> LinhasRelatorioServicos(const LinhaGrade &linha, bool encerramento)
-{
-    std::vector<LinhaImpressa> out;
-    if (LinhaRelatorioGrupo(linha, out))
-        return out;
-    const QStringList &t = linha.textos;
-    const auto c = [&t](int k) { return t.value(k); };
-    const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
-    if (linha.tag == tag::Atendimento) {
-        LinhaImpressa l{{17, c(0)}, {26, c(3)}, {37, c(4)}, {48, c(5)}, {59, c(6)}};
-        if (encerramento)
-            l.push_back({70, c(7)});
-        out.push_back(l);
-    } else if (linha.tag == tag::Ordem) {
-        out.push_back({{17, TipoCodigo(c(1), c(2))}, {25, c(3)}, {81, c(4)}, {92, c(5)}, {103, c(6)}, {114, c(7)},
-                       {145, c(8)}, {149, direita(c(9), 7)}});
-    } else if (linha.tag == tag::Produto) {
-        out.push_back({{17, c(2)}, {34, c(3)}, {90, c(4)}, {139, direita(c(5), 17)}});
-    }
-    return out;
+    return TitulosRelatorio(l.tabela, {tag::Grupo1, tag::Grupo2, tag::Atendimento, l.detalhe});
 }
 
 }   // namespace zq::familia

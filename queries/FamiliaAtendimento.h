@@ -7,18 +7,18 @@
 // - the band's fields by name, their widths, the pick lists of their F2 and the conditions their
 //   ranges make, declared on a window at once (DeclaraFaixa);
 // - the SELECT list, FROM, GROUP BY and ORDER BY of the services with their orders or items;
-// - the grid: title rows, the kinds of rows with their tags, cells, bold cells and sizing texts
-//   are data of each window (LeiauteFamilia); the fill writes them on the grouped fill, with the
-//   first- and second-level group rows, the service row, the window's inner levels (an order or
-//   a product heading its lines, a product's total) and the detail rows;
-// - the report lines of the group rows and of the blank row between first-level groups, and of
-//   the service, order and item rows with their header titles;
+// - the grid and its report: the title cells and the kinds of rows with their tags, cells, bold
+//   cells, sizing texts and report lines are each window's column table (LeiauteFamilia); the
+//   fill writes them on the grouped fill, with the first- and second-level group rows, the
+//   service row, the window's inner levels (an order or a product heading its lines, a product's
+//   total) and the detail rows; the report prints every row by its kind;
 // - the two layouts (per order, per item) of the windows that have only those.
 //
 // Plain functions and data: the windows and the tests call them without widgets.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/JanelaConsulta.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 
@@ -219,7 +219,7 @@ QString AgrupamentoServicos(const ColunasServicos &c, bool transportadoraPrimeir
 // decimals would make every later one read as a whole number (3.6 as 3).
 QString SomaSQL(const QString &coluna, const QString &alias, const QString &servidor);
 
-// --- the grid ----------------------------------------------------------------------------------
+// --- the grid and its report ---------------------------------------------------------------------
 
 // The kinds of rows, by the tag each row carries.
 namespace tag {
@@ -234,62 +234,24 @@ inline const QString Total = QStringLiteral("TT");         // a product's total
 inline const QString Branco = QStringLiteral("BR");        // the blank row between first-level groups
 }   // namespace tag
 
-// Grid alignments.
-inline constexpr int Esquerda = 1;   // left-centre
-inline constexpr int Centro = 4;     // centre-centre
-inline constexpr int DireitaTopo = 6;
-inline constexpr int Direita = 7;    // right-centre
-
-// A cell's text from the record (the look-ups of the consult at hand).
-using ValorCelula = std::function<QString(const Registro &, CacheConsulta &)>;
-// A cell's sizing text from its value: the column is widened to it, the cell shows the value.
-using MedidaCelula = std::function<QString(const QString &)>;
-
-struct CelulaFamilia {
-    int coluna = 0;
-    int alinhamento = Esquerda;
-    ValorCelula valor;
-    MedidaCelula medida;   // none: the value itself
-    bool negrito = false;
-};
-
-// One kind of row: its tag and its cells (the other cells stay empty).
-struct LinhaFamilia {
-    QString tag;
-    std::vector<CelulaFamilia> celulas;
-    // Appends the row for the record; returns its number.
-    int escreve(SaidaConsulta &saida, const Registro &r, CacheConsulta &cache) const;
-};
-
-struct TituloFamilia {
-    int linha = 0;
-    int coluna = 0;
-    int alinhamento = Esquerda;
-    QString texto;
-};
-
 // A level under the service: a row heading each group of its key (an order, a product) and,
-// optionally, a total row closing it with the sums of the named columns.
+// optionally, a total row closing it with the sums of the named columns (the total row's cells
+// read the sums under the columns' names).
 struct NivelInterno {
     QStringList chaves;
-    LinhaFamilia grupo;
-    std::function<void(SaidaConsulta &, const TotalGrupo &)> total;
+    QString grupo;   // the tag of its group row
+    QString total;   // the tag of its total row (empty: none)
     QStringList somas;
 };
 
-// One grid layout of a window of the family.
+// One grid layout of a window of the family: its column table (the title cells and every kind of
+// row with its cells and report line) and its grouping.
 struct LeiauteFamilia {
-    int colunas = 0;
-    int linhasTitulo = 0;
-    std::vector<TituloFamilia> titulos;
+    TabelaColunas tabela;
     // The grouping: the carrier first ("Transportadora/Depositante").
     bool transportadoraPrimeiro = false;
-    // Whether the second-level group row widens its columns as the first does (5 blanks before
-    // type and code, 10 before the name) or sizes them on its values alone.
-    bool dimensionaSegundoGrupo = true;
-    LinhaFamilia atendimento;
     std::vector<NivelInterno> internos;
-    LinhaFamilia detalhe;
+    QString detalhe;   // the tag of the detail rows
 };
 
 // The grid anew with the layout's columns and title rows.
@@ -301,9 +263,6 @@ void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute);
 int PreencheFamilia(SaidaConsulta &saida, FonteRegistros &registros, const LeiauteFamilia &leiaute, CacheConsulta &cache);
 
 // Cell values.
-// The record's column as it comes; without its trailing blanks.
-ValorCelula Campo(const QString &alias);
-ValorCelula CampoAparado(const QString &alias);
 // A date column as "DD/MM/YYYY"; a null date as 10 blanks.
 ValorCelula DataCampo(const QString &alias);
 // A number column as "##,###,##0".
@@ -314,46 +273,42 @@ ValorCelula NomeEmpresaCampos(const QString &tipo, const QString &codigo);
 // state cell must follow the city cell in the row.
 ValorCelula CidadeEntrega(const QString &tipo, const QString &codigo, const QString &endereco);
 ValorCelula UfEntrega();
-// A fixed text.
-ValorCelula Fixo(const QString &texto);
-
-// Sizing texts: the value with n blanks in front; a fixed text.
-MedidaCelula ComBrancos(int n);
-MedidaCelula MedidaFixa(const QString &texto);
 
 // "##,###,##0"; a date read from the database as "DD/MM/YYYY" or 10 blanks.
 QString TextoQuantidade(const Decimal &valor);
 QString TextoDataGrade(const QVariant &valor);
 
-// The pieces of the layouts: the title rows 0 to 2 (the group words, "Unidade", "Atendimento"
-// and the service's dates, "Encerrado" when asked); the service row (its dates in columns 4 to 6,
-// the closing date in 7 when asked); the order row of the per-order layout (client, order,
-// emission, invoice, city, state, number of items in columns 1 to 9) and the item row of the
-// per-product layout (item, description, unit of measure, quantity in columns 2 to 5).
-std::vector<TituloFamilia> TitulosServico(bool transportadoraPrimeiro, bool encerramento);
-// The order's titles on a title row: "Cliente" to "UF" in columns 3 to 8, "Nº de Itens" in 9 when
-// asked.
-std::vector<TituloFamilia> TitulosOrdem(int linha, bool itens);
-LinhaFamilia LinhaServico(bool encerramento);
-LinhaFamilia LinhaOrdem();
-LinhaFamilia LinhaProduto();
+// The kinds of rows of the layouts, with their report lines and the titles these carry:
+// the group rows of a level (1 or 2): type (centre), code and name (left), all bold, the name the
+// depositor's NOME_DEPOSITANTE or the carrier's by look-up; printed "D-00012" and the name (first
+// level at 1 and 9, second at 9 and 17) under the group word; and the blank row (an empty line);
+LinhaTabela LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona);
+LinhaTabela LinhaBranca();
+// the service row: unit, number and dates in columns 0 and 3 to 6 (the closing date in 7 when
+// asked), bold and sized; printed from 17 under "UNIDADE" ... ("ENCERRADO" at 70);
+LinhaTabela LinhaServico(bool encerramento);
+// the order row of the per-order layout: client, order, emission, invoice, city, state, number of
+// items in columns 1 to 9; printed from 17 under "CLIENTE" ... "Nº ITENS";
+LinhaTabela LinhaOrdem();
+// the item row of the per-product layout: item, description, unit of measure, quantity in
+// columns 2 to 5; printed from 17 under "PRODUTO" ... "QUANTIDADE".
+LinhaTabela LinhaProduto();
+// The title cells of rows 0 to 2 (the group words, "Unidade", "Atendimento" and the service's
+// dates, "Encerrado" when asked) and the order's titles on a title row: "Cliente" to "UF" in
+// columns 3 to 8, "Nº de Itens" in 9 when asked.
+void TitulosServico(TabelaColunas &t, bool transportadoraPrimeiro, bool encerramento);
+void TitulosOrdem(TabelaColunas &t, int linha, bool itens);
 // The layout of the windows of two layouts, per order (10 columns) and per item (8 with the
 // closing date), 4 title rows; only the first-level group row sized with its blanks.
 LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento);
 
-// The group rows of a level (1 or 2): type (centre), code and name (left), all bold; the name
-// is the depositor's NOME_DEPOSITANTE or the carrier's name by look-up.
-LinhaFamilia LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona);
-
 // --- the report --------------------------------------------------------------------------------
 
-// "D-00012": a type and a code as the report prints them.
-QString TipoCodigo(const QString &tipo, const QString &codigo);
-// The line of a group row (first level: type-code at 1, name at 9; second level: at 9 and 17)
-// or of the blank row (an empty line). False for any other row.
-bool LinhaRelatorioGrupo(const LinhaGrade &linha, std::vector<LinhaImpressa> &saida);
-// The group titles of the header: "DEPOSITANTE" then "        TRANSPORTADORA", or the other way.
-std::vector<LinhaImpressa> TitulosGrupos(bool transportadoraPrimeiro);
+// The group titles of the header: the two group rows' words ("DEPOSITANTE" then "        TRANSPORTADORA",
+// or the other way), a line each.
+std::vector<LinhaImpressa> TitulosGrupos(const TabelaColunas &t);
+// The column-title lines of the kinds of rows given, in their order, after the group titles.
+std::vector<LinhaImpressa> TitulosRelatorio(const TabelaColunas &t, const QStringList &tags);
 // The selection line of the unit, depositor and carrier ranges at the columns given.
 LinhaImpressa SelecaoUnidadeDepositanteTransportadora(const InstantaneoConsulta &i, int colunaUnidade,
                                                       int colunaDepositante, int colunaTransportadora);
@@ -370,14 +325,9 @@ QString SufixoAgrupamento(bool transportadoraPrimeiro);
 // The suffix of the windows of two layouts: " - DETALHADO POR PRODUTO" or " - DETALHADO POR ORDEM
 // DE EXPEDIÇÃO", then the grouping words.
 QString SufixoServicos(bool produtos, bool transportadoraPrimeiro);
-// A title line: each word from its column (1 is the first), blank-padded to the length given.
-QString Colocadas(std::initializer_list<std::pair<int, const char *>> palavras, int comprimento);
-// The header's title lines of the windows of two layouts: the group words, the service's
-// ("ENCERRADO" at 70 when asked), and the order's or the item's.
-std::vector<LinhaImpressa> TitulosRelatorioServicos(bool produtos, bool transportadoraPrimeiro, bool encerramento);
-// The lines of a grid row of those windows, by its tag: the group and blank rows, the service
-// row (its closing date at 70 when asked), the order row and the item row.
-std::vector<LinhaImpressa> LinhasRelatorioServicos(const LinhaGrade &linha, bool encerramento);
+// The header's title lines of the windows of two layouts: the group words, the service's and the
+// order's or the item's.
+std::vector<LinhaImpressa> TitulosRelatorioServicos(const LeiauteFamilia &l);
 
 }   // namespace familia
 }   // namespace zq

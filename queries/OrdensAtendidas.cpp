@@ -1,6 +1,7 @@
 #include "queries/OrdensAtendidas.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Sessao.h"
 
 #include <QStringList>
 
@@ -56,7 +57,7 @@ QString ConsultaOrdensComAtendimento::principal(const InstantaneoConsulta &i) co
     return selecaoAtendidas(i, c);
 }
 
-std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensComAtendimento::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
@@ -65,7 +66,7 @@ std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsul
     segunda.push_back({105, SelecaoOrdens(i)});
     linhas.push_back(segunda);
     linhas.push_back({});
-    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), TransportadoraPrimeiro(i), true))
+    for (LinhaImpressa &l : TitulosRelatorioServicos(LeiauteOrdensAtendidas(i)))
         linhas.push_back(std::move(l));
     return linhas;
 }
@@ -87,7 +88,7 @@ QString ConsultaOrdensExpedidas::principal(const InstantaneoConsulta &i) const
     return selecaoAtendidas(i, c);
 }
 
-std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensExpedidas::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
@@ -95,23 +96,47 @@ std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 50, 109));
     linhas.push_back({{1, SelecaoClientes(i)}, {50, SelecaoOrdens(i)}});
     linhas.push_back({});
-    for (LinhaImpressa &l : TitulosRelatorioServicos(produtos(i), TransportadoraPrimeiro(i), true))
+    for (LinhaImpressa &l : TitulosRelatorioServicos(LeiauteOrdensAtendidas(i)))
         linhas.push_back(std::move(l));
     return linhas;
 }
 
 // ---- both --------------------------------------------------------------------------------------
 
-LeiauteFamilia LeiauteOrdensAtendidas(const InstantaneoConsulta &i)
+const LeiauteFamilia &LeiauteOrdensAtendidas(const InstantaneoConsulta &i)
 {
-    return LeiauteServicos(produtos(i), TransportadoraPrimeiro(i), true);
+    static const LeiauteFamilia leiautes[2][2] = {{LeiauteServicos(false, false, true), LeiauteServicos(false, true, true)},
+                                                  {LeiauteServicos(true, false, true), LeiauteServicos(true, true, true)}};
+    return leiautes[produtos(i) ? 1 : 0][TransportadoraPrimeiro(i) ? 1 : 0];
 }
 
-std::vector<LinhaImpressa> LinhasRelatorioOrdensAtendidas(const LinhaGrade &linha)
+int ConsultaOrdensAtendidas::leiaute(const InstantaneoConsulta &i) const
 {
-    return LinhasRelatorioServicos(linha, true);
+    return i.opcao(familia::Detalhado) == 1 ? ordensAtendidas::PorProduto : ordensAtendidas::PorOrdem;
 }
 
-QString SufixoOrdensAtendidas(const InstantaneoConsulta &i) { return SufixoServicos(produtos(i), TransportadoraPrimeiro(i)); }
+void ConsultaOrdensAtendidas::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
+
+void ConsultaOrdensAtendidas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
+{
+    MontaGradeFamilia(saida, LeiauteOrdensAtendidas(i));
+}
+
+void ConsultaOrdensAtendidas::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                       CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheFamilia(saida, registros, LeiauteOrdensAtendidas(i), cache);
+}
+
+QString ConsultaOrdensAtendidas::sufixoTitulo(const InstantaneoConsulta &i) const
+{
+    return SufixoServicos(produtos(i), TransportadoraPrimeiro(i));
+}
+
+std::vector<LinhaImpressa> ConsultaOrdensAtendidas::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    return LeiauteOrdensAtendidas(i).tabela.linhasRelatorio(linha);
+}
 
 }   // namespace zq

@@ -17,6 +17,7 @@ namespace zq {
 
 namespace ordensAtendidas {
 
+// "Detalhado por Produto" (familia::Detalhado) gives the layout.
 // The state boxes of "Ordens de Expedição Atendidas", as the snapshot names them: each keeps the
 // services whose date of that step is still empty.
 inline const QString Confirmado = QStringLiteral("chkConfirmado");   // "A Confirmar"
@@ -29,35 +30,46 @@ inline constexpr int PorProduto = 1;
 
 }   // namespace ordensAtendidas
 
+// What either window consults and shows: the layout chosen by "Detalhado por Produto", the grid
+// and its fill on the service family, the report's suffix, margin and row lines. Each window's
+// definition adds its SELECT and its report header.
+class ConsultaOrdensAtendidas : public DefinicaoConsulta
+{
+public:
+    int leiaute(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
+    int margemPagina(const InstantaneoConsulta &) const override { return 4; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
+};
 // The grid layout of a snapshot of either window.
-familia::LeiauteFamilia LeiauteOrdensAtendidas(const InstantaneoConsulta &i);
-// The lines of a grid row in either report.
-std::vector<LinhaImpressa> LinhasRelatorioOrdensAtendidas(const LinhaGrade &linha);
-// The title's suffix of either report (layout and grouping words).
-QString SufixoOrdensAtendidas(const InstantaneoConsulta &i);
-// Either report's page-break margin.
-inline constexpr int MargemOrdensAtendidas = 4;
+const familia::LeiauteFamilia &LeiauteOrdensAtendidas(const InstantaneoConsulta &i);
 
 // "Ordens de Expedição Atendidas".
-class ConsultaOrdensComAtendimento : public ConsultaSql
+class ConsultaOrdensComAtendimento : public ConsultaOrdensAtendidas
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    QString tituloRelatorio(const InstantaneoConsulta &) const override
+    {
+        return QStringLiteral("ORDENS DE EXPEDIÇÃO COM ATENDIMENTO");
+    }
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return 37; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 12; }
 };
-inline const QString TituloOrdensComAtendimento = QStringLiteral("ORDENS DE EXPEDIÇÃO COM ATENDIMENTO");
-inline constexpr int ColunaSufixoOrdensComAtendimento = 37;
-inline constexpr int LinhasCabecalhoOrdensComAtendimento = 12;
-std::vector<LinhaImpressa> CabecalhoOrdensComAtendimento(const InstantaneoConsulta &i);
 
 // "Ordens de Expedição Expedidas".
-class ConsultaOrdensExpedidas : public ConsultaSql
+class ConsultaOrdensExpedidas : public ConsultaOrdensAtendidas
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    QString tituloRelatorio(const InstantaneoConsulta &) const override { return QStringLiteral("ORDENS DE EXPEDIÇÃO EXPEDIDAS"); }
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return 34; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 14; }
 };
-inline const QString TituloOrdensExpedidas = QStringLiteral("ORDENS DE EXPEDIÇÃO EXPEDIDAS");
-inline constexpr int ColunaSufixoOrdensExpedidas = 34;
-inline constexpr int LinhasCabecalhoOrdensExpedidas = 14;
-std::vector<LinhaImpressa> CabecalhoOrdensExpedidas(const InstantaneoConsulta &i);
 
 }   // namespace zq

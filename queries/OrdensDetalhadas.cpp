@@ -2,6 +2,7 @@
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/FaixaSelecao.h"
@@ -12,8 +13,6 @@
 namespace zq {
 
 using namespace ordensDetalhadas;
-using familia::CelulaFamilia;
-using familia::LinhaFamilia;
 
 // ---- the band's pick lists -----------------------------------------------------------------
 
@@ -194,11 +193,6 @@ QString VolumesOrdensDetalhadas(const InstantaneoConsulta &i)
 
 namespace {
 
-using familia::Centro;
-using familia::DireitaTopo;
-using familia::Direita;
-using familia::Esquerda;
-
 const QString FormatoPeso = QStringLiteral("##,###,##0.000");
 const QString FormatoQuantidade = QStringLiteral("##,###,##0");
 // The columns the fill adds to each record.
@@ -237,55 +231,9 @@ private:
     const LeituraLateral &m_volumes;
 };
 
-familia::ValorCelula numero(const QString &coluna, const QString &formato)
+ValorCelula numero(const QString &coluna, const QString &formato)
 {
     return [coluna, formato](const Registro &r, CacheConsulta &) { return r.numero(coluna).formata(formato); };
-}
-
-const LinhaFamilia &linhaTransportadora()
-{
-    using namespace familia;
-    static const LinhaFamilia l{ordensDetalhadas::tag::Transportadora,
-                                {{0, Esquerda, Campo(QStringLiteral("UNIDADE")), ComBrancos(5)},
-                                 {1, Centro, Campo(QStringLiteral("TIPO_TRANS")), ComBrancos(5), true},
-                                 {2, Esquerda, Campo(QStringLiteral("TRANSPORTADORA")), ComBrancos(5), true},
-                                 {3, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")),
-                                  ComBrancos(10), true}}};
-    return l;
-}
-
-const LinhaFamilia &linhaOrdem()
-{
-    using namespace familia;
-    static const LinhaFamilia l{
-        ordensDetalhadas::tag::Ordem,
-        {{1, Centro, Campo(QStringLiteral("TIPO_CLIENTE")), ComBrancos(5), true},
-         {2, Esquerda, Campo(QStringLiteral("CLIENTE")), ComBrancos(5), true},
-         {3, Esquerda, CampoAparado(QStringLiteral("NOME_CLIENTE")), ComBrancos(10), true},
-         {4, Esquerda, Campo(QStringLiteral("NUMERO_OE")), ComBrancos(10), true},
-         {5, Esquerda, Campo(QStringLiteral("NUMERO_NFF")), ComBrancos(10), true},
-         {6, Centro, DataCampo(QStringLiteral("DATA_EMISSAO_OE")), MedidaFixa(QString(10, QLatin1Char(' ')) + QStringLiteral("99/99/9999")),
-          true},
-         {7, Centro,
-          [](const Registro &r, CacheConsulta &) {
-              return r.texto(QStringLiteral("STATUS_OE")) == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("N");
-          },
-          MedidaFixa(QString(10, QLatin1Char(' ')) + QStringLiteral("W")), true}}};
-    return l;
-}
-
-const LinhaFamilia &linhaItem()
-{
-    using namespace familia;
-    static const LinhaFamilia l{ordensDetalhadas::tag::Item,
-                                {{2, Esquerda, Campo(QStringLiteral("COD_ITEM"))},
-                                 {3, Esquerda, CampoAparado(QStringLiteral("DESCRICAO"))},
-                                 {4, Centro, Campo(QStringLiteral("UNID_MED"))},
-                                 {5, Direita, numero(QStringLiteral("PESO_BRUTO"), FormatoPeso)},
-                                 {6, Direita, numero(QStringLiteral("QUANTIDADE_OE"), FormatoQuantidade)},
-                                 {7, Direita, numero(Volumes, FormatoQuantidade)},
-                                 {8, Direita, numero(PesoLinha, FormatoPeso)}}};
-    return l;
 }
 
 QString textoItens(int n)
@@ -294,64 +242,122 @@ QString textoItens(int n)
            + (n > 1 ? QStringLiteral(" ITENS NA ORDEM DE EXP.") : QStringLiteral(" ITEM NA ORDEM DE EXP."));
 }
 
-void linhaTotal(SaidaConsulta &s, const TotalGrupo &t)
+// "D-00012 NAME": a partner's type, code and name cells as the report prints them.
+QString empresaImpressa(const QStringList &t) { return t.value(1) + QLatin1Char('-') + t.value(2) + QLatin1Char(' ') + t.value(3); }
+
+TabelaColunas montaTabelaDetalhadas()
 {
-    const int linha = s.novaLinha(ordensDetalhadas::tag::Total);
-    const QString itens = textoItens(t.detalhes);
-    // Sized on the plural text whatever the count, with 10 blanks.
-    s.celula(linha, 3, Esquerda, QString(10, QLatin1Char(' ')) + Decimal(t.detalhes).formata(FormatoQuantidade)
-                                     + QStringLiteral(" ITENS NA ORDEM DE EXP."));
-    s.grade()->setTextMatrix(linha, 3, itens);
-    const QString peso = t.soma(PesoLinha).formata(FormatoPeso);
-    s.celula(linha, 8, DireitaTopo, peso + QStringLiteral("999"));
-    s.grade()->setTextMatrix(linha, 8, peso);
-    s.negrito(linha, 3);
-    s.negrito(linha, 8);
+    using namespace familia;
+    const auto e = Alinhamento::EsquerdaCentro, c = Alinhamento::CentroCentro, d = Alinhamento::DireitaCentro,
+               dt = Alinhamento::DireitaTopo;
+    TabelaColunas t;
+    t.grade(ColunasOrdensDetalhadas, TitulosOrdensDetalhadas)
+        .titulo(0, 0, e, QStringLiteral("Unidade"))
+        .titulo(0, 3, e, QStringLiteral("Transportadora"))
+        .titulo(1, 3, e, QStringLiteral("Cliente"))
+        .titulo(1, 4, e, QStringLiteral("Ordem de Exp."))
+        .titulo(1, 5, e, QStringLiteral("Número NF"))
+        .titulo(1, 6, c, QStringLiteral("Emissão"))
+        .titulo(1, 7, c, QStringLiteral("Encerrada"))
+        .titulo(2, 2, e, QStringLiteral("Produto"))
+        .titulo(2, 4, c, QStringLiteral("U/M"))
+        .titulo(2, 5, dt, QStringLiteral("Peso Bruto Unit."))
+        .titulo(2, 6, dt, QStringLiteral("Quantidade"))
+        .titulo(2, 7, dt, QStringLiteral("Volumes"))
+        .titulo(2, 8, dt, QStringLiteral("Peso Bruto"));
+    LinhaTabela transportadora{ordensDetalhadas::tag::Transportadora,
+                               {{0, e, Campo(QStringLiteral("UNIDADE")), ComBrancos(5)},
+                                {1, c, Campo(QStringLiteral("TIPO_TRANS")), ComBrancos(5), true},
+                                {2, e, Campo(QStringLiteral("TRANSPORTADORA")), ComBrancos(5), true},
+                                {3, e, NomeEmpresaCampos(QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")),
+                                 ComBrancos(10), true}},
+                               {{.coluna = 1, .celula = 0, .titulo = QStringLiteral("UNIDADE")},
+                                {.coluna = 10, .texto = empresaImpressa, .titulo = QStringLiteral("TRANSPORTADORA")}}};
+    transportadora.brancasAntes = 1;
+    t.tipoLinha(std::move(transportadora));
+    const MedidaCelula dezBrancos = ComBrancos(10);
+    t.tipoLinha({ordensDetalhadas::tag::Ordem,
+                 {{1, c, Campo(QStringLiteral("TIPO_CLIENTE")), ComBrancos(5), true},
+                  {2, e, Campo(QStringLiteral("CLIENTE")), ComBrancos(5), true},
+                  {3, e, CampoAparado(QStringLiteral("NOME_CLIENTE")), dezBrancos, true},
+                  {4, e, Campo(QStringLiteral("NUMERO_OE")), dezBrancos, true},
+                  {5, e, Campo(QStringLiteral("NUMERO_NFF")), dezBrancos, true},
+                  {6, c, DataCampo(QStringLiteral("DATA_EMISSAO_OE")), MedidaFixa(QString(10, QLatin1Char(' ')) + QStringLiteral("99/99/9999")),
+                   true},
+                  {7, c,
+                   [](const Registro &r, CacheConsulta &) {
+                       return r.texto(QStringLiteral("STATUS_OE")) == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("N");
+                   },
+                   MedidaFixa(QString(10, QLatin1Char(' ')) + QStringLiteral("W")), true}},
+                 {{.coluna = 10, .texto = empresaImpressa, .titulo = QStringLiteral("CLIENTE")},
+                  {.coluna = 74, .celula = 4, .titulo = QStringLiteral("ORDEM EXP.")},
+                  {.coluna = 85, .celula = 5, .titulo = QStringLiteral("NOTA FISCAL")},
+                  {.coluna = 96, .celula = 6, .titulo = QStringLiteral("EMISSÃO"), .colunaTitulo = 97},
+                  {.coluna = 111, .celula = 7, .titulo = QStringLiteral("ENCERRADA"), .colunaTitulo = 107}}});
+    const std::vector<PecaRelatorio> item = {
+        {.coluna = 18, .celula = 2, .titulo = QStringLiteral("PRODUTO")},
+        {.coluna = 35, .celula = 3},
+        {.coluna = 91, .celula = 4, .titulo = QStringLiteral("U/M")},
+        {.coluna = 98, .celula = 5, .largura = 15, .titulo = QStringLiteral("PESO BRUTO UNIT."), .colunaTitulo = 97},
+        {.coluna = 115, .celula = 6, .largura = 11, .titulo = QStringLiteral("QUANTIDADE"), .colunaTitulo = 116},
+        {.coluna = 128, .celula = 7, .largura = 11, .titulo = QStringLiteral("VOLUMES"), .colunaTitulo = 132},
+        {.coluna = 141, .celula = 8, .largura = 15, .titulo = QStringLiteral("PESO BRUTO"), .colunaTitulo = 146}};
+    t.tipoLinha({ordensDetalhadas::tag::Item,
+                 {{2, e, Campo(QStringLiteral("COD_ITEM"))},
+                  {3, e, CampoAparado(QStringLiteral("DESCRICAO"))},
+                  {4, c, Campo(QStringLiteral("UNID_MED"))},
+                  {5, d, numero(QStringLiteral("PESO_BRUTO"), FormatoPeso)},
+                  {6, d, numero(QStringLiteral("QUANTIDADE_OE"), FormatoQuantidade)},
+                  {7, d, numero(Volumes, FormatoQuantidade)},
+                  {8, d, numero(PesoLinha, FormatoPeso)}},
+                 item});
+    // The order's closing row: its count of items, sized on the plural text whatever the count,
+    // with 10 blanks; its weight.
+    t.tipoLinha({ordensDetalhadas::tag::Total,
+                 {{3, e, [](const Registro &r, CacheConsulta &) { return textoItens(r.valor(RegistroTotal::Detalhes).toInt()); },
+                   [](const QString &itens) {
+                       return QString(10, QLatin1Char(' ')) + QString(itens).replace(QStringLiteral(" ITEM NA "), QStringLiteral(" ITENS NA "));
+                   },
+                   true},
+                  {8, dt, numero(PesoLinha, FormatoPeso), [](const QString &peso) { return peso + QStringLiteral("999"); }, true}},
+                 item});
+    return t;
+}
+
+const TabelaColunas &tabelaDetalhadas()
+{
+    static const TabelaColunas t = montaTabelaDetalhadas();
+    return t;
 }
 
 }   // namespace
 
-void MontaGradeOrdensDetalhadas(SaidaConsulta &saida)
-{
-    saida.inicia(ColunasOrdensDetalhadas, TitulosOrdensDetalhadas);
-    struct Titulo {
-        int linha, coluna, alinhamento;
-        const char *texto;
-    };
-    static const Titulo titulos[] = {
-        {0, 0, Esquerda, "Unidade"},        {0, 3, Esquerda, "Transportadora"},
-        {1, 3, Esquerda, "Cliente"},        {1, 4, Esquerda, "Ordem de Exp."},
-        {1, 5, Esquerda, "Número NF"},      {1, 6, Centro, "Emissão"},
-        {1, 7, Centro, "Encerrada"},        {2, 2, Esquerda, "Produto"},
-        {2, 4, Centro, "U/M"},              {2, 5, DireitaTopo, "Peso Bruto Unit."},
-        {2, 6, DireitaTopo, "Quantidade"},  {2, 7, DireitaTopo, "Volumes"},
-        {2, 8, DireitaTopo, "Peso Bruto"},
-    };
-    for (const Titulo &t : titulos)
-        saida.celula(t.linha, t.coluna, t.alinhamento, QString::fromUtf8(t.texto));
-}
+void MontaGradeOrdensDetalhadas(SaidaConsulta &saida) { tabelaDetalhadas().monta(saida); }
 
 int PreencheOrdensDetalhadas(SaidaConsulta &saida, FonteRegistros &registros, const LeituraLateral &volumes, CacheConsulta &cache)
 {
     RegistrosComVolumes fonte(registros, volumes);
+    const TabelaColunas &t = tabelaDetalhadas();
     PreenchimentoAgrupado p(saida);
     // An order belongs to one carrier: a carrier break always closes the order before it. The
     // order is told by its unit and number (a number is unique only within a unit).
     NivelGrupo transportadora;
     transportadora.chaves = {QStringLiteral("UNIDADE"), QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")};
-    transportadora.linhaGrupo = [&cache](SaidaConsulta &s, const Registro &r) { linhaTransportadora().escreve(s, r, cache); };
+    transportadora.linhaGrupo = [&](SaidaConsulta &s, const Registro &r) { t.escreve(s, ordensDetalhadas::tag::Transportadora, r, cache); };
     NivelGrupo ordem;
     ordem.chaves = {QStringLiteral("UNIDADE"), QStringLiteral("NUMERO_OE")};
-    ordem.linhaGrupo = [&cache](SaidaConsulta &s, const Registro &r) { linhaOrdem().escreve(s, r, cache); };
-    ordem.linhaTotal = linhaTotal;
+    ordem.linhaGrupo = [&](SaidaConsulta &s, const Registro &r) { t.escreve(s, ordensDetalhadas::tag::Ordem, r, cache); };
+    ordem.linhaTotal = [&](SaidaConsulta &s, const TotalGrupo &total) {
+        t.escreve(s, ordensDetalhadas::tag::Total, RegistroTotal(total), cache);
+    };
     ordem.somas = {PesoLinha};
     p.nivel(std::move(transportadora)).nivel(std::move(ordem));
-    return p.preenche(fonte, [&cache](SaidaConsulta &s, const Registro &r, int) { linhaItem().escreve(s, r, cache); });
+    return p.preenche(fonte, [&](SaidaConsulta &s, const Registro &r, int) { t.escreve(s, ordensDetalhadas::tag::Item, r, cache); });
 }
 
 // ---- report ------------------------------------------------------------------------------------
 
-QString SufixoOrdensDetalhadas(const InstantaneoConsulta &i)
+QString ConsultaOrdensDetalhadas::sufixoTitulo(const InstantaneoConsulta &i) const
 {
     static const std::pair<const QString *, const char *> estados[] = {
         {&SemAtendimento, " - SEM ATENDIMENTO"}, {&ATransferir, " - A TRANSFERIR"}, {&EmExpedicao, " - EM EXPEDIÇÃO"},
@@ -364,7 +370,7 @@ QString SufixoOrdensDetalhadas(const InstantaneoConsulta &i)
     return s;
 }
 
-std::vector<LinhaImpressa> CabecalhoOrdensDetalhadas(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensDetalhadas::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     const auto faixa = [&i](const char *rotulo, const QString &de, const QString &ate) {
         return QString::fromUtf8(rotulo) + i.texto(de) + QStringLiteral(" ATÉ ") + i.texto(ate);
@@ -378,27 +384,46 @@ std::vector<LinhaImpressa> CabecalhoOrdensDetalhadas(const InstantaneoConsulta &
                       {77, faixa("ORDEM DE EXP. DE: ", OrdemInicial, OrdemFinal)},
                       {123, faixa("NF. DE: ", NotaInicial, NotaFinal)}});
     linhas.push_back({});
-    linhas.push_back({{1, QStringLiteral("UNIDADE  TRANSPORTADORA ")}});
-    linhas.push_back({{1, QStringLiteral("         CLIENTE                                                         ORDEM EXP. NOTA "
-                                         "FISCAL EMISSÃO   ENCERRADA                                        ")}});
-    linhas.push_back({{1, QStringLiteral("                 PRODUTO                                                                  U/M"
-                                         "   PESO BRUTO UNIT.   QUANTIDADE      VOLUMES       PESO BRUTO")}});
+    for (const QString &tag : {ordensDetalhadas::tag::Transportadora, ordensDetalhadas::tag::Ordem, ordensDetalhadas::tag::Item})
+        linhas.push_back(tabelaDetalhadas().titulosRelatorio(tag));
     return linhas;
 }
 
-std::vector<LinhaImpressa> LinhasRelatorioOrdensDetalhadas(const LinhaGrade &linha)
+std::vector<LinhaImpressa> LinhasRelatorioOrdensDetalhadas(const LinhaGrade &linha) { return tabelaDetalhadas().linhasRelatorio(linha); }
+
+// ---- the definition ------------------------------------------------------------------------------
+
+void ConsultaOrdensDetalhadas::preparaLeitura(InstantaneoConsulta &i) const
 {
-    const QStringList &t = linha.textos;
-    const auto c = [&t](int k) { return t.value(k); };
-    // Right-aligned in w columns: blank-filled on the left, cut to its rightmost w characters.
-    const auto direita = [](const QString &s, int w) { return s.trimmed().rightJustified(w, QLatin1Char(' ')).right(w); };
-    const QString empresa = c(1) + QLatin1Char('-') + c(2) + QLatin1Char(' ') + c(3);
-    if (linha.tag == ordensDetalhadas::tag::Transportadora)
-        return {{}, {{1, c(0)}, {10, empresa}}};
-    if (linha.tag == ordensDetalhadas::tag::Ordem)
-        return {{{10, empresa}, {74, c(4)}, {85, c(5)}, {96, c(6)}, {111, c(7)}}};
-    return {{{18, c(2)}, {35, c(3)}, {91, c(4)}, {98, direita(c(5), 15)}, {115, direita(c(6), 11)},
-             {128, direita(c(7), 11)}, {141, direita(c(8), 15)}}};
+    i.textos.insert(ordensDetalhadas::Empresa, sessao().EmpresaLogada);
+}
+
+void ConsultaOrdensDetalhadas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGradeOrdensDetalhadas(saida); }
+
+void ConsultaOrdensDetalhadas::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                        CacheConsulta &cache) const
+{
+    // The packed quantities of the whole consult in one read, looked up by the fill.
+    LeituraLateral volumes;
+    volumes.le(sessao().banco(), VolumesOrdensDetalhadas(i),
+               {QStringLiteral("UNIDADE"), QStringLiteral("NUMERO_OE"), QStringLiteral("COD_ITEM")});
+    RegistrosDoRecordset registros(rs);
+    PreencheOrdensDetalhadas(saida, registros, volumes, cache);
+}
+
+FimGrade ConsultaOrdensDetalhadas::fimGrade(const InstantaneoConsulta &i) const
+{
+    // An empty result leaves a blank row; the focus stays where it is, the current row the first.
+    FimGrade f = DefinicaoConsulta::fimGrade(i);
+    f.textoVazia.clear();
+    f.foco = false;
+    f.linhaAtual = 1;
+    return f;
+}
+
+std::vector<LinhaImpressa> ConsultaOrdensDetalhadas::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return LinhasRelatorioOrdensDetalhadas(linha);
 }
 
 }   // namespace zq

@@ -61,12 +61,28 @@ inline const QString Total = QStringLiteral("TT");
 
 }   // namespace ordensDetalhadas
 
-// The main SELECT: the order lines whose item has a weight row, then those without (weight 0),
-// each half with the band's selection and the state condition, by unit, carrier and order.
-class ConsultaOrdensDetalhadas : public ConsultaSql
+inline const QString TituloOrdensDetalhadas = QStringLiteral("ORDENS DE EXPEDIÇÃO DETALHADAS POR DEPOSITANTE");
+
+// What the window consults and shows. The main SELECT: the order lines whose item has a weight
+// row, then those without (weight 0), each half with the band's selection and the state
+// condition, by unit, carrier and order. The report: its suffix at column 47 (the ticked states).
+// The depositor's name shown beside its code comes from the window (NomeEmpresa).
+class ConsultaOrdensDetalhadas : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    FimGrade fimGrade(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &) const override { return TituloOrdensDetalhadas; }
+    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return 47; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 12; }
+    int margemPagina(const InstantaneoConsulta &) const override { return 4; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 
 // The side read of the packed quantities: per unit, order and item of the consult's depositor and
@@ -81,15 +97,7 @@ void MontaGradeOrdensDetalhadas(SaidaConsulta &saida);
 int PreencheOrdensDetalhadas(SaidaConsulta &saida, FonteRegistros &registros, const LeituraLateral &volumes,
                              CacheConsulta &cache);
 
-// The report: the title, its suffix at column 47 (the ticked states), the header's lines between
-// the title and the closing rule, the value the line counter continues from, the page-break
-// margin and the lines of one grid row.
-inline const QString TituloOrdensDetalhadas = QStringLiteral("ORDENS DE EXPEDIÇÃO DETALHADAS POR DEPOSITANTE");
-inline constexpr int ColunaSufixoOrdensDetalhadas = 47;
-inline constexpr int LinhasCabecalhoOrdensDetalhadas = 12;
-inline constexpr int MargemOrdensDetalhadas = 4;
-QString SufixoOrdensDetalhadas(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> CabecalhoOrdensDetalhadas(const InstantaneoConsulta &i);
+// The lines of one grid row in the report.
 std::vector<LinhaImpressa> LinhasRelatorioOrdensDetalhadas(const LinhaGrade &linha);
 
 }   // namespace zq

@@ -1,6 +1,7 @@
 #include "queries/OrdensEmExpedicao.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Sessao.h"
 #include "core/forms/FaixaSelecao.h"
 
 #include <algorithm>
@@ -67,79 +68,87 @@ LeiauteFamilia montaLeiauteExpedicao(int nivel, bool porTransportadora)
 {
     if (nivel == ordensExpedicao::PorOrdem || nivel == ordensExpedicao::PorProduto) {
         LeiauteFamilia l = LeiauteServicos(nivel == ordensExpedicao::PorProduto, porTransportadora, false);
-        l.dimensionaSegundoGrupo = true;
+        l.tabela.tipoLinha(LinhaGrupo(2, porTransportadora, true));
         return l;
     }
     LeiauteFamilia l;
     l.transportadoraPrimeiro = porTransportadora;
-    l.colunas = nivel == OrdemProduto ? 10 : 7;
-    l.linhasTitulo = 5;
-    l.titulos = TitulosServico(porTransportadora, false);
-    if (nivel == OrdemProduto) {
-        const std::vector<TituloFamilia> ordem = TitulosOrdem(3, false);
-        l.titulos.insert(l.titulos.end(), ordem.begin(), ordem.end());
-        l.titulos.insert(l.titulos.end(), {{4, 2, Esquerda, QStringLiteral("Produto")},
-                                            {4, 5, Esquerda, QStringLiteral("U/M")},
-                                            {4, 6, DireitaTopo, QStringLiteral("Quantidade")}});
-    } else
-        l.titulos.insert(l.titulos.end(), {{3, 2, Esquerda, QStringLiteral("Produto")},
-                                            {3, 4, Esquerda, QStringLiteral("U/M")},
-                                            {4, 3, Esquerda, QStringLiteral("Cliente")},
-                                            {4, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
-                                            {4, 5, Esquerda, QStringLiteral("Número NF")},
-                                            {4, 6, DireitaTopo, QStringLiteral("Quantidade")}});
-    l.atendimento = LinhaServico(false);
+    TabelaColunas &t = l.tabela;
+    t.grade(nivel == OrdemProduto ? 10 : 7, 5);
+    TitulosServico(t, porTransportadora, false);
+    t.tipoLinha(LinhaGrupo(1, porTransportadora, true))
+        .tipoLinha(LinhaGrupo(2, porTransportadora, true))
+        .tipoLinha(LinhaBranca())
+        .tipoLinha(LinhaServico(false));
 
     // The order and product rows of the inner levels take the cells of the two-layout rows
     // (an order heading its products drops the count, a product line moves one column right).
-    const auto celula = [](const LinhaFamilia &linha, int coluna) {
-        for (const CelulaFamilia &c : linha.celulas)
+    const auto celula = [](const LinhaTabela &linha, int coluna) {
+        for (const CelulaLinha &c : linha.celulas)
             if (c.coluna == coluna)
                 return c;
-        return CelulaFamilia{};
+        return CelulaLinha{};
     };
-    const LinhaFamilia ordem = LinhaOrdem();
-    const LinhaFamilia produto = LinhaProduto();
+    const LinhaTabela ordem = LinhaOrdem();
+    const LinhaTabela produto = LinhaProduto();
     const ValorCelula quantidade = QuantidadeCampo(QStringLiteral("Quantidade"));
+    const PecaRelatorio quantidadeRelatorio{.coluna = 139, .celula = 6, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"),
+                                            .colunaTitulo = 146};
     if (nivel == OrdemProduto) {
-        NivelInterno o;
-        o.chaves = {QStringLiteral("NUMERO_OE")};
-        o.grupo = {familia::tag::GrupoOrdem, {}};
+        TitulosOrdem(t, 3, false);
+        t.titulo(4, 2, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"))
+            .titulo(4, 5, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"))
+            .titulo(4, 6, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
+        LinhaTabela o{familia::tag::GrupoOrdem, {}, ordem.relatorio};
         for (int k = 1; k <= 8; ++k) {
-            CelulaFamilia c = celula(ordem, k);
+            CelulaLinha c = celula(ordem, k);
             if (k <= 4) {
                 c.medida = ComBrancos(5);
                 c.negrito = true;
             }
-            o.grupo.celulas.push_back(c);
+            o.celulas.push_back(c);
         }
-        l.internos.push_back(std::move(o));
-        l.detalhe = {familia::tag::Produto,
-                     {celula(produto, 2), celula(produto, 3), {5, Esquerda, Campo(QStringLiteral("UnidMedida"))},
-                      {6, Direita, quantidade}}};
+        o.relatorio.pop_back();   // no count of items
+        t.tipoLinha(std::move(o));
+        t.tipoLinha({familia::tag::Produto,
+                     {celula(produto, 2), celula(produto, 3), {5, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UnidMedida"))},
+                      {6, Alinhamento::DireitaCentro, quantidade}},
+                     {{.coluna = 25, .celula = 2, .titulo = QStringLiteral("PRODUTO")},
+                      {.coluna = 42, .celula = 3},
+                      {.coluna = 98, .celula = 5, .titulo = QStringLiteral("U/M")},
+                      quantidadeRelatorio}});
+        l.internos.push_back({{QStringLiteral("NUMERO_OE")}, familia::tag::GrupoOrdem, {}, {}});
+        l.detalhe = familia::tag::Produto;
         return l;
     }
-    NivelInterno p;
-    p.chaves = {QStringLiteral("CodigoItem")};
-    p.grupo = {familia::tag::GrupoProduto,
-               {{2, Esquerda, Campo(QStringLiteral("CodigoItem")), ComBrancos(5), true},
-                {3, Esquerda, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), true},
-                {4, Esquerda, Campo(QStringLiteral("UnidMedida")), ComBrancos(5), true}}};
-    p.somas = {QStringLiteral("Quantidade")};
-    p.total = [](SaidaConsulta &s, const TotalGrupo &t) {
-        const int linha = s.novaLinha(familia::tag::Total);
-        const QString total = TextoQuantidade(t.soma(QStringLiteral("Quantidade")));
-        s.celula(linha, 5, Esquerda, QStringLiteral("     Total"));
-        s.grade()->setTextMatrix(linha, 5, QStringLiteral("Total"));
-        s.celula(linha, 6, Direita, total + QStringLiteral("999"));
-        s.grade()->setTextMatrix(linha, 6, total);
-        s.negrito(linha, 5);
-        s.negrito(linha, 6);
-    };
-    l.internos.push_back(std::move(p));
-    l.detalhe = {familia::tag::Ordem,
+    t.titulo(3, 2, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"))
+        .titulo(3, 4, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"))
+        .titulo(4, 3, Alinhamento::EsquerdaCentro, QStringLiteral("Cliente"))
+        .titulo(4, 4, Alinhamento::EsquerdaCentro, QStringLiteral("Ordem de Exp."))
+        .titulo(4, 5, Alinhamento::EsquerdaCentro, QStringLiteral("Número NF"))
+        .titulo(4, 6, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
+    t.tipoLinha({familia::tag::GrupoProduto,
+                 {{2, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CodigoItem")), ComBrancos(5), true},
+                  {3, Alinhamento::EsquerdaCentro, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), true},
+                  {4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UnidMedida")), ComBrancos(5), true}},
+                 {{.coluna = 17, .celula = 2, .titulo = QStringLiteral("PRODUTO")},
+                  {.coluna = 34, .celula = 3},
+                  {.coluna = 90, .celula = 4, .titulo = QStringLiteral("U/M")}}});
+    t.tipoLinha({familia::tag::Total,
+                 {{5, Alinhamento::EsquerdaCentro, Fixo(QStringLiteral("Total")), MedidaFixa(QStringLiteral("     Total")), true},
+                  {6, Alinhamento::DireitaCentro, quantidade, [](const QString &v) { return v + QStringLiteral("999"); }, true}},
+                 {{.coluna = 120, .celula = 5}, {.coluna = 139, .celula = 6, .largura = 17}}});
+    t.tipoLinha({familia::tag::Ordem,
                  {celula(ordem, 1), celula(ordem, 2), celula(ordem, 3), celula(ordem, 4),
-                  {5, Esquerda, Campo(QStringLiteral("NUMERO_NFF"))}, {6, Direita, quantidade}}};
+                  {5, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("NUMERO_NFF"))}, {6, Alinhamento::DireitaCentro, quantidade}},
+                 {{.coluna = 34, .texto = TipoCodigoCelulas(1, 2), .titulo = QStringLiteral("CLIENTE")},
+                  {.coluna = 42, .celula = 3},
+                  {.coluna = 98, .celula = 4, .titulo = QStringLiteral("ORDEM EXP.")},
+                  {.coluna = 109, .celula = 5, .titulo = QStringLiteral("NOTA FISCAL")},
+                  quantidadeRelatorio}});
+    l.internos.push_back({{QStringLiteral("CodigoItem")}, familia::tag::GrupoProduto, familia::tag::Total,
+                          {QStringLiteral("Quantidade")}});
+    l.detalhe = familia::tag::Ordem;
     return l;
 }
 
@@ -157,9 +166,35 @@ const LeiauteFamilia &LeiauteOrdensEmExpedicao(int nivel, bool transportadoraPri
     return leiautes.at({std::clamp(nivel, ordensExpedicao::PorOrdem, ProdutoOrdem), transportadoraPrimeiro});
 }
 
+namespace {
+const LeiauteFamilia &leiauteDe(const InstantaneoConsulta &i) { return LeiauteOrdensEmExpedicao(i.leiaute, TransportadoraPrimeiro(i)); }
+}   // namespace
+
+int ConsultaOrdensEmExpedicao::leiaute(const InstantaneoConsulta &i) const
+{
+    return std::clamp(i.opcao(Detalhe), ordensExpedicao::PorOrdem, ProdutoOrdem);
+}
+
+void ConsultaOrdensEmExpedicao::preparaLeitura(InstantaneoConsulta &i) const
+{
+    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
+}
+
+void ConsultaOrdensEmExpedicao::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
+{
+    MontaGradeFamilia(saida, leiauteDe(i));
+}
+
+void ConsultaOrdensEmExpedicao::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                         CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheFamilia(saida, registros, leiauteDe(i), cache);
+}
+
 // ---- report ------------------------------------------------------------------------------------
 
-QString SufixoOrdensEmExpedicao(const InstantaneoConsulta &i)
+QString ConsultaOrdensEmExpedicao::sufixoTitulo(const InstantaneoConsulta &i) const
 {
     static const QStringList detalhes = {
         QStringLiteral(" - DETALHADO POR ATENDIMENTO/ORDEM DE EXPEDIÇÃO"),
@@ -170,7 +205,7 @@ QString SufixoOrdensEmExpedicao(const InstantaneoConsulta &i)
     return detalhes.value(i.leiaute) + SufixoAgrupamento(TransportadoraPrimeiro(i));
 }
 
-std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensEmExpedicao::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     std::vector<LinhaImpressa> linhas;
     linhas.push_back({});
@@ -178,56 +213,25 @@ std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta 
     linhas.push_back(SelecaoUnidadeDepositanteTransportadora(i, 1, 51, 109));
     linhas.push_back({{1, SelecaoOrdens(i)}});
     linhas.push_back({});
-    if (i.leiaute == ordensExpedicao::PorOrdem || i.leiaute == ordensExpedicao::PorProduto) {
-        for (LinhaImpressa &l : TitulosRelatorioServicos(i.leiaute == ordensExpedicao::PorProduto, TransportadoraPrimeiro(i), false))
-            linhas.push_back(std::move(l));
-        return linhas;
-    }
-    std::vector<LinhaImpressa> titulos = TitulosRelatorioServicos(false, TransportadoraPrimeiro(i), false);
-    titulos.pop_back();   // the order's titles without the count, or the product's first
-    for (LinhaImpressa &l : titulos)
-        linhas.push_back(std::move(l));
-    if (i.leiaute == OrdemProduto) {
-        linhas.push_back({{1, Colocadas({{17, "CLIENTE"}, {81, "ORDEM EXP."}, {93, "EMISSÃO"}, {102, "NOTA FISCAL"},
-                                         {114, "CIDADE"}, {145, "UF"}}, 147)}});
-        linhas.push_back({{1, Colocadas({{25, "PRODUTO"}, {98, "U/M"}, {146, "QUANTIDADE"}}, 155)}});
-    } else {
-        linhas.push_back({{1, Colocadas({{17, "PRODUTO"}, {90, "U/M"}}, 155)}});
-        linhas.push_back({{1, Colocadas({{34, "CLIENTE"}, {98, "ORDEM EXP."}, {109, "NOTA FISCAL"}, {146, "QUANTIDADE"}}, 155)}});
-    }
+    const LeiauteFamilia &l = leiauteDe(i);
+    QStringList tags = {familia::tag::Grupo1, familia::tag::Grupo2, familia::tag::Atendimento};
+    if (i.leiaute == OrdemProduto)
+        tags << familia::tag::GrupoOrdem;
+    else if (i.leiaute == ProdutoOrdem)
+        tags << familia::tag::GrupoProduto;
+    tags << l.detalhe;
+    for (LinhaImpressa &t : TitulosRelatorio(l.tabela, tags))
+        linhas.push_back(std::move(t));
     return linhas;
 }
 
-int LinhasCabecalhoOrdensEmExpedicao(const InstantaneoConsulta &i) { return i.leiaute >= OrdemProduto ? 14 : 13; }
+int ConsultaOrdensEmExpedicao::linhasCabecalho(const InstantaneoConsulta &i) const { return i.leiaute >= OrdemProduto ? 14 : 13; }
 
-int MargemOrdensEmExpedicao(const InstantaneoConsulta &i) { return i.leiaute >= OrdemProduto ? 5 : 4; }
+int ConsultaOrdensEmExpedicao::margemPagina(const InstantaneoConsulta &i) const { return i.leiaute >= OrdemProduto ? 5 : 4; }
 
-std::vector<LinhaImpressa> LinhasRelatorioOrdensEmExpedicao(const LinhaGrade &linha, const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensEmExpedicao::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
 {
-    const int nivel = i.leiaute;
-    if (nivel == ordensExpedicao::PorOrdem || nivel == ordensExpedicao::PorProduto)
-        return LinhasRelatorioServicos(linha, false);
-    std::vector<LinhaImpressa> out;
-    const QString &k = linha.tag;
-    if (LinhaRelatorioGrupo(linha, out))
-        return out;
-    if (k == familia::tag::Atendimento)
-        return LinhasRelatorioServicos(linha, false);
-    const QStringList &t = linha.textos;
-    const auto c = [&t](int n) { return t.value(n); };
-    const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
-    if (k == familia::tag::GrupoOrdem) {
-        out.push_back({{17, TipoCodigo(c(1), c(2))}, {25, c(3)}, {81, c(4)}, {92, c(5)}, {103, c(6)}, {114, c(7)}, {145, c(8)}});
-    } else if (k == familia::tag::GrupoProduto) {
-        out.push_back({{17, c(2)}, {34, c(3)}, {90, c(4)}});
-    } else if (k == familia::tag::Total) {
-        out.push_back({{120, QStringLiteral("Total")}, {139, direita(c(6), 17)}});
-    } else if (k == familia::tag::Ordem) {
-        out.push_back({{34, TipoCodigo(c(1), c(2))}, {42, c(3)}, {98, c(4)}, {109, c(5)}, {139, direita(c(6), 17)}});
-    } else if (k == familia::tag::Produto) {
-        out.push_back({{25, c(2)}, {42, c(3)}, {98, c(5)}, {139, direita(c(6), 17)}});
-    }
-    return out;
+    return leiauteDe(i).tabela.linhasRelatorio(linha);
 }
 
 }   // namespace zq

@@ -27,25 +27,28 @@ inline constexpr int ProdutoOrdem = 3;      // "Atendimento/Produto/Ordem de Exp
 
 }   // namespace ordensExpedicao
 
-// The SELECT of the snapshot's detail level and grouping, for its server kind.
-class ConsultaOrdensEmExpedicao : public ConsultaSql
+// What the window consults and shows: the SELECT of the snapshot's detail level and grouping, for
+// its server kind; the grid layouts on the service family; the report (its suffix at column 34:
+// detail and grouping words).
+class ConsultaOrdensEmExpedicao : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    int leiaute(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &) const override { return QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO"); }
+    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return 34; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &i) const override;
+    int margemPagina(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 
 // The grid layout of a detail level and a grouping (optResumo 1: the carrier first).
 const familia::LeiauteFamilia &LeiauteOrdensEmExpedicao(int nivel, bool transportadoraPrimeiro);
-
-// The report: title, its suffix at column 34 (detail and grouping words), the header's lines
-// between the title and the closing rule, the value the line counter continues from, the
-// page-break margin and the lines of one grid row.
-inline const QString TituloOrdensEmExpedicao = QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO");
-inline constexpr int ColunaSufixoOrdensEmExpedicao = 34;
-QString SufixoOrdensEmExpedicao(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> CabecalhoOrdensEmExpedicao(const InstantaneoConsulta &i);
-int LinhasCabecalhoOrdensEmExpedicao(const InstantaneoConsulta &i);
-int MargemOrdensEmExpedicao(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> LinhasRelatorioOrdensEmExpedicao(const LinhaGrade &linha, const InstantaneoConsulta &i);
 
 }   // namespace zq

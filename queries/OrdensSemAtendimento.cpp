@@ -2,11 +2,8 @@
 
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
 #include "core/forms/FaixaSelecao.h"
-#include "core/reports/Relatorio.h"
-
-#include <initializer_list>
-#include <utility>
 
 namespace zq {
 
@@ -94,6 +91,10 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
 
 namespace {
 
+// The tag of a sub-group's report line (unit, detail key and name): printed before the detail
+// rows of each, never a row of the grid.
+const QString TagSubgrupo = QStringLiteral("SG");
+
 QString tituloGrupos(bool transportadora)
 {
     return transportadora ? QStringLiteral("Transportadora/Depositante") : QStringLiteral("Depositante/Transportadora");
@@ -115,140 +116,152 @@ LeiauteFamilia montaLeiauteSemAtendimento(bool produto, bool transportadora)
 {
     LeiauteFamilia l;
     l.transportadoraPrimeiro = transportadora;
-    l.colunas = produto ? 8 : 13;
-    l.linhasTitulo = 1;
-    l.titulos = {{0, 0, Esquerda, QStringLiteral("Unidade")}, {0, 3, Esquerda, tituloGrupos(transportadora)}};
+    TabelaColunas &t = l.tabela;
+    t.grade(produto ? 8 : 13, 1)
+        .titulo(0, 0, Alinhamento::EsquerdaCentro, QStringLiteral("Unidade"))
+        .titulo(0, 3, Alinhamento::EsquerdaCentro, tituloGrupos(transportadora));
     if (produto)
-        l.titulos.insert(l.titulos.end(), {{0, 4, Esquerda, QStringLiteral("Produto")},
-                                            {0, 6, Esquerda, QStringLiteral("U/M")},
-                                            {0, 7, Esquerda, QStringLiteral("Quantidade")}});
+        t.titulo(0, 4, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"))
+            .titulo(0, 6, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"))
+            .titulo(0, 7, Alinhamento::EsquerdaCentro, QStringLiteral("Quantidade"));
     else
-        l.titulos.insert(l.titulos.end(), {{0, 4, Esquerda, QStringLiteral("Ordem de Exp.")},
-                                            {0, 5, Centro, QStringLiteral("Emissão")},
-                                            {0, 6, Esquerda, QStringLiteral("Número NF")},
-                                            {0, 9, Esquerda, QStringLiteral("Cliente")},
-                                            {0, 10, Esquerda, QStringLiteral("Cidade")},
-                                            {0, 11, Esquerda, QStringLiteral("UF")},
-                                            {0, 12, DireitaTopo, QStringLiteral("Nº de Itens")}});
+        t.titulo(0, 4, Alinhamento::EsquerdaCentro, QStringLiteral("Ordem de Exp."))
+            .titulo(0, 5, Alinhamento::CentroCentro, QStringLiteral("Emissão"))
+            .titulo(0, 6, Alinhamento::EsquerdaCentro, QStringLiteral("Número NF"))
+            .titulo(0, 9, Alinhamento::EsquerdaCentro, QStringLiteral("Cliente"))
+            .titulo(0, 10, Alinhamento::EsquerdaCentro, QStringLiteral("Cidade"))
+            .titulo(0, 11, Alinhamento::EsquerdaCentro, QStringLiteral("UF"))
+            .titulo(0, 12, Alinhamento::DireitaTopo, QStringLiteral("Nº de Itens"));
+    t.tipoLinha(LinhaGrupo(1, transportadora, true));
 
     // The detail key is the carrier (its name looked up) under a depositor, the depositor (its
     // name from the record) under a carrier.
     const ValorCelula nomeDetalhe = transportadora ? CampoAparado(QStringLiteral("NOME_DEPOSITANTE"))
                                                    : NomeEmpresaCampos(ChaveTipoDet, ChaveCodDet);
-    l.detalhe.tag = produto ? familia::tag::Produto : familia::tag::Ordem;
-    l.detalhe.celulas = {{0, Esquerda, Campo(QStringLiteral("UNIDADE"))},
-                         {1, Centro, Campo(ChaveTipoDet)},
-                         {2, Esquerda, Campo(ChaveCodDet)},
-                         {3, Esquerda, nomeDetalhe}};
-    if (produto)
-        l.detalhe.celulas.insert(l.detalhe.celulas.end(), {{4, Esquerda, Campo(QStringLiteral("CodigoItem"))},
-                                                            {5, Esquerda, CampoAparado(QStringLiteral("Descricao"))},
-                                                            {6, Esquerda, Campo(QStringLiteral("UnidMedida"))},
-                                                            {7, Direita, QuantidadeProduto()}});
-    else
-        l.detalhe.celulas.insert(
-            l.detalhe.celulas.end(),
-            {{4, Esquerda, Campo(QStringLiteral("NUMERO_OE"))},
-             {5, Centro, DataCampo(QStringLiteral("DATA_EMISSAO")), MedidaFixa(QStringLiteral("99/99/9999"))},
-             {6, Esquerda, Campo(QStringLiteral("NUMERO_NFF"))},
-             {7, Centro, Campo(QStringLiteral("TIPO_CLIENTE"))},
-             {8, Esquerda, Campo(QStringLiteral("CLIENTE"))},
-             {9, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
-             {10, Esquerda,
+    LinhaTabela detalhe;
+    detalhe.tag = produto ? familia::tag::Produto : familia::tag::Ordem;
+    detalhe.celulas = {{0, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UNIDADE"))},
+                       {1, Alinhamento::CentroCentro, Campo(ChaveTipoDet)},
+                       {2, Alinhamento::EsquerdaCentro, Campo(ChaveCodDet)},
+                       {3, Alinhamento::EsquerdaCentro, nomeDetalhe}};
+    if (produto) {
+        detalhe.celulas.insert(detalhe.celulas.end(), {{4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CodigoItem"))},
+                                                       {5, Alinhamento::EsquerdaCentro, CampoAparado(QStringLiteral("Descricao"))},
+                                                       {6, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("UnidMedida"))},
+                                                       {7, Alinhamento::DireitaCentro, QuantidadeProduto()}});
+        detalhe.relatorio = {{.coluna = 20, .celula = 4, .titulo = QStringLiteral("PRODUTO")},
+                             {.coluna = 37, .celula = 5},
+                             {.coluna = 93, .celula = 6, .titulo = QStringLiteral("U/M")},
+                             {.coluna = 139, .celula = 7, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"), .colunaTitulo = 146}};
+    } else {
+        detalhe.celulas.insert(
+            detalhe.celulas.end(),
+            {{4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("NUMERO_OE"))},
+             {5, Alinhamento::CentroCentro, DataCampo(QStringLiteral("DATA_EMISSAO")), MedidaFixa(QStringLiteral("99/99/9999"))},
+             {6, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("NUMERO_NFF"))},
+             {7, Alinhamento::CentroCentro, Campo(QStringLiteral("TIPO_CLIENTE"))},
+             {8, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CLIENTE"))},
+             {9, Alinhamento::EsquerdaCentro, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
+             {10, Alinhamento::EsquerdaCentro,
               CidadeEntrega(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"), QStringLiteral("END_ENTR_PEDIDO"))},
-             {11, Esquerda, UfEntrega()},
-             {12, Direita, NumeroItens()}});
+             {11, Alinhamento::EsquerdaCentro, UfEntrega()},
+             {12, Alinhamento::DireitaCentro, NumeroItens()}});
+        detalhe.relatorio = {{.coluna = 12, .celula = 4, .titulo = QStringLiteral("ORDEM EXP.")},
+                             {.coluna = 23, .celula = 5, .titulo = QStringLiteral("EMISSÃO"), .colunaTitulo = 24},
+                             {.coluna = 34, .celula = 6, .titulo = QStringLiteral("NOTA FISCAL"), .colunaTitulo = 33},
+                             {.coluna = 45, .texto = TipoCodigoCelulas(7, 8), .titulo = QStringLiteral("CLIENTE")},
+                             {.coluna = 53, .celula = 9},
+                             {.coluna = 109, .celula = 10, .titulo = QStringLiteral("CIDADE")},
+                             {.coluna = 140, .celula = 11, .titulo = QStringLiteral("UF")},
+                             {.coluna = 143, .celula = 12, .largura = 13, .titulo = QStringLiteral("NRO. ITENS"), .colunaTitulo = 146}};
+    }
+    l.detalhe = detalhe.tag;
+    t.tipoLinha(std::move(detalhe));
+    // The sub-group's line, read from the first detail row of each.
+    t.tipoLinha({TagSubgrupo,
+                 {},
+                 {{.coluna = 3, .celula = 0, .titulo = QStringLiteral("UNIDADE")},
+                  {.coluna = 12, .texto = TipoCodigoCelulas(1, 2),
+                   .titulo = transportadora ? QStringLiteral("DEPOSITANTE") : QStringLiteral("TRANSPORTADORA")},
+                  {.coluna = 20, .celula = 3}}});
     return l;
 }
 
-const LeiauteFamilia &leiaute(bool produto, bool transportadora)
+const LeiauteFamilia &leiauteSemAtendimento(const InstantaneoConsulta &i)
 {
     static const LeiauteFamilia leiautes[2][2] = {
         {montaLeiauteSemAtendimento(false, false), montaLeiauteSemAtendimento(false, true)},
         {montaLeiauteSemAtendimento(true, false), montaLeiauteSemAtendimento(true, true)}};
-    return leiautes[produto ? 1 : 0][transportadora ? 1 : 0];
+    return leiautes[porProduto(i) ? 1 : 0][TransportadoraPrimeiro(i) ? 1 : 0];
 }
 
 }   // namespace
 
-void MontaGradeSemAtendimento(SaidaConsulta &saida, bool porProduto, bool porTransportadora)
+int ConsultaOrdensSemAtendimento::leiaute(const InstantaneoConsulta &i) const { return porProduto(i) ? 1 : 0; }
+
+void ConsultaOrdensSemAtendimento::preparaLeitura(InstantaneoConsulta &i) const
 {
-    MontaGradeFamilia(saida, leiaute(porProduto, porTransportadora));
+    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
 }
 
-int PreencheSemAtendimento(SaidaConsulta &saida, FonteRegistros &registros, bool porProduto, bool porTransportadora,
-                           CacheConsulta &cache)
+void ConsultaOrdensSemAtendimento::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
 {
-    const LeiauteFamilia &l = leiaute(porProduto, porTransportadora);
-    const LinhaFamilia grupo = LinhaGrupo(1, porTransportadora, true);
+    MontaGradeFamilia(saida, leiauteSemAtendimento(i));
+}
+
+void ConsultaOrdensSemAtendimento::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                            CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheSemAtendimento(saida, registros, i, cache);
+}
+
+int PreencheSemAtendimento(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i, CacheConsulta &cache)
+{
+    const LeiauteFamilia &l = leiauteSemAtendimento(i);
     PreenchimentoAgrupado p(saida);
-    p.nivel({{ChaveTipo, ChaveCod}, [&](SaidaConsulta &s, const Registro &r) { grupo.escreve(s, r, cache); }});
-    return p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { l.detalhe.escreve(s, r, cache); });
+    p.nivel({{ChaveTipo, ChaveCod}, [&](SaidaConsulta &s, const Registro &r) { l.tabela.escreve(s, familia::tag::Grupo1, r, cache); }});
+    return p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { l.tabela.escreve(s, l.detalhe, r, cache); });
 }
 
 // ---- report ------------------------------------------------------------------------------------
 
-QString SufixoSemAtendimento(const InstantaneoConsulta &i)
+QString ConsultaOrdensSemAtendimento::sufixoTitulo(const InstantaneoConsulta &i) const
 {
     return (porProduto(i) ? QStringLiteral(" - DETALHADO POR PRODUTO") : QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO"))
            + (TransportadoraPrimeiro(i) ? QStringLiteral(" - AGRUPADO POR TRANSPORTADORA")
                                         : QStringLiteral(" - AGRUPADO POR DEPOSITANTE"));
 }
 
-std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaOrdensSemAtendimento::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
-    const int largura = Relatorio::ColunasPadrao;
-    const bool transportadora = TransportadoraPrimeiro(i);
     LinhaImpressa selecao = SelecaoUnidadeDepositanteTransportadora(i, 42, 79, 114);
     selecao.prepend({1, TextoSelecaoDatas(QStringLiteral("EMISSÃO"), i.texto(familia::DataInicial), i.texto(familia::DataFinal),
                                           QStringLiteral("EMISSÃO : TODAS "))});
-    // The column titles, each word at its column (1 is the first).
-    const auto colocadas = [](std::initializer_list<std::pair<int, QString>> palavras) {
-        QString l(largura, QLatin1Char(' '));
-        for (const auto &[coluna, palavra] : palavras)
-            l.replace(coluna - 1, palavra.size(), palavra);
-        return l;
-    };
-    const QString colunas =
-        porProduto(i) ? colocadas({{20, QStringLiteral("PRODUTO")}, {93, QStringLiteral("U/M")}, {146, QStringLiteral("QUANTIDADE")}})
-                      : colocadas({{12, QStringLiteral("ORDEM EXP.")}, {24, QStringLiteral("EMISSÃO")},
-                                   {33, QStringLiteral("NOTA FISCAL")}, {45, QStringLiteral("CLIENTE")},
-                                   {109, QStringLiteral("CIDADE")}, {140, QStringLiteral("UF")},
-                                   {146, QStringLiteral("NRO. ITENS")}});
-    return {
-        {},
-        selecao,
-        {{1, SelecaoOrdens(i)}},
-        {},
-        {{1, transportadora ? QStringLiteral("TRANSPORTADORA") : QStringLiteral("DEPOSITANTE")}},
-        {{1, (transportadora ? QStringLiteral("  UNIDADE  DEPOSITANTE") : QStringLiteral("  UNIDADE  TRANSPORTADORA"))
-                 .leftJustified(largura)}},
-        {{1, colunas}},
-    };
+    std::vector<LinhaImpressa> linhas = {{}, selecao, {{1, SelecaoOrdens(i)}}, {}};
+    const LeiauteFamilia &l = leiauteSemAtendimento(i);
+    for (LinhaImpressa &t : TitulosRelatorio(l.tabela, {familia::tag::Grupo1, TagSubgrupo, l.detalhe}))
+        linhas.push_back(std::move(t));
+    return linhas;
 }
 
-std::vector<LinhaImpressa> LinhasRelatorioSemAtendimento(const LinhaGrade &linha, const InstantaneoConsulta &i,
-                                                         QString &subgrupo)
+void ConsultaOrdensSemAtendimento::iniciaRelatorio(const InstantaneoConsulta &) { m_subgrupo.clear(); }
+
+std::vector<LinhaImpressa> ConsultaOrdensSemAtendimento::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
 {
+    const TabelaColunas &t = leiauteSemAtendimento(i).tabela;
+    if (linha.tag == familia::tag::Grupo1) {
+        m_subgrupo.clear();
+        return t.linhasRelatorio(linha);
+    }
     std::vector<LinhaImpressa> out;
-    if (LinhaRelatorioGrupo(linha, out)) {
-        subgrupo.clear();
-        return out;
+    const QStringList &c = linha.textos;
+    const QString chave = c.value(0) + c.value(1) + c.value(2);
+    if (chave != m_subgrupo) {
+        m_subgrupo = chave;
+        out.push_back(t.linhaRelatorio(TagSubgrupo, linha));
     }
-    const QStringList &t = linha.textos;
-    const auto c = [&t](int k) { return t.value(k); };
-    // A number right-aligned in its width; a longer one keeps its last characters.
-    const auto direita = [](const QString &s, int n) { return (QString(n, QLatin1Char(' ')) + s).right(n); };
-    const QString chave = c(0) + c(1) + c(2);
-    if (chave != subgrupo) {
-        subgrupo = chave;
-        out.push_back({{3, c(0)}, {12, TipoCodigo(c(1), c(2))}, {20, c(3)}});
-    }
-    if (porProduto(i))
-        out.push_back({{20, c(4)}, {37, c(5)}, {93, c(6)}, {139, direita(c(7), 17)}});
-    else
-        out.push_back({{12, c(4)}, {23, c(5)}, {34, c(6)}, {45, TipoCodigo(c(7), c(8))}, {53, c(9)}, {109, c(10)},
-                       {140, c(11)}, {143, direita(c(12), 13)}});
+    out.push_back(t.linhaRelatorio(linha.tag, linha));
     return out;
 }
 

@@ -16,35 +16,41 @@ namespace zq {
 
 class CacheConsulta;
 
-// The SELECT of the snapshot's layout and grouping, for its server kind.
-class ConsultaOrdensSemAtendimento : public ConsultaSql
+// What the window consults and shows: the SELECT of the snapshot's layout (one row per product or
+// per order, "Detalhado por Produto") and grouping (by carrier or by depositor), for its server
+// kind; the grid: its title row, then the records, already ordered by group key, as a bold group
+// row at each change of the group key (tag familia::tag::Grupo1) followed by the detail rows (tags
+// familia::tag::Ordem or Produto); the report (its suffix at column 37).
+class ConsultaOrdensSemAtendimento : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    int leiaute(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &) const override
+    {
+        return QStringLiteral("ORDENS DE EXPEDIÇÃO SEM ATENDIMENTO");
+    }
+    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return 37; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 12; }
+    int margemPagina(const InstantaneoConsulta &) const override { return 3; }
+    void iniciaRelatorio(const InstantaneoConsulta &i) override;
+    // The rows taken in their order: a group row prints its line and empties the sub-group; a
+    // detail row prints a sub-group line (unit, detail key and name) when its unit and detail key
+    // differ from the last one printed, then its own line.
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
+
+private:
+    // The sub-group the print under way printed last: it follows the rows as they print.
+    mutable QString m_subgrupo;
 };
 
-// The grid of a layout (one row per product or per order) and a grouping (by carrier or by
-// depositor): its title row, then the records, already ordered by group key, as a bold group row
-// at each change of the group key (tag familia::tag::Grupo1) followed by the detail rows (tags
-// familia::tag::Ordem or Produto). Returns the count of records.
-void MontaGradeSemAtendimento(SaidaConsulta &saida, bool porProduto, bool porTransportadora);
-int PreencheSemAtendimento(SaidaConsulta &saida, FonteRegistros &registros, bool porProduto, bool porTransportadora,
-                           CacheConsulta &cache);
-
-// The report: title, its suffix at column 37, the header's lines between the title and the
-// closing rule, the value the line counter continues from, the page-break margin.
-inline const QString TituloSemAtendimento = QStringLiteral("ORDENS DE EXPEDIÇÃO SEM ATENDIMENTO");
-inline constexpr int ColunaSufixoSemAtendimento = 37;
-inline constexpr int LinhasCabecalhoSemAtendimento = 12;
-inline constexpr int MargemSemAtendimento = 3;
-QString SufixoSemAtendimento(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> CabecalhoSemAtendimento(const InstantaneoConsulta &i);
-
-// The lines of a grid row, the rows taken in their order: a group row prints its line and empties
-// the sub-group; a detail row prints a sub-group line (unit, detail key and name) when its unit
-// and detail key differ from `subgrupo`, the last one printed, then its own line. A print starts
-// with `subgrupo` empty.
-std::vector<LinhaImpressa> LinhasRelatorioSemAtendimento(const LinhaGrade &linha, const InstantaneoConsulta &i,
-                                                         QString &subgrupo);
+// The records of the snapshot's layout into the grid. Returns the count of records.
+int PreencheSemAtendimento(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i, CacheConsulta &cache);
 
 }   // namespace zq

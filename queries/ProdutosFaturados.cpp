@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
+#include "core/db/Sessao.h"
 #include "core/lookups/CacheConsulta.h"
 #include "queries/FamiliaAtendimento.h"
 
@@ -61,94 +62,134 @@ QString ConsultaProdutosFaturados::principal(const InstantaneoConsulta &i) const
 
 // ---- grid --------------------------------------------------------------------------------------
 
-void MontaGradeProdutosFaturados(SaidaConsulta &saida, const InstantaneoConsulta &i)
+namespace {
+
+// The layout's table. The month's label "MM/YYYY" is shown by the first product row of a month
+// within a depositor: `rotulo` holds it from the month's opening to that row.
+TabelaColunas tabelaProdutos(bool ordens, const std::shared_ptr<QString> &rotulo)
 {
-    const bool ordens = porOrdem(i);
-    saida.inicia(ordens ? 6 : 5, ordens ? 3 : 2);
-    saida.celula(0, 2, Esquerda, QStringLiteral("Depositante"));
-    saida.celula(1, 0, Centro, QStringLiteral("Período"));
-    saida.celula(1, 1, Esquerda, QStringLiteral("Produto"));
-    saida.celula(1, 3, Esquerda, QStringLiteral("U/M"));
+    const auto e = Alinhamento::EsquerdaCentro, d = Alinhamento::DireitaCentro, dt = Alinhamento::DireitaTopo;
+    TabelaColunas t;
+    t.grade(ordens ? 6 : 5, ordens ? 3 : 2)
+        .titulo(0, 2, e, QStringLiteral("Depositante"))
+        .titulo(1, 0, Alinhamento::CentroCentro, QStringLiteral("Período"))
+        .titulo(1, 1, e, QStringLiteral("Produto"))
+        .titulo(1, 3, e, QStringLiteral("U/M"));
+    if (ordens)
+        t.titulo(2, 2, e, QStringLiteral("Cliente"))
+            .titulo(2, 3, e, QStringLiteral("Ordem de Exp."))
+            .titulo(2, 4, e, QStringLiteral("Número NF"))
+            .titulo(2, 5, dt, QStringLiteral("Quantidade"));
+    else
+        t.titulo(1, 4, dt, QStringLiteral("Quantidade"));
+    const ValorCelula mes = [rotulo](const Registro &, CacheConsulta &) { return std::exchange(*rotulo, QString()); };
+    const auto comNoves = [](const QString &v) { return v + QStringLiteral("999"); };
+    const PecaRelatorio quantidade{.coluna = 139, .celula = ordens ? 5 : 4, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"),
+                                   .colunaTitulo = 146};
+    t.tipoLinha({tagProdutos::Depositante,
+                 {{1, e, CampoAparado(QStringLiteral("CHAVECOD")), ComBrancos(5), true},
+                  {2, e, CampoAparado(QStringLiteral("NOME_DEPOSITANTE")), ComBrancos(10), true}},
+                 {{.coluna = 1, .texto = [](const QStringList &c) { return QStringLiteral("D-") + c.value(1); },
+                   .titulo = QStringLiteral("DEPOSITANTE")},
+                  {.coluna = 9, .celula = 2}}});
+    // The product's cells; without the orders its quantity too, and only the label bold.
+    LinhaTabela produto{ordens ? tagProdutos::GrupoProduto : tagProdutos::Produto,
+                        {{0, Alinhamento::CentroCentro, mes, ComBrancos(5), true},
+                         {1, e, CampoAparado(QStringLiteral("CodigoItem")), ComBrancos(5), ordens},
+                         {2, e, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), ordens},
+                         {3, e, CampoAparado(QStringLiteral("UnidMedida")), ComBrancos(5), ordens}},
+                        {{.coluna = 9, .celula = 0, .titulo = QStringLiteral("MÊS")},
+                         {.coluna = 17, .celula = 1, .titulo = QStringLiteral("PRODUTO")},
+                         {.coluna = 34, .celula = 2},
+                         {.coluna = 90, .celula = 3, .titulo = QStringLiteral("U/M")}}};
     if (!ordens) {
-        saida.celula(1, 4, DireitaTopo, QStringLiteral("Quantidade"));
-        return;
+        produto.celulas.push_back({4, d, QuantidadeCampo(Quantidade), comNoves, false});
+        produto.relatorio.push_back(quantidade);
     }
-    saida.celula(2, 2, Esquerda, QStringLiteral("Cliente"));
-    saida.celula(2, 3, Esquerda, QStringLiteral("Ordem de Exp."));
-    saida.celula(2, 4, Esquerda, QStringLiteral("Número NF"));
-    saida.celula(2, 5, DireitaTopo, QStringLiteral("Quantidade"));
+    t.tipoLinha(std::move(produto));
+    t.tipoLinha({tagProdutos::Ordem,
+                 {{1, e, CampoAparado(QStringLiteral("CLIENTE"))},
+                  {2, e, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
+                  {3, e, CampoAparado(QStringLiteral("NUMERO_OE"))},
+                  {4, e, CampoAparado(QStringLiteral("NUMERO_NFF"))},
+                  {5, d, QuantidadeCampo(Quantidade)}},
+                 {{.coluna = 34, .texto = [](const QStringList &c) { return QStringLiteral("C-") + c.value(1); },
+                   .titulo = QStringLiteral("CLIENTE")},
+                  {.coluna = 42, .celula = 2},
+                  {.coluna = 98, .celula = 3, .titulo = QStringLiteral("ORDEM EXP.")},
+                  {.coluna = 109, .celula = 4, .titulo = QStringLiteral("NOTA FISCAL")},
+                  quantidade}});
+    t.tipoLinha({tagProdutos::Total,
+                 {{4, e, Fixo(QStringLiteral("Total")), ComBrancos(5), true}, {5, d, QuantidadeCampo(Quantidade), comNoves, true}},
+                 {{.coluna = 119, .celula = 4}, {.coluna = 139, .celula = 5, .largura = 17}}});
+    // The empty row before a depositor: an empty line.
+    t.tipoLinha({tagProdutos::Branco, {}, {}});
+    return t;
+}
+
+const TabelaColunas &tabelaProdutos(const InstantaneoConsulta &i)
+{
+    static const TabelaColunas tabelas[2] = {tabelaProdutos(false, std::make_shared<QString>()),
+                                             tabelaProdutos(true, std::make_shared<QString>())};
+    return tabelas[porOrdem(i) ? 1 : 0];
+}
+
+}   // namespace
+
+int ConsultaProdutosFaturados::leiaute(const InstantaneoConsulta &i) const
+{
+    return i.opcao(produtosFaturados::Detalhado) == 1 ? produtosFaturados::PorOrdem : Resumido;
+}
+
+void ConsultaProdutosFaturados::preparaLeitura(InstantaneoConsulta &i) const
+{
+    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
+}
+
+const TabelaColunas *ConsultaProdutosFaturados::colunas(const InstantaneoConsulta &i) const { return &tabelaProdutos(i); }
+
+void ConsultaProdutosFaturados::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                         CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheProdutosFaturados(saida, registros, i, cache);
 }
 
 void PreencheProdutosFaturados(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i,
                                CacheConsulta &cache)
 {
     const bool ordens = porOrdem(i);
-    // The month's label "MM/YYYY", shown by the first product row of a month within a depositor.
     auto rotulo = std::make_shared<QString>();
-    const ValorCelula mes = [rotulo](const Registro &, CacheConsulta &) { return std::exchange(*rotulo, QString()); };
+    const TabelaColunas t = tabelaProdutos(ordens, rotulo);
     const auto abreMes = [rotulo](SaidaConsulta &, const Registro &r) {
         const QString m = r.texto(Mes).trimmed();
         *rotulo = m.mid(4, 2) + QLatin1Char('/') + m.left(4);
     };
-    const auto escritor = [&cache](const LinhaFamilia &l) {
-        return [l, &cache](SaidaConsulta &s, const Registro &r) { l.escreve(s, r, cache); };
+    const auto escritor = [&cache, &t](const QString &tag) {
+        return [&cache, &t, tag](SaidaConsulta &s, const Registro &r) { t.escreve(s, tag, r, cache); };
     };
-    const LinhaFamilia depositante{
-        tagProdutos::Depositante,
-        {{1, Esquerda, CampoAparado(QStringLiteral("CHAVECOD")), ComBrancos(5), true},
-         {2, Esquerda, CampoAparado(QStringLiteral("NOME_DEPOSITANTE")), ComBrancos(10), true}}};
-    // The product's cells; without the orders its quantity too, and only the label bold.
-    std::vector<CelulaFamilia> produto = {
-        {0, Centro, mes, ComBrancos(5), true},
-        {1, Esquerda, CampoAparado(QStringLiteral("CodigoItem")), ComBrancos(5), ordens},
-        {2, Esquerda, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), ordens},
-        {3, Esquerda, CampoAparado(QStringLiteral("UnidMedida")), ComBrancos(5), ordens},
-    };
-    const auto comNoves = [](const QString &v) { return v + QStringLiteral("999"); };
-    if (!ordens)
-        produto.push_back({4, Direita, QuantidadeCampo(Quantidade), comNoves, false});
-    const LinhaFamilia linhaProduto{ordens ? tagProdutos::GrupoProduto : tagProdutos::Produto, produto};
-    const LinhaFamilia ordem{
-        tagProdutos::Ordem,
-        {{1, Esquerda, CampoAparado(QStringLiteral("CLIENTE")), {}, false},
-         {2, Esquerda, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE")), {}, false},
-         {3, Esquerda, CampoAparado(QStringLiteral("NUMERO_OE")), {}, false},
-         {4, Esquerda, CampoAparado(QStringLiteral("NUMERO_NFF")), {}, false},
-         {5, Direita, QuantidadeCampo(Quantidade), {}, false}}};
-    const int colunas = saida.colunas();
-    const auto branco = [colunas](SaidaConsulta &s) {
-        const int l = s.novaLinha(tagProdutos::Branco);
-        for (int k = 0; k < colunas; ++k)
-            s.grade()->setTextMatrix(l, k, QString());
-    };
-    const auto total = [comNoves](SaidaConsulta &s, const TotalGrupo &t) {
-        const int l = s.novaLinha(tagProdutos::Total);
-        const QString valor = TextoQuantidade(t.soma(Quantidade));
-        s.celula(l, 4, Esquerda, ComBrancos(5)(QStringLiteral("Total")));
-        s.grade()->setTextMatrix(l, 4, QStringLiteral("Total"));
-        s.celula(l, 5, Direita, comNoves(valor));
-        s.grade()->setTextMatrix(l, 5, valor);
-        s.negrito(l, 4);
-        s.negrito(l, 5);
-    };
+    const QString produto = ordens ? tagProdutos::GrupoProduto : tagProdutos::Produto;
 
     PreenchimentoAgrupado p(saida);
-    p.nivel({{QStringLiteral("CHAVETIPO"), QStringLiteral("CHAVECOD")}, escritor(depositante), branco});
+    p.nivel({{QStringLiteral("CHAVETIPO"), QStringLiteral("CHAVECOD")}, escritor(tagProdutos::Depositante),
+             [](SaidaConsulta &s) { s.novaLinha(tagProdutos::Branco); }});
     p.nivel({{Mes}, abreMes});
     if (ordens)
-        p.nivel({{QStringLiteral("CodigoItem")}, escritor(linhaProduto), {}, total, {Quantidade}});
-    p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { (ordens ? ordem : linhaProduto).escreve(s, r, cache); });
+        p.nivel({{QStringLiteral("CodigoItem")}, escritor(produto), {},
+                 [&](SaidaConsulta &s, const TotalGrupo &total) { t.escreve(s, tagProdutos::Total, RegistroTotal(total), cache); },
+                 {Quantidade}});
+    p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) { t.escreve(s, ordens ? tagProdutos::Ordem : produto, r, cache); });
 }
 
 // ---- report ------------------------------------------------------------------------------------
 
-QString TituloProdutosFaturados(const InstantaneoConsulta &i)
+QString ConsultaProdutosFaturados::tituloRelatorio(const InstantaneoConsulta &i) const
 {
     return QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE")
            + (porOrdem(i) ? QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO") : QString());
 }
 
-std::vector<LinhaImpressa> CabecalhoProdutosFaturados(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaProdutosFaturados::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     const QString ate = QStringLiteral(" ATÉ ");
     std::vector<LinhaImpressa> linhas = {
@@ -158,46 +199,26 @@ std::vector<LinhaImpressa> CabecalhoProdutosFaturados(const InstantaneoConsulta 
          {60, QStringLiteral("UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + ate + i.texto(familia::UnidadeFinal)},
          {100, QStringLiteral("DEPOSITANTE DE: ") + i.texto(CodigoEmpresaInicial) + ate + i.texto(CodigoEmpresaFinal)}},
         {},
-        {{1, QStringLiteral("DEPOSITANTE")}},
     };
+    const TabelaColunas &t = tabelaProdutos(i);
+    linhas.push_back(t.titulosRelatorio(tagProdutos::Depositante));
     if (porOrdem(i)) {
-        linhas.push_back({{9, QStringLiteral("MÊS")}, {17, QStringLiteral("PRODUTO")}, {90, QStringLiteral("U/M")}});
-        linhas.push_back({{34, QStringLiteral("CLIENTE")},
-                          {98, QStringLiteral("ORDEM EXP.")},
-                          {109, QStringLiteral("NOTA FISCAL")},
-                          {146, QStringLiteral("QUANTIDADE")}});
+        linhas.push_back(t.titulosRelatorio(tagProdutos::GrupoProduto));
+        linhas.push_back(t.titulosRelatorio(tagProdutos::Ordem));
     } else {
-        linhas.push_back({{9, QStringLiteral("MÊS")},
-                          {17, QStringLiteral("PRODUTO")},
-                          {90, QStringLiteral("U/M")},
-                          {146, QStringLiteral("QUANTIDADE")}});
+        linhas.push_back(t.titulosRelatorio(tagProdutos::Produto));
     }
     return linhas;
 }
 
-int LinhasCabecalhoProdutosFaturados(const InstantaneoConsulta &i) { return porOrdem(i) ? 11 : 10; }
+int ConsultaProdutosFaturados::linhasCabecalho(const InstantaneoConsulta &i) const { return porOrdem(i) ? 11 : 10; }
 
-int MargemProdutosFaturados(const InstantaneoConsulta &i) { return porOrdem(i) ? 2 : 1; }
+int ConsultaProdutosFaturados::margemPagina(const InstantaneoConsulta &i) const { return porOrdem(i) ? 2 : 1; }
 
-bool NovaPaginaProdutosFaturados(const LinhaGrade &linha) { return linha.tag == tagProdutos::Depositante; }
-
-std::vector<LinhaImpressa> LinhasRelatorioProdutosFaturados(const LinhaGrade &linha)
+// Every depositor row starts a page.
+int ConsultaProdutosFaturados::novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &)
 {
-    const QStringList &t = linha.textos;
-    const auto c = [&t](int k) { return t.value(k); };
-    const auto direita = [](const QString &s) { return s.trimmed().rightJustified(17, QLatin1Char(' ')); };
-    const QString &k = linha.tag;
-    if (k == tagProdutos::Depositante)
-        return {{{1, QStringLiteral("D-") + c(1)}, {9, c(2)}}};
-    if (k == tagProdutos::Produto)
-        return {{{9, c(0)}, {17, c(1)}, {34, c(2)}, {90, c(3)}, {139, direita(c(4))}}};
-    if (k == tagProdutos::GrupoProduto)
-        return {{{9, c(0)}, {17, c(1)}, {34, c(2)}, {90, c(3)}}};
-    if (k == tagProdutos::Total)
-        return {{{119, c(4)}, {139, direita(c(5))}}};
-    if (k == tagProdutos::Ordem)
-        return {{{34, QStringLiteral("C-") + c(1)}, {42, c(2)}, {98, c(3)}, {109, c(4)}, {139, direita(c(5))}}};
-    return {{}};   // the empty row before a depositor: an empty line
+    return linha.tag == tagProdutos::Depositante ? SegueNumeracao : 0;
 }
 
 }   // namespace zq

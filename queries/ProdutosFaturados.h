@@ -34,25 +34,26 @@ inline const QString Branco = QStringLiteral("BR");        // the empty row befo
 
 }   // namespace produtosFaturados
 
-class ConsultaProdutosFaturados : public ConsultaSql
+// What the window consults and shows: the layout "Detalhado por Ordem de Expedição" chooses, its
+// SELECT, grid and report; every depositor row starts a page.
+class ConsultaProdutosFaturados : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    int leiaute(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &i) const override;
+    int margemPagina(const InstantaneoConsulta &i) const override;
+    int novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &i) override;
 };
 
-// The grid of the snapshot's layout: its columns and title rows, and the records into it.
-void MontaGradeProdutosFaturados(SaidaConsulta &saida, const InstantaneoConsulta &i);
+// The records into the grid of the snapshot's layout.
 void PreencheProdutosFaturados(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i,
                                CacheConsulta &cache);
-
-// The report: title, the header's lines between the title and the closing rule, the value the
-// line counter continues from, the page-break margin and the lines of one grid row. Every
-// depositor row starts a page.
-QString TituloProdutosFaturados(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> CabecalhoProdutosFaturados(const InstantaneoConsulta &i);
-int LinhasCabecalhoProdutosFaturados(const InstantaneoConsulta &i);
-int MargemProdutosFaturados(const InstantaneoConsulta &i);
-bool NovaPaginaProdutosFaturados(const LinhaGrade &linha);
-std::vector<LinhaImpressa> LinhasRelatorioProdutosFaturados(const LinhaGrade &linha);
 
 }   // namespace zq

@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
+#include "core/db/Sessao.h"
 #include "core/forms/FaixaSelecao.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/lookups/CacheConsulta.h"
@@ -28,20 +29,12 @@ QString colunaData(int secao)
     return secao == Encerradas ? QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE") : QStringLiteral("ORDEMEXP.DATA_IMPORTA_OE");
 }
 
-// A cell widened to a sizing text first, then written with its own text. The sizing text's
-// blanks go in front: the grid measures a text without its trailing blanks.
-void celulaMedida(SaidaConsulta &saida, int linha, int coluna, int alinhamento, const QString &texto, const QString &medida)
-{
-    saida.celula(linha, coluna, alinhamento, medida);
-    saida.celula(linha, coluna, alinhamento, texto);
-}
-
 // A row of the given kind with every cell empty.
 void linhaVazia(SaidaConsulta &saida, const QString &tag)
 {
     const int linha = saida.novaLinha(tag);
     for (int c = 0; c < saida.colunas(); ++c)
-        saida.celula(linha, c, c == 0 ? Esquerda : Direita, QString());
+        saida.celula(linha, c, c == 0 ? Alinhamento::EsquerdaCentro : Alinhamento::DireitaCentro, QString());
 }
 
 }   // namespace
@@ -108,12 +101,13 @@ void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i)
     const int n = int(meses.size());
     saida.inicia(n + 3, 1);
     // Column 0 is never narrower than this text.
-    celulaMedida(saida, 0, 0, Esquerda, TransportadoraPrimeiro(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
+    saida.celula(0, 0, Alinhamento::EsquerdaCentro,
+                 TransportadoraPrimeiro(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
                  QStringLiteral("Custos Produtos Vendidos"));
     for (int k = 0; k < n; ++k)
-        saida.celula(0, k + 1, Direita, meses[size_t(k)].titulo);
-    saida.celula(0, n + 1, Direita, QStringLiteral("Total"));
-    saida.celula(0, n + 2, Direita, QStringLiteral("Média"));
+        saida.celula(0, k + 1, Alinhamento::DireitaCentro, meses[size_t(k)].titulo);
+    saida.celula(0, n + 1, Alinhamento::DireitaCentro, QStringLiteral("Total"));
+    saida.celula(0, n + 2, Alinhamento::DireitaCentro, QStringLiteral("Média"));
 }
 
 namespace {
@@ -125,20 +119,18 @@ void escreveContagens(SaidaConsulta &saida, const QString &tag, const QString &r
 {
     const int linha = saida.novaLinha(tag);
     const int n = int(contas.size());
-    const auto escreve = [&](int coluna, int alinhamento, const QString &texto, const QString &medida) {
-        if (negrito)
-            celulaMedida(saida, linha, coluna, alinhamento, texto, medida);
-        else
-            saida.celula(linha, coluna, alinhamento, texto);
+    // A bold row's cells widen their columns to sizing texts.
+    const auto escreve = [&](int coluna, Alinhamento alinhamento, const QString &texto, const QString &medida) {
+        saida.celula(linha, coluna, alinhamento, texto, negrito ? medida : QString());
         saida.negrito(linha, coluna, negrito);
     };
-    escreve(0, Esquerda, rotulo, QString(10, QLatin1Char(' ')) + rotulo);
+    escreve(0, Alinhamento::EsquerdaCentro, rotulo, QString(10, QLatin1Char(' ')) + rotulo);
     QStringList valores;
     for (const Decimal &c : contas)
         valores << TextoQuantidade(c);
     valores << TextoQuantidade(total) << TextoQuantidade(total.dividido(Decimal(n), 0));
     for (int k = 0; k < valores.size(); ++k)
-        escreve(k + 1, Direita, valores[k], valores[k] + QStringLiteral("999"));
+        escreve(k + 1, Alinhamento::DireitaCentro, valores[k], valores[k] + QStringLiteral("999"));
 }
 
 }   // namespace
@@ -192,7 +184,7 @@ void SeparadorResumo(SaidaConsulta &saida) { linhaVazia(saida, tag::Separador); 
 
 // ---- the report --------------------------------------------------------------------------------
 
-QString TituloResumo(const InstantaneoConsulta &i)
+QString ConsultaResumoOperacoes::tituloRelatorio(const InstantaneoConsulta &i) const
 {
     return TransportadoraPrimeiro(i) ? QStringLiteral("RESUMO DE OPERAÇÕES POR TRANSPORTADORA")
                                      : QStringLiteral("RESUMO DE OPERAÇÕES POR DEPOSITANTE");
@@ -229,7 +221,7 @@ QStringList titulosColunas(const InstantaneoConsulta &i)
 
 }   // namespace
 
-std::vector<LinhaImpressa> CabecalhoResumo(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaResumoOperacoes::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     const QString selecao = TextoSelecaoDatas(QStringLiteral("PERÍODO"), i.texto(familia::DataInicial),
                                               i.texto(familia::DataFinal), QString())
@@ -243,7 +235,7 @@ std::vector<LinhaImpressa> CabecalhoResumo(const InstantaneoConsulta &i)
     return linhas;
 }
 
-int LinhasCabecalhoResumo(const InstantaneoConsulta &i) { return 6 + int(titulosColunas(i).size()); }
+int ConsultaResumoOperacoes::linhasCabecalho(const InstantaneoConsulta &i) const { return 6 + int(titulosColunas(i).size()); }
 
 QStringList LinhasRelatorioResumo(const LinhaGrade &linha)
 {
@@ -265,6 +257,49 @@ void ImprimeLinhaResumo(Relatorio &rel, const LinhaGrade &linha)
     }
     rel.quebra(1);
     rel.linhaVazia();
+}
+
+// ---- the definition ------------------------------------------------------------------------------
+
+void ConsultaResumoOperacoes::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
+
+void ConsultaResumoOperacoes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
+{
+    m_encontrou = false;
+    MontaGradeResumo(saida, i);
+}
+
+void ConsultaResumoOperacoes::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                       CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    m_encontrou = PreencheSecaoResumo(saida, registros, i, Recebidas, cache) || m_encontrou;
+}
+
+void ConsultaResumoOperacoes::preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao,
+                                            CacheConsulta &cache) const
+{
+    SeparadorResumo(saida);
+    RegistrosDoRecordset registros(rs);
+    m_encontrou = PreencheSecaoResumo(saida, registros, i, secao, cache) || m_encontrou;
+}
+
+bool ConsultaResumoOperacoes::encontrou(const SaidaConsulta &, const InstantaneoConsulta &) const { return m_encontrou; }
+
+FimGrade ConsultaResumoOperacoes::fimGrade(const InstantaneoConsulta &i) const
+{
+    FimGrade f = DefinicaoConsulta::fimGrade(i);
+    f.linhasFixas = 1;
+    f.colunasFixas = 1;
+    f.linhaAtual = 2;
+    f.colunaAtual = 1;
+    return f;
+}
+
+bool ConsultaResumoOperacoes::imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &)
+{
+    ImprimeLinhaResumo(rel, linha);
+    return true;
 }
 
 }   // namespace zq::resumoOperacoes

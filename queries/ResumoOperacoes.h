@@ -60,14 +60,34 @@ inline const QString Separador = QStringLiteral("SP");    // the empty row betwe
 inline const QString SecaoVazia = QStringLiteral("VZ");   // the empty row of a section without orders
 }   // namespace tag
 
-// The SELECT of each section for the snapshot's grouping and server kind: the code (PARAM), the
-// month (MESANO) and the count of orders (OERECEBIDAS), grouped and ordered by code and month.
-class ConsultaResumoOperacoes : public ConsultaSql
+// What the window consults and shows. The SELECT of each section for the snapshot's grouping and
+// server kind: the code (PARAM), the month (MESANO) and the count of orders (OERECEBIDAS),
+// grouped and ordered by code and month; the sections into the grid, an empty row between them;
+// the consult found something when a section wrote its total row; the report prints each row
+// with its own margins.
+class ConsultaResumoOperacoes : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override { return secao(i, Recebidas); }
     QStringList secoes(const InstantaneoConsulta &i) const override { return {secao(i, Recebidas), secao(i, Encerradas)}; }
     static QString secao(const InstantaneoConsulta &i, int secao);
+
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao,
+                       CacheConsulta &cache) const override;
+    bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    // The title row and the code column fixed, the first month of the first section current.
+    FimGrade fimGrade(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &i) const override;
+    bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i) override;
+
+private:
+    mutable bool m_encontrou = false;
 };
 
 // The grid anew: the code column, a column per month, "Total" and "Média", and the title row.
@@ -85,12 +105,6 @@ void SeparadorResumo(SaidaConsulta &saida);
 inline constexpr int LarguraRotulo = 65;   // the label field of a print line
 inline constexpr int LarguraValor = 15;    // each value slot, right-aligned
 
-QString TituloResumo(const InstantaneoConsulta &i);
-// The header's lines between the title and the closing rule: a blank line, the selection line, a
-// blank line and the column titles wrapped over the value slots.
-std::vector<LinhaImpressa> CabecalhoResumo(const InstantaneoConsulta &i);
-// The lines the header uses: 6 and its title lines.
-int LinhasCabecalhoResumo(const InstantaneoConsulta &i);
 // A label and its values as print lines: the label in 65 characters, then slots of 15, six to a
 // line; each further line starts with 65 blanks; a line left with nothing but blanks is not
 // printed.

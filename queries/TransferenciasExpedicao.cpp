@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
+#include "core/db/Sessao.h"
 #include "queries/FamiliaAtendimento.h"
 
 namespace zq {
@@ -115,18 +116,6 @@ QStringList ChavesOrigensTransferencias()
 
 namespace {
 
-constexpr int Colunas = 9;
-
-// A cell: the column widened to the sizing text (the value when none), the value shown.
-void celula(SaidaConsulta &saida, int linha, int coluna, int alinhamento, const QString &valor,
-            const QString &medida = {}, bool negrito = false)
-{
-    saida.celula(linha, coluna, alinhamento, medida.isEmpty() ? valor : medida);
-    saida.grade()->setTextMatrix(linha, coluna, valor);
-    if (negrito)
-        saida.negrito(linha, coluna);
-}
-
 // "YYYYMMDD" as "DD/MM/YYYY".
 QString dia(const QString &aaaammdd)
 {
@@ -134,83 +123,113 @@ QString dia(const QString &aaaammdd)
     return d.mid(6, 2) + QLatin1Char('/') + d.mid(4, 2) + QLatin1Char('/') + d.left(4);
 }
 
-QString aparado(const Registro &r, const QString &coluna) { return SemBrancosFinais(r.texto(coluna)); }
-
-void linhaData(SaidaConsulta &saida, const Registro &r)
+ValorCelula diaCampo(const QString &alias)
 {
-    const int l = saida.novaLinha(tagTransferencias::Data);
-    const QString d = dia(r.texto(Transferencia));
-    celula(saida, l, 0, Esquerda, d, d + QStringLiteral("99"), true);
+    return [alias](const Registro &r, CacheConsulta &) { return dia(r.texto(alias)); };
 }
 
-void linhaProduto(SaidaConsulta &saida, const Registro &r)
+TabelaColunas montaTabelaTransferencias()
 {
-    const int l = saida.novaLinha(tagTransferencias::Produto);
-    const QString codigo = aparado(r, QStringLiteral("CodigoItem"));
-    const QString descricao = aparado(r, QStringLiteral("Descricao"));
-    const QString unidade = aparado(r, QStringLiteral("UnidMedida"));
-    celula(saida, l, 0, Esquerda, codigo, ComBrancos(5)(codigo), true);
-    celula(saida, l, 1, Esquerda, descricao, ComBrancos(10)(descricao), true);
-    celula(saida, l, 2, Esquerda, unidade, ComBrancos(5)(unidade), true);
+    const auto e = Alinhamento::EsquerdaCentro, d = Alinhamento::DireitaCentro, dt = Alinhamento::DireitaTopo;
+    TabelaColunas t;
+    t.grade(9, 2)
+        .titulo(0, 0, e, QStringLiteral("Produto"))
+        .titulo(0, 2, e, QStringLiteral("U/M"))
+        .titulo(1, 1, e, QStringLiteral("Unidade"))
+        .titulo(1, 2, Alinhamento::CentroCentro, QStringLiteral("Transferência"))
+        .titulo(1, 3, dt, QStringLiteral("Quantidade"))
+        .titulo(1, 4, dt, QStringLiteral("Volumes"))
+        .titulo(1, 5, e, QStringLiteral("Local Origem"))
+        .titulo(1, 6, e, QStringLiteral("Lote"))
+        .titulo(1, 7, e, QStringLiteral("Local Exp."))
+        .titulo(1, 8, dt, QStringLiteral("Quantidade"));
+    // A day and a product print their cells at the product's columns.
+    const std::vector<PecaRelatorio> produto = {{.coluna = 1, .celula = 0, .titulo = QStringLiteral("PRODUTO")},
+                                                {.coluna = 18, .celula = 1},
+                                                {.coluna = 74, .celula = 2, .titulo = QStringLiteral("U/M")}};
+    t.tipoLinha({tagTransferencias::Data,
+                 {{0, e, diaCampo(Transferencia), [](const QString &v) { return v + QStringLiteral("99"); }, true}},
+                 produto});
+    t.tipoLinha({tagTransferencias::Produto,
+                 {{0, e, CampoAparado(QStringLiteral("CodigoItem")), ComBrancos(5), true},
+                  {1, e, CampoAparado(QStringLiteral("Descricao")), ComBrancos(10), true},
+                  {2, e, CampoAparado(QStringLiteral("UnidMedida")), ComBrancos(5), true}},
+                 produto});
+    t.tipoLinha({tagTransferencias::Branco, {}, {}});
+    // A line and its further origins print what they hold.
+    const std::vector<PecaRelatorio> linha = {
+        {.coluna = 18, .celula = 1, .titulo = QStringLiteral("UNIDADE"), .omiteVazia = true},
+        {.coluna = 50, .celula = 2, .titulo = QStringLiteral("TRANSFERÊNCIA"), .colunaTitulo = 48, .omiteVazia = true},
+        {.coluna = 63, .celula = 3, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"), .omiteVazia = true},
+        {.coluna = 82, .celula = 4, .largura = 13, .titulo = QStringLiteral("VOLUMES"), .omiteVazia = true},
+        {.coluna = 97, .celula = 5, .titulo = QStringLiteral("LOCAL ORIGEM"), .colunaTitulo = 96, .omiteVazia = true},
+        {.coluna = 109, .celula = 6, .titulo = QStringLiteral("LOTE"), .omiteVazia = true},
+        {.coluna = 126, .celula = 7, .titulo = QStringLiteral("LOCAL EXP."), .omiteVazia = true},
+        {.coluna = 139, .celula = 8, .largura = 17, .titulo = QStringLiteral("QUANTIDADE"), .omiteVazia = true}};
+    t.tipoLinha({tagTransferencias::Detalhe,
+                 {{1, e, CampoAparado(QStringLiteral("Unidade"))},
+                  {2, Alinhamento::CentroCentro, diaCampo(Transferencia), MedidaFixa(QStringLiteral("99/99/9999"))},
+                  {3, d, QuantidadeCampo(QStringLiteral("Quantidade"))},
+                  {4, d, QuantidadeCampo(QStringLiteral("Volumes"))}},
+                 linha});
+    // An origin's location, batch, shipping location and quantity in columns 5 to 8 (of the
+    // line's row for its first origin).
+    t.tipoLinha({tagTransferencias::Origem,
+                 {{5, e, CampoAparado(QStringLiteral("LocalOrigem"))},
+                  {6, e, CampoAparado(QStringLiteral("Lote"))},
+                  {7, e, CampoAparado(QStringLiteral("LocalExp"))},
+                  {8, d, QuantidadeCampo(QStringLiteral("Qtd_local_lote"))}},
+                 linha});
+    return t;
 }
 
-void linhaBranca(SaidaConsulta &saida)
+const TabelaColunas &tabelaTransferencias()
 {
-    const int l = saida.novaLinha(tagTransferencias::Branco);
-    for (int k = 0; k < Colunas; ++k)
-        saida.grade()->setTextMatrix(l, k, QString());
-}
-
-// An origin's location, batch, shipping location and quantity in columns 5 to 8.
-void origem(SaidaConsulta &saida, int l, const Registro &o)
-{
-    celula(saida, l, 5, Esquerda, aparado(o, QStringLiteral("LocalOrigem")));
-    celula(saida, l, 6, Esquerda, aparado(o, QStringLiteral("Lote")));
-    celula(saida, l, 7, Esquerda, aparado(o, QStringLiteral("LocalExp")));
-    celula(saida, l, 8, Direita, TextoQuantidade(o.numero(QStringLiteral("Qtd_local_lote"))));
+    static const TabelaColunas t = montaTabelaTransferencias();
+    return t;
 }
 
 }   // namespace
 
-void MontaGradeTransferencias(SaidaConsulta &saida)
-{
-    saida.inicia(Colunas, 2);
-    saida.celula(0, 0, Esquerda, QStringLiteral("Produto"));
-    saida.celula(0, 2, Esquerda, QStringLiteral("U/M"));
-    saida.celula(1, 1, Esquerda, QStringLiteral("Unidade"));
-    saida.celula(1, 2, Centro, QStringLiteral("Transferência"));
-    saida.celula(1, 3, DireitaTopo, QStringLiteral("Quantidade"));
-    saida.celula(1, 4, DireitaTopo, QStringLiteral("Volumes"));
-    saida.celula(1, 5, Esquerda, QStringLiteral("Local Origem"));
-    saida.celula(1, 6, Esquerda, QStringLiteral("Lote"));
-    saida.celula(1, 7, Esquerda, QStringLiteral("Local Exp."));
-    saida.celula(1, 8, DireitaTopo, QStringLiteral("Quantidade"));
-}
-
 void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, const LeituraLateral &origens,
-                            const InstantaneoConsulta &i)
+                            const InstantaneoConsulta &i, CacheConsulta &cache)
 {
+    const TabelaColunas &t = tabelaTransferencias();
+    const auto escritor = [&t, &cache](const QString &tag) {
+        return [&t, &cache, tag](SaidaConsulta &s, const Registro &r) { t.escreve(s, tag, r, cache); };
+    };
     PreenchimentoAgrupado p(saida);
     if (i.opcao(Resumo) == PorData)
-        p.nivel({{Transferencia}, linhaData});
+        p.nivel({{Transferencia}, escritor(tagTransferencias::Data)});
     // An empty row before every product but the first of the result, a new day's first too.
-    p.nivel({{QStringLiteral("CodigoItem")}, linhaProduto, linhaBranca});
-    p.preenche(registros, [&origens](SaidaConsulta &s, const Registro &r, int) {
-        const int l = s.novaLinha(tagTransferencias::Detalhe);
-        celula(s, l, 1, Esquerda, aparado(r, QStringLiteral("Unidade")));
-        celula(s, l, 2, Centro, dia(r.texto(Transferencia)), QStringLiteral("99/99/9999"));
-        celula(s, l, 3, Direita, TextoQuantidade(r.numero(QStringLiteral("Quantidade"))));
-        celula(s, l, 4, Direita, TextoQuantidade(r.numero(QStringLiteral("Volumes"))));
+    p.nivel({{QStringLiteral("CodigoItem")}, escritor(tagTransferencias::Produto),
+             [](SaidaConsulta &s) { s.novaLinha(tagTransferencias::Branco); }});
+    p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) {
+        const int l = t.escreve(s, tagTransferencias::Detalhe, r, cache);
         const std::vector<const Registro *> lotes =
             origens.todas({r.texto(QStringLiteral("Unidade")), r.texto(QStringLiteral("CodigoItem")), r.texto(Transferencia)});
         for (size_t k = 0; k < lotes.size(); ++k)
-            origem(s, k == 0 ? l : s.novaLinha(tagTransferencias::Origem), *lotes[k]);
+            t.escreveEm(s, k == 0 ? l : s.novaLinha(tagTransferencias::Origem), tagTransferencias::Origem, *lotes[k], cache);
     });
 }
 
-// ---- report ------------------------------------------------------------------------------------
+// ---- the definition ------------------------------------------------------------------------------
 
-std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i)
+void ConsultaTransferencias::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
+
+const TabelaColunas *ConsultaTransferencias::colunas(const InstantaneoConsulta &) const { return &tabelaTransferencias(); }
+
+void ConsultaTransferencias::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                      CacheConsulta &cache) const
+{
+    // The origins of every line, read once for the consult.
+    LeituraLateral lidas;
+    lidas.le(sessao().banco(), origens(i), ChavesOrigensTransferencias());
+    RegistrosDoRecordset registros(rs);
+    PreencheTransferencias(saida, registros, lidas, i, cache);
+}
+
+std::vector<LinhaImpressa> ConsultaTransferencias::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     const QString ate = QStringLiteral(" ATÉ ");
     return {
@@ -220,38 +239,9 @@ std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i)
          {48, QStringLiteral("PRODUTO DE: ") + i.texto(ProdutoInicial) + ate + i.texto(ProdutoFinal)},
          {101, QStringLiteral("UNIDADE DE: ") + i.texto(familia::UnidadeInicial) + ate + i.texto(familia::UnidadeFinal)}},
         {},
-        {{1, QStringLiteral("PRODUTO")}, {74, QStringLiteral("U/M")}},
-        {{18, QStringLiteral("UNIDADE")},
-         {48, QStringLiteral("TRANSFERÊNCIA")},
-         {70, QStringLiteral("QUANTIDADE")},
-         {88, QStringLiteral("VOLUMES")},
-         {96, QStringLiteral("LOCAL ORIGEM")},
-         {109, QStringLiteral("LOTE")},
-         {126, QStringLiteral("LOCAL EXP.")},
-         {146, QStringLiteral("QUANTIDADE")}},
+        tabelaTransferencias().titulosRelatorio(tagTransferencias::Produto),
+        tabelaTransferencias().titulosRelatorio(tagTransferencias::Detalhe),
     };
-}
-
-std::vector<LinhaImpressa> LinhasRelatorioTransferencias(const LinhaGrade &linha)
-{
-    const QStringList &t = linha.textos;
-    if (linha.tag == tagTransferencias::Data || linha.tag == tagTransferencias::Produto)
-        return {{{1, t.value(0)}, {18, t.value(1)}, {74, t.value(2)}}};
-    const auto direita = [](const QString &s, int n) { return s.trimmed().rightJustified(n, QLatin1Char(' ')); };
-    LinhaImpressa l;
-    const auto poe = [&l](int coluna, const QString &texto) {
-        if (!texto.trimmed().isEmpty())
-            l.push_back({coluna, texto});
-    };
-    poe(18, t.value(1));
-    poe(50, t.value(2));
-    poe(63, direita(t.value(3), 17));
-    poe(82, direita(t.value(4), 13));
-    poe(97, t.value(5));
-    poe(109, t.value(6));
-    poe(126, t.value(7));
-    poe(139, direita(t.value(8), 17));
-    return {l};
 }
 
 }   // namespace zq

@@ -41,27 +41,30 @@ inline const QString Branco = QStringLiteral("BR");    // the empty row before a
 
 }   // namespace transferencias
 
-// The main SELECT (per product, unit and day) and the origins of every line of it, read once per
-// consult, keyed by unit, item and day and ordered by origin location within them.
-class ConsultaTransferencias : public ConsultaSql
+// What the window consults and shows: the main SELECT (per product, unit and day) and the origins
+// of every line of it, read once per consult, keyed by unit, item and day and ordered by origin
+// location within them; the grid of 9 columns under two title rows; the report.
+class ConsultaTransferencias : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
     QString origens(const InstantaneoConsulta &i) const;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &) const override
+    {
+        return QStringLiteral("TRANSFERÊNCIAS PARA EXPEDIÇÃO POR PRODUTO");
+    }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 10; }
 };
 // The key columns of the origins' side read.
 QStringList ChavesOrigensTransferencias();
 
-// The grid: 9 columns under two title rows; the records of the main SELECT with their origins.
-void MontaGradeTransferencias(SaidaConsulta &saida);
+// The records of the main SELECT with their origins into the grid.
 void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, const LeituraLateral &origens,
-                            const InstantaneoConsulta &i);
-
-// The report: the title, the header's lines between the title and the closing rule, the value
-// the line counter continues from, and the line of one grid row.
-inline const QString TituloTransferencias = QStringLiteral("TRANSFERÊNCIAS PARA EXPEDIÇÃO POR PRODUTO");
-std::vector<LinhaImpressa> CabecalhoTransferencias(const InstantaneoConsulta &i);
-inline constexpr int LinhasCabecalhoTransferencias = 10;
-std::vector<LinhaImpressa> LinhasRelatorioTransferencias(const LinhaGrade &linha);
+                            const InstantaneoConsulta &i, CacheConsulta &cache);
 
 }   // namespace zq

@@ -43,37 +43,4 @@ frmConZQDpf::frmConZQDpf(QWidget *parent) : JanelaConsulta(parent)
     preparaConsulta(QStringLiteral("Produtos Faturados por Depositante"), o);
 }
 
-int frmConZQDpf::leiaute() const { return ui.chkDetalhado->isChecked() ? produtosFaturados::PorOrdem : Resumido; }
-
-void frmConZQDpf::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
-
-void frmConZQDpf::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { MontaGradeProdutosFaturados(saida, i); }
-
-void frmConZQDpf::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
-{
-    RegistrosDoRecordset registros(rs);
-    PreencheProdutosFaturados(saida, registros, i, cache());
-}
-
-QString frmConZQDpf::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloProdutosFaturados(i); }
-
-std::vector<LinhaImpressa> frmConZQDpf::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoProdutosFaturados(i);
-}
-
-int frmConZQDpf::linhasCabecalho(const InstantaneoConsulta &i) const { return LinhasCabecalhoProdutosFaturados(i); }
-
-int frmConZQDpf::margemPagina(const InstantaneoConsulta &i) const { return MargemProdutosFaturados(i); }
-
-int frmConZQDpf::novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &)
-{
-    return NovaPaginaProdutosFaturados(linha) ? SegueNumeracao : 0;
-}
-
-std::vector<LinhaImpressa> frmConZQDpf::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return LinhasRelatorioProdutosFaturados(linha);
-}
-
 }   // namespace zq

@@ -17,23 +17,9 @@ public:
 
     ::Ui::frmConZQGer ui;
 
-protected:
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
-    void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao) override;
-    bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i) override;
-
 private:
     // The window's check of the date pair: the calendar months it touches.
     bool checaPeriodo();
-
-    bool m_encontrou = false;   // a section's total row was written by the running consult
 };
 
 }   // namespace zq

@@ -56,7 +56,8 @@ frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
                                    static_cast<QAbstractButton *>(ui.chkEmExpedicao), static_cast<QAbstractButton *>(ui.chkExpedidas),
                                    static_cast<QAbstractButton *>(ui.chkSemVolumes)})
         caixaMarcacao(caixa);
-    defineConsulta(std::make_unique<ConsultaOrdensDetalhadas>());
+    defineConsulta(std::make_unique<ConsultaOrdensDetalhadas>(),
+                   [this](InstantaneoConsulta &i) { i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text()); });
 
     // The grid takes no focus look: its hint alone, emptied on leaving.
     campo(ui.grdconsulta)
@@ -66,10 +67,7 @@ frmConZQOeDet::frmConZQOeDet(QWidget *parent) : JanelaConsulta(parent)
 
     Opcoes o;
     o.empresaNaLegenda = EmpresaNaLegenda::Abreviada;
-    o.semMovimento = false;
     o.gradeNaAbertura = true;
-    o.mantemFocoAoFim = true;
-    o.linhaAtualAoFim = 1;
     o.enterFinalSenao = ui.txtCódigoEmpresa;
     o.limparFimNaConsulta = true;
     preparaConsulta(QStringLiteral("Consulta Ordens de Expedição detalhadas"), o);
@@ -89,44 +87,6 @@ bool frmConZQOeDet::checaDepositante()
     return ChecaDepositante(*this, *ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa, ui.txtUnidadeInicial);
 }
 
-void frmConZQOeDet::preparaLeitura(InstantaneoConsulta &i)
-{
-    i.textos.insert(ordensDetalhadas::Empresa, sessao().EmpresaLogada);
-    i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text());
-}
-
-void frmConZQOeDet::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeOrdensDetalhadas(saida); }
-
-void frmConZQOeDet::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
-{
-    // The packed quantities of the whole consult in one read, looked up by the fill.
-    LeituraLateral volumes;
-    volumes.le(sessao().banco(), VolumesOrdensDetalhadas(i),
-               {QStringLiteral("UNIDADE"), QStringLiteral("NUMERO_OE"), QStringLiteral("COD_ITEM")});
-    RegistrosDoRecordset registros(rs);
-    PreencheOrdensDetalhadas(saida, registros, volumes, cache());
-}
-
 void frmConZQOeDet::limpaSelecao() { ui.lblNomeEmpresa->clear(); }
-
-QString frmConZQOeDet::tituloRelatorio(const InstantaneoConsulta &) const { return TituloOrdensDetalhadas; }
-
-QString frmConZQOeDet::sufixoTitulo(const InstantaneoConsulta &i) const { return SufixoOrdensDetalhadas(i); }
-
-int frmConZQOeDet::colunaSufixoTitulo(const InstantaneoConsulta &) const { return ColunaSufixoOrdensDetalhadas; }
-
-std::vector<LinhaImpressa> frmConZQOeDet::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoOrdensDetalhadas(i);
-}
-
-int frmConZQOeDet::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoOrdensDetalhadas; }
-
-int frmConZQOeDet::margemPagina(const InstantaneoConsulta &) const { return MargemOrdensDetalhadas; }
-
-std::vector<LinhaImpressa> frmConZQOeDet::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return LinhasRelatorioOrdensDetalhadas(linha);
-}
 
 }   // namespace zq

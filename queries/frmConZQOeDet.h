@@ -19,18 +19,7 @@ public:
     ::Ui::frmConZQOeDet ui;
 
 protected:
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
     void limpaSelecao() override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
-    int colunaSufixoTitulo(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    int margemPagina(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 
 private:
     bool checaTipo();

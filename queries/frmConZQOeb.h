@@ -4,12 +4,12 @@
 // ranges of the family. Printed as a landscape report from the grid and handed to the export
 // window. It reads and never writes.
 
-#include "queries/JanelaOrdensAtendidas.h"
+#include "core/forms/JanelaConsulta.h"
 #include "ui_frmConZQOeb.h"
 
 namespace zq {
 
-class frmConZQOeb : public JanelaOrdensAtendidas
+class frmConZQOeb : public JanelaConsulta
 {
     Q_OBJECT
 
@@ -17,12 +17,6 @@ public:
     explicit frmConZQOeb(QWidget *parent = nullptr);
 
     ::Ui::frmConZQOeb ui;
-
-protected:
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    int colunaSufixoTitulo(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
 };
 
 }   // namespace zq

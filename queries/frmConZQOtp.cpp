@@ -43,31 +43,4 @@ frmConZQOtp::frmConZQOtp(QWidget *parent) : JanelaConsulta(parent)
     preparaConsulta(QStringLiteral("Transferências para Expedição por Produto"), o);
 }
 
-void frmConZQOtp::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
-
-void frmConZQOtp::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeTransferencias(saida); }
-
-void frmConZQOtp::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
-{
-    // The origins of every line, read once for the consult.
-    LeituraLateral origens;
-    origens.le(sessao().banco(), ConsultaTransferencias().origens(i), ChavesOrigensTransferencias());
-    RegistrosDoRecordset registros(rs);
-    PreencheTransferencias(saida, registros, origens, i);
-}
-
-QString frmConZQOtp::tituloRelatorio(const InstantaneoConsulta &) const { return TituloTransferencias; }
-
-std::vector<LinhaImpressa> frmConZQOtp::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoTransferencias(i);
-}
-
-int frmConZQOtp::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoTransferencias; }
-
-std::vector<LinhaImpressa> frmConZQOtp::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return LinhasRelatorioTransferencias(linha);
-}
-
 }   // namespace zq

@@ -17,16 +17,6 @@ public:
     explicit frmConZQOtp(QWidget *parent = nullptr);
 
     ::Ui::frmConZQOtp ui;
-
-protected:
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 
 }   // namespace zq

@@ -91,7 +91,7 @@ void EsticaColunaNome(Grade &grade)
 
 QString TextoContador(int valor) { return Decimal(valor).formata(QStringLiteral("#,###,##0")); }
 
-std::vector<LinhaImpressa> CabecalhoRelatorioConexoes(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaConexoes::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     using namespace campoConexoes;
     return {
@@ -115,6 +115,22 @@ LinhaImpressa LinhaRelatorioConexoes(const LinhaGrade &linha)
     l << TrechoImpresso{98, linha.textos.value(2)} << TrechoImpresso{114, linha.textos.value(3)}
       << TrechoImpresso{130, linha.textos.value(4)};
     return l;
+}
+
+void ConsultaConexoes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const
+{
+    m_contadores = {};
+    MontaGradeConexoes(saida);
+}
+
+void ConsultaConexoes::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &, CacheConsulta &) const
+{
+    PreencheConexoes(saida, rs, m_contadores);
+}
+
+std::vector<LinhaImpressa> ConsultaConexoes::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return {LinhaRelatorioConexoes(linha)};
 }
 
 }   // namespace zq

@@ -31,16 +31,33 @@ inline constexpr int LarguraGradeConexoes = 14495;
 inline const QString TagUsuario = QStringLiteral("U");
 inline const QString TagMaisConexao = QStringLiteral("C");
 
-class ConsultaConexoes : public ConsultaSql
+struct ContadoresConexao {
+    int conexoes = 0;
+    int usuarios = 0;
+};
+
+// What the window consults and shows; the fill counts the connections and the distinct users.
+class ConsultaConexoes : public DefinicaoConsulta
 {
 public:
     QString existencia(const InstantaneoConsulta &i) const override;
     QString principal(const InstantaneoConsulta &i) const override;
-};
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
 
-struct ContadoresConexao {
-    int conexoes = 0;
-    int usuarios = 0;
+    QString tituloRelatorio(const InstantaneoConsulta &) const override
+    {
+        return QStringLiteral("RELAÇÃO DE CONEXÕES ATIVAS POR MATRÍCULA");
+    }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 9; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
+
+    // The counters of the last fill.
+    const ContadoresConexao &contadores() const { return m_contadores; }
+
+private:
+    mutable ContadoresConexao m_contadores;
 };
 
 // The grid's header row: five columns.
@@ -52,9 +69,7 @@ void EsticaColunaNome(Grade &grade);
 // A counter as the labels show it ("#,###,##0").
 QString TextoContador(int valor);
 
-// The report: the lines between the header's top and its rule, and the line of a grid row.
-std::vector<LinhaImpressa> CabecalhoRelatorioConexoes(const InstantaneoConsulta &i);
-inline constexpr int LinhasCabecalhoConexoes = 9;
+// The report line of a grid row.
 LinhaImpressa LinhaRelatorioConexoes(const LinhaGrade &linha);
 
 }   // namespace zq

@@ -212,7 +212,7 @@ void PreencheFuncoes(SaidaConsulta &saida, dao::Recordset &rs)
     }
 }
 
-QString TituloRelatorioFuncoes(const InstantaneoConsulta &i)
+QString ConsultaFuncoes::tituloRelatorio(const InstantaneoConsulta &i) const
 {
     QString t = QStringLiteral("RELAÇÃO DE FUNÇÕES");
     if (i.opcao(campoFuncoes::Todos))
@@ -220,7 +220,7 @@ QString TituloRelatorioFuncoes(const InstantaneoConsulta &i)
     return t;
 }
 
-std::vector<LinhaImpressa> CabecalhoRelatorioFuncoes(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaFuncoes::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     return {
         {},
@@ -241,6 +241,35 @@ LinhaImpressa LinhaRelatorioFuncoes(const LinhaGrade &linha)
                           + linha.textos.value(0).trimmed();
     return {{descricao, texto.leftJustified(modulo - descricao - 1, QLatin1Char(' '), true)},
             {modulo, linha.textos.value(1).trimmed().leftJustified(LarguraRelatorioFuncoes - modulo + 1, QLatin1Char(' '), true)}};
+}
+
+void ConsultaFuncoes::preparaLeitura(InstantaneoConsulta &i) const
+{
+    const Sessao &s = sessao();
+    i.textos.insert(campoFuncoes::Empresa, s.EmpresaLogada);
+    i.textos.insert(campoFuncoes::Matricula, s.MatriculaUsuario);
+    i.opcoes.insert(campoFuncoes::Restrito, UsuarioRestrito(m_t, s.EmpresaLogada, s.MatriculaUsuario) ? 1 : 0);
+}
+
+const TabelaColunas *ConsultaFuncoes::colunas(const InstantaneoConsulta &) const { return &ColunasFuncoes(); }
+
+void ConsultaFuncoes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGradeFuncoes(saida); }
+
+void ConsultaFuncoes::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &, CacheConsulta &) const
+{
+    PreencheFuncoes(saida, rs);
+}
+
+FimGrade ConsultaFuncoes::fimGrade(const InstantaneoConsulta &i) const
+{
+    FimGrade f = DefinicaoConsulta::fimGrade(i);
+    f.textoCapacidade.clear();
+    return f;
+}
+
+std::vector<LinhaImpressa> ConsultaFuncoes::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return {LinhaRelatorioFuncoes(linha)};
 }
 
 }   // namespace zq

@@ -48,7 +48,10 @@ QString RestricaoFuncoesSQL(const TabelasFuncoes &t, const QString &empresa, con
 // Runs it (throws dao::DaoError).
 bool UsuarioRestrito(const TabelasFuncoes &t, const QString &empresa, const QString &matricula);
 
-class ConsultaFuncoes : public ConsultaSql
+// What the window consults and shows. The login company, the user and the user's restriction
+// are read into the snapshot before the SELECTs; the catalogue never fills the grid: running out
+// of room is an error like any other.
+class ConsultaFuncoes : public DefinicaoConsulta
 {
 public:
     explicit ConsultaFuncoes(TabelasFuncoes tabelas) : m_t(std::move(tabelas)) {}
@@ -57,6 +60,17 @@ public:
     // below, UNION ALL the entries that match; without it the matching rows alone.
     QString principal(const InstantaneoConsulta &i) const override;
     const TabelasFuncoes &tabelas() const { return m_t; }
+
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    FimGrade fimGrade(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 9; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 
 private:
     QString base(const InstantaneoConsulta &i) const;
@@ -83,10 +97,7 @@ void MontaGradeFuncoes(SaidaConsulta &saida);
 // a menu group without its "&" marks and underlined; no row: one "Sem movimento" row.
 void PreencheFuncoes(SaidaConsulta &saida, dao::Recordset &rs);
 
-// The report.
-QString TituloRelatorioFuncoes(const InstantaneoConsulta &i);
-std::vector<LinhaImpressa> CabecalhoRelatorioFuncoes(const InstantaneoConsulta &i);
-inline constexpr int LinhasCabecalhoFuncoes = 9;
+// The report line of a grid row.
 LinhaImpressa LinhaRelatorioFuncoes(const LinhaGrade &linha);
 
 }   // namespace zq

@@ -167,7 +167,7 @@ void PreenchePermissoes(SaidaConsulta &saida, dao::Recordset &rs)
     linhaTotal(quantidade);
 }
 
-std::vector<LinhaImpressa> CabecalhoRelatorioPermissoes(const InstantaneoConsulta &i)
+std::vector<LinhaImpressa> ConsultaPermissoes::cabecalhoRelatorio(const InstantaneoConsulta &i) const
 {
     using namespace campoPermissoes;
     return {
@@ -202,6 +202,25 @@ std::vector<LinhaImpressa> LinhasRelatorioPermissoes(const LinhaGrade &linha)
     if (!t.value(4).trimmed().isEmpty())
         linhas.push_back({{26, t.value(4)}});
     return linhas;
+}
+
+void ConsultaPermissoes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGradePermissoes(saida); }
+
+void ConsultaPermissoes::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &, CacheConsulta &) const
+{
+    PreenchePermissoes(saida, rs);
+}
+
+FimGrade ConsultaPermissoes::fimGrade(const InstantaneoConsulta &i) const
+{
+    FimGrade f = DefinicaoConsulta::fimGrade(i);
+    f.linhasParaMostrar = 2;
+    return f;
+}
+
+std::vector<LinhaImpressa> ConsultaPermissoes::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
+{
+    return LinhasRelatorioPermissoes(linha);
 }
 
 }   // namespace zq

@@ -53,13 +53,27 @@ inline const QString Branco = QStringLiteral("B");
 inline const QString SemDados = QStringLiteral("S");
 }   // namespace linhaPermissao
 
-class ConsultaPermissoes : public ConsultaSql
+// What the window consults and shows. A lone "Sem movimento" row (two rows with the header) stays
+// hidden; it still prints. A grant with an observation takes two lines.
+class ConsultaPermissoes : public DefinicaoConsulta
 {
 public:
     QString existencia(const InstantaneoConsulta &i) const override;
     // Grants of catalogued codes, UNION ALL grants of codes missing from the catalogue, in the
     // order of user, company and function code.
     QString principal(const InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    FimGrade fimGrade(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &) const override
+    {
+        return QStringLiteral("RELAÇÃO DE AUTORIZAÇÕES POR MATRÍCULA/EMPRESA");
+    }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 10; }
+    int margemPagina(const InstantaneoConsulta &) const override { return 2; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 
 // The grid's header row: seven columns.
@@ -71,8 +85,6 @@ void PreenchePermissoes(SaidaConsulta &saida, dao::Recordset &rs);
 QString TextoNumeroFuncoes(int quantidade);
 
 // The report: the lines between the header's top and its rule, and the lines of a grid row.
-std::vector<LinhaImpressa> CabecalhoRelatorioPermissoes(const InstantaneoConsulta &i);
-inline constexpr int LinhasCabecalhoPermissoes = 10;
 std::vector<LinhaImpressa> LinhasRelatorioPermissoes(const LinhaGrade &linha);
 
 }   // namespace zq

@@ -24,7 +24,9 @@ frmConTabCon::frmConTabCon(QWidget *parent) : JanelaConsulta(parent), ui(std::ma
              QStringLiteral("Matrícula inicial deverá ser menor ou igual a final. Verifique e corrija."));
     parFaixa(ui->txtFuncaoInicial, ui->txtFuncaoFinal,
              QStringLiteral("Aplicativo inicial deverá ser menor ou igual a final. Verifique e corrija."));
-    defineConsulta(std::make_unique<ConsultaConexoes>());
+    auto consulta = std::make_unique<ConsultaConexoes>();
+    m_consulta = consulta.get();
+    defineConsulta(std::move(consulta));
 
     Opcoes o;
     o.empresaNaLegenda = EmpresaNaLegenda::Abreviada;
@@ -33,51 +35,22 @@ frmConTabCon::frmConTabCon(QWidget *parent) : JanelaConsulta(parent), ui(std::ma
     o.enterFinalParaFim = true;
     o.focoAposImpressao = ui->txtMatriculaInicial;
     o.exportaDesabilitaEntrada = true;
-    o.margemPagina = 1;
     preparaConsulta(QStringLiteral("Consulta Conexões Ativas"), o);
 }
 
 frmConTabCon::~frmConTabCon() = default;
 
-void frmConTabCon::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &)
-{
-    MontaGradeConexoes(saida);
-}
-
-void frmConTabCon::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &)
-{
-    PreencheConexoes(saida, rs, m_contadores);
-}
-
 void frmConTabCon::concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &)
 {
     EsticaColunaNome(*saida.grade());
-    ui->lblTotalConexao->setText(TextoContador(m_contadores.conexoes));
-    ui->lblTotalUsuario->setText(TextoContador(m_contadores.usuarios));
+    ui->lblTotalConexao->setText(TextoContador(m_consulta->contadores().conexoes));
+    ui->lblTotalUsuario->setText(TextoContador(m_consulta->contadores().usuarios));
 }
 
 void frmConTabCon::limpaResultados()
 {
-    m_contadores = {};
     ui->lblTotalConexao->clear();
     ui->lblTotalUsuario->clear();
-}
-
-QString frmConTabCon::tituloRelatorio(const InstantaneoConsulta &) const
-{
-    return QStringLiteral("RELAÇÃO DE CONEXÕES ATIVAS POR MATRÍCULA");
-}
-
-std::vector<LinhaImpressa> frmConTabCon::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoRelatorioConexoes(i);
-}
-
-int frmConTabCon::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoConexoes; }
-
-std::vector<LinhaImpressa> frmConTabCon::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return {LinhaRelatorioConexoes(linha)};
 }
 
 }   // namespace zq

@@ -23,19 +23,12 @@ public:
     ~frmConTabCon() override;
 
 protected:
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
     void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
     void limpaResultados() override;
 
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
-
 private:
     std::unique_ptr<::Ui::frmConTabCon> ui;
-    ContadoresConexao m_contadores;
+    const ConsultaConexoes *m_consulta = nullptr;   // the window's definition, with its counters
 };
 
 }   // namespace zq

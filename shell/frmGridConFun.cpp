@@ -53,9 +53,6 @@ frmGridConFun::frmGridConFun(QWidget *parent) : JanelaConsulta(parent), ui(std::
     o.passaFocoSemConsultar = true;
     o.tiraAspasAoSair = true;
     o.enterFinalParaFim = true;
-    // The catalogue never fills the grid: running out of room is an error like any other.
-    o.capacidadeEncerra = true;
-    o.margemPagina = 1;
     preparaConsulta(QStringLiteral("Consulta Funções"), o);
     if (!tabelas)
         setWindowTitle(QStringLiteral("Consulta Funções"));
@@ -69,14 +66,6 @@ void frmGridConFun::ativada()
 {
     if (sessao().AjusteResolucao == QLatin1String("S"))
         ui->chkTodos->update();
-}
-
-void frmGridConFun::preparaLeitura(InstantaneoConsulta &i)
-{
-    const Sessao &s = sessao();
-    i.textos.insert(campoFuncoes::Empresa, s.EmpresaLogada);
-    i.textos.insert(campoFuncoes::Matricula, s.MatriculaUsuario);
-    i.opcoes.insert(campoFuncoes::Restrito, UsuarioRestrito(m_tabelas, s.EmpresaLogada, s.MatriculaUsuario) ? 1 : 0);
 }
 
 void frmGridConFun::abreMenuDaLinha(int linha)
@@ -118,29 +107,6 @@ void frmGridConFun::abreMenuDaLinha(int linha)
         MostraErro(e);
         fecha();
     }
-}
-
-const TabelaColunas *frmGridConFun::colunas(const InstantaneoConsulta &) const { return &ColunasFuncoes(); }
-
-void frmGridConFun::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradeFuncoes(saida); }
-
-void frmGridConFun::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &)
-{
-    PreencheFuncoes(saida, rs);
-}
-
-QString frmGridConFun::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloRelatorioFuncoes(i); }
-
-std::vector<LinhaImpressa> frmGridConFun::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoRelatorioFuncoes(i);
-}
-
-int frmGridConFun::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoFuncoes; }
-
-std::vector<LinhaImpressa> frmGridConFun::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return {LinhaRelatorioFuncoes(linha)};
 }
 
 }   // namespace zq

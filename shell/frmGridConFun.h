@@ -32,17 +32,6 @@ public:
 
 protected:
     void ativada() override;
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
-    // The column table's grid with the columns' widths; the fill marks the menu groups.
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    // A menu group's line is marked.
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 
 private:
     std::unique_ptr<::Ui::frmGridConFun> ui;

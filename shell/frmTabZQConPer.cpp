@@ -39,37 +39,9 @@ frmTabZQConPer::frmTabZQConPer(QWidget *parent) : JanelaConsulta(parent), ui(std
     o.passaFocoSemConsultar = true;
     o.tiraAspasAoSair = true;
     o.enterFinalParaFim = true;
-    // A lone "Sem movimento" row (two rows with the header) stays hidden; it still prints.
-    o.linhasParaMostrar = 2;
-    // A grant with an observation takes two lines.
-    o.margemPagina = 2;
     preparaConsulta(QStringLiteral("Consulta Autorizações a Funções"), o);
 }
 
 frmTabZQConPer::~frmTabZQConPer() = default;
-
-void frmTabZQConPer::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGradePermissoes(saida); }
-
-void frmTabZQConPer::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &)
-{
-    PreenchePermissoes(saida, rs);
-}
-
-QString frmTabZQConPer::tituloRelatorio(const InstantaneoConsulta &) const
-{
-    return QStringLiteral("RELAÇÃO DE AUTORIZAÇÕES POR MATRÍCULA/EMPRESA");
-}
-
-std::vector<LinhaImpressa> frmTabZQConPer::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoRelatorioPermissoes(i);
-}
-
-int frmTabZQConPer::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoPermissoes; }
-
-std::vector<LinhaImpressa> frmTabZQConPer::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &) const
-{
-    return LinhasRelatorioPermissoes(linha);
-}
 
 }   // namespace zq

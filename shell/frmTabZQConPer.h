@@ -21,15 +21,6 @@ public:
     explicit frmTabZQConPer(QWidget *parent = nullptr);
     ~frmTabZQConPer() override;
 
-protected:
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
-
 private:
     std::unique_ptr<::Ui::frmTabZQConPer> ui;
 };

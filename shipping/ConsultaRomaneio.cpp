@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
@@ -14,13 +15,13 @@
 #include "platform/Erro.h"
 #include "shipping/FormatosNumero.h"
 #include "shipping/PastaImpressao.h"
+#include "shipping/RelatorioRomaneio.h"
 #include "shipping/Romaneios.h"
 #include "stock/PostoEstoque.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <tuple>
 
 namespace zq::consultaRomaneio {
 
@@ -111,46 +112,118 @@ namespace {
 const QString FormatoValor = QStringLiteral("##,###,##0.00");
 const QString FormatoPeso = QStringLiteral("##,###,##0.000");
 
-// A cell whose column widens to the value with blanks counted after it (the frame measures
-// without trailing blanks: they count in front, the same width), then shows the value alone.
-void celula(SaidaConsulta &s, int linha, int coluna, int alinhamento, const QString &valor, int brancos = 0,
-            bool negrito = false)
+// The values an order row shows beside its record: the invoice value and the volume totals read
+// through the station, the delivery address through the cache.
+class OrdemComTotais : public Registro
 {
-    s.celula(linha, coluna, alinhamento, QString(brancos, QLatin1Char(' ')) + valor);
-    if (brancos > 0)
-        s.grade()->setTextMatrix(linha, coluna, valor);
-    if (negrito)
-        s.negrito(linha, coluna);
+public:
+    OrdemComTotais(const Registro &r, const PostoEstoque &posto, CacheConsulta &cache, const QString &unidade) : m_r(r)
+    {
+        const QString tipoDepositante = r.texto(QStringLiteral("TIPO_DEPOSITANTE"));
+        const QString depositante = r.texto(QStringLiteral("DEPOSITANTE"));
+        const QString ordem = r.texto(QStringLiteral("NUMERO_OE"));
+        cache.enderecoEntrega(r.texto(QStringLiteral("TIPO_CLIENTE")), r.texto(QStringLiteral("CLIENTE")),
+                              r.texto(QStringLiteral("END_ENTR_PEDIDO")));
+        const EnderecoEntregaT endereco = sessao().EnderecoEntrega;
+        const romaneio::TotaisOrdem t =
+            romaneio::LeTotaisOrdem(posto, romaneio::ChaveDepositante(posto.empresa(), unidade, depositante), ordem);
+        m_extras = {{QStringLiteral("UF"), endereco.UF},
+                    {QStringLiteral("CIDADE"), endereco.Cidade},
+                    {QStringLiteral("VALOR"), LeValorNota(posto, unidade, tipoDepositante, depositante, ordem).formata(FormatoValor)},
+                    {QStringLiteral("QUANTIDADE"), t.quantidade.formata(FormatoInteiro)},
+                    {QStringLiteral("VOLUMES"), t.volumes.formata(FormatoInteiro)},
+                    {QStringLiteral("PESO"), t.pesoBruto.formata(FormatoPeso)},
+                    {QStringLiteral("CUBAGEM"), t.cubagem.formata(FormatoPeso)}};
+    }
+    QVariant valor(const QString &coluna) const override
+    {
+        const auto e = m_extras.find(coluna);
+        return e != m_extras.end() ? QVariant(*e) : m_r.valor(coluna);
+    }
+
+private:
+    const Registro &m_r;
+    QMap<QString, QString> m_extras;
+};
+
+// A group row: type, code and name (the register's name, without trailing blanks), bold, sized
+// with 5 blanks before type and code, 10 before the name.
+LinhaTabela linhaGrupo(const QString &tagLinha, const QString &tipo, const QString &codigo)
+{
+    return {tagLinha,
+            {{0, Alinhamento::CentroCentro, Campo(tipo), ComBrancos(5), true},
+             {1, Alinhamento::EsquerdaCentro, Campo(codigo), ComBrancos(5), true},
+             {2, Alinhamento::EsquerdaCentro,
+              [tipo, codigo](const Registro &r, CacheConsulta &cache) {
+                  return SemBrancosFinais(cache.nomeEmpresa(r.texto(tipo), r.texto(codigo), QStringLiteral("R")));
+              },
+              ComBrancos(10), true}},
+            {}};
 }
 
-// A group row: type, code and name, bold, sized with 5 blanks after type and code, 10 after the
-// name.
-void linhaGrupo(SaidaConsulta &s, const QString &tagLinha, const QString &tipo, const QString &codigo, const QString &nome)
+TabelaColunas montaTabelaRomaneio()
 {
-    const int l = s.novaLinha(tagLinha);
-    celula(s, l, 0, Centro, tipo, 5, true);
-    celula(s, l, 1, Esquerda, codigo, 5, true);
-    celula(s, l, 2, Esquerda, nome, 10, true);
+    const auto e = Alinhamento::EsquerdaCentro, d = Alinhamento::DireitaCentro;
+    TabelaColunas t;
+    t.grade(Colunas, LinhasTitulo)
+        .titulo(0, 2, e, QStringLiteral("Depositante"))
+        .titulo(1, 2, e, QStringLiteral("Transportadora"))
+        .titulo(2, 2, e, QStringLiteral("Número NF"))
+        .titulo(2, 5, e, QStringLiteral("Cliente"))
+        .titulo(2, 6, e, QStringLiteral("UF"))
+        .titulo(2, 7, e, QStringLiteral("Cidade"))
+        .titulo(2, 8, d, QStringLiteral("Valor NFF"))
+        .titulo(2, 9, d, QStringLiteral("Quantidade"))
+        .titulo(2, 10, d, QStringLiteral("Volumes"))
+        .titulo(2, 11, d, QStringLiteral("Peso Bruto"))
+        .titulo(2, 12, d, QStringLiteral("Cubagem"));
+    t.tipoLinha({tag::Branco, {}, {}});
+    t.tipoLinha(linhaGrupo(tag::Depositante, QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")));
+    t.tipoLinha(linhaGrupo(tag::Transportadora, QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")));
+    // An order: its values right-aligned ending at 91, 105, 119, 137 and 155 under their titles;
+    // UF and city; a rule for handwritten notes; an empty line.
+    LinhaTabela ordem{tag::Ordem,
+                      {{2, e, Campo(QStringLiteral("NUMERO_NFF"))},
+                       {3, Alinhamento::CentroCentro, Campo(QStringLiteral("TIPO_CLIENTE"))},
+                       {4, e, Campo(QStringLiteral("CLIENTE"))},
+                       // The name does not widen its column: the column is sized for 50 blanks.
+                       {5, e, CampoAparado(QStringLiteral("NOME_CLIENTE")), {}, false, true},
+                       {6, e, Campo(QStringLiteral("UF"))},
+                       {7, e, Campo(QStringLiteral("CIDADE"))},
+                       {8, d, Campo(QStringLiteral("VALOR"))},
+                       {9, d, Campo(QStringLiteral("QUANTIDADE"))},
+                       {10, d, Campo(QStringLiteral("VOLUMES"))},
+                       {11, d, Campo(QStringLiteral("PESO"))},
+                       {12, d, Campo(QStringLiteral("CUBAGEM"))}},
+                      {{.coluna = 1, .celula = 2, .titulo = QStringLiteral("NRO.NFF")},
+                       {.coluna = 12,
+                        .texto = [](const QStringList &c) {
+                            return c.value(3).trimmed() + QLatin1Char('-') + c.value(4) + QLatin1Char(' ') + c.value(5);
+                        },
+                        .titulo = QStringLiteral("CLIENTE")},
+                       {.coluna = 76, .celula = 8, .largura = 16, .titulo = QStringLiteral("VALOR NA NFF.")},
+                       {.coluna = 93, .celula = 9, .largura = 13, .titulo = QStringLiteral("QTD. EM PROD.")},
+                       {.coluna = 107, .celula = 10, .largura = 13, .titulo = QStringLiteral("VOLUMES")},
+                       {.coluna = 121, .celula = 11, .largura = 17, .titulo = QStringLiteral("PESO BRUTO")},
+                       {.coluna = 139, .celula = 12, .largura = 17, .titulo = QStringLiteral("CUBAGEM")}},
+                      {{{.coluna = 20, .celula = 6, .titulo = QStringLiteral("UF")},
+                        {.coluna = 23, .celula = 7, .titulo = QStringLiteral("CIDADE")}},
+                       {{.coluna = 12, .texto = [](const QStringList &) { return QString(144, QLatin1Char('_')); },
+                         .titulo = QStringLiteral("OBSERVAÇÕES")}}}};
+    ordem.brancasDepois = 1;
+    t.tipoLinha(std::move(ordem));
+    return t;
+}
+
+const TabelaColunas &tabelaRomaneio()
+{
+    static const TabelaColunas t = montaTabelaRomaneio();
+    return t;
 }
 
 }   // namespace
 
-void MontaGrade(SaidaConsulta &saida)
-{
-    saida.inicia(Colunas, LinhasTitulo);
-    struct Titulo {
-        int linha, coluna, alinhamento;
-        const char *texto;
-    };
-    static const Titulo titulos[] = {
-        {0, 2, Esquerda, "Depositante"}, {1, 2, Esquerda, "Transportadora"}, {2, 2, Esquerda, "Número NF"},
-        {2, 5, Esquerda, "Cliente"},     {2, 6, Esquerda, "UF"},             {2, 7, Esquerda, "Cidade"},
-        {2, 8, Direita, "Valor NFF"},    {2, 9, Direita, "Quantidade"},     {2, 10, Direita, "Volumes"},
-        {2, 11, Direita, "Peso Bruto"},  {2, 12, Direita, "Cubagem"},
-    };
-    for (const Titulo &t : titulos)
-        saida.celula(t.linha, t.coluna, t.alinhamento, QString::fromUtf8(t.texto));
-}
+void MontaGrade(SaidaConsulta &saida) { tabelaRomaneio().monta(saida); }
 
 int Preenche(SaidaConsulta &saida, FonteRegistros &registros, const PostoEstoque &posto, CacheConsulta &cache,
              const QString &unidade)
@@ -159,102 +232,39 @@ int Preenche(SaidaConsulta &saida, FonteRegistros &registros, const PostoEstoque
     Grade &g = *saida.grade();
     g.setColWidth(5, std::max(g.colWidth(5), LarguraCelula(saida.fonte(), QString(50, QLatin1Char(' ')))));
 
+    const TabelaColunas &t = tabelaRomaneio();
     PreenchimentoAgrupado p(saida);
     NivelGrupo grupo;
     grupo.chaves = {QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE"), QStringLiteral("TIPO_TRANS"),
                     QStringLiteral("TRANSPORTADORA")};
-    grupo.linhaGrupo = [&cache](SaidaConsulta &s, const Registro &r) {
+    grupo.linhaGrupo = [&](SaidaConsulta &s, const Registro &r) {
         s.novaLinha(tag::Branco);
-        for (const auto &[tagLinha, tipo, codigo] :
-             {std::tuple{tag::Depositante, r.texto(QStringLiteral("TIPO_DEPOSITANTE")), r.texto(QStringLiteral("DEPOSITANTE"))},
-              std::tuple{tag::Transportadora, r.texto(QStringLiteral("TIPO_TRANS")), r.texto(QStringLiteral("TRANSPORTADORA"))}})
-            linhaGrupo(s, tagLinha, tipo, codigo, SemBrancosFinais(cache.nomeEmpresa(tipo, codigo, QStringLiteral("R"))));
+        t.escreve(s, tag::Depositante, r, cache);
+        t.escreve(s, tag::Transportadora, r, cache);
     };
     p.nivel(std::move(grupo));
     return p.preenche(registros, [&](SaidaConsulta &s, const Registro &r, int) {
-        const QString tipoDepositante = r.texto(QStringLiteral("TIPO_DEPOSITANTE"));
-        const QString depositante = r.texto(QStringLiteral("DEPOSITANTE"));
-        const QString ordem = r.texto(QStringLiteral("NUMERO_OE"));
-        cache.enderecoEntrega(r.texto(QStringLiteral("TIPO_CLIENTE")), r.texto(QStringLiteral("CLIENTE")),
-                              r.texto(QStringLiteral("END_ENTR_PEDIDO")));
-        const EnderecoEntregaT endereco = sessao().EnderecoEntrega;
-        const Decimal valor = LeValorNota(posto, unidade, tipoDepositante, depositante, ordem);
-        const romaneio::TotaisOrdem t =
-            romaneio::LeTotaisOrdem(posto, romaneio::ChaveDepositante(posto.empresa(), unidade, depositante), ordem);
-
-        const int l = s.novaLinha(tag::Ordem);
-        celula(s, l, 2, Esquerda, r.texto(QStringLiteral("NUMERO_NFF")));
-        celula(s, l, 3, Centro, r.texto(QStringLiteral("TIPO_CLIENTE")));
-        celula(s, l, 4, Esquerda, r.texto(QStringLiteral("CLIENTE")));
-        // The name does not widen its column: the column is sized for 50 blanks.
-        g.setCellAlignment(l, 5, Esquerda);
-        g.setTextMatrix(l, 5, SemBrancosFinais(r.texto(QStringLiteral("NOME_CLIENTE"))));
-        celula(s, l, 6, Esquerda, endereco.UF);
-        celula(s, l, 7, Esquerda, endereco.Cidade);
-        celula(s, l, 8, Direita, valor.formata(FormatoValor));
-        celula(s, l, 9, Direita, t.quantidade.formata(FormatoInteiro));
-        celula(s, l, 10, Direita, t.volumes.formata(FormatoInteiro));
-        celula(s, l, 11, Direita, t.pesoBruto.formata(FormatoPeso));
-        celula(s, l, 12, Direita, t.cubagem.formata(FormatoPeso));
+        t.escreve(s, tag::Ordem, OrdemComTotais(r, posto, cache, unidade), cache);
     });
 }
 
 // ---- the report --------------------------------------------------------------------------------
 
-namespace {
-
-// One title line of the page: the titles at their columns, blank-padded to the page's width.
-LinhaImpressa linhaTitulos(std::initializer_list<std::pair<int, const char *>> titulos)
-{
-    QString linha(Relatorio::ColunasPadrao, QLatin1Char(' '));
-    for (const auto &[coluna, texto] : titulos) {
-        const QString t = QString::fromUtf8(texto);
-        linha.replace(coluna - 1, t.size(), t);
-    }
-    return {{1, linha}};
-}
-
-}   // namespace
-
 std::vector<LinhaImpressa> CabecalhoRelatorio(const GrupoRelatorio &g)
 {
-    return {
+    std::vector<LinhaImpressa> linhas = {
         {},
         {{1, QStringLiteral("DEPOSITANTE   : ") + g.depositante + QLatin1Char(' ') + g.nomeDepositante}},
         {{1, QStringLiteral("TRANSPORTADORA: ") + g.transportadora + QLatin1Char(' ') + g.nomeTransportadora}},
         {},
-        linhaTitulos({{1, "NRO.NFF"},
-                      {12, "CLIENTE"},
-                      {79, "VALOR NA NFF."},
-                      {93, "QTD. EM PROD."},
-                      {113, "VOLUMES"},
-                      {128, "PESO BRUTO"},
-                      {149, "CUBAGEM"}}),
-        linhaTitulos({{20, "UF"}, {23, "CIDADE"}}),
-        linhaTitulos({{12, "OBSERVAÇÕES"}}),
     };
+    // The title lines run the page's width.
+    for (const LinhaImpressa &l : tabelaRomaneio().titulosRelatorioLinhas(tag::Ordem))
+        linhas.push_back(LinhaCorrida(l, Relatorio::ColunasPadrao));
+    return linhas;
 }
 
-std::vector<LinhaImpressa> LinhasOrdemRelatorio(const LinhaGrade &linha)
-{
-    const auto c = [&linha](int coluna) { return linha.textos.value(coluna); };
-    // The values right-aligned in their widths, ending at 91, 105, 119, 137 and 155.
-    const auto direita = [&c](int ultima, int largura, int coluna) {
-        return TrechoImpresso{ultima - largura + 1, AlinhaDireita(c(coluna).trimmed(), largura)};
-    };
-    return {
-        {{1, c(2)},
-         {12, c(3).trimmed() + QLatin1Char('-') + c(4) + QLatin1Char(' ') + c(5)},
-         direita(91, 16, 8),
-         direita(105, 13, 9),
-         direita(119, 13, 10),
-         direita(137, 17, 11),
-         direita(155, 17, 12)},
-        {{20, c(6)}, {23, c(7)}},
-        {{12, QString(144, QLatin1Char('_'))}},
-        {},
-    };
-}
+std::vector<LinhaImpressa> LinhasOrdemRelatorio(const LinhaGrade &linha) { return tabelaRomaneio().linhasRelatorio(linha); }
 
 QStringList LinhasRodape(const PastaImpressao &pasta)
 {
@@ -275,6 +285,81 @@ QStringList LinhasRodape(const PastaImpressao &pasta)
     QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
+    return linhas;
+}
+
+// ---- the definition ------------------------------------------------------------------------------
+
+void ConsultaRomaneioCarga::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+
+void ConsultaRomaneioCarga::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGrade(saida); }
+
+void ConsultaRomaneioCarga::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
+                                     CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    Preenche(saida, registros, PostoEstoque::daSessao(), cache, i.texto(Unidade));
+}
+
+FimGrade ConsultaRomaneioCarga::fimGrade(const InstantaneoConsulta &i) const
+{
+    FimGrade f = DefinicaoConsulta::fimGrade(i);
+    f.textoVazia.clear();
+    return f;
+}
+
+QString ConsultaRomaneioCarga::tituloRelatorio(const InstantaneoConsulta &) const { return romaneio::TituloRomaneio; }
+
+std::vector<LinhaImpressa> ConsultaRomaneioCarga::cabecalhoRelatorio(const InstantaneoConsulta &) const
+{
+    return CabecalhoRelatorio(m_grupo);
+}
+
+void ConsultaRomaneioCarga::iniciaRelatorio(const InstantaneoConsulta &)
+{
+    m_grupo = {};
+    m_proximo = {};
+    m_grupos = 0;
+}
+
+bool ConsultaRomaneioCarga::imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
+{
+    const auto imprime = [&rel](const std::vector<LinhaImpressa> &linhas) {
+        for (const LinhaImpressa &l : linhas) {
+            for (const TrechoImpresso &t : l)
+                rel.imprime(t.coluna, t.texto);
+            rel.fimLinha();
+        }
+    };
+    if (linha.tag == tag::Depositante) {
+        m_proximo.depositante = linha.textos.value(1);
+        m_proximo.nomeDepositante = linha.textos.value(2);
+    } else if (linha.tag == tag::Transportadora) {
+        // The trailer closes the group before (its pages, header and numbering), then the new
+        // group begins a page numbered 1.
+        if (m_grupos > 0)
+            for (const LinhaImpressa &l : linhasFinais(i)) {
+                rel.quebra(1);
+                imprime({l});
+            }
+        m_proximo.transportadora = linha.textos.value(1);
+        m_proximo.nomeTransportadora = linha.textos.value(2);
+        m_grupo = m_proximo;
+        ++m_grupos;
+        rel.iniciaPagina(1);
+    } else if (linha.tag == tag::Ordem) {
+        rel.quebra(LinhasOrdem);
+        imprime(LinhasOrdemRelatorio(linha));
+    }
+    // The empty rows before the groups print nothing.
+    return true;
+}
+
+std::vector<LinhaImpressa> ConsultaRomaneioCarga::linhasFinais(const InstantaneoConsulta &) const
+{
+    std::vector<LinhaImpressa> linhas;
+    for (const QString &l : LinhasRodape(PastaImpressao::daSessao()))
+        linhas.push_back({{1, l}});
     return linhas;
 }
 

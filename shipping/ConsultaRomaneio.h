@@ -75,13 +75,39 @@ QString ListaRomaneios(const QString &empresa, const QString &unidade, const QSt
 
 // --- the SELECTs --------------------------------------------------------------------------------
 
-// The orders of the company and unit in both company ranges that stand on a manifest of the
-// number range and the emission dates given (each bound only when given), once each whatever
-// the number of their manifest rows, by depositor, carrier and invoice.
-class ConsultaRomaneioCarga : public ConsultaSql
+// The group a page belongs to: the depositor's and the carrier's code and name.
+struct GrupoRelatorio {
+    QString depositante, nomeDepositante;
+    QString transportadora, nomeTransportadora;
+};
+
+// What the window consults and shows. The orders of the company and unit in both company ranges
+// that stand on a manifest of the number range and the emission dates given (each bound only
+// when given), once each whatever the number of their manifest rows, by depositor, carrier and
+// invoice; the grid; the report, each depositor and carrier on pages of their own numbered from
+// 1, closed by the trailer.
+class ConsultaRomaneioCarga : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    // An empty result leaves a blank row.
+    FimGrade fimGrade(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 12; }
+    void iniciaRelatorio(const InstantaneoConsulta &i) override;
+    bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i) override;
+    std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const override;
+
+private:
+    // The report's group: the one whose pages are printing, and the depositor of the next.
+    GrupoRelatorio m_grupo;
+    GrupoRelatorio m_proximo;
+    int m_grupos = 0;
 };
 
 // The invoice value of an order: the sum of its invoice lines (no line or a null sum: 0).
@@ -113,17 +139,9 @@ int Preenche(SaidaConsulta &saida, FonteRegistros &registros, const PostoEstoque
 
 // --- the report ---------------------------------------------------------------------------------
 
-// The group a page belongs to: the depositor's and the carrier's code and name.
-struct GrupoRelatorio {
-    QString depositante, nomeDepositante;
-    QString transportadora, nomeTransportadora;
-};
-
 // The header's lines between the frame's top and its closing rule: an empty line, the depositor,
 // the carrier, an empty line and the three column-title lines (155 characters each).
 std::vector<LinhaImpressa> CabecalhoRelatorio(const GrupoRelatorio &g);
-// The line counter after a header.
-inline constexpr int LinhasCabecalho = 12;
 // The four lines of an order row (the grid's texts).
 inline constexpr int LinhasOrdem = 4;
 std::vector<LinhaImpressa> LinhasOrdemRelatorio(const LinhaGrade &linha);

@@ -55,7 +55,6 @@ frmConZQOeRom::frmConZQOeRom(QWidget *parent) : JanelaConsulta(parent)
 
     Opcoes o;
     o.empresaNaLegenda = EmpresaNaLegenda::Abreviada;
-    o.semMovimento = false;
     o.consultarNaAbertura = false;
     preparaConsulta(QStringLiteral("Consulta Romaneio de Ordens de Expedição"), o);
 
@@ -88,28 +87,7 @@ void frmConZQOeRom::unidadeMudou()
     grade()->hide();
 }
 
-// ---- the consult -------------------------------------------------------------------------------
-
-void frmConZQOeRom::preparaLeitura(InstantaneoConsulta &i) { i.textos.insert(Empresa, sessao().EmpresaLogada); }
-
-void frmConZQOeRom::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) { MontaGrade(saida); }
-
-void frmConZQOeRom::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
-{
-    RegistrosDoRecordset registros(rs);
-    Preenche(saida, registros, PostoEstoque::daSessao(), cache(), i.texto(Unidade));
-}
-
 // ---- the report --------------------------------------------------------------------------------
-
-QString frmConZQOeRom::tituloRelatorio(const InstantaneoConsulta &) const { return romaneio::TituloRomaneio; }
-
-std::vector<LinhaImpressa> frmConZQOeRom::cabecalhoRelatorio(const InstantaneoConsulta &) const
-{
-    return CabecalhoRelatorio(m_grupo);
-}
-
-int frmConZQOeRom::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalho; }
 
 bool frmConZQOeRom::checaImpressao(const InstantaneoConsulta &)
 {
@@ -117,56 +95,6 @@ bool frmConZQOeRom::checaImpressao(const InstantaneoConsulta &)
         return true;
     Aviso(TextoDiretorioImpressaoInvalido);
     return false;
-}
-
-void frmConZQOeRom::iniciaRelatorio(const InstantaneoConsulta &)
-{
-    m_grupo = {};
-    m_proximo = {};
-    m_grupos = 0;
-}
-
-void frmConZQOeRom::imprimeLinhas(Relatorio &rel, const std::vector<LinhaImpressa> &linhas)
-{
-    for (const LinhaImpressa &l : linhas) {
-        for (const TrechoImpresso &t : l)
-            rel.imprime(t.coluna, t.texto);
-        rel.fimLinha();
-    }
-}
-
-bool frmConZQOeRom::imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
-{
-    if (linha.tag == tag::Depositante) {
-        m_proximo.depositante = linha.textos.value(1);
-        m_proximo.nomeDepositante = linha.textos.value(2);
-    } else if (linha.tag == tag::Transportadora) {
-        // The trailer closes the group before (its pages, header and numbering), then the new
-        // group begins a page numbered 1.
-        if (m_grupos > 0)
-            for (const LinhaImpressa &l : linhasFinais(i)) {
-                rel.quebra(1);
-                imprimeLinhas(rel, {l});
-            }
-        m_proximo.transportadora = linha.textos.value(1);
-        m_proximo.nomeTransportadora = linha.textos.value(2);
-        m_grupo = m_proximo;
-        ++m_grupos;
-        rel.iniciaPagina(1);
-    } else if (linha.tag == tag::Ordem) {
-        rel.quebra(LinhasOrdem);
-        imprimeLinhas(rel, LinhasOrdemRelatorio(linha));
-    }
-    // The empty rows before the groups print nothing.
-    return true;
-}
-
-std::vector<LinhaImpressa> frmConZQOeRom::linhasFinais(const InstantaneoConsulta &) const
-{
-    std::vector<LinhaImpressa> linhas;
-    for (const QString &l : LinhasRodape(PastaImpressao::daSessao()))
-        linhas.push_back({{1, l}});
-    return linhas;
 }
 
 }   // namespace zq

@@ -25,27 +25,11 @@ public:
     bool ConsisteCampos() { return ValidaSelecao(); }
 
 protected:
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i) override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
     bool checaImpressao(const InstantaneoConsulta &i) override;
-    void iniciaRelatorio(const InstantaneoConsulta &i) override;
-    bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i) override;
-    std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const override;
 
 private:
     bool checaUnidade();
     void unidadeMudou();
-    static void imprimeLinhas(Relatorio &rel, const std::vector<LinhaImpressa> &linhas);
-
-    // The report's group: the one whose pages are printing, and the depositor of the next.
-    consultaRomaneio::GrupoRelatorio m_grupo;
-    consultaRomaneio::GrupoRelatorio m_proximo;
-    int m_grupos = 0;
 };
 
 }   // namespace zq

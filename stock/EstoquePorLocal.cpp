@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Conversoes.h"
+#include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/ColunasConsulta.h"
 #include "core/grid/Grade.h"
@@ -126,30 +127,30 @@ TabelaColunas montaColunas(int leiaute)
     const auto chaveQuantidade = [](const Registro &r) { return r.numero(QStringLiteral("QTD_ESTOQUE")).paraTexto(); };
     TabelaColunas t;
     if (!sintetico)
-        t.coluna({{QStringLiteral("Localização")}, Esquerda, QStringLiteral("LOCAL"), {}, {}, OrdemTextoExatoDesc,
+        t.coluna({{QStringLiteral("Localização")}, Alinhamento::EsquerdaCentro, QStringLiteral("LOCAL"), {}, {}, OrdemTextoExatoDesc,
                   OrdemTextoExatoAsc, QStringLiteral("LOCALIZAÇÃO"), 1, 0, QStringLiteral("LOCALIZAÇÃO")});
-    t.coluna({{QStringLiteral("Código Item")}, Esquerda, sintetico ? QStringLiteral("AITCD_COD_ITEM") : QStringLiteral("COD_ITEM"),
+    t.coluna({{QStringLiteral("Código Item")}, Alinhamento::EsquerdaCentro, sintetico ? QStringLiteral("AITCD_COD_ITEM") : QStringLiteral("COD_ITEM"),
               {}, {}, OrdemTextoExatoDesc, OrdemTextoExatoAsc, QStringLiteral("CÓDIGO DO ITEM"), sintetico ? 1 : 13, 0,
               QStringLiteral("CÓDIGO DO ITEM")});
-    t.coluna({{QString()}, Esquerda, {}, texto(sintetico ? "AITCD_DESCRICAO" : "DESCRICAO"), {}, OrdemTextoExatoDesc,
+    t.coluna({{QString()}, Alinhamento::EsquerdaCentro, {}, texto(sintetico ? "AITCD_DESCRICAO" : "DESCRICAO"), {}, OrdemTextoExatoDesc,
               OrdemTextoExatoAsc, QStringLiteral("DESCRIÇÃO DO ITEM"), sintetico ? 18 : 30, 0, QStringLiteral("DESCRIÇÃO")});
-    ColunaConsulta medida{{QStringLiteral("U/M")}, Centro,
+    ColunaConsulta medida{{QStringLiteral("U/M")}, Alinhamento::CentroCentro,
                           sintetico ? QStringLiteral("AITCD_UNID_MEDIDA") : QStringLiteral("UNID_MEDIDA"), {}, {},
                           OrdemTextoExatoDesc, OrdemTextoExatoAsc, QStringLiteral("UNIDADE DE MEDIDA"), sintetico ? 74 : 86, 0,
                           QStringLiteral("U/M")};
     if (sintetico)
-        medida.alinhamentoTitulo = Esquerda;
+        medida.alinhamentoTitulo = Alinhamento::EsquerdaCentro;
     t.coluna(medida);
     if (!sintetico) {
-        t.coluna({{QStringLiteral("Lote")}, Esquerda, QStringLiteral("LOTE"), {}, {}, OrdemTextoExatoDesc, OrdemTextoExatoAsc,
+        t.coluna({{QStringLiteral("Lote")}, Alinhamento::EsquerdaCentro, QStringLiteral("LOTE"), {}, {}, OrdemTextoExatoDesc, OrdemTextoExatoAsc,
                   QStringLiteral("LOTE"), 92, 0, QStringLiteral("LOTE")});
-        t.coluna({{QStringLiteral("Entrada")}, Centro, {},
+        t.coluna({{QStringLiteral("Entrada")}, Alinhamento::CentroCentro, {},
                   [](const Registro &r) { return TextoDataEntrada(r.texto(QStringLiteral("DATA_ENTRADA"))); },
                   [](const Registro &r) { return r.texto(QStringLiteral("DATA_ENTRADA")); }, OrdemNumericaAsc,
                   OrdemNumericaDesc, QStringLiteral("DATA"), 109, 0, QStringLiteral("ENTRADA"), 110});
     }
     // The quantity right-aligned in 17 characters from column 139 (ending at 155).
-    t.coluna({{QStringLiteral("Quantidade")}, Direita, {}, quantidade, chaveQuantidade, OrdemNumericaAsc, OrdemNumericaDesc,
+    t.coluna({{QStringLiteral("Quantidade")}, Alinhamento::DireitaCentro, {}, quantidade, chaveQuantidade, OrdemNumericaAsc, OrdemNumericaDesc,
               QStringLiteral("QUANTIDADE"), 139, 17, QStringLiteral("QUANTIDADE")});
     return t;
 }
@@ -201,6 +202,26 @@ std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsu
     linhas.push_back({});
     linhas.push_back(ColunasEstoqueLocal(i.leiaute).titulosRelatorio());
     return linhas;
+}
+
+// ---- the definition ------------------------------------------------------------------------------
+
+int ConsultaEstoqueLocal::leiaute(const InstantaneoConsulta &i) const
+{
+    return i.opcao(estoqueLocal::Consulta) == 1 ? estoqueLocal::Sintetico : estoqueLocal::Analitico;
+}
+
+void ConsultaEstoqueLocal::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(estoqueLocal::Empresa, sessao().EmpresaLogada); }
+
+const TabelaColunas *ConsultaEstoqueLocal::colunas(const InstantaneoConsulta &i) const { return &ColunasEstoqueLocal(i.leiaute); }
+
+QString ConsultaEstoqueLocal::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloBaseEstoqueLocal(i); }
+
+QString ConsultaEstoqueLocal::sufixoTitulo(const InstantaneoConsulta &i) const { return TextoOrdenacaoEstoqueLocal(i); }
+
+std::vector<LinhaImpressa> ConsultaEstoqueLocal::cabecalhoRelatorio(const InstantaneoConsulta &i) const
+{
+    return CabecalhoRelatorioEstoqueLocal(i);
 }
 
 }   // namespace zq

@@ -34,6 +34,10 @@ inline constexpr int LarguraItem = 16;
 inline const QString LocalFinalPadrao = QString(LarguraLocal, QLatin1Char('Z'));
 inline const QString ItemFinalPadrao = QString(LarguraItem, QLatin1Char('Z'));
 
+// The report's sort text stands at this column of the title; the header's height.
+inline constexpr int ColunaOrdenacaoTituloEstoqueLocal = 58;
+inline constexpr int LinhasCabecalhoEstoqueLocal = 10;
+
 // Layouts (the snapshot's leiaute).
 inline constexpr int Analitico = 0;
 inline constexpr int Sintetico = 1;
@@ -53,10 +57,22 @@ inline constexpr int Item = 0, Descricao = 1, Medida = 2, Quantidade = 3, ChaveQ
 // The detailed SELECT (joined to ADMAPEST: an item without its row for the company and unit is
 // left out) and the summed one (by item, always in item order). An end of a range still at its
 // open default sets no upper condition.
-class ConsultaEstoqueLocal : public ConsultaSql
+// What the window consults and shows: the layout "Consulta" chooses, its column table, the
+// report with its sort text at column 58. The depositor's name shown and the base unit come from
+// the window (NomeEmpresa, Unidade).
+class ConsultaEstoqueLocal : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
+    int leiaute(const InstantaneoConsulta &i) const override;
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
+
+    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
+    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
+    int colunaSufixoTitulo(const InstantaneoConsulta &) const override { return estoqueLocal::ColunaOrdenacaoTituloEstoqueLocal; }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return estoqueLocal::LinhasCabecalhoEstoqueLocal; }
 };
 
 // The pick lists of the band (Codigo and Nome, by code) for the owner text of a depositor code.
@@ -80,9 +96,7 @@ QString TextoDataEntrada(const QString &armazenada);        // "YYYYMMDD" -> "DD
 // the closing rule and the header's height (a grid row prints as the column table's line).
 QString TituloRelatorioEstoqueLocal(const InstantaneoConsulta &i);
 QString TituloBaseEstoqueLocal(const InstantaneoConsulta &i);
-inline constexpr int ColunaOrdenacaoTituloEstoqueLocal = 58;
 QString TextoOrdenacaoEstoqueLocal(const InstantaneoConsulta &i);
 std::vector<LinhaImpressa> CabecalhoRelatorioEstoqueLocal(const InstantaneoConsulta &i);
-inline constexpr int LinhasCabecalhoEstoqueLocal = 10;
 
 }   // namespace zq

@@ -10,9 +10,9 @@
 namespace zq::estoque {
 
 // Cell alignments: left, centre and right, each centred vertically.
-inline constexpr int Esquerda = alinhamento::EsquerdaCentro;
-inline constexpr int Centro = alinhamento::CentroCentro;
-inline constexpr int Direita = alinhamento::DireitaCentro;
+inline constexpr int Esquerda = int(Alinhamento::EsquerdaCentro);
+inline constexpr int Centro = int(Alinhamento::CentroCentro);
+inline constexpr int Direita = int(Alinhamento::DireitaCentro);
 
 struct Titulo {
     const char *texto;

@@ -57,7 +57,10 @@ frmConZQEst::frmConZQEst(QWidget *parent) : JanelaConsulta(parent)
     });
     grupoOpcoes(Consulta, {ui.optConsulta_0, ui.optConsulta_1});
     grupoOpcoes(Ordem, {ui.optData_0, ui.optData_1});
-    defineConsulta(std::make_unique<ConsultaEstoqueLocal>());
+    defineConsulta(std::make_unique<ConsultaEstoqueLocal>(), [this](InstantaneoConsulta &i) {
+        i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text());
+        i.textos.insert(Unidade, m_unidadeBase);
+    });
 
     Opcoes o;
     o.empresaNaLegenda = EmpresaNaLegenda::Nome15;
@@ -90,30 +93,6 @@ bool frmConZQEst::checaDepositante()
     return true;
 }
 
-int frmConZQEst::leiaute() const { return ui.optConsulta_1->isChecked() ? Sintetico : Analitico; }
-
-void frmConZQEst::preparaLeitura(InstantaneoConsulta &i)
-{
-    i.textos.insert(NomeEmpresa, ui.lblNomeEmpresa->text());
-    i.textos.insert(Empresa, sessao().EmpresaLogada);
-    i.textos.insert(Unidade, m_unidadeBase);
-}
-
-const TabelaColunas *frmConZQEst::colunas(const InstantaneoConsulta &i) const { return &ColunasEstoqueLocal(i.leiaute); }
-
 void frmConZQEst::limpaSelecao() { ui.lblNomeEmpresa->clear(); }
-
-QString frmConZQEst::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloBaseEstoqueLocal(i); }
-
-QString frmConZQEst::sufixoTitulo(const InstantaneoConsulta &i) const { return TextoOrdenacaoEstoqueLocal(i); }
-
-int frmConZQEst::colunaSufixoTitulo(const InstantaneoConsulta &) const { return ColunaOrdenacaoTituloEstoqueLocal; }
-
-std::vector<LinhaImpressa> frmConZQEst::cabecalhoRelatorio(const InstantaneoConsulta &i) const
-{
-    return CabecalhoRelatorioEstoqueLocal(i);
-}
-
-int frmConZQEst::linhasCabecalho(const InstantaneoConsulta &) const { return LinhasCabecalhoEstoqueLocal; }
 
 }   // namespace zq

@@ -23,16 +23,7 @@ public:
     const QString &unidadeBase() const { return m_unidadeBase; }
 
 protected:
-    int leiaute() const override;
-    void preparaLeitura(InstantaneoConsulta &i) override;
-    const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
     void limpaSelecao() override;
-
-    QString tituloRelatorio(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
-    int linhasCabecalho(const InstantaneoConsulta &i) const override;
-    QString sufixoTitulo(const InstantaneoConsulta &i) const override;
-    int colunaSufixoTitulo(const InstantaneoConsulta &i) const override;
 
 private:
     bool checaTipo();

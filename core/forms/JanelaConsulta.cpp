@@ -77,13 +77,20 @@ int SaidaConsulta::novaLinha(const QString &tag)
     return linha;
 }
 
-void SaidaConsulta::celula(int linha, int coluna, int alinhamento, const QString &texto)
+void SaidaConsulta::celula(int linha, int coluna, Alinhamento alinhamento, const QString &texto, const QString &medida)
 {
-    const int necessaria = LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco));
+    // Trailing blanks are not measured: a sizing text's blanks go in front.
+    const int necessaria = std::max(LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco)),
+                                    medida.isEmpty() ? 0 : LarguraCelula(m_fonte, SemBrancosFinais(medida, BrancosFinais::TodoEspaco)));
     if (m_grade->colWidth(coluna) < necessaria)
         m_grade->setColWidth(coluna, necessaria);
     m_grade->setCellAlignment(linha, coluna, alinhamento);
     m_grade->setTextMatrix(linha, coluna, texto);
+}
+
+void SaidaConsulta::celula(int linha, int coluna, int alinhamento, const QString &texto)
+{
+    celula(linha, coluna, Alinhamento(alinhamento), texto);
 }
 
 void SaidaConsulta::negrito(int linha, int coluna, bool sim) { m_grade->setCellFontBold(linha, coluna, sim); }
@@ -221,7 +228,9 @@ InstantaneoConsulta JanelaConsulta::tiraInstantaneo() const
     InstantaneoConsulta i;
     i.servidor = sessao().ServidorDados;
     m_faixa.preenche(i);
-    i.leiaute = leiaute();
+    if (m_daJanela)
+        m_daJanela(i);
+    i.leiaute = m_consulta ? m_consulta->leiaute(i) : 0;
     return i;
 }
 
@@ -258,8 +267,9 @@ void JanelaConsulta::consulta()
     };
 
     SaidaConsulta saida(m_grade, janela()->font());
+    const FimGrade fim = m_consulta->fimGrade(inst);
     try {
-        preparaLeitura(inst);
+        m_consulta->preparaLeitura(inst);
         const QString existe = m_consulta->existencia(inst);
         if (!existe.isEmpty()) {
             const dao::Recordset rs = sessao().banco().openRecordset(existe);
@@ -270,30 +280,30 @@ void JanelaConsulta::consulta()
                 return;
             }
         }
-        montaGrade(saida, inst);
+        m_consulta->montaGrade(saida, inst);
         m_linhasTitulo = saida.linhasTitulo();
         const QStringList secoes = m_consulta->secoes(inst);
         for (int k = 0; k < secoes.size(); ++k) {
             dao::Recordset rs = sessao().banco().openRecordset(secoes[k]);
             if (k == 0)
-                preenche(saida, rs, inst);
+                m_consulta->preenche(saida, rs, inst, m_cache);
             else
-                preencheSecao(saida, rs, inst, k);
+                m_consulta->preencheSecao(saida, rs, inst, k, m_cache);
         }
-        if (encontrou(saida, inst)) {
+        if (m_consulta->encontrou(saida, inst)) {
             habilita(QStringLiteral("cmdImprimir"), true);
             habilita(QStringLiteral("cmdGeraArq"), true);
         } else if (saida.linhasDados() == 0) {
             const int linha = saida.novaLinha();
-            if (m_opcoes.semMovimento)
-                saida.celula(linha, 0, 1, TextoSemMovimento);
+            if (!fim.textoVazia.isEmpty())
+                saida.celula(linha, 0, Alinhamento::EsquerdaCentro, fim.textoVazia);
         }
     } catch (const ConsultaInterrompida &e) {
         Aviso(e.texto());
         reabre();
         return;
     } catch (const ErroExecucao &e) {
-        if (e.numero() != ErroSemMemoria || m_opcoes.capacidadeEncerra) {
+        if (e.numero() != ErroSemMemoria || fim.textoCapacidade.isEmpty()) {
             if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
                 return;
             reabre();
@@ -303,7 +313,7 @@ void JanelaConsulta::consulta()
         inst.cortada = true;
         habilita(QStringLiteral("cmdImprimir"), true);
         habilita(QStringLiteral("cmdGeraArq"), true);
-        mensagens().mostra({TipoCaixa::Simples, TextoCapacidadeConsulta, {}});
+        mensagens().mostra({TipoCaixa::Simples, fim.textoCapacidade, {}});
     } catch (const std::exception &e) {
         if (TrataErro(e, TratamentoLeitura()) == Reacao::Fatal)
             return;
@@ -315,14 +325,18 @@ void JanelaConsulta::consulta()
     concluiGrade(saida, inst);
 
     Grade *g = m_grade;
-    if (g->rows() > m_opcoes.linhasParaMostrar) {
-        g->setFixedRows(m_opcoes.linhasFixasAoFim >= 0 ? m_opcoes.linhasFixasAoFim : saida.linhasTitulo());
-        g->setFixedCols(m_opcoes.colunasFixasAoFim);
-        g->setRow(m_opcoes.linhaAtualAoFim >= 0 ? m_opcoes.linhaAtualAoFim : saida.linhasTitulo());
-        g->setCol(m_opcoes.colunaAtualAoFim);
-        g->setEnabled(true);
-        g->show();
-        if (!m_opcoes.mantemFocoAoFim)
+    if (g->rows() > (fim.linhasParaMostrar >= 0 ? fim.linhasParaMostrar : saida.linhasTitulo())) {
+        if (fim.fixa) {
+            g->setFixedRows(fim.linhasFixas >= 0 ? fim.linhasFixas : saida.linhasTitulo());
+            g->setFixedCols(fim.colunasFixas);
+            g->setRow(fim.linhaAtual >= 0 ? fim.linhaAtual : saida.linhasTitulo());
+            g->setCol(fim.colunaAtual);
+        }
+        if (fim.mostra) {
+            g->setEnabled(true);
+            g->show();
+        }
+        if (fim.foco)
             g->setFocus(Qt::OtherFocusReason);
     }
     ampulheta.restaura();
@@ -334,9 +348,10 @@ void JanelaConsulta::consulta()
 
 void JanelaConsulta::imprime()
 {
-    if (m_ocupada)
+    if (m_ocupada || !m_consulta)
         return;
     const InstantaneoConsulta inst = m_instantaneo;
+    DefinicaoConsulta &d = *m_consulta;
     if (!checaImpressao(inst))
         return;
     const std::vector<LinhaGrade> linhas = LinhasDaGrade(*m_grade, m_linhasTitulo);
@@ -352,33 +367,33 @@ void JanelaConsulta::imprime()
             janela()->setFocus(Qt::OtherFocusReason);
             Ampulheta ampulheta;
             DesabilitaBotoes();
-            iniciaRelatorio(inst);
-            const int margem = margemPagina(inst);
+            d.iniciaRelatorio(inst);
+            const int margem = d.margemPagina(inst);
             auto imprimeLinhaImpressa = [&rel](const LinhaImpressa &l) {
                 for (const TrechoImpresso &t : l)
                     rel.imprime(t.coluna, t.texto);
                 rel.fimLinha();
             };
-            QString titulo = tituloRelatorio(inst);
-            if (const QString sufixo = sufixoTitulo(inst); !sufixo.isEmpty())
-                titulo = TituloComSufixo(titulo, sufixo, colunaSufixoTitulo(inst));
+            QString titulo = d.tituloRelatorio(inst);
+            if (const QString sufixo = d.sufixoTitulo(inst); !sufixo.isEmpty())
+                titulo = TituloComSufixo(titulo, sufixo, d.colunaSufixoTitulo(inst));
             rel.defineCabecalho([&] {
                 rel.cabecalhoPadrao(legendaMenu, titulo);
-                for (const LinhaImpressa &l : cabecalhoRelatorio(inst))
+                for (const LinhaImpressa &l : d.cabecalhoRelatorio(inst))
                     imprimeLinhaImpressa(l);
                 rel.regua();
-                return linhasCabecalho(inst);
+                return d.linhasCabecalho(inst);
             });
             for (const LinhaGrade &linha : linhas) {
-                if (const int pagina = novaPaginaAntes(linha, inst); pagina != 0)
+                if (const int pagina = d.novaPaginaAntes(linha, inst); pagina != 0)
                     rel.iniciaPagina(std::max(pagina, 0));
-                if (imprimeLinha(rel, linha, inst))
+                if (d.imprimeLinha(rel, linha, inst))
                     continue;
                 rel.quebra(margem);
-                for (const LinhaImpressa &l : linhasRelatorio(linha, inst))
+                for (const LinhaImpressa &l : d.linhasRelatorio(linha, inst))
                     imprimeLinhaImpressa(l);
             }
-            for (const LinhaImpressa &l : linhasFinais(inst)) {
+            for (const LinhaImpressa &l : d.linhasFinais(inst)) {
                 rel.quebra(margem);
                 imprimeLinhaImpressa(l);
             }
@@ -402,30 +417,38 @@ void JanelaConsulta::imprime()
         foco->setFocus(Qt::OtherFocusReason);
 }
 
-// ---- the column table's defaults -----------------------------------------------------------
+// ---- the definition's defaults ---------------------------------------------------------------
 
-void JanelaConsulta::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i)
+void DefinicaoConsulta::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
 {
     if (const TabelaColunas *t = colunas(i))
         t->monta(saida);
 }
 
-void JanelaConsulta::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i)
+void DefinicaoConsulta::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &) const
 {
     if (const TabelaColunas *t = colunas(i))
         t->preenche(saida, rs);
 }
 
-bool JanelaConsulta::encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &) const { return saida.linhasDados() > 0; }
+bool DefinicaoConsulta::encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &) const { return saida.linhasDados() > 0; }
 
-std::vector<LinhaImpressa> JanelaConsulta::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+FimGrade DefinicaoConsulta::fimGrade(const InstantaneoConsulta &) const
 {
-    if (const TabelaColunas *t = colunas(i))
-        return {t->linhaRelatorio(linha)};
-    return {};
+    FimGrade f;
+    f.textoCapacidade = TextoCapacidadeConsulta;
+    f.textoVazia = TextoSemMovimento;
+    f.linhasParaMostrar = 1;
+    f.fixa = f.mostra = f.foco = true;
+    return f;
 }
 
-int JanelaConsulta::margemPagina(const InstantaneoConsulta &) const { return m_opcoes.margemPagina; }
+std::vector<LinhaImpressa> DefinicaoConsulta::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    if (const TabelaColunas *t = colunas(i))
+        return t->linhasRelatorio(linha);
+    return {};
+}
 
 QString TituloComSufixo(const QString &titulo, const QString &sufixo, int coluna)
 {

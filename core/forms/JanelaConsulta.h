@@ -18,8 +18,10 @@
 //     defineConsulta(std::make_unique<MinhaConsulta>());
 //     preparaConsulta(QStringLiteral("Título da janela"), opcoes);
 //
-// and overrides the fill (montaGrade, preenche, concluiGrade) and the report lines
-// (cabecalhoRelatorio, linhasRelatorio), which call plain functions of the window's unit.
+// What the window consults, its grid and its report are its definition (DefinicaoConsulta, in the
+// window's unit): the SELECTs, the layout the options give, the column table or the fill, the
+// grid's end state and the report's hooks. The window itself keeps its band, its field checks and
+// its own outputs (concluiGrade, limpaResultados, limpaSelecao, checaImpressao).
 //
 // Each consult first takes a snapshot of the band (texts as padded, options, layout); the
 // report and the export read that snapshot and the grid, never the band as it stands later.
@@ -28,6 +30,7 @@
 
 #include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
+#include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/CacheConsulta.h"
@@ -58,21 +61,6 @@ namespace dao {
 class Recordset;
 }
 
-// The SQL of a query window, outside its class: tests build it from a snapshot alone.
-class ConsultaSql
-{
-public:
-    virtual ~ConsultaSql() = default;
-    // The existence check (a SELECT DISTINCT of one column over the same selection); empty when
-    // the window has none.
-    virtual QString existencia(const InstantaneoConsulta &) const { return {}; }
-    // The main SELECT.
-    virtual QString principal(const InstantaneoConsulta &i) const = 0;
-    // A consult of several sections: one SELECT each, filled in turn (JanelaConsulta::
-    // preencheSecao). Default: the main SELECT alone.
-    virtual QStringList secoes(const InstantaneoConsulta &i) const { return {principal(i)}; }
-};
-
 // Writing the result grid: each cell widens its column to its right-trimmed text with a blank
 // either side (never narrower), takes its alignment code and its text; each row carries a kind
 // tag in the hidden last column. Growing past the grid's capacity throws ErroExecucao 7 and
@@ -87,6 +75,9 @@ public:
     void inicia(int colunas, int linhasTitulo = 1);
     // A new row at the end with its kind tag; returns its number.
     int novaLinha(const QString &tag = {});
+    // A cell: its column widened to its text or, when given, to a sizing text (the value with
+    // blanks in front, a mask), never narrower; its alignment and its text.
+    void celula(int linha, int coluna, Alinhamento alinhamento, const QString &texto, const QString &medida = {});
     void celula(int linha, int coluna, int alinhamento, const QString &texto);
     void negrito(int linha, int coluna, bool sim = true);
     void sublinhado(int linha, int coluna, bool sim = true);
@@ -145,6 +136,89 @@ private:
     QByteArray m_what;
 };
 
+// What a query window consults and shows, outside its class: its SELECTs, its grid and its
+// report, from the snapshot of the band alone (tests use it without the window). The window
+// declares its band and hands its definition over (JanelaConsulta::defineConsulta).
+class DefinicaoConsulta
+{
+public:
+    virtual ~DefinicaoConsulta() = default;
+
+    // --- the SELECTs
+    // The existence check (a SELECT DISTINCT of one column over the same selection); empty when
+    // the window has none.
+    virtual QString existencia(const InstantaneoConsulta &) const { return {}; }
+    // The main SELECT.
+    virtual QString principal(const InstantaneoConsulta &i) const = 0;
+    // A consult of several sections: one SELECT each, filled in turn (preencheSecao). Default:
+    // the main SELECT alone.
+    virtual QStringList secoes(const InstantaneoConsulta &i) const { return {principal(i)}; }
+
+    // --- the snapshot
+    // The layout number the band's options give (kept in the snapshot).
+    virtual int leiaute(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 0; }
+    // Reads the consult needs before its SELECTs (the login company, the user's restriction ...),
+    // written into the snapshot; runs under the consult's error handling, before the existence
+    // check.
+    virtual void preparaLeitura(InstantaneoConsulta &i) const { Q_UNUSED(i); }
+
+    // --- the grid
+    // The column table of the snapshot's layout. The defaults below write the grid's title rows
+    // and a row per record by it, and print a row by it.
+    virtual const TabelaColunas *colunas(const InstantaneoConsulta &i) const { Q_UNUSED(i); return nullptr; }
+    // The grid before the rows: columns and title rows.
+    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const;
+    // The rows of the main SELECT into the grid.
+    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const;
+    // The rows of section `secao` (secoes); the first section goes to preenche.
+    virtual void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao,
+                               CacheConsulta &cache) const
+    {
+        Q_UNUSED(secao);
+        preenche(saida, rs, i, cache);
+    }
+    // Whether the consult found anything (printing and the export come on): by default, whether
+    // the grid holds data rows. A consult that shows fixed rows for an empty result says so here.
+    virtual bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const;
+    // The grid's end state: shown (fixed, current cell, focused) with more rows than
+    // linhasParaMostrar; an empty result's row says textoVazia (empty: a blank row).
+    virtual FimGrade fimGrade(const InstantaneoConsulta &i) const;
+
+    // --- the report
+    // Its title (line 2 of the page header), the lines between the header's top and its closing
+    // rule (selection lines and column titles), the value the line counter continues from.
+    virtual QString tituloRelatorio(const InstantaneoConsulta &i) const = 0;
+    virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
+    virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
+    // A text the title carries from a column of its own (the sort text ...): the title is padded
+    // up to it. Empty: none.
+    virtual QString sufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
+    virtual int colunaSufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 0; }
+    // Lines kept free at the page end before a row (the page-break margin).
+    virtual int margemPagina(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 1; }
+    // A print starts: the report's state (group keys, page numbers) back to its start.
+    virtual void iniciaRelatorio(const InstantaneoConsulta &i) { Q_UNUSED(i); }
+    // Whether the row starts a new page (a new group ...): 0 no; SegueNumeracao a new page numbered
+    // on; n > 0 a new page numbered n (1: each group's pages numbered from 1).
+    static constexpr int SegueNumeracao = -1;
+    virtual int novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(linha); Q_UNUSED(i);
+        return 0;
+    }
+    // The definition prints the row itself, with the report in hand (its own breaks, lines that
+    // carry their own margin); false: the frame prints linhasRelatorio with the margin.
+    virtual bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
+    {
+        Q_UNUSED(rel); Q_UNUSED(linha); Q_UNUSED(i);
+        return false;
+    }
+    // The lines of one grid row (default: the column table's).
+    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const;
+    // Lines after the last row, before the line of a cut consult.
+    virtual std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
+};
+
 class JanelaConsulta : public JanelaFilha
 {
     Q_OBJECT
@@ -158,22 +232,8 @@ public:
         bool passaFocoSemConsultar = false;
         // Leaving a text field blanks its apostrophes.
         bool tiraAspasAoSair = false;
-        // The row of an empty result: "Sem movimento", or a blank row when false.
-        bool semMovimento = true;
-        // The grid is shown (and focused) at the end only when it has more rows than this.
-        int linhasParaMostrar = 1;
         // The grid is shown (empty) from the opening on; "&Limpar" hides it like any result.
         bool gradeNaAbertura = false;
-        // Running out of grid room is reported like any other error (the window's rows can never
-        // reach the capacity) instead of keeping the rows read so far.
-        bool capacidadeEncerra = false;
-        // The end of a consult leaves the focus where it is instead of on the grid.
-        bool mantemFocoAoFim = false;
-        // The end state of the grid: fixed rows (-1: the title rows), fixed columns, current cell.
-        int linhasFixasAoFim = -1;
-        int colunasFixasAoFim = 0;
-        int linhaAtualAoFim = -1;   // -1: the first data row
-        int colunaAtualAoFim = 0;
         // The last band field's Enter goes to "&Consultar" or, when that is off, to "&Fim"
         // (enterFinalParaFim) or to the control named in enterFinalSenao (which wins); with
         // neither, to "&Consultar" alone.
@@ -186,8 +246,6 @@ public:
         QPointer<QWidget> focoAposImpressao;
         // The menu entry is disabled too while the export window is loaded.
         bool exportaDesabilitaEntrada = false;
-        // Print: lines kept free at the page end before a row (the page-break margin).
-        int margemPagina = 1;
         // "&Consultar" is on after the opening and after "&Limpar"; when false it stays off
         // until the window enables it (after its own field checks).
         bool consultarNaAbertura = true;
@@ -217,7 +275,13 @@ public:
     void grupoOpcoes(const QString &nome, const QList<QAbstractButton *> &opcoes) { m_faixa.grupoOpcoes(nome, opcoes); }
     void caixaMarcacao(QAbstractButton *caixa, bool marcadaPorPadrao = false) { m_faixa.caixaMarcacao(caixa, marcadaPorPadrao); }
     FaixaSelecao &faixa() { return m_faixa; }
-    void defineConsulta(std::unique_ptr<ConsultaSql> consulta) { m_consulta = std::move(consulta); }
+    // The window's definition, and what the window adds to each snapshot besides the band (a name
+    // its checks showed beside a code ...).
+    void defineConsulta(std::unique_ptr<DefinicaoConsulta> consulta, std::function<void(InstantaneoConsulta &)> daJanela = {})
+    {
+        m_consulta = std::move(consulta);
+        m_daJanela = std::move(daJanela);
+    }
 
     // Ends the declaration: registers the band's fields, keys and buttons with the kit, writes
     // the defaults, sets the caption and the state after opening.
@@ -250,72 +314,15 @@ public:
 protected:
     explicit JanelaConsulta(QWidget *parent = nullptr);
 
-    // The layout number the options give (kept in the snapshot).
-    virtual int leiaute() const { return 0; }
-    // Reads the consult needs before its SELECTs (the user's restriction ...), written into the
-    // snapshot; runs under the consult's error handling, before the existence check.
-    virtual void preparaLeitura(InstantaneoConsulta &i) { Q_UNUSED(i); }
-    // The column table of the snapshot's layout (nullptr: the window writes its grid and its
-    // report lines by hand). With one, the frame writes the title rows, the sort rules, the
-    // detail rows and the report's lines of them.
-    virtual const TabelaColunas *colunas(const InstantaneoConsulta &i) const { Q_UNUSED(i); return nullptr; }
-    // The grid before the rows: columns and title rows (saida.inicia and the titles). Default:
-    // the column table's.
-    virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i);
-    // The rows of the main SELECT into the grid. Default: a row per record by the column table.
-    virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i);
-    // The rows of section `secao` (ConsultaSql::secoes); the first section goes to preenche.
-    virtual void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao)
-    {
-        Q_UNUSED(secao);
-        preenche(saida, rs, i);
-    }
-    // Whether the consult found anything (printing and the export come on): by default, whether
-    // the grid holds data rows. A window that shows fixed rows for an empty result says so here.
-    virtual bool encontrou(const SaidaConsulta &saida, const InstantaneoConsulta &i) const;
-    // After the fill (also after a cut by the grid's capacity): stretched columns, counters.
+    // After the fill (also after a cut by the grid's capacity): the window's own outputs
+    // (counters, stretched columns).
     virtual void concluiGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) { Q_UNUSED(saida); Q_UNUSED(i); }
     // "&Limpar" and a new consult: the window's own outputs (total labels ...) emptied.
     virtual void limpaResultados() {}
     // "&Limpar" only: what the window's field checks showed (a name beside a code) emptied.
     virtual void limpaSelecao() {}
-
-    // The report: its title (line 2 of the page header), the lines between the header's top and
-    // its closing rule (selection lines and column titles), the value the line counter
-    // continues from, and the lines of one grid row (default: the column table's line).
-    virtual QString tituloRelatorio(const InstantaneoConsulta &i) const = 0;
-    virtual std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const = 0;
-    virtual int linhasCabecalho(const InstantaneoConsulta &i) const = 0;
-    virtual std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const;
-
-    // --- report hooks; the defaults print as above.
-    // A text the title carries from a column of its own (the sort text ...): the title is padded
-    // up to it. Empty: none.
-    virtual QString sufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
-    virtual int colunaSufixoTitulo(const InstantaneoConsulta &i) const { Q_UNUSED(i); return 0; }
-    // Lines kept free at the page end before a row (the page-break margin); default the option's.
-    virtual int margemPagina(const InstantaneoConsulta &i) const;
     // Checked before the print dialog: false refuses the print (the window shows its message).
     virtual bool checaImpressao(const InstantaneoConsulta &i) { Q_UNUSED(i); return true; }
-    // A print starts: the window's report state (group keys, page numbers) back to its start.
-    virtual void iniciaRelatorio(const InstantaneoConsulta &i) { Q_UNUSED(i); }
-    // Whether the row starts a new page (a new group ...): 0 no; SegueNumeracao a new page numbered
-    // on; n > 0 a new page numbered n (1: each group's pages numbered from 1).
-    static constexpr int SegueNumeracao = -1;
-    virtual int novaPaginaAntes(const LinhaGrade &linha, const InstantaneoConsulta &i)
-    {
-        Q_UNUSED(linha); Q_UNUSED(i);
-        return 0;
-    }
-    // The window prints the row itself, with the report in hand (its own breaks, lines that carry
-    // their own margin); false: the frame prints linhasRelatorio with its margin.
-    virtual bool imprimeLinha(Relatorio &rel, const LinhaGrade &linha, const InstantaneoConsulta &i)
-    {
-        Q_UNUSED(rel); Q_UNUSED(linha); Q_UNUSED(i);
-        return false;
-    }
-    // Lines after the last row, before the line of a cut consult.
-    virtual std::vector<LinhaImpressa> linhasFinais(const InstantaneoConsulta &i) const { Q_UNUSED(i); return {}; }
 
     const Opcoes &opcoesConsulta() const { return m_opcoes; }
 
@@ -325,7 +332,8 @@ private:
     void habilita(const QString &nome, bool sim);
 
     FaixaSelecao m_faixa{*this};
-    std::unique_ptr<ConsultaSql> m_consulta;
+    std::unique_ptr<DefinicaoConsulta> m_consulta;
+    std::function<void(InstantaneoConsulta &)> m_daJanela;
     Opcoes m_opcoes;
     QString m_titulo;
     Grade *m_grade = nullptr;

@@ -120,4 +120,11 @@ std::vector<const Registro *> LeituraLateral::todas(const QStringList &chave) co
     return out;
 }
 
+QVariant RegistroTotal::valor(const QString &coluna) const
+{
+    if (coluna == Detalhes)
+        return m_total.detalhes;
+    return m_total.somas.contains(coluna) ? QVariant(m_total.soma(coluna).paraTexto()) : QVariant();
+}
+
 }   // namespace zq

@@ -91,6 +91,19 @@ struct TotalGrupo {
     Decimal soma(const QString &coluna) const { return somas.value(coluna); }
 };
 
+// A closing group's total read as a record: its sums by the columns' names, its count of detail
+// records under `Detalhes` (the total row's cells read them so).
+class RegistroTotal : public Registro
+{
+public:
+    static inline const QString Detalhes = QStringLiteral("#DETALHES");
+    explicit RegistroTotal(const TotalGrupo &t) : m_total(t) {}
+    QVariant valor(const QString &coluna) const override;
+
+private:
+    const TotalGrupo &m_total;
+};
+
 struct NivelGrupo {
     QStringList chaves;
     // The group row, written when the group opens, with its first record in hand.

@@ -37,9 +37,9 @@ bool PreencheGrade(Grade *&grade, const std::function<void()> &preenche, const F
     if (!grade || grade->rows() <= fim.linhasTitulo)
         return true;
     if (fim.fixa) {
-        grade->setFixedRows(fim.linhasTitulo);
+        grade->setFixedRows(fim.linhasFixas >= 0 ? fim.linhasFixas : fim.linhasTitulo);
         grade->setFixedCols(fim.colunasFixas);
-        grade->setRow(fim.linhasTitulo);
+        grade->setRow(fim.linhaAtual >= 0 ? fim.linhaAtual : fim.linhasTitulo);
         grade->setCol(fim.colunaAtual);
     }
     if (fim.mostra) {

@@ -43,6 +43,15 @@ struct FimGrade {
     bool mostra = false;
     int colunasFixas = 0;
     int colunaAtual = 0;
+    // The fixed rows and the current row when they are not the title rows and the first data row
+    // (-1: those).
+    int linhasFixas = -1;
+    int linhaAtual = -1;
+    // The query frame: the grid is fixed and shown only with more rows than this (-1: than its
+    // title rows); shown, it takes the focus (foco); the row of an empty result says this text.
+    int linhasParaMostrar = -1;
+    bool foco = false;
+    QString textoVazia;
 };
 
 // Runs the fill; another error than the capacity goes to the error box. False when the program is

@@ -23,19 +23,19 @@
 
 namespace zq {
 
-// The alignment codes by name.
-namespace alinhamento {
-inline constexpr int EsquerdaTopo = 0;
-inline constexpr int EsquerdaCentro = 1;
-inline constexpr int EsquerdaBase = 2;
-inline constexpr int CentroTopo = 3;
-inline constexpr int CentroCentro = 4;
-inline constexpr int CentroBase = 5;
-inline constexpr int DireitaTopo = 6;
-inline constexpr int DireitaCentro = 7;
-inline constexpr int DireitaBase = 8;
-inline constexpr int Geral = 9;
-}   // namespace alinhamento
+// The alignment codes of a cell or a column, by name (the grid keeps them as their numbers).
+enum class Alinhamento : int {
+    EsquerdaTopo = 0,
+    EsquerdaCentro = 1,
+    EsquerdaBase = 2,
+    CentroTopo = 3,
+    CentroCentro = 4,
+    CentroBase = 5,
+    DireitaTopo = 6,
+    DireitaCentro = 7,
+    DireitaBase = 8,
+    Geral = 9,
+};
 
 class GradeModelo;
 class CabecalhoGrade;
@@ -127,6 +127,7 @@ public:
 
     int cellAlignment(int linha, int coluna) const;
     void setCellAlignment(int linha, int coluna, int alinhamento);
+    void setCellAlignment(int linha, int coluna, Alinhamento a) { setCellAlignment(linha, coluna, int(a)); }
     int cellAlignment() const;             // the current cell
     void setCellAlignment(int alinhamento);
 
@@ -150,6 +151,7 @@ public:
     void setColWidth(int coluna, int twips);              // 0 hides the column
     int colAlignment(int coluna) const;
     void setColAlignment(int coluna, int alinhamento);
+    void setColAlignment(int coluna, Alinhamento a) { setColAlignment(coluna, int(a)); }
 
     // --- Current cell and selected block --------------------------------------------------
     // Setting row() or col() also moves the block's end there (a one-cell block).

@@ -18,15 +18,15 @@ TabelaColunas tabela(int leiaute)
 {
     TabelaColunas t;
     if (leiaute == 1) {
-        t.coluna({{QStringLiteral("Nome")}, 1, QStringLiteral("NOME"), {}, {}, OrdemTextoExatoAsc, OrdemTextoExatoDesc,
+        t.coluna({{QStringLiteral("Nome")}, Alinhamento::EsquerdaCentro, QStringLiteral("NOME"), {}, {}, OrdemTextoExatoAsc, OrdemTextoExatoDesc,
                   QStringLiteral("NOME"), 5, 0, QStringLiteral("NOME")});
         return t;
     }
-    t.coluna({{QStringLiteral("Código"), QStringLiteral("Item")}, 1, QStringLiteral("COD"), {}, {}, OrdemTextoExatoAsc,
+    t.coluna({{QStringLiteral("Código"), QStringLiteral("Item")}, Alinhamento::EsquerdaCentro, QStringLiteral("COD"), {}, {}, OrdemTextoExatoAsc,
               OrdemTextoExatoDesc, QStringLiteral("CÓDIGO"), 1, 0, QStringLiteral("CÓDIGO")});
-    t.coluna({{QString(), QStringLiteral("Nome")}, 1, {}, [](const Registro &r) { return r.texto(QStringLiteral("NOME")).toUpper(); },
+    t.coluna({{QString(), QStringLiteral("Nome")}, Alinhamento::EsquerdaCentro, {}, [](const Registro &r) { return r.texto(QStringLiteral("NOME")).toUpper(); },
               {}, OrdemNenhuma, OrdemNenhuma, {}, 10, 0, QStringLiteral("NOME")});
-    t.coluna({{QString(), QStringLiteral("Peso")}, 7, {},
+    t.coluna({{QString(), QStringLiteral("Peso")}, Alinhamento::DireitaCentro, {},
               [](const Registro &r) { return r.numero(QStringLiteral("PESO")).formata(QStringLiteral("#,##0.0")); },
               [](const Registro &r) { return r.numero(QStringLiteral("PESO")).paraTexto(); }, OrdemNumericaAsc, OrdemNumericaDesc,
               QStringLiteral("PESO"), 30, 8, QStringLiteral("PESO")});

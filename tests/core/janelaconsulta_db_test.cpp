@@ -27,20 +27,6 @@ void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString()
 
 namespace {
 
-class ConsultaTeste : public ConsultaSql
-{
-public:
-    QString principal(const InstantaneoConsulta &i) const override
-    {
-        return QStringLiteral("SELECT CODIGOMATRICULA, APLICACAO, DATAATUAL FROM INFOCONEX WHERE ")
-               + FaixaTextoSQL(QStringLiteral("CODIGOMATRICULA"), i.texto(QStringLiteral("txtCodigoInicial")),
-                               i.texto(QStringLiteral("txtCodigoFinal")), 15)
-               + ECondicao(LimitesDataSQL(QStringLiteral("DATAATUAL"), i.texto(QStringLiteral("txtInicial")),
-                                          i.texto(QStringLiteral("txtFinal")), i.servidor))
-               + QStringLiteral(" ORDER BY 1, 2");
-    }
-};
-
 // Layout 0 lists the rows ("D"); layout 1 adds a total row ("T") after each user.
 void PreencheTeste(SaidaConsulta &s, dao::Recordset &rs, int leiaute)
 {
@@ -66,6 +52,45 @@ void PreencheTeste(SaidaConsulta &s, dao::Recordset &rs, int leiaute)
     total();
 }
 
+class ConsultaTeste : public DefinicaoConsulta
+{
+public:
+    QString principal(const InstantaneoConsulta &i) const override
+    {
+        return QStringLiteral("SELECT CODIGOMATRICULA, APLICACAO, DATAATUAL FROM INFOCONEX WHERE ")
+               + FaixaTextoSQL(QStringLiteral("CODIGOMATRICULA"), i.texto(QStringLiteral("txtCodigoInicial")),
+                               i.texto(QStringLiteral("txtCodigoFinal")), 15)
+               + ECondicao(LimitesDataSQL(QStringLiteral("DATAATUAL"), i.texto(QStringLiteral("txtInicial")),
+                                          i.texto(QStringLiteral("txtFinal")), i.servidor))
+               + QStringLiteral(" ORDER BY 1, 2");
+    }
+    int leiaute(const InstantaneoConsulta &i) const override { return i.opcao(QStringLiteral("optResumo")) == 1 ? 1 : 0; }
+    void montaGrade(SaidaConsulta &s, const InstantaneoConsulta &) const override
+    {
+        s.inicia(2, 1);
+        s.celula(0, 0, 1, QStringLiteral("Usuário"));
+        s.celula(0, 1, 1, QStringLiteral("Aplicativo"));
+    }
+    void preenche(SaidaConsulta &s, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &) const override
+    {
+        PreencheTeste(s, rs, i.leiaute);
+    }
+    QString tituloRelatorio(const InstantaneoConsulta &) const override { return QStringLiteral("RELAÇÃO DE TESTE"); }
+    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override
+    {
+        return {{{1, QStringLiteral("PERÍODO: ") + DataCabecalho(i.texto(QStringLiteral("txtInicial")))
+                         + QStringLiteral(" A ") + DataCabecalho(i.texto(QStringLiteral("txtFinal")))},
+                 {40, i.leiaute == 1 ? QStringLiteral("TOTAIS") : QStringLiteral("DETALHE")}}};
+    }
+    int linhasCabecalho(const InstantaneoConsulta &) const override { return 5; }
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &l, const InstantaneoConsulta &) const override
+    {
+        if (l.tag == QLatin1String("T"))
+            return {{{20, QStringLiteral("TOTAL: ") + l.textos.value(1)}}};
+        return {{{1, l.textos.value(0)}, {20, l.textos.value(1)}}};
+    }
+};
+
 class frmConZQTeste : public JanelaConsulta
 {
 public:
@@ -85,33 +110,6 @@ public:
         grade()->defineOrdenacao(0, OrdemTextoAsc, OrdemTextoDesc);
     }
     ::Ui::frmConZQTeste ui;
-
-protected:
-    int leiaute() const override { return ui.optResumo_1->isChecked() ? 1 : 0; }
-    void montaGrade(SaidaConsulta &s, const InstantaneoConsulta &) override
-    {
-        s.inicia(2, 1);
-        s.celula(0, 0, 1, QStringLiteral("Usuário"));
-        s.celula(0, 1, 1, QStringLiteral("Aplicativo"));
-    }
-    void preenche(SaidaConsulta &s, dao::Recordset &rs, const InstantaneoConsulta &i) override
-    {
-        PreencheTeste(s, rs, i.leiaute);
-    }
-    QString tituloRelatorio(const InstantaneoConsulta &) const override { return QStringLiteral("RELAÇÃO DE TESTE"); }
-    std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override
-    {
-        return {{{1, QStringLiteral("PERÍODO: ") + DataCabecalho(i.texto(QStringLiteral("txtInicial")))
-                         + QStringLiteral(" A ") + DataCabecalho(i.texto(QStringLiteral("txtFinal")))},
-                 {40, i.leiaute == 1 ? QStringLiteral("TOTAIS") : QStringLiteral("DETALHE")}}};
-    }
-    int linhasCabecalho(const InstantaneoConsulta &) const override { return 5; }
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &l, const InstantaneoConsulta &) const override
-    {
-        if (l.tag == QLatin1String("T"))
-            return {{{20, QStringLiteral("TOTAL: ") + l.textos.value(1)}}};
-        return {{{1, l.textos.value(0)}, {20, l.textos.value(1)}}};
-    }
 };
 
 class JanelaConsultaTest : public test::SessaoTeste

@@ -18,43 +18,24 @@ using namespace zq;
 
 namespace {
 
-class ConsultaGrupos : public ConsultaSql
+// Rows of users; each user starts a page numbered 1 (layout 1), and the report ends with a count.
+class ConsultaGrupos : public DefinicaoConsulta
 {
 public:
     QString principal(const InstantaneoConsulta &) const override
     {
         return QStringLiteral("SELECT CODIGOMATRICULA, APLICACAO FROM INFOCONEX ORDER BY 1, 2");
     }
-};
-
-// Rows of users; each user starts a page numbered 1 (layout 1), and the report ends with a count.
-class frmConZQGrupos : public JanelaConsulta
-{
-public:
-    frmConZQGrupos()
-    {
-        ui.setupUi(this);
-        campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
-        campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
-        campoFaixa(ui.txtCodigoInicial, TipoCampoFaixa::Texto, 15);
-        campoFaixa(ui.txtCodigoFinal, TipoCampoFaixa::Texto, 15, QString(15, QLatin1Char('Z')));
-        grupoOpcoes(QStringLiteral("optResumo"), {ui.optResumo_0, ui.optResumo_1});
-        defineConsulta(std::make_unique<ConsultaGrupos>());
-        preparaConsulta(QStringLiteral("Consulta de Grupos"), {});
-    }
-    ::Ui::frmConZQTeste ui;
-    bool recusa = false;
     int inicios = 0;
 
-protected:
-    int leiaute() const override { return ui.optResumo_1->isChecked() ? 1 : 0; }
-    void montaGrade(SaidaConsulta &s, const InstantaneoConsulta &) override
+    int leiaute(const InstantaneoConsulta &i) const override { return i.opcao(QStringLiteral("optResumo")) == 1 ? 1 : 0; }
+    void montaGrade(SaidaConsulta &s, const InstantaneoConsulta &) const override
     {
         s.inicia(2, 1);
         s.celula(0, 0, 1, QStringLiteral("Usuário"));
         s.celula(0, 1, 1, QStringLiteral("Aplicativo"));
     }
-    void preenche(SaidaConsulta &s, dao::Recordset &rs, const InstantaneoConsulta &) override
+    void preenche(SaidaConsulta &s, dao::Recordset &rs, const InstantaneoConsulta &, CacheConsulta &) const override
     {
         for (; !rs.eof(); rs.moveNext()) {
             const int l = s.novaLinha(QStringLiteral("D"));
@@ -72,7 +53,6 @@ protected:
         return {{{1, l.textos.value(0).trimmed()}, {20, l.textos.value(1).trimmed()}}};
     }
     int margemPagina(const InstantaneoConsulta &i) const override { return i.leiaute == 1 ? 3 : 1; }
-    bool checaImpressao(const InstantaneoConsulta &) override { return !recusa || falha(QStringLiteral("Recusada")); }
     void iniciaRelatorio(const InstantaneoConsulta &) override
     {
         ++inicios;
@@ -95,6 +75,30 @@ protected:
 private:
     QString m_usuario;
     int m_linhas = 0;
+};
+
+class frmConZQGrupos : public JanelaConsulta
+{
+public:
+    frmConZQGrupos()
+    {
+        ui.setupUi(this);
+        campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
+        campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
+        campoFaixa(ui.txtCodigoInicial, TipoCampoFaixa::Texto, 15);
+        campoFaixa(ui.txtCodigoFinal, TipoCampoFaixa::Texto, 15, QString(15, QLatin1Char('Z')));
+        grupoOpcoes(QStringLiteral("optResumo"), {ui.optResumo_0, ui.optResumo_1});
+        auto consulta = std::make_unique<ConsultaGrupos>();
+        grupos = consulta.get();
+        defineConsulta(std::move(consulta));
+        preparaConsulta(QStringLiteral("Consulta de Grupos"), {});
+    }
+    ::Ui::frmConZQTeste ui;
+    bool recusa = false;
+    ConsultaGrupos *grupos = nullptr;
+
+protected:
+    bool checaImpressao(const InstantaneoConsulta &) override { return !recusa || falha(QStringLiteral("Recusada")); }
 };
 
 class RelatorioConsulta : public test::SessaoTeste
@@ -159,7 +163,7 @@ TEST_F(RelatorioConsulta, APagePerGroupNumberedFromOneAndATrailer)
     // A second print starts from its own state again.
     test::ScriptedPrintDialog outro;
     EXPECT_EQ(imprime(outro).last().last(), QStringLiteral("LINHAS: 4"));
-    EXPECT_EQ(w->inicios, 2);
+    EXPECT_EQ(w->grupos->inicios, 2);
 }
 
 TEST_F(RelatorioConsulta, TheMarginOfTheLayoutAndARefusedPrint)
