@@ -1,6 +1,7 @@
 #include "queries/OrdensAtendidas.h"
 
 #include "core/db/Comando.h"
+#include "picking/Juncoes.h"
 
 #include <QStringList>
 
@@ -20,7 +21,7 @@ QString selecaoAtendidas(const InstantaneoConsulta &i, Condicoes &c)
     const ColunasServicos colunas{!produtos(i), produtos(i), true};
     JuncaoLinhasOrdem(c);
     if (produtos(i))
-        c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+        c.e(juncao::ItemDaLinha());
     return Comando::selecao(SelecaoServicos(colunas, TransportadoraPrimeiro(i), i.servidor), OrigemServicos(produtos(i)))
         .onde(c)
         .resto(AgrupamentoServicos(colunas, TransportadoraPrimeiro(i)))
