@@ -4,8 +4,9 @@
 // journal rows by default). The run is recorded (GravadorComandos); the stock invariants and an
 // empty GRLALOCK are checked; then the recorded statements are replayed from the same starting
 // data through libpq / libsqlite3 as the layer's messages (bench/support/Repeticao.h). Prints
-// both times and their ratio (goal: 1.5 or less), and at the end each time at the largest size
-// against the smallest (goal: 1.2 or less).
+// both times and their ratio (goal: 1.5 or less), first on the base never analyzed, then after
+// ANALYZE, and the never-analyzed time against the analyzed one (goal: 1.2 or less); at the end
+// each analyzed time at the largest size against the smallest (goal: 1.2 or less).
 //
 //   confirm_bench [lines] [earlier movements per item]     (default 1000, 0)
 //
@@ -179,17 +180,26 @@ bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool post
         test::TestDatabase tdb(*base);   // the same starting data
         return Repete(tdb, comandos);
     };
-    const Melhores melhor = Alterna(Rodadas(), viaCamada, viaDireto);
-    const double camada = melhor.camada, direto = melhor.direto;
-    long transacoes = 0;
-    for (const ComandoGravado &c : comandos)
-        transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
-    std::printf("  %zu statements, %ld transactions, best of %d alternating rounds: layer %.3f s, raw %.3f s, layer/raw "
-                "%.2f (goal 1.5 or less)\n",
-                comandos.size(), transacoes, melhor.rodadas, camada, direto, camada / direto);
+    const auto rodadas = [&](const char *estado) {
+        const Melhores melhor = Alterna(Rodadas(), viaCamada, viaDireto);
+        long transacoes = 0;
+        for (const ComandoGravado &c : comandos)
+            transacoes += c.tipo == ComandoGravado::Tipo::Inicio;
+        std::printf("  %s: %zu statements, %ld transactions, best of %d alternating rounds: layer %.3f s, raw %.3f s, "
+                    "layer/raw %.2f (goal 1.5 or less)\n",
+                    estado, comandos.size(), transacoes, melhor.rodadas, melhor.camada, melhor.direto,
+                    melhor.camada / melhor.direto);
+        std::fflush(stdout);
+        return Tempos{melhor.camada, melhor.direto};
+    };
+    const Tempos nunca = rodadas("never analyzed");
+    AnalisaBase(*base);
+    const Tempos analisado = rodadas("analyzed");
+    std::printf("  never analyzed / analyzed: layer %.2f, raw %.2f (goal 1.2 or less)\n", nunca.camada / analisado.camada,
+                nunca.direto / analisado.direto);
     std::printf("  %s\n", DescricaoRaw(postgres));
     std::fflush(stdout);
-    tempos = {camada, direto};
+    tempos = analisado;
     return ok;
 }
 

@@ -1,14 +1,19 @@
-// The largest order listing: "Ordens de Expedição sem Atendimento" per order, grouped by
-// depositor, over 100,000 open orders in no service (1 to 5 lines each) and a fifth as many
-// again in services, which the consult leaves out. 20 depositors, 50 carriers, 2,000 clients (a
-// fifth of them with a delivery address of their own, named by half of their orders), 500 items.
-// The window offscreen from the click on "&Consultar" to its end state (query, look-ups, group
-// rows, grid and widths), against the same main SELECT fetched to its last row by the engine's
-// own C client (libsqlite3, libpq; bench/support's replay), best of three; the database layer's
-// own fetch (Database::openRecordset) beside them. The goal is a ratio of at most 2. It reports,
-// never fails.
+// The order queries ("3.1.1" to "3.1.6") over 100,000 open orders in no service (1 to 5 lines
+// each) and half as many again in services of their depositor: a third of the services new, a
+// third confirmed (in shipping), a third closed with their orders. 20 depositors, 50 carriers,
+// 2,000 clients (a fifth of them with a delivery address of their own, named by half of their
+// orders), 500 items. Each window offscreen from the click on "&Consultar" to its end state
+// (query, look-ups, group rows, grid and widths), best of three, first on the database as it was
+// loaded, never analyzed (SQLite as the program leaves it; PostgreSQL before autovacuum has run,
+// autovacuum off for the timing), then after ANALYZE; against the window's SELECTs fetched to
+// their last row by the engine's own C client (libsqlite3, libpq; bench/support's replay) on the
+// analyzed database. The goal: the consult on the never-analyzed database within 2x the raw run
+// on the analyzed one. It reports, never fails.
 //
-//   consulta_ordens_bench [orders]      (default 100000)
+// Then the demo database as scripts/demo.sh builds it, grown by SQL with 20,000 open orders of
+// one depositor (no ANALYZE): "3.1.2-. Sem Atendimento" with its default selection, timed once.
+//
+//   consulta_ordens_bench [orders] [demo orders]     (default 100000 20000)
 //
 // SQLite runs in a temporary folder; PostgreSQL on the server scripts/bench.sh starts
 // (ZQ_PG_HOST / ZQ_PG_PORT / ZQ_PG_USER), skipped without one.
@@ -19,19 +24,34 @@
 #include "Volume.h"
 #include "TestDb.h"
 
+#include "Digitacao.h"
+
 #include "core/db/Sessao.h"
 #include "core/grid/Grade.h"
+#include "queries/OrdensAtendidas.h"
+#include "queries/OrdensDetalhadas.h"
+#include "queries/OrdensEmExpedicao.h"
 #include "queries/OrdensSemAtendimento.h"
+#include "queries/ResumoOperacoes.h"
+#include "queries/frmConZQGer.h"
+#include "queries/frmConZQOeDet.h"
+#include "queries/frmConZQOea.h"
+#include "queries/frmConZQOeb.h"
 #include "queries/frmConZQOes.h"
+#include "queries/frmConZQOex.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QPushButton>
 
+#include <QTest>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
 
 using namespace zq;
 
@@ -86,7 +106,7 @@ Tamanhos carrega(dao::Database &db, int ordens)
 {
     Tamanhos t;
     t.ordens = ordens;
-    t.emAtendimento = ordens / 5;
+    t.emAtendimento = ordens / 2;
     {
         dao::Transaction tr(db);
         Insercoes empresas(db, QStringLiteral("INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL, "
@@ -135,22 +155,27 @@ Tamanhos carrega(dao::Database &db, int ordens)
             "APLICACAO) VALUES "));
         Insercoes servicos(db, QStringLiteral(
             "INSERT INTO ATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, MATR_EMISSAO, "
-            "DATA_EMISSAO) VALUES "));
+            "DATA_EMISSAO, DATA_IMPRESSAO, DATA_CONFIRMACAO, DATA_ENCERRAMENTO) VALUES "));
         Insercoes ordensServico(db, QStringLiteral(
             "INSERT INTO ATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, "
             "MATR_ASSOCIACAO_AT, DATA_ASSOCIACAO_AT, TRANSF_EXPEDICAO) VALUES "));
         const QDate base(2024, 1, 1);
         for (int n = inicio; n < std::min(total, inicio + kOrdensPorTransacao); ++n) {
             const QString depositante = codigo(n % kDepositantes + 1, 5);
+            // The orders after the open ones are in services of their depositor: new, confirmed
+            // (printed) or closed with their orders, in turn.
+            const int s = n >= t.ordens ? (n - t.ordens) / kOrdensPorAtendimento : -1;
+            const bool encerrada = s >= 0 && s % 3 == 2;
             const QString numero = codigo(n + 1, 10);
             const int cliente = clienteDa(n);
             const QString endereco = comEndereco(cliente) && n % 2 == 0 ? QStringLiteral("01") : QStringLiteral("00");
             const QString emissao = base.addDays(n % 365).toString(QStringLiteral("yyyy-MM-dd"));
             cabecalhos.linha(QStringLiteral("('01', '01      ', 'D', '%1', '%2', 'C', '%3', 'T', '%4', ' ', '     ', '%5', "
                                             "'BENCH          ', '%6', 'BENCH          ', '%6 08:00:00', '               ', "
-                                            "'          ', 'A', '%7', NULL)")
+                                            "'          ', '%8', '%7', %9)")
                                  .arg(depositante, numero, codigo(cliente, 5), codigo((n * 7) % kTransportadoras + 1, 5),
-                                      endereco, emissao, codigo(n + 1, 10)));
+                                      endereco, emissao, codigo(n + 1, 10), encerrada ? QStringLiteral("E") : QStringLiteral("A"),
+                                      encerrada ? QStringLiteral("'2024-06-03 17:00:00'") : QStringLiteral("NULL")));
             const int nLinhas = 1 + (n * 7 + n / 3) % 5;
             for (int k = 0; k < nLinhas; ++k) {
                 linhas.linha(QStringLiteral("('01', '01      ', 'D', '%1', '%2', '%3', '%3', 'ITEM%4', 1.000, %5.000, 10.00, "
@@ -159,14 +184,16 @@ Tamanhos carrega(dao::Database &db, int ordens)
                                  .arg(1 + (n + k) % 40));
                 ++t.linhas;
             }
-            // The orders after the open ones are in services of their depositor.
-            if (n >= t.ordens) {
-                const int s = (n - t.ordens) / kOrdensPorAtendimento;
+            if (s >= 0) {
                 const QString atendimento = codigo(s + 1, 10);
+                static const char *const datas[3] = {"NULL, NULL, NULL",
+                                                     "'2024-06-01 10:00:00', '2024-06-01 11:00:00', NULL",
+                                                     "'2024-06-01 10:00:00', '2024-06-01 11:00:00', '2024-06-03 17:00:00'"};
                 if ((n - t.ordens) % kOrdensPorAtendimento == 0)
                     for (int d = 1; d <= kDepositantes; ++d)
-                        servicos.linha(QStringLiteral("('01', '01      ', '%1', 'D', '%2', 'BENCH          ', '2024-06-01 09:00:00')")
-                                           .arg(atendimento, codigo(d, 5)));
+                        servicos.linha(QStringLiteral("('01', '01      ', '%1', 'D', '%2', 'BENCH          ', "
+                                                      "'2024-06-01 09:00:00', %3)")
+                                           .arg(atendimento, codigo(d, 5), QLatin1String(datas[s % 3])));
                 ordensServico.linha(QStringLiteral("('01', '01      ', '%1', 'D', '%2', '%3', 'BENCH          ', "
                                                    "'2024-06-01 09:00:00', 'S')")
                                         .arg(atendimento, depositante, numero));
@@ -178,56 +205,209 @@ Tamanhos carrega(dao::Database &db, int ordens)
         ordensServico.envia();
         tr.commit();
     }
-    db.execute(QStringLiteral("ANALYZE"));
     return t;
 }
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// A query window of the family: how it is made, the selection typed before the click, and the
+// SELECTs it runs (the replay's yardstick).
+struct Janela {
+    const char *menu;
+    std::function<std::unique_ptr<JanelaConsulta>()> cria;
+    std::function<void(JanelaConsulta &)> seleciona;
+    std::function<QStringList(const InstantaneoConsulta &)> selects;
+};
+
+template <class C>
+QStringList comandosDe(const InstantaneoConsulta &i)
+{
+    const C c;
+    QStringList r;
+    if (!c.existencia(i).isEmpty())
+        r << c.existencia(i);
+    return r + c.secoes(i);
+}
+
+std::vector<Janela> janelas()
+{
+    const auto nada = [](JanelaConsulta &) {};
+    return {
+        {"3.1.1-. Detalhada por Depositante", [] { return std::make_unique<frmConZQOeDet>(); },
+         [](JanelaConsulta &j) {
+             auto &w = static_cast<frmConZQOeDet &>(j);
+             test::digita(w.ui.txtCódigoEmpresa, QStringLiteral("1"));
+             QTest::keyClick(w.ui.txtCódigoEmpresa, Qt::Key_Return);
+         },
+         [](const InstantaneoConsulta &i) { return comandosDe<ConsultaOrdensDetalhadas>(i) << VolumesOrdensDetalhadas(i); }},
+        {"3.1.2-. Sem Atendimento", [] { return std::make_unique<frmConZQOes>(); }, nada,
+         comandosDe<ConsultaOrdensSemAtendimento>},
+        {"3.1.3-. Com Atendimento", [] { return std::make_unique<frmConZQOea>(); }, nada,
+         comandosDe<ConsultaOrdensComAtendimento>},
+        {"3.1.4-. Em Expedição", [] { return std::make_unique<frmConZQOex>(); }, nada, comandosDe<ConsultaOrdensEmExpedicao>},
+        {"3.1.5-. Expedidas", [] { return std::make_unique<frmConZQOeb>(); }, nada, comandosDe<ConsultaOrdensExpedidas>},
+        {"3.1.6-. Resumo no período", [] { return std::make_unique<frmConZQGer>(); },
+         [](JanelaConsulta &j) {
+             auto &w = static_cast<frmConZQGer &>(j);
+             test::digita(w.ui.txtInicial, QStringLiteral("01012024"));
+             test::digita(w.ui.txtFinal, QStringLiteral("31122024"));
+         },
+         comandosDe<resumoOperacoes::ConsultaResumoOperacoes>},
+    };
+}
+
+struct Medida {
+    double consulta = std::numeric_limits<double>::max();
+    int linhasGrade = 0;
+    QStringList selects;
+    QString mensagem;
+};
+
+// Each window's consult, best of `vezes`, on the session's connection.
+std::vector<Medida> consultas(int vezes)
+{
+    test::ScriptedMessages mensagens;
+    std::vector<Medida> r;
+    for (const Janela &j : janelas()) {
+        Medida m;
+        for (int v = 0; v < vezes; ++v) {
+            mensagens.shown.clear();
+            std::unique_ptr<JanelaConsulta> w = j.cria();
+            w->show();
+            QCoreApplication::processEvents();
+            j.seleciona(*w);
+            m.consulta = std::min(m.consulta, bench::MsConsulta(*w));
+            m.linhasGrade = w->grade()->rows() - 1;
+            m.selects = j.selects(w->instantaneo());
+            if (!mensagens.shown.isEmpty())
+                m.mensagem = mensagens.lastText();
+        }
+        r.push_back(m);
+    }
+    return r;
+}
+
+// The window's SELECTs through the engine's own client, best of `vezes`, in ms; their rows.
+double bruto(const test::TestDatabase &tdb, const QStringList &selects, int vezes, long &linhas)
+{
+    std::vector<ComandoGravado> comandos;
+    for (const QString &sql : selects)
+        comandos.push_back({ComandoGravado::Tipo::Leitura, sql});
+    linhas = 0;
+    for (const QString &sql : selects)
+        linhas += sessao().banco().openRecordset(sql).recordCount();
+    double melhor = std::numeric_limits<double>::max();
+    for (int v = 0; v < vezes; ++v)
+        melhor = std::min(melhor, 1000.0 * bench::Repete(tdb, comandos));
+    return melhor;
+}
+
+// The tables the load grows: autovacuum leaves them alone while the never-analyzed database is
+// timed.
+const char *const TabelasCarga[] = {"SUPAEMPR", "SUPAENDR", "ENGAITCD", "ORDEMEXP", "ORDEMEXPNF", "ATENDIMENTO", "ATENDIMENTODET"};
 
 void mede(const char *motor, int ordens, int vezes)
 {
     qputenv("ZQ_TEST_ENGINE", motor);
     test::TestDatabase tdb;
     auto db = tdb.open();
+    const bool postgres = tdb.engine() == test::TestEngine::Postgres;
+    if (postgres)
+        for (const char *t : TabelasCarga)
+            db->execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = off)").arg(QLatin1String(t)));
     QElapsedTimer carga;
     carga.start();
     const Tamanhos t = carrega(*db, ordens);
     const double msCarga = ms(carga);
-
-    bench::AbreSessao(tdb, std::move(db));
-    Sessao &s = sessao();
-    test::ScriptedMessages mensagens;
-
-    double janela = std::numeric_limits<double>::max(), camada = janela, cliente = janela;
-    int linhas = 0, linhasGrade = 0;
-    for (int v = 0; v < vezes; ++v) {
-        QString sql;
-        {
-            frmConZQOes w;   // per order, grouped by depositor: the window's defaults
-            janela = std::min(janela, bench::MsConsulta(w));
-            linhasGrade = w.grade()->rows() - 1;
-            if (!mensagens.shown.isEmpty())
-                std::printf("  (message: %s)\n", qPrintable(mensagens.lastText()));
-            sql = ConsultaOrdensSemAtendimento().principal(w.instantaneo());
-        }
-        QElapsedTimer relogio;
-        relogio.start();
-        {
-            const dao::Recordset rs = s.banco().openRecordset(sql);
-            linhas = rs.recordCount();
-        }
-        camada = std::min(camada, ms(relogio));
-        cliente = std::min(cliente, 1000.0 * bench::Repete(tdb, {{ComandoGravado::Tipo::Leitura, sql}}));
-    }
-
-    const bool postgres = tdb.engine() == test::TestEngine::Postgres;
     std::printf("%s: %s open orders in no service + %s in services, %s lines, %d addresses; loaded in %.1f s\n",
                 postgres ? "PostgreSQL" : "SQLite", bench::Milhares(t.ordens).c_str(),
                 bench::Milhares(t.emAtendimento).c_str(), bench::Milhares(t.linhas).c_str(), t.enderecos, msCarga / 1000);
-    std::printf("  (%s)\n", bench::DescricaoRaw(postgres));
-    std::printf("%-10s %7d rows (grid %7d)   C client %9.1f ms   layer fetch %9.1f ms   consult %9.1f ms   "
-                "ratio %.2f (goal <= 2)\n",
-                postgres ? "PostgreSQL" : "SQLite", linhas, linhasGrade, cliente, camada, janela, janela / cliente);
+    std::fflush(stdout);
+
+    // Never analyzed: the loading connection serves the windows; the raw client's run of their
+    // SELECTs on the same database shows the plans the engine took.
+    bench::AbreSessao(tdb, std::move(db));
+    const std::vector<Medida> nunca = consultas(vezes);
+    std::vector<double> brutoNunca;
+    for (const Medida &m : nunca) {
+        long linhas = 0;
+        brutoNunca.push_back(bruto(tdb, m.selects, vezes, linhas));
+    }
+    bench::FechaSessao();
+
+    db = tdb.open();
+    db->execute(QStringLiteral("ANALYZE"));
+    bench::AbreSessao(tdb, std::move(db));
+    const std::vector<Medida> analisado = consultas(vezes);
+    std::printf("  (raw: %s, on the analyzed database)\n", bench::DescricaoRaw(postgres));
+    const std::vector<Janela> js = janelas();
+    for (size_t k = 0; k < js.size(); ++k) {
+        long linhas = 0;
+        const double cliente = bruto(tdb, analisado[k].selects, vezes, linhas);
+        std::printf("  %-34s %7ld rows (grid %6d)  raw %8.1f ms   consult never analyzed %8.1f ms  ratio %5.2f (goal <= 2)   "
+                    "analyzed %8.1f ms  ratio %5.2f   (raw never analyzed %8.1f ms)\n",
+                    js[k].menu, linhas, nunca[k].linhasGrade, cliente, nunca[k].consulta, nunca[k].consulta / cliente,
+                    analisado[k].consulta, analisado[k].consulta / cliente, brutoNunca[k]);
+        if (!nunca[k].mensagem.isEmpty() || !analisado[k].mensagem.isEmpty())
+            std::printf("    (message: %s)\n", qPrintable(nunca[k].mensagem.isEmpty() ? analisado[k].mensagem : nunca[k].mensagem));
+        if (nunca[k].linhasGrade != analisado[k].linhasGrade)
+            std::printf("    GRIDS DIFFER: %d rows never analyzed, %d analyzed\n", nunca[k].linhasGrade, analisado[k].linhasGrade);
+    }
+    std::fflush(stdout);
+    bench::FechaSessao();
+}
+
+// The demo database as a user's, grown by SQL with open orders of one depositor in no service
+// (two lines each), never analyzed: "3.1.2-. Sem Atendimento" with its default selection, once.
+void medeDemo(const char *motor, int ordens)
+{
+    qputenv("ZQ_TEST_ENGINE", motor);
+    test::TestDatabase tdb;
+    auto db = tdb.open();
+    tdb.loadDemo(*db);
+    const bool postgres = tdb.engine() == test::TestEngine::Postgres;
+    const dao::Recordset dep = db->openRecordset(QStringLiteral(
+        "SELECT EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, TIPO_EMPRESA, COD_EMPRESA, TIPO_TRANS, TRANSPORTADORA FROM "
+        "ORDEMEXP WHERE EMPRESA = '01' ORDER BY NUMERO_OE"));
+    const dao::Recordset linha = db->openRecordset(QStringLiteral("SELECT COD_ITEM FROM ORDEMEXPNF ORDER BY NUMERO_OE"));
+    if (dep.eof() || linha.eof()) {
+        std::printf("%s demo: no order to copy\n", motor);
+        return;
+    }
+    QElapsedTimer carga;
+    carga.start();
+    {
+        dao::Transaction tr(*db);
+        Insercoes cabecalhos(*db, QStringLiteral("INSERT INTO ORDEMEXP (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, "
+                                                 "NUMERO_OE, TIPO_EMPRESA, COD_EMPRESA, TIPO_TRANS, TRANSPORTADORA, "
+                                                 "END_ENTR_PEDIDO, DATA_EMISSAO_OE, DATA_IMPORTA_OE, STATUS_OE, NUMERO_NFF) VALUES "));
+        Insercoes linhas(*db, QStringLiteral("INSERT INTO ORDEMEXPNF (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, "
+                                             "LINHA_OE, LINHA_NFF, COD_ITEM, QUANTIDADE_OE) VALUES "));
+        const auto c = [&](int k) { return dep.text(k); };
+        for (int n = 0; n < ordens; ++n) {
+            const QString numero = codigo(8000000 + n, 10);
+            cabecalhos.linha(QStringLiteral("('%1', '%2', '%3', '%4', '%5', '%6', '%7', '%8', '%9', '00', '2024-03-01', "
+                                            "'2024-03-01 08:00:00', 'A', '%5')")
+                                 .arg(c(0), c(1), c(2), c(3), numero, c(4), c(5), c(6), c(7)));
+            for (int k = 1; k <= 2; ++k)
+                linhas.linha(QStringLiteral("('%1', '%2', '%3', '%4', '%5', '%6', '%6', '%7', %8.000)")
+                                 .arg(c(0), c(1), c(2), c(3), numero, codigo(k, 2), linha.text(0).trimmed())
+                                 .arg(k));
+        }
+        cabecalhos.envia();
+        linhas.envia();
+        tr.commit();
+    }
+    std::printf("%s demo + %s open orders of depositor %s-%s in no service (by SQL in %.1f s, never analyzed)\n",
+                postgres ? "PostgreSQL" : "SQLite", bench::Milhares(ordens).c_str(), qPrintable(dep.text(2)),
+                qPrintable(dep.text(3)), ms(carga) / 1000);
+    db.reset();
+    bench::AbreSessao(tdb, tdb.open());
+    test::ScriptedMessages mensagens;
+    frmConZQOes w;
+    const double janela = bench::MsConsulta(w);
+    std::printf("  \"3.1.2-. Sem Atendimento\", default selection: %d grid rows in %.2f s%s\n", w.grade()->rows() - 1,
+                janela / 1000, mensagens.shown.isEmpty() ? "" : qPrintable(QStringLiteral(" (message: ") + mensagens.lastText() + QLatin1Char(')')));
     std::fflush(stdout);
     bench::FechaSessao();
 }
@@ -240,8 +420,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int ordens = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-    std::printf("orders without a service, per order grouped by depositor: %d depositors, %d carriers, %s clients, "
-                "%d items (best of 3)\n",
+    const int demo = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
+    std::printf("order queries, default selections (3.1.1: depositor 00001; 3.1.6: the year 2024): %d depositors, %d carriers, "
+                "%s clients, %d items (best of 3)\n",
                 kDepositantes, kTransportadoras, bench::Milhares(kClientes).c_str(), kItens);
-    return bench::MedeNosMotores("consulta_ordens_bench", [&](const char *motor) { mede(motor, ordens, 3); });
+    return bench::MedeNosMotores("consulta_ordens_bench", [&](const char *motor) {
+        mede(motor, ordens, 3);
+        medeDemo(motor, demo);
+    });
 }

@@ -12,7 +12,9 @@
 //    through libpq / libsqlite3 as the layer's messages (bench/support/Repeticao.h). Prints both
 //    costs per posting, their ratio, and the statements of one transfer and one manual movement.
 //
-// At the end: each cost at the largest size against the smallest (goal: 1.2 or less).
+// The single posting runs on the base never analyzed, then after ANALYZE; the stress on the
+// base never analyzed. At the end: each analyzed cost at the largest size against the smallest
+// (goal: 1.2 or less).
 //
 //   stock_stress [movements per round] [postings]     (default 4000, 600)
 //
@@ -318,7 +320,13 @@ bool motor(const char *nome, int movimentos, int postagens, bool postgres)
             for (const int estacoes : {1, 2, 4, 8})
                 ok = estresse(nome, tdb, estacoes, movimentos) && ok;
         }
+        std::printf("  never analyzed:\n");
+        const Custo nunca = postagemUnica(nome, *base, postagens, postgres);
+        bench::AnalisaBase(*base);
+        std::printf("  analyzed:\n");
         custos[tamanho] = postagemUnica(nome, *base, postagens, postgres);
+        std::printf("  %s single posting never analyzed / analyzed: layer %.2f, raw %.2f (goal 1.2 or less)\n", nome,
+                    nunca.camada / custos[tamanho].camada, nunca.direto / custos[tamanho].direto);
     }
     if (custos.size() > 1) {
         const auto &[menor, a] = *custos.begin();

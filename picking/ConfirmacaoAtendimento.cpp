@@ -1,6 +1,7 @@
 #include "picking/ConfirmacaoAtendimento.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Estatisticas.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
@@ -86,6 +87,10 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
         return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoConfirmacao::RegistroBloqueado
                                                                             : ResultadoConfirmacao::Erro;
     }
+    // The journal, pairing and balance rows just written, for the postings that follow.
+    if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
+        AtualizaEstatisticas(m_posto.banco(), {QStringLiteral("ADMATRNS"), QStringLiteral("ADMATRNF"), QStringLiteral("ADMATRIT"),
+                                               QStringLiteral("ADMAESTQ")});
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);
     return r;

@@ -1,6 +1,7 @@
 #include "picking/ImportacaoOrdens.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Estatisticas.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
@@ -646,6 +647,9 @@ ResumoImportacao ImportacaoOrdens::executa(const QString &pasta, const QString &
             conta(importa(dir.filePath(nome), prefixo + nome.toUpper(), feitos, feitos + int(restantes.size()) - 1));
         }
     }
+    // The orders and lines just written, planned on from now on by the windows and postings.
+    if (resumo.certos > 0)
+        AtualizaEstatisticas(m_posto.banco(), {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")});
     emite(QStringLiteral("Opções processadas"), QString(), TipoOcorrencia::Fim);
     return resumo;
 }

@@ -181,6 +181,41 @@ SQLHANDLE handleOf(const QVariant &v)
     return *static_cast<const SQLHANDLE *>(v.constData());
 }
 
+// SQLite keeps no statistics of its own: without them its planner guesses, and an index search
+// it would never choose on a warehouse's tables can take minutes. The program gathers them as
+// SQLite advises: a connection bounds the rows ANALYZE reads per index (a fraction of a second on
+// any table), and as it closes, PRAGMA optimize analyzes the tables its statements read that were
+// never analyzed or have grown much since. From SQLite 3.46 on, the same pragma with the mask
+// 0x10002 looks at every table as the connection opens (older versions take the mask's high bit
+// for nothing and analyze only what the connection used, nothing yet). The pragmas' failures (a
+// read-only file, a lock held by another station) leave the connection as it was.
+void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
+{
+    QStringList pragmas;
+    if (opening) {
+        pragmas << QStringLiteral("PRAGMA analysis_limit = 400");
+        QSqlQuery q(qdb);
+        QString versao;
+        if (q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next())
+            versao = q.value(0).toString();
+        q.finish();
+        const QStringList partes = versao.split(QLatin1Char('.'));
+        if (partes.size() >= 2 && (partes[0].toInt() > 3 || (partes[0].toInt() == 3 && partes[1].toInt() >= 46)))
+            pragmas << QStringLiteral("PRAGMA optimize = 0x10002");
+    } else {
+        // Closing does not wait long for another station's lock: the statistics wait for the
+        // next close.
+        pragmas << QStringLiteral("PRAGMA busy_timeout = 200") << QStringLiteral("PRAGMA optimize");
+    }
+    for (const QString &p : pragmas) {
+        QSqlQuery q(qdb);
+        if (q.exec(p))
+            while (q.next()) {
+            }
+        q.finish();
+    }
+}
+
 }   // namespace
 
 std::unique_ptr<Database> Database::open(const QString &connectString)
@@ -260,6 +295,8 @@ void Database::prepareSession()
         }
         q.finish();   // a PRAGMA left open would hold a read lock on the file
     }
+    if (m_engine == Engine::Sqlite)
+        keepSqliteStatistics(qdb, true);
     if (m_engine == Engine::Postgres) {
         QString valor;
         {
@@ -335,6 +372,8 @@ void Database::close()
     if (m_qdb.isOpen()) {
         if (m_inTransaction)
             rollback();
+        if (m_engine == Engine::Sqlite)
+            keepSqliteStatistics(m_qdb, false);
         m_qdb.close();
     }
     m_qdb = QSqlDatabase();   // no handle may be alive when the connection is removed

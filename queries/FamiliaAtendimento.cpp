@@ -9,6 +9,7 @@
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/lookups/CacheConsulta.h"
+#include "picking/Juncoes.h"
 
 namespace zq::familia {
 
@@ -141,10 +142,16 @@ void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadePa
                     c.codigoTranspInicial, c.tipoTranspInicial, c.tipoTranspFinal);
 }
 
+QString ColunaFaixaUnidade(const QString &coluna, const QString &k)
+{
+    return k == servidor::SQLITE ? QLatin1Char('+') + coluna : coluna;
+}
+
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)
 {
     c.onde(QStringLiteral("ATENDIMENTO.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ATENDIMENTO.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+        .ondeFaixaTexto(ColunaFaixaUnidade(QStringLiteral("ATENDIMENTO.UNIDADE"), i.servidor), i.texto(UnidadeInicial),
+                        i.texto(UnidadeFinal), LarguraUnidade)
         .ondeFaixaCodigo(QStringLiteral("ATENDIMENTO.ATENDIMENTO"), i.texto(AtendimentoInicial), i.texto(AtendimentoFinal),
                          LarguraAtendimento)
         .ondeFaixaTipoCodigo(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), QStringLiteral("ATENDIMENTO.DEPOSITANTE"),
@@ -154,18 +161,15 @@ void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i)
 
 void JuncoesAtendimentoOrdem(Condicoes &c)
 {
-    c.ondeColunas(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
-        .ondeColunas(QStringLiteral("ATENDIMENTO.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
-    for (const char *k : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE"})
-        c.ondeColunas(QStringLiteral("ATENDIMENTO.") + QLatin1String(k), QStringLiteral("ATENDIMENTODET.") + QLatin1String(k));
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        c.ondeColunas(QStringLiteral("ATENDIMENTODET.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
+    c.e(juncao::NomeParceiroDe(QStringLiteral("ATENDIMENTO.TIPO_DEPOSITANTE"), QStringLiteral("ATENDIMENTO.DEPOSITANTE")))
+        .e(juncao::OrdensDoServico());
 }
 
 void FaixasOrdemDepositante(Condicoes &c, const InstantaneoConsulta &i)
 {
     c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(UnidadeInicial), i.texto(UnidadeFinal), LarguraUnidade)
+        .ondeFaixaTexto(ColunaFaixaUnidade(QStringLiteral("ORDEMEXP.UNIDADE"), i.servidor), i.texto(UnidadeInicial),
+                        i.texto(UnidadeFinal), LarguraUnidade)
         .ondeFaixaTipoCodigo(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"),
                              i.texto(TipoEmpresaInicial), i.texto(CodigoEmpresaInicial), i.texto(TipoEmpresaFinal),
                              i.texto(CodigoEmpresaFinal), LarguraCodigo);
@@ -190,11 +194,7 @@ void FaixaOrdem(Condicoes &c, const InstantaneoConsulta &i)
     c.ondeFaixaCodigo(QStringLiteral("ORDEMEXP.NUMERO_OE"), i.texto(OrdemExpInicial), i.texto(OrdemExpFinal), LarguraOrdem);
 }
 
-void JuncaoLinhasOrdem(Condicoes &c)
-{
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        c.ondeColunas(QStringLiteral("ORDEMEXP.") + QLatin1String(k), QStringLiteral("ORDEMEXPNF.") + QLatin1String(k));
-}
+void JuncaoLinhasOrdem(Condicoes &c) { c.e(juncao::LinhasDaOrdem()); }
 
 QString ColunasDepositante(bool transportadoraPrimeiro)
 {
@@ -241,8 +241,10 @@ QString SelecaoServicos(const ColunasServicos &k, bool transportadoraPrimeiro, c
 
 QString OrigemServicos(bool produtos)
 {
-    return produtos ? QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ENGAITCD, ORDEMEXP, ORDEMEXPNF, SUPAEMPR")
-                    : QStringLiteral("ATENDIMENTO, ATENDIMENTODET, ORDEMEXP, ORDEMEXPNF, SUPAEMPR");
+    // In the order the statement reads them (juncao::OrdensDoServico, LinhasDaOrdem).
+    const QString origem = QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF "
+                                          "CROSS JOIN SUPAEMPR");
+    return produtos ? origem + QStringLiteral(" CROSS JOIN ENGAITCD") : origem;
 }
 
 QString AgrupamentoServicos(const ColunasServicos &k, bool transportadoraPrimeiro, const QString &ultimasChaves)

@@ -170,6 +170,11 @@ struct CamposUnidadeParceiros {
 // with their messages, compared in that order.
 void DeclaraFaixasUnidadeParceiros(JanelaConsulta &janela, const CamposUnidadeParceiros &c);
 
+// The unit column of a band's unit range as the range is written: on SQLite an expression
+// ("+coluna"), so that its planner never searches an index by the range of the company's few units
+// (all of them by default) when a later column of another index narrows the rows.
+QString ColunaFaixaUnidade(const QString &coluna, const QString &servidor);
+
 // The conditions of the band's ranges, each appended in the order the windows write them:
 // the service's company, unit range, number range and depositor range (type and code joined);
 void FaixasAtendimento(Condicoes &c, const InstantaneoConsulta &i);

@@ -2,6 +2,7 @@
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
+#include "picking/Juncoes.h"
 
 #include <QStringList>
 
@@ -21,7 +22,7 @@ QString selecaoAtendidas(const InstantaneoConsulta &i, Condicoes &c)
     const ColunasServicos colunas{!produtos(i), produtos(i), true};
     JuncaoLinhasOrdem(c);
     if (produtos(i))
-        c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+        c.e(juncao::ItemDaLinha());
     return Comando::selecao(SelecaoServicos(colunas, TransportadoraPrimeiro(i), i.servidor), OrigemServicos(produtos(i)))
         .onde(c)
         .resto(AgrupamentoServicos(colunas, TransportadoraPrimeiro(i)))

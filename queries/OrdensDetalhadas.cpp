@@ -6,6 +6,7 @@
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/FaixaSelecao.h"
+#include "picking/Juncoes.h"
 #include "queries/FamiliaAtendimento.h"
 
 #include <initializer_list>
@@ -53,8 +54,9 @@ void selecaoDetalhadas(Condicoes &c, const InstantaneoConsulta &i)
     c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(ordensDetalhadas::Empresa), 2))
         .onde(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), Texto(i.texto(TipoEmpresa), 1))
         .onde(QStringLiteral("ORDEMEXP.DEPOSITANTE"), Texto(i.texto(CodigoEmpresa), 5))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXP.UNIDADE"), i.texto(ordensDetalhadas::UnidadeInicial),
-                        i.texto(ordensDetalhadas::UnidadeFinal), ordensDetalhadas::LarguraUnidade)
+        .ondeFaixaTexto(familia::ColunaFaixaUnidade(QStringLiteral("ORDEMEXP.UNIDADE"), i.servidor),
+                        i.texto(ordensDetalhadas::UnidadeInicial), i.texto(ordensDetalhadas::UnidadeFinal),
+                        ordensDetalhadas::LarguraUnidade)
         .ondeFaixa(QStringLiteral("ORDEMEXP.NUMERO_OE"), Texto(i.texto(OrdemInicial), LarguraNumero),
                    Texto(i.texto(OrdemFinal), LarguraNumero))
         .ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(ordensDetalhadas::DataInicial),
@@ -63,14 +65,12 @@ void selecaoDetalhadas(Condicoes &c, const InstantaneoConsulta &i)
                    Texto(i.texto(NotaFinal), LarguraNumero));
 }
 
-// The order's client, its lines and their items.
+// The order's lines, their items and the order's client, each read from the row before.
 void juncoes(Condicoes &c)
 {
-    c.ondeColunas(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
-        .ondeColunas(QStringLiteral("ORDEMEXP.COD_EMPRESA"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        c.ondeColunas(QStringLiteral("ORDEMEXP.") + QLatin1String(k), QStringLiteral("ORDEMEXPNF.") + QLatin1String(k));
-    c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+    c.e(juncao::LinhasDaOrdem())
+        .e(juncao::ItemDaLinha())
+        .e(juncao::NomeParceiroDe(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA")));
 }
 
 // A sub-select of `tabela` tied to the order by its key.
@@ -142,7 +142,7 @@ QString ConsultaOrdensDetalhadas::principal(const InstantaneoConsulta &i) const
     Condicoes comPeso;
     selecaoDetalhadas(comPeso, i);
     juncoes(comPeso);
-    comPeso.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("VNDADFIT.ADFIT_COD_ITEM"));
+    comPeso.e(juncao::ColunaDe(QStringLiteral("VNDADFIT.ADFIT_COD_ITEM"), QStringLiteral("ORDEMEXPNF.COD_ITEM")));
     estados(comPeso, i);
 
     Condicoes semPeso;
@@ -156,11 +156,11 @@ QString ConsultaOrdensDetalhadas::principal(const InstantaneoConsulta &i) const
     // number with decimals whichever half the first row comes from.
     const QString zero = k == servidor::SQLITE ? QStringLiteral("0.0") : QStringLiteral("0");
     const QString primeira = Comando::selecao(colunasItens(QStringLiteral("VNDADFIT.ADFIT_PESO_BRUTO"), k),
-                                              QStringLiteral("ORDEMEXP, SUPAEMPR, ORDEMEXPNF, ENGAITCD, VNDADFIT"))
+                                              QStringLiteral("ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD CROSS JOIN VNDADFIT CROSS JOIN SUPAEMPR"))
                                  .onde(comPeso)
                                  .resto(AgrupaOrdem + QStringLiteral(", VNDADFIT.ADFIT_PESO_BRUTO"))
                                  .sql(k);
-    const QString segunda = Comando::selecao(colunasItens(zero, k), QStringLiteral("ORDEMEXP, SUPAEMPR, ORDEMEXPNF, ENGAITCD"))
+    const QString segunda = Comando::selecao(colunasItens(zero, k), QStringLiteral("ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN ENGAITCD CROSS JOIN SUPAEMPR"))
                                 .onde(semPeso)
                                 .resto(AgrupaOrdem)
                                 .sql(k);
@@ -173,7 +173,8 @@ QString VolumesOrdensDetalhadas(const InstantaneoConsulta &i)
 {
     Condicoes c;
     c.onde(QStringLiteral("ORDEMEXPVOL.EMPRESA"), Texto(i.texto(ordensDetalhadas::Empresa), 2))
-        .ondeFaixaTexto(QStringLiteral("ORDEMEXPVOL.UNIDADE"), i.texto(ordensDetalhadas::UnidadeInicial),
+        .ondeFaixaTexto(familia::ColunaFaixaUnidade(QStringLiteral("ORDEMEXPVOL.UNIDADE"), i.servidor),
+                        i.texto(ordensDetalhadas::UnidadeInicial),
                         i.texto(ordensDetalhadas::UnidadeFinal), ordensDetalhadas::LarguraUnidade)
         .onde(QStringLiteral("ORDEMEXPVOL.TIPO_DEPOSITANTE"), Texto(i.texto(TipoEmpresa), 1))
         .onde(QStringLiteral("ORDEMEXPVOL.DEPOSITANTE"), Texto(i.texto(CodigoEmpresa), 5))

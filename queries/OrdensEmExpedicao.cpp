@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/forms/FaixaSelecao.h"
+#include "picking/Juncoes.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -42,7 +43,7 @@ QString ConsultaOrdensEmExpedicao::principal(const InstantaneoConsulta &i) const
     FaixasAtendimento(c, i);
     c.ondeLimitesData(QStringLiteral("ATENDIMENTO.DATA_EMISSAO"), i.texto(DataAtInicial), i.texto(DataAtFinal))
         .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
-        .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
+        .ondeExpressao(juncao::NuloRaroSQL(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"), i.servidor));
     if (i.opcao(ordensExpedicao::Impressa) == 1)
         c.ondeNulo(QStringLiteral("ATENDIMENTO.DATA_IMPRESSAO"));
     JuncoesAtendimentoOrdem(c);
@@ -52,7 +53,7 @@ QString ConsultaOrdensEmExpedicao::principal(const InstantaneoConsulta &i) const
     FaixaOrdem(c, i);
     JuncaoLinhasOrdem(c);
     if (nivel != ordensExpedicao::PorOrdem)
-        c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+        c.e(juncao::ItemDaLinha());
     return Comando::selecao(SelecaoServicos(colunasDoNivel(nivel), porTransportadora, i.servidor),
                             OrigemServicos(nivel != ordensExpedicao::PorOrdem))
         .onde(c)

@@ -4,6 +4,11 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/forms/FaixaSelecao.h"
+#include "core/reports/Relatorio.h"
+#include "picking/Juncoes.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace zq {
 
@@ -72,15 +77,17 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
     FaixaTransportadora(c, i);
     c.ondeLimitesData(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), i.texto(familia::DataInicial), i.texto(familia::DataFinal));
     FaixaOrdem(c, i);
-    c.ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
-        .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
     JuncaoLinhasOrdem(c);
+    c.e(juncao::NomeParceiroDe(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE")));
     if (produto)
-        c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
-    c.ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE")).ondeNaoExiste(servico);
+        c.e(juncao::ItemDaLinha());
+    // The open orders, few among the closed ones of the years: found by the index that starts
+    // with the closing date.
+    c.ondeExpressao(juncao::NuloRaroSQL(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"), i.servidor)).ondeNaoExiste(servico);
 
-    const QString origem = produto ? QStringLiteral("ENGAITCD, ORDEMEXP, ORDEMEXPNF, SUPAEMPR")
-                                   : QStringLiteral("ORDEMEXP, ORDEMEXPNF, SUPAEMPR");
+    // In the order the statement reads them: the order, its lines, the depositor's name, the item.
+    const QString origem = QStringLiteral("ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN SUPAEMPR")
+                           + (produto ? QStringLiteral(" CROSS JOIN ENGAITCD") : QString());
     return Comando::selecao(colunasSemAtendimento(produto, transportadora, i.servidor), origem)
         .onde(c)
         .resto(grupoEOrdem(produto, transportadora))

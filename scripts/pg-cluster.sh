@@ -3,6 +3,8 @@
 #   source "$root/scripts/pg-cluster.sh"
 #   zq_pg_start        # initdb + start on 127.0.0.1, a free port; exports ZQ_PG_HOST/PORT/USER
 #
+# $ZQ_PG_OPTIONS holds further server settings ("-c name=value ...").
+#
 # The cluster lives in a temporary folder and is stopped and removed when the calling script
 # exits, on every exit path (normal end, error under set -e, Ctrl-C, kill). An EXIT trap the
 # caller set before zq_pg_start still runs, after the cluster is gone, with the script's exit
@@ -62,7 +64,7 @@ zq_pg_start() {
   port="$(zq_pg_free_port)"
   zq_pg_run "$ZQ_PG_BIN/initdb" -D "$ZQ_PG_DIR/data" -U postgres --auth=trust --locale=C --encoding=UTF8 >/dev/null
   zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$ZQ_PG_DIR/data" -l "$ZQ_PG_DIR/log" -w \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$ZQ_PG_DIR -c max_connections=200 -c fsync=off" \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$ZQ_PG_DIR -c max_connections=200 -c fsync=off ${ZQ_PG_OPTIONS:-}" \
     start >/dev/null
 
   export ZQ_PG_HOST=127.0.0.1 ZQ_PG_PORT="$port" ZQ_PG_USER=postgres

@@ -81,9 +81,9 @@ Comando SelecaoEncerraveis(const Selecao &s, const QString &colunas, const Regra
     if (regra.linhas)
         origem += QStringLiteral(" CROSS JOIN ORDEMEXPNF");
     Comando c = Comando::selecao(colunas, origem);
-    c.onde(s.chave.condicoes(QStringLiteral("ATENDIMENTO"))).onde(juncao::ServicoOrdens());
+    c.onde(s.chave.condicoes(QStringLiteral("ATENDIMENTO"))).onde(juncao::OrdensDoServico());
     if (regra.linhas)
-        c.onde(juncao::OrdemLinhas());
+        c.onde(juncao::LinhasDaOrdem());
     if (regra.faixa)
         c.onde(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), Op::MaiorIgual, Texto(s.ordemInicial, 10))
             .onde(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), Op::MenorIgual, Texto(s.ordemFinal, 10));

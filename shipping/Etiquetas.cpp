@@ -242,9 +242,9 @@ QString etiquetas::SqlListaOrdens(const ChaveAtendimento &servico, const QString
     const Comando comVolumes = Comando::selecao(QStringLiteral("*"), QStringLiteral("ORDEMEXPVOL"))
                                    .onde(juncao::OrdemVolumes());
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
-                            QStringLiteral("ATENDIMENTODET, ORDEMEXP"))
+                            QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXP"))
         .onde(servico.condicoes(QStringLiteral("ATENDIMENTODET")))
-        .onde(juncao::Chaves(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), ChaveOrdem))
+        .onde(juncao::ChavesDesde(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), ChaveOrdem))
         .onde(Condicoes().ondeExiste(comVolumes))
         .resto(QStringLiteral("ORDER BY 1"))
         .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms

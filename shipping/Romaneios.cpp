@@ -5,6 +5,7 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
+#include "picking/Juncoes.h"
 #include "shipping/ColunasOrdem.h"
 #include "shipping/FalhasOrdem.h"
 
@@ -69,7 +70,7 @@ Condicoes admissao(const ChaveRomaneio &r, const QString &servidor, bool comJunc
         .onde(QStringLiteral("ORDEMEXP.UNIDADE"), Texto(r.unidade, 8))
         .onde(QStringLiteral("ORDEMEXP.TIPO_TRANS"), Texto(r.tipoTransportadora, 1))
         .onde(QStringLiteral("ORDEMEXP.TRANSPORTADORA"), Codigo(r.transportadora, 5))
-        .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
+        .ondeExpressao(juncao::NuloRaroSQL(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"), servidor))
         .ondeExpressao(emAtendimentoConfirmado(servidor))
         .ondeExpressao(QStringLiteral("NOT ") + emRomaneio(servidor));   // sql-check: safe: the server kind
     if (comJuncoes) {
@@ -269,16 +270,15 @@ QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor)
         c.onde(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), Op::MenorIgual, DataHora(QDateTime(f.emissaoFinal, QTime(23, 59, 59))));
     c.onde(QStringLiteral("ORDEMEXP.NUMERO_OE"), Op::MaiorIgual, Texto(f.ordemInicial, 10))
         .onde(QStringLiteral("ORDEMEXP.NUMERO_OE"), Op::MenorIgual, Texto(f.ordemFinal, 10))
-        .ondeExpressao(QStringLiteral("ORDEMEXP.TIPO_EMPRESA = SUPAEMPR.AEMPR_TIPO"))
-        .ondeExpressao(QStringLiteral("ORDEMEXP.COD_EMPRESA = SUPAEMPR.AEMPR_CODIGO"))
-        .e(mesmas(ColunasOrdem, QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")));
+        .e(juncao::LinhasDaOrdem())
+        .e(juncao::NomeParceiroDe(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA")));
     return Comando::selecao(
                QStringLiteral("ORDEMEXP.NUMERO_OE, ORDEMEXP.DATA_EMISSAO_OE AS DATA_EMISSAO, ORDEMEXP.DATA_EMISSAO_OE, "
                               "ORDEMEXP.NUMERO_NFF, ORDEMEXP.TIPO_DEPOSITANTE, ORDEMEXP.DEPOSITANTE, "
                               "ORDEMEXP.TIPO_EMPRESA AS TIPO_CLIENTE, ORDEMEXP.COD_EMPRESA AS CLIENTE, "
                               "SUPAEMPR.AEMPR_RAZAO_SOCIAL AS NOME_CLIENTE, ORDEMEXP.END_ENTR_PEDIDO, "
                               "COUNT(DISTINCT ORDEMEXPNF.COD_ITEM) AS NUMITENS"),
-               QStringLiteral("ORDEMEXP, ORDEMEXPNF, SUPAEMPR"))
+               QStringLiteral("ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN SUPAEMPR"))
         .onde(c)
         .resto(QStringLiteral("GROUP BY ORDEMEXP.NUMERO_OE, ORDEMEXP.DATA_EMISSAO_OE, ORDEMEXP.NUMERO_NFF, "
                               "ORDEMEXP.TIPO_DEPOSITANTE, ORDEMEXP.DEPOSITANTE, ORDEMEXP.TIPO_EMPRESA, ORDEMEXP.COD_EMPRESA, "
@@ -350,9 +350,8 @@ OrdensDoRomaneio CarregaRomaneio(const PostoEstoque &posto, const ChaveRomaneio 
     Condicoes c = chave.condicoes(QStringLiteral("ROMANEIO"));
     c.e(mesmas(ColunasCabecalho, QStringLiteral("ROMANEIODET"), QStringLiteral("ROMANEIO")))
         .e(mesmas(ColunasOrdem, QStringLiteral("ORDEMEXP"), QStringLiteral("ROMANEIODET")))
-        .ondeExpressao(QStringLiteral("ORDEMEXP.TIPO_EMPRESA = SUPAEMPR.AEMPR_TIPO"))
-        .ondeExpressao(QStringLiteral("ORDEMEXP.COD_EMPRESA = SUPAEMPR.AEMPR_CODIGO"))
-        .e(mesmas(ColunasOrdem, QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")));
+        .e(juncao::LinhasDaOrdem())
+        .e(juncao::NomeParceiroDe(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA")));
     const QString sql =
         Comando::selecao(QStringLiteral("ROMANEIO.ROMANEIO, ROMANEIODET.NUMERO_OE, ORDEMEXP.NUMERO_NFF, "
                                         "ORDEMEXP.TIPO_DEPOSITANTE, ORDEMEXP.DEPOSITANTE, ORDEMEXP.DATA_EMISSAO_OE, "

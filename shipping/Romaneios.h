@@ -124,7 +124,7 @@ struct Candidatas {
     bool bancoDeuLinhas = false;   // the database gave rows, even if the address filter kept none
 };
 
-// The candidates' SELECT: the same text for every server kind but the date-time literals.
+// The candidates' SELECT for the server kind.
 QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor);
 // The candidates: the address (character by character by code) between the UF and city bounds.
 // Names and addresses through 'cache', emptied first.

@@ -54,17 +54,21 @@ std::unique_ptr<test::TestDatabase> BaseHistorica(const char *motor, const Pedid
         r = test::SemeiaHistorico(*tdb, *db, h);
         if (pedido.extra)
             pedido.extra(*tdb, *db);
-        // A warehouse's PostgreSQL has statistics on its tables (autovacuum analyzes what grew);
-        // a seed only minutes old may have none yet, and plans without them are not a
-        // warehouse's.
-        if (tdb->serverKind() == QLatin1String("POSTGRESQL"))
-            tdb->runSql(*db, QStringLiteral("ANALYZE;"));
+        // Never analyzed: SQLite as the program leaves it as its connection closes, PostgreSQL
+        // as a database loaded minutes ago is before autovacuum has run (scripts/bench.sh
+        // turns it off). AnalisaBase gathers the statistics for the runs measured apart.
     });
     std::printf("%s: seeded %s journal rows (%s pairing rows, %s balances, %s orders of %s lines, %s services) in %.1f s\n",
                 motor, Milhares(r.diario).c_str(), Milhares(r.pareamentos).c_str(), Milhares(r.saldos).c_str(),
                 Milhares(r.ordens).c_str(), Milhares(r.linhasOrdem).c_str(), Milhares(r.atendimentos).c_str(), s);
     std::fflush(stdout);
     return tdb;
+}
+
+void AnalisaBase(const test::TestDatabase &base)
+{
+    auto db = base.open();
+    db->execute(QStringLiteral("ANALYZE"));
 }
 
 }   // namespace zq::bench

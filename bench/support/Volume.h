@@ -29,7 +29,11 @@ struct PedidoBase {
     long quantidadeReforco = 1000;
     std::function<void(const test::TestDatabase &, dao::Database &)> extra;
 };
+// The base is never analyzed (SQLite as the program leaves it, PostgreSQL before autovacuum).
 std::unique_ptr<test::TestDatabase> BaseHistorica(const char *motor, const PedidoBase &pedido);
+// ANALYZE of the whole base, for the runs measured on a database with statistics (no connection
+// to it may stay open).
+void AnalisaBase(const test::TestDatabase &base);
 
 // "1,000,000"
 std::string Milhares(long n);

@@ -319,15 +319,22 @@ Condicoes &Condicoes::ondeFaixaTipoCodigo(const QString &colunaTipo, const QStri
 
 Condicoes &Condicoes::ondeLimitesData(const QString &coluna, const QString &inicio, const QString &fim)
 {
+    // A period typed into a selection keeps few of the years' rows. Without statistics SQLite's
+    // planner takes it for a wide range and prefers an index that gives the grouping's order;
+    // marked unlikely, it searches the index that starts with the date.
+    const auto limite = [coluna](const QString &op, const QString &literal, const QString &k) {
+        const QString t = coluna + op + literal;
+        return k == servidor::SQLITE ? QStringLiteral("unlikely(") + t + QLatin1Char(')') : t;
+    };
     const QString de = inicio.trimmed();
     const QString ate = fim.trimmed();
     if (!de.isEmpty())
-        m_partes.push_back([coluna, de](const QString &k) {
-            return coluna + QStringLiteral(" >= ") + DataHoraSQL(de + QStringLiteral("000000"), k);
+        m_partes.push_back([limite, de](const QString &k) {
+            return limite(QStringLiteral(" >= "), DataHoraSQL(de + QStringLiteral("000000"), k), k);
         });
     if (!ate.isEmpty())
-        m_partes.push_back([coluna, ate](const QString &k) {
-            return coluna + QStringLiteral(" <= ") + DataHoraSQL(ate + QStringLiteral("235959"), k);
+        m_partes.push_back([limite, ate](const QString &k) {
+            return limite(QStringLiteral(" <= "), DataHoraSQL(ate + QStringLiteral("235959"), k), k);
         });
     return *this;
 }

@@ -19,6 +19,11 @@ CREATE TABLE ATENDIMENTO (
 -- A depositor's services, the open ones first: the quantities committed to the depositor's open
 -- services (verification, confirmation) and the depositor's next service number.
 CREATE INDEX ATENDIMENTO_DEPOSITANTE ON ATENDIMENTO (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, DATA_ENCERRAMENTO);
+-- The company's services still open (few among the closed ones of the years) and those closed in
+-- a period, whatever the unit and depositor.
+CREATE INDEX ATENDIMENTO_ENCERRAMENTO ON ATENDIMENTO (EMPRESA, DATA_ENCERRAMENTO, UNIDADE);
+-- The company's services issued in a period.
+CREATE INDEX ATENDIMENTO_EMISSAO ON ATENDIMENTO (EMPRESA, DATA_EMISSAO);
 
 -- Orders of a service. An order is in at most one service: the adds insert a row only for an
 -- open order that has none, and the order window finds an order's service by the order key

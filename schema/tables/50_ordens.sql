@@ -31,6 +31,15 @@ CREATE TABLE ORDEMEXP (
 CREATE INDEX ORDEMEXP_NFF ON ORDEMEXP (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_NFF);
 -- A depositor's open orders: the orders a service can take.
 CREATE INDEX ORDEMEXP_ABERTAS ON ORDEMEXP (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, DATA_ENCERRA_OE);
+-- The company's open orders (few among the closed ones of the years) and the orders closed in
+-- a period, whatever the unit and depositor.
+CREATE INDEX ORDEMEXP_ENCERRAMENTO ON ORDEMEXP (EMPRESA, DATA_ENCERRA_OE, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE);
+-- A carrier's open orders in a unit: the orders a load manifest can take.
+CREATE INDEX ORDEMEXP_TRANSPORTADORA ON ORDEMEXP (EMPRESA, UNIDADE, TIPO_TRANS, TRANSPORTADORA, DATA_ENCERRA_OE);
+-- A depositor's orders by number, whatever the unit.
+CREATE INDEX ORDEMEXP_DEPOSITANTE ON ORDEMEXP (EMPRESA, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE);
+-- The orders imported in a period.
+CREATE INDEX ORDEMEXP_IMPORTACAO ON ORDEMEXP (EMPRESA, DATA_IMPORTA_OE);
 
 -- Order lines, written by the order import.
 CREATE TABLE ORDEMEXPNF (
@@ -73,6 +82,8 @@ CREATE TABLE ORDEMEXPVOL (
 -- The item register's delete guard counts an item's rows here: by the item, within its company
 -- and unit.
 CREATE INDEX ORDEMEXPVOL_ITEM ON ORDEMEXPVOL (EMPRESA, UNIDADE, COD_ITEM);
+-- A depositor's volumes by order, whatever the unit.
+CREATE INDEX ORDEMEXPVOL_DEPOSITANTE ON ORDEMEXPVOL (EMPRESA, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE);
 
 -- Ties of an order's volumes to larger shipping volumes. Another part of the suite writes it;
 -- this program only tests whether an order or a volume has such rows: a tied order's volumes

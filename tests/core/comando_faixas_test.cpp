@@ -34,7 +34,7 @@ const TextoDoServidor kFaixasPorServidor[] = {
      "M >= #02/01/2024 00:00:00# AND M <= #02/29/2024 23:59:59#"},
     {"SQLITE",
      "U >= 'A' AND U < 'ZZ!' AND RTRIM(U) <= 'ZZ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
-     "M >= '2024-02-01' AND M <= '2024-02-29 23:59:59'"},
+     "unlikely(M >= '2024-02-01') AND unlikely(M <= '2024-02-29 23:59:59')"},
     {"POSTGRESQL", "U >= 'A' AND U <= 'ZZ  ' AND N >= '00012' AND N <= '00999' AND T||C >= 'D00001' AND T||C <= 'D99999'",
      "M >= TIMESTAMP '2024-02-01 00:00:00' AND M <= TIMESTAMP '2024-02-29 23:59:59'"},
 };

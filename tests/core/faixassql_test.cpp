@@ -37,7 +37,7 @@ const PecasDoServidor kPecas[] = {
      "{fn YEAR(M)}*100+{fn MONTH(M)}"},
     {"ACCESS", "T||C >= 'D00001' AND T||C <= 'D99999'", "M >= #02/01/2024 00:00:00# AND M <= #02/29/2024 23:59:59#",
      "{fn YEAR(M)}*100+{fn MONTH(M)} AS MES", "{fn YEAR(M)}*100+{fn MONTH(M)}"},
-    {"SQLITE", "T||C >= 'D00001' AND T||C <= 'D99999'", "M >= '2024-02-01' AND M <= '2024-02-29 23:59:59'",
+    {"SQLITE", "T||C >= 'D00001' AND T||C <= 'D99999'", "unlikely(M >= '2024-02-01') AND unlikely(M <= '2024-02-29 23:59:59')",
      "strftime('%Y%m', M) AS MES", "strftime('%Y%m', M)"},
     {"POSTGRESQL", "T||C >= 'D00001' AND T||C <= 'D99999'",
      "M >= TIMESTAMP '2024-02-01 00:00:00' AND M <= TIMESTAMP '2024-02-29 23:59:59'", "TO_CHAR(M, 'YYYYMM') AS MES",

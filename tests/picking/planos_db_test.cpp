@@ -8,6 +8,13 @@
 // On PostgreSQL the same statements are planned with sequential scans discouraged
 // (enable_seqscan off): each growing table must be reached through an index condition that
 // names a column beyond those.
+//
+// The windows' reads go through the same check on the same history never analyzed, on SQLite (a
+// user's SQLite has no statistics until the program gathers them; PostgreSQL's never-analyzed
+// plans are timed by scripts/bench.sh): the order queries' SELECTs with a selection
+// their indexes serve, the manifest's candidates and pick lists, the volume, closing and label
+// reads with their per-order reads. On SQLite a joined table must be reached by its key, not
+// through a range of the selection carried over the join.
 
 #include "ArquivoOrdens.h"
 #include "Atendimentos.h"
@@ -23,7 +30,13 @@
 #include "core/forms/Encerramento.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
+#include "queries/OrdensAtendidas.h"
+#include "queries/OrdensDetalhadas.h"
+#include "queries/OrdensEmExpedicao.h"
+#include "queries/OrdensSemAtendimento.h"
+#include "queries/ResumoOperacoes.h"
 #include "shipping/EncerramentoAtendimento.h"
+#include "shipping/Etiquetas.h"
 #include "shipping/Observacoes.h"
 #include "shipping/Romaneios.h"
 #include "shipping/Volumes.h"
@@ -101,9 +114,11 @@ struct Gravado {
 };
 
 // SQLite: the plan's lines that read a growing table whole, or through an index by its broad
-// columns alone. The plan is read through the engine's own client: the ODBC driver returns no
-// rows for EXPLAIN.
-QStringList varredurasSqlite(const QString &arquivo, const QString &sql)
+// columns alone; with `juncoes`, also a table reached through a range on a column it is joined by
+// to a table read before (the planner carried the range over the join and left the key unused:
+// the range's rows are read again for each row of the loop). The plan is read through the
+// engine's own client: the ODBC driver returns no rows for EXPLAIN.
+QStringList varredurasSqlite(const QString &arquivo, const QString &sql, bool juncoes = false)
 {
     const std::map<QString, QString> tabelas = tabelasDoComando(sql);
     if (tabelas.empty())
@@ -123,16 +138,47 @@ QStringList varredurasSqlite(const QString &arquivo, const QString &sql)
         return {QStringLiteral("cannot plan: ") + erro};
     }
     QStringList r;
+    std::set<QString> lidas;   // the tables of the steps so far
+    static const QRegularExpression faixa(QStringLiteral("(\\w+)\\s*[<>]"));
+    // A range on a column the statement joins to a table read before: the range was carried over
+    // from that table, and the key equality left unused.
+    const auto faixaHerdada = [&](const QString &tabela, const QString &restricoes) {
+        auto f = faixa.globalMatch(restricoes);
+        while (f.hasNext()) {
+            const QString c = f.next().captured(1);
+            const QRegularExpression juncao(QStringLiteral("\\b(\\w+)\\.%1\\s*=\\s*\\+?(\\w+)\\.%1\\b").arg(c),
+                                            QRegularExpression::CaseInsensitiveOption);
+            auto j = juncao.globalMatch(sql);
+            while (j.hasNext()) {
+                const auto mj = j.next();
+                const QString a = mj.captured(1).toUpper(), b = mj.captured(2).toUpper();
+                if ((a == tabela && lidas.count(b)) || (b == tabela && lidas.count(a)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    std::set<int> comPasso;   // the plan lines under which a table step has been seen
     while (sqlite3_step(st) == SQLITE_ROW) {
+        const int pai = sqlite3_column_int(st, 1);
         const QString detalhe = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
         const auto m = passo.match(detalhe);
         if (!m.hasMatch())
             continue;
-        const auto t = tabelas.find(m.captured(2).toUpper());
+        const QString nome = m.captured(2).toUpper();
+        // The first table step under its line drives its loop: its ranges are its own.
+        const bool primeiro = comPasso.insert(pai).second;
+        const bool herdada = juncoes && !primeiro && faixaHerdada(nome, m.captured(3));
+        lidas.insert(nome);
+        const auto t = tabelas.find(nome);
         if (t == tabelas.end())
             continue;
         if (m.captured(1) == QLatin1String("SCAN")) {
             r << detalhe;
+            continue;
+        }
+        if (herdada) {
+            r << detalhe + QStringLiteral(" (a range carried over a join)");
             continue;
         }
         bool estreita = false;
@@ -259,7 +305,7 @@ protected:
         // The history's statistics, as the server's autovacuum keeps them for tables that grew:
         // the postings below are planned on a warehouse's tables, not on tables the planner has
         // never seen (a confirmation's balance read then takes seconds).
-        if (tdb->engine() == test::TestEngine::Postgres)
+        if (tdb->engine() == test::TestEngine::Postgres && analisaHistorico)
             db->execute(QStringLiteral("ANALYZE"));
         test::ConstrutorOrdens ordens(*db, kind());
         ordens.depositante(Dep).parceiro(QStringLiteral("C"), QStringLiteral("00100")).transportadora(QStringLiteral("00200"));
@@ -440,8 +486,36 @@ protected:
         });
     }
 
+    // The statements recorded, each planned: the plan lines that read a growing table whole or by
+    // its broad columns alone, per statement. PostgreSQL plans with sequential scans discouraged;
+    // `analisa` gathers the statistics first.
+    QStringList quebrasDosGravados(bool analisa, int &planejados, bool juncoes = false)
+    {
+        std::unique_ptr<dao::Database> explica = tdb->open();
+        if (tdb->engine() == test::TestEngine::Postgres) {
+            if (analisa)
+                explica->execute(QStringLiteral("ANALYZE"));
+            explica->execute(QStringLiteral("SET enable_seqscan = off"));
+        }
+        QStringList quebras;
+        std::set<QString> vistos;
+        planejados = 0;
+        for (const Gravado &g : gravados) {
+            if (!vistos.insert(g.sql).second)
+                continue;
+            const QStringList v = tdb->engine() == test::TestEngine::Postgres
+                                      ? varredurasPostgres(*explica, g.sql)
+                                      : varredurasSqlite(tdb->tempPath(QStringLiteral("zq.db")), g.sql, juncoes);
+            planejados += !tabelasDoComando(g.sql).empty();
+            if (!v.isEmpty())
+                quebras << g.operacao + QStringLiteral(": ") + g.sql + QStringLiteral("\n    ") + v.join(QStringLiteral("\n    "));
+        }
+        return quebras;
+    }
+
     std::vector<Gravado> gravados;
     int fins = 0;
+    bool analisaHistorico = true;
 };
 
 TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
@@ -453,25 +527,10 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
         operacoes.insert(g.operacao);
     ASSERT_EQ(operacoes.size(), 10u) << "every operation sent statements";
 
-    std::unique_ptr<dao::Database> explica = tdb->open();
-    if (tdb->engine() == test::TestEngine::Postgres) {
-        // Statistics as the server's autovacuum keeps them; then no table is read whole unless
-        // nothing else can serve the statement.
-        explica->execute(QStringLiteral("ANALYZE"));
-        explica->execute(QStringLiteral("SET enable_seqscan = off"));
-    }
-    QStringList quebras;
-    std::set<QString> vistos;
+    // Statistics as the server's autovacuum keeps them; then no table is read whole unless
+    // nothing else can serve the statement.
     int planejados = 0;
-    for (const Gravado &g : gravados) {
-        if (!vistos.insert(g.sql).second)
-            continue;
-        const QStringList v = tdb->engine() == test::TestEngine::Postgres ? varredurasPostgres(*explica, g.sql)
-                                                                          : varredurasSqlite(tdb->tempPath(QStringLiteral("zq.db")), g.sql);
-        planejados += !tabelasDoComando(g.sql).empty();
-        if (!v.isEmpty())
-            quebras << g.operacao + QStringLiteral(": ") + g.sql + QStringLiteral("\n    ") + v.join(QStringLiteral("\n    "));
-    }
+    const QStringList quebras = quebrasDosGravados(true, planejados);
     EXPECT_GT(planejados, 20);
     EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QStringLiteral("\n")).toStdString();
 }
@@ -500,6 +559,141 @@ TEST_F(PlanosTest, TheCheckSeesAScanOfTheJournal)
     if (pg)
         explica->execute(QStringLiteral("SET enable_seqscan = off"));
     EXPECT_FALSE(varre(porDocumento).isEmpty());
+}
+
+// The same history, never analyzed.
+class PlanosLeituras : public PlanosTest
+{
+protected:
+    PlanosLeituras() { analisaHistorico = false; }
+
+    // The snapshot of an order query with the family's whole band (every unit, depositor and
+    // carrier), the changes given on top.
+    InstantaneoConsulta selecao(std::initializer_list<std::pair<QString, QString>> textos,
+                                std::initializer_list<std::pair<QString, int>> opcoes = {}, int leiaute = 0) const
+    {
+        InstantaneoConsulta i;
+        i.servidor = kind();
+        i.leiaute = leiaute;
+        i.textos = {{familia::Empresa, QStringLiteral("01")},
+                    {familia::UnidadeInicial, QString()},
+                    {familia::UnidadeFinal, familia::UnidadeFinalPadrao},
+                    {familia::TipoEmpresaInicial, QStringLiteral("D")},
+                    {familia::CodigoEmpresaInicial, QStringLiteral("00000")},
+                    {familia::TipoEmpresaFinal, QStringLiteral("D")},
+                    {familia::CodigoEmpresaFinal, QStringLiteral("99999")},
+                    {familia::TipoTranspInicial, QStringLiteral("T")},
+                    {familia::CodigoTranspInicial, QStringLiteral("00000")},
+                    {familia::TipoTranspFinal, QStringLiteral("T")},
+                    {familia::CodigoTranspFinal, QStringLiteral("99999")},
+                    {familia::OrdemExpInicial, QStringLiteral("0000000000")},
+                    {familia::OrdemExpFinal, QStringLiteral("9999999999")},
+                    {familia::AtendimentoInicial, QStringLiteral("0000000000")},
+                    {familia::AtendimentoFinal, familia::AtendimentoFinalPadrao}};
+        for (const auto &[campo, texto] : textos)
+            i.textos.insert(campo, texto);
+        for (const auto &[campo, valor] : opcoes)
+            i.opcoes.insert(campo, valor);
+        return i;
+    }
+
+    void le(const QString &operacao, const QStringList &sqls)
+    {
+        for (const QString &sql : sqls)
+            gravados.push_back({operacao, sql});
+    }
+};
+
+TEST_F(PlanosLeituras, NoReadOfTheWindowsScansAGrowingTableOfAHistoryNeverAnalyzed)
+{
+    // PostgreSQL's planner, its sequential scans discouraged, judges a history it has no
+    // statistics of (or whose volume table is empty) by guesses that pick partial index searches
+    // no timing bears out: its never-analyzed reads are timed by scripts/bench.sh instead.
+    if (tdb->engine() == test::TestEngine::Postgres)
+        GTEST_SKIP() << "the plans of PostgreSQL without statistics are timed by the benchmarks";
+    using namespace ordensDetalhadas;
+    // A month of the history, and ten of its orders.
+    const QString de = QStringLiteral("01102026"), ate = QStringLiteral("31102026");
+    const QString primeira = QStringLiteral("0000150100"), ultima = QStringLiteral("0000150110");
+
+    // The order queries, each SELECT of its consult.
+    InstantaneoConsulta det = selecao({{ordensDetalhadas::Empresa, QStringLiteral("01")},
+                                       {TipoEmpresa, QStringLiteral("D")},
+                                       {CodigoEmpresa, Dep},
+                                       {ordensDetalhadas::UnidadeInicial, QString()},
+                                       {ordensDetalhadas::UnidadeFinal, ordensDetalhadas::UnidadeFinalPadrao},
+                                       {OrdemInicial, primeira},
+                                       {OrdemFinal, ultima},
+                                       {NotaInicial, QString()},
+                                       {NotaFinal, NumeroFinalPadrao}});
+    le(QStringLiteral("3.1.1 detailed"), ConsultaOrdensDetalhadas().secoes(det) << VolumesOrdensDetalhadas(det));
+    det.opcoes = {{SemAtendimento, 1}, {ATransferir, 1}, {EmExpedicao, 1}, {Expedidas, 1}, {SemVolumes, 1}};
+    le(QStringLiteral("3.1.1 detailed, every state"), ConsultaOrdensDetalhadas().secoes(det));
+    for (int porProduto : {0, 1})
+        le(QStringLiteral("3.1.2 without a service"),
+           ConsultaOrdensSemAtendimento().secoes(selecao({}, {{familia::Detalhado, porProduto}})));
+    le(QStringLiteral("3.1.3 with a service"),
+       ConsultaOrdensComAtendimento().secoes(selecao({{familia::DataAtInicial, de}, {familia::DataAtFinal, ate}})));
+    for (int nivel : {ordensExpedicao::PorOrdem, ordensExpedicao::PorProduto})
+        le(QStringLiteral("3.1.4 in shipping"), ConsultaOrdensEmExpedicao().secoes(selecao({}, {}, nivel)));
+    le(QStringLiteral("3.1.5 shipped"),
+       ConsultaOrdensExpedidas().secoes(selecao({{familia::DataAtInicial, de}, {familia::DataAtFinal, ate}})));
+    le(QStringLiteral("3.1.6 summary"), resumoOperacoes::ConsultaResumoOperacoes().secoes(
+                                             selecao({{familia::DataInicial, de}, {familia::DataFinal, ate}})));
+
+    // The manifest window: the carrier's candidates in an order range and its pick lists.
+    romaneio::ChaveRomaneio manifesto;
+    manifesto.empresa = QStringLiteral("01");
+    manifesto.unidade = Unid;
+    manifesto.transportadora = QStringLiteral("00200");
+    romaneio::FiltroCandidatas filtro;
+    filtro.romaneio = manifesto;
+    filtro.ordemInicial = primeira;
+    filtro.ordemFinal = ultima;
+    filtro.ufInicial = QStringLiteral("  ");
+    filtro.ufFinal = QStringLiteral("ZZ");
+    filtro.cidadeFinal = QString(30, QLatin1Char('Z'));
+    grava(QStringLiteral("manifest candidates"), [&](const PostoEstoque &p) {
+        CacheConsulta cache;
+        romaneio::CarregaOrdensPendentes(p, filtro, cache);
+    });
+    le(QStringLiteral("manifest pick lists"),
+       {romaneio::SqlListaRomaneios(manifesto, kind()), romaneio::SqlListaOrdensRomaneio(manifesto, kind())});
+
+    // The volume, closing and label windows over a service of the history and a range of its
+    // depositor's orders, with the per-order reads.
+    const atendimento::ChaveDepositante deposito(QStringLiteral("01"), Unid, Dep);
+    const std::optional<atendimento::ChaveAtendimento> servico =
+        atendimento::ChaveAtendimento::de(deposito, QStringLiteral("0000100020"));
+    ASSERT_TRUE(servico);
+    const volumes::FaixaOrdens faixa{deposito, primeira, ultima};
+    grava(QStringLiteral("volume reads"), [&](const PostoEstoque &p) {
+        volumes::ConfereFaixa(p, faixa);
+        volumes::ExistemVinculos(p, faixa);
+        volumes::ExistemVolumes(p, faixa);
+        volumes::OrdensATratar(p, faixa);
+        volumes::Volumes(p, faixa);
+    });
+    grava(QStringLiteral("closing reads"), [&](const PostoEstoque &p) {
+        encerramento::ConfereFaixa(p, encerramento::Selecao{*servico});
+        encerramento::LeCabecalho(p, *servico);
+        encerramento::OrdensServico(p, *servico);
+    });
+    // (The pick lists of a depositor's services and orders read the depositor's rows by design.)
+    le(QStringLiteral("closing pick list"), {encerramento::SqlListaOrdens(*servico, kind())});
+    grava(QStringLiteral("label reads"), [&](const PostoEstoque &p) {
+        const etiquetas::SelecaoEtiquetas s{*servico, QStringLiteral("0000000000"), QStringLiteral("9999999999")};
+        etiquetas::Selecao(p, s, etiquetas::OrdemSelecao::Lista);
+        etiquetas::Selecao(p, s, etiquetas::OrdemSelecao::Etiquetas);
+        etiquetas::TotalVolumes(p, deposito, primeira);
+        etiquetas::CodigoExterno(p, test::ItemHistorico(1));
+    });
+    le(QStringLiteral("label pick list"), {etiquetas::SqlListaOrdens(*servico, kind())});
+
+    int planejados = 0;
+    const QStringList quebras = quebrasDosGravados(false, planejados, true);
+    EXPECT_GT(planejados, 25);
+    EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QStringLiteral("\n")).toStdString();
 }
 
 }   // namespace

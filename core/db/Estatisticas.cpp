@@ -1,0 +1,40 @@
+#include "core/db/Estatisticas.h"
+
+#include "core/db/Comando.h"
+#include "core/db/SqlLiterais.h"
+#include "platform/Dao.h"
+
+#include <exception>
+#include <vector>
+
+namespace zq {
+
+void AtualizaEstatisticas(dao::Database &banco, const QStringList &tabelas)
+{
+    if (banco.engine() != dao::Engine::Postgres || banco.inTransaction() || tabelas.isEmpty())
+        return;
+    try {
+        std::vector<Valor> nomes;
+        for (const QString &t : tabelas)
+            nomes.push_back(TextoLivre(t.toLower()));
+        const QString sql =
+            Comando::selecao(QStringLiteral("relname"), QStringLiteral("pg_stat_user_tables"))
+                .ondeEm(QStringLiteral("relname"), nomes)
+                // Never analyzed: no column statistics (a database copied from another keeps
+                // them, though its counters start again).
+                .ondeExpressao(QStringLiteral("n_mod_since_analyze > 50 + 0.1 * n_live_tup OR NOT EXISTS (SELECT 1 FROM pg_stats "
+                                              "WHERE pg_stats.schemaname = pg_stat_user_tables.schemaname AND "
+                                              "pg_stats.tablename = pg_stat_user_tables.relname)"))
+                .sql(servidor::POSTGRESQL);
+        QStringList analisar;
+        for (dao::Recordset rs = banco.openRecordset(sql); !rs.eof(); rs.moveNext())
+            analisar << rs.text(0).trimmed();
+        for (const QString &t : tabelas)
+            if (analisar.contains(t.toLower()))
+                banco.execute(QStringLiteral("ANALYZE ") + t);
+    } catch (const std::exception &) {
+        // Statistics are an aid: a posting already committed is not undone for them.
+    }
+}
+
+}   // namespace zq
