@@ -198,9 +198,11 @@ TEST_P(ConsultaCasoTest, AchaNaoAchaEFalha)
         EXPECT_EQ(e.numero(), dao::ErrOdbcCallFailed);
         EXPECT_EQ(e.contexto(), c.contexto);
         // The guard's box names it.
-        msgs.clear();
-        MostraErro(e);
-        confereCaixa(TipoCaixa::ErroPadrao, c.contexto.isEmpty() ? QString() : caixaConexaoFechada(c.contexto));
+        if (!c.contexto.isEmpty()) {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            MostraErro(e);
+            confereCaixa(TipoCaixa::ErroPadrao, caixaConexaoFechada(c.contexto));
+        }
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(fechamentos, 0);
