@@ -4,6 +4,7 @@
 #include "core/forms/EstadoTelas.h"
 #include "core/lookups/Consultas.h"
 #include "core/forms/Encerramento.h"
+#include "core/forms/Erros.h"
 #include "core/forms/Documentos.h"
 #include "core/db/Sessao.h"
 
@@ -105,9 +106,7 @@ struct Caso {
     std::function<QString()> semLinha;
     QString esperaSemLinha;
     QString caixaSemLinha;         // the box of the not-found call, if any
-    QString esperaFalha;           // value when the connection has gone away (the found call)
-    QString contexto;              // context of the error box; empty: no box
-    bool fecha;                    // the main window must close after the box
+    QString contexto;              // what a failed read names for the error box; empty: nothing
 };
 
 std::ostream &operator<<(std::ostream &os, const Caso &c) { return os << c.nome; }
@@ -115,63 +114,61 @@ std::ostream &operator<<(std::ostream &os, const Caso &c) { return os << c.nome;
 const Caso kCasos[] = {
     {"ObtemNomeEmpresa",
      [] { return ObtemNomeEmpresa("C", "00001", "R"); }, "SUPERMERCADOS BOA COMPRA LTDA", "",
-     [] { return ObtemNomeEmpresa("C", "00009", ""); }, "", {}, "", {}, false},
+     [] { return ObtemNomeEmpresa("C", "00009", ""); }, "", {}, {}},
     {"ExisteUnidade",
      [] { return texto(ExisteUnidade("01", "01")); }, "true", "",
-     [] { return texto(ExisteUnidade("01", "09")); }, "false", {}, "false",
-     "Erro na verificação da Empresa/Unidade: 01/01", false},
+     [] { return texto(ExisteUnidade("01", "09")); }, "false", {},
+     "Erro na verificação da Empresa/Unidade: 01/01"},
     {"ObtemUnidadeBase",
      [] { return ObtemUnidadeBase(); }, "01      ", "DELETE FROM GRLATABS WHERE ATABS_TABELA = 'PDRA'",
-     [] { return ObtemUnidadeBase(); }, "", "Verifique parâmetro de Unidade do aplicativo ZYMK", "",
-     "Erro obtendo a Unidade do aplicativo ZYMK", false},
+     [] { return ObtemUnidadeBase(); }, "", "Verifique parâmetro de Unidade do aplicativo ZYMK",
+     "Erro obtendo a Unidade do aplicativo ZYMK"},
     {"ObtemUnidadePadrao",
      [] { return ObtemUnidadePadrao(); }, "01      ", "DELETE FROM GRLATABS WHERE ATABS_TABELA = 'PDRA'",
-     [] { return ObtemUnidadePadrao(); }, brancos(8), {}, brancos(8), "Erro obtendo Unidade padrão do ZymK", true},
+     [] { return ObtemUnidadePadrao(); }, brancos(8), {}, "Erro obtendo Unidade padrão do ZymK"},
     {"ObtemNomeUnidade",
      [] { return ObtemNomeUnidade("01", "01", ""); }, "ARMAZÉM BARUERI", "",
-     [] { return ObtemNomeUnidade("01", "09", "A"); }, brancos(20), {}, brancos(50), {}, false},
+     [] { return ObtemNomeUnidade("01", "09", "A"); }, brancos(20), {}, {}},
     {"ObtemUFEmpresa",
      [] { return ObtemUFEmpresa(); }, "SP", "DELETE FROM SUPAEMPR WHERE AEMPR_TIPO = 'O'",
-     [] { return ObtemUFEmpresa(); }, brancos(2), {}, brancos(2), "Erro obtendo UF da Empresa", true},
+     [] { return ObtemUFEmpresa(); }, brancos(2), {}, "Erro obtendo UF da Empresa"},
     {"ObtemNomeUsuario",
      [] { return ObtemNomeUsuario("ANA"); }, "ANA PAULA SOUZA", "",
-     [] { return ObtemNomeUsuario("NINGUEM"); }, brancos(80), {}, brancos(80), "Erro obtendo nome do usuário: ANA",
-     false},
+     [] { return ObtemNomeUsuario("NINGUEM"); }, brancos(80), {}, "Erro obtendo nome do usuário: ANA"},
     {"ObtemPlanoAtual",
      [] { return ObtemPlanoAtual(); }, "001", "DELETE FROM PARAMCONTABIL",
-     [] { return ObtemPlanoAtual(); }, brancos(3), {}, brancos(3), "Erro obtendo plano de contas atual", true},
+     [] { return ObtemPlanoAtual(); }, brancos(3), {}, "Erro obtendo plano de contas atual"},
     {"ObtemDescConta",
      [] { return ObtemDescConta("01", "001", "1120100001"); }, "CLIENTES NACIONAIS", "",
-     [] { return ObtemDescConta("01", "001", "9999999999"); }, brancos(50), {}, brancos(50),
-     "Erro obtendo Empresa/Plano/Conta Contábil: 01/001/1120100001", false},
+     [] { return ObtemDescConta("01", "001", "9999999999"); }, brancos(50), {},
+     "Erro obtendo Empresa/Plano/Conta Contábil: 01/001/1120100001"},
     {"StatusInativo",
      [] { return texto(StatusInativo("IN")); }, "true", "",
-     [] { return texto(StatusInativo("ZZ")); }, "false", {}, "false", "Erro verificando o status da Empresa", true},
+     [] { return texto(StatusInativo("ZZ")); }, "false", {}, "Erro verificando o status da Empresa"},
     {"ObtemDescTabela",
      [] { return ObtemDescTabela("STEM", "IN", "N"); }, "INATIVA", "",
-     [] { return ObtemDescTabela("UNMD", "LT", "N"); }, " ", {}, "", "Erro obtendo informações para tabela: STEM",
-     false},
+     [] { return ObtemDescTabela("UNMD", "LT", "N"); }, " ", {}, "Erro obtendo informações para tabela: STEM"},
     {"AplicacaoEncerrada",
      [] { return AplicacaoEncerrada("AJU-INV2023"); }, "20231231", "",
-     [] { return AplicacaoEncerrada("ENT-RECEB"); }, "FALSE", {}, "FALSE",
-     "Erro verificando o encerramento da Aplicação: AJU-INV2023", false},
+     [] { return AplicacaoEncerrada("ENT-RECEB"); }, "FALSE", {},
+     "Erro verificando o encerramento da Aplicação: AJU-INV2023"},
     {"ObtemDescAplicacao",
      [] { return ObtemDescAplicacao("ENT-RECEB", "N"); }, "RECEBIMENTO DE MERCADORIA", "",
-     [] { return ObtemDescAplicacao("NAO-EXISTE", ""); }, brancos(20), {}, brancos(80),
-     "Erro obtendo aplicação: ENT-RECEB", false},
+     [] { return ObtemDescAplicacao("NAO-EXISTE", ""); }, brancos(20), {},
+     "Erro obtendo aplicação: ENT-RECEB"},
     {"ExisteAplicacao",
      [] { return texto(ExisteAplicacao("ENT-RECEB", "", "01", " AND AAPDT_UNIDADE = '01      ' AND AAPDT_PERMITE_ENT = 'S' ")); },
      "true", "",
-     [] { return texto(ExisteAplicacao("AJU-INV2023", "", "01", "")); }, "false", {}, "false",
-     "Erro verificando a Aplicação: ENT-RECEB", false},
+     [] { return texto(ExisteAplicacao("AJU-INV2023", "", "01", "")); }, "false", {},
+     "Erro verificando a Aplicação: ENT-RECEB"},
     {"ObtemEnderecoEntrega",
      [] { return texto(ObtemEnderecoEntrega("C", "00001", "01")); }, "true", "",
-     [] { return texto(ObtemEnderecoEntrega("C", "00009", "00")); }, "false", {}, "false",
-     "Erro obtendo endereço da empresa: C-00001", false},
+     [] { return texto(ObtemEnderecoEntrega("C", "00009", "00")); }, "false", {},
+     "Erro obtendo endereço da empresa: C-00001"},
     {"PermiteTipoEmpresa",
      [] { return texto(PermiteTipoEmpresa("ANA", "C")); }, "true", "",
-     [] { return texto(PermiteTipoEmpresa("NINGUEM", "C")); }, "false", {}, "false",
-     "Erro na verificação de permissão ao Tipo de Empresa da matrícula do usuário", false},
+     [] { return texto(PermiteTipoEmpresa("NINGUEM", "C")); }, "false", {},
+     "Erro na verificação de permissão ao Tipo de Empresa da matrícula do usuário"},
 };
 
 class ConsultaCasoTest : public ConsultasTest, public ::testing::WithParamInterface<Caso>
@@ -191,10 +188,24 @@ TEST_P(ConsultaCasoTest, AchaNaoAchaEFalha)
     confereCaixa(TipoCaixa::Simples, c.caixaSemLinha);
     EXPECT_EQ(fechamentos, 0);
 
+    // A failed read is never an answer: the error goes on to the caller's guard with what was
+    // being read, and the look-up itself shows nothing and closes nothing.
     sessao().banco().close();
-    EXPECT_EQ(c.achado(), c.esperaFalha);
-    confereCaixa(TipoCaixa::ErroPadrao, c.contexto.isEmpty() ? QString() : caixaConexaoFechada(c.contexto));
-    EXPECT_EQ(fechamentos, c.fecha ? 1 : 0);
+    try {
+        const QString valor = c.achado();
+        ADD_FAILURE() << "a failed read answered " << valor.toStdString();
+    } catch (const ErroExecucao &e) {
+        EXPECT_EQ(e.numero(), dao::ErrOdbcCallFailed);
+        EXPECT_EQ(e.contexto(), c.contexto);
+        // The guard's box names it.
+        if (!c.contexto.isEmpty()) {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            MostraErro(e);
+            confereCaixa(TipoCaixa::ErroPadrao, caixaConexaoFechada(c.contexto));
+        }
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(fechamentos, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Consultas, ConsultaCasoTest, ::testing::ValuesIn(kCasos),
@@ -277,11 +288,17 @@ TEST_F(ConsultasTest, ObtemEnderecoEntregaCaiNoEnderecoPrincipal)
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
-TEST_F(ConsultasTest, ObtemEnderecoEntregaComTabelaAusenteFalhaVazio)
+TEST_F(ConsultasTest, ObtemEnderecoEntregaComTabelaAusenteLevantaOErroComContexto)
 {
     ASSERT_TRUE(ObtemEnderecoEntrega("C", "00001", "01"));
     executa(QStringLiteral("DROP TABLE SUPAENDR"));
-    EXPECT_FALSE(ObtemEnderecoEntrega("C", "00001", "01"));
+    try {
+        ObtemEnderecoEntrega("C", "00001", "01");
+        ADD_FAILURE() << "a failed read answered";
+    } catch (const ErroExecucao &e) {
+        EXPECT_TRUE(msgs.shown.isEmpty());
+        MostraErro(e);
+    }
     EXPECT_TRUE(sessao().EnderecoEntrega.Rua.isEmpty());
     EXPECT_TRUE(sessao().EnderecoEntrega.CGC.isEmpty());
     ASSERT_EQ(msgs.shown.size(), 1);

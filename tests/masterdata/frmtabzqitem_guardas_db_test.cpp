@@ -6,6 +6,9 @@
 #include "NumerosDigitados.h"
 
 #include "masterdata/Itens.h"
+#include "stock/Bloqueios.h"
+#include "stock/PostoEstoque.h"
+#include "stock/Transferencia.h"
 
 using namespace zq;
 using zq::test::digita;
@@ -177,6 +180,86 @@ TEST_F(ItemApagadoPorOutra, AChangeOfAnItemDeletedMeanwhileSaysItIsNotRegistered
     clica(ui().cmdIncluir);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), QStringLiteral("1,1,1,1,1"));
+}
+
+
+// Two stations, a posting and a delete of the same item: the other station transfers rice into
+// the sponge (a transfer between items, on a connection of its own) while this one deletes the
+// sponge. Exactly one of them goes through, and no stock is left under an item that is gone.
+class ItemEPostagem : public ItemApagadoPorOutra
+{
+protected:
+    const QString Esponja = QStringLiteral("LB-ESPONJA      ");
+    ResultadoPostagem transfere(const PostoEstoque &b)
+    {
+        return TransfereEstoque(b, QStringLiteral("01"), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("A-01-01"),
+                                QStringLiteral("L2024-0117"), Decimal(3), QStringLiteral("A-01-02"), Esponja,
+                                programa::TransferenciaItens);
+    }
+    // "location,quantity" of every balance of the sponge.
+    QString estoqueEsponja()
+    {
+        QStringList out;
+        dao::Recordset rs = banco().openRecordset(
+            QStringLiteral("SELECT AESTQ_LOCALIZACAO, AESTQ_QTD_ESTOQUE FROM ADMAESTQ WHERE AESTQ_COD_ITEM = '%1'").arg(Esponja));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(0).trimmed() + QLatin1Char(',') + Decimal::deValor(rs.value(1)).arredondado(3).textoSQL(3);
+        return out.join(QLatin1Char('|'));
+    }
+    // The lock rows that name the items of the transfer, whoever holds them.
+    QString bloqueios()
+    {
+        return le(QStringLiteral("SELECT COUNT(*) FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ IN ('%1', '%2')")
+                      .arg(ChaveBloqueioItem(Esponja), ChaveBloqueioItem(QStringLiteral("AD-ARROZ5KG"))));
+    }
+};
+
+// The posting holds the sponge (its lock taken, the origin read, nothing written yet) when this
+// station's "&Excluir" comes: the delete is refused, the posting ends, the stock names an item
+// that exists.
+TEST_F(ItemEPostagem, ADeleteWhileAPostingHoldsTheItemIsRefusedAndThePostingEnds)
+{
+    const QString linhas = linhasItem(QStringLiteral("LB-ESPONJA"));
+    procura(QStringLiteral("LB-ESPONJA"));
+    ASSERT_EQ(manutencao(), QStringLiteral("-AE"));
+    PostoEstoque b(*outra, QStringLiteral("01"), QStringLiteral("OUTRO"), tdb->serverKind());
+    bool excluiu = false;
+    b.observador = [&](PassoPostagem passo, const QString &) {
+        if (passo != PassoPostagem::AposLeituraOrigem || excluiu)
+            return;
+        excluiu = true;
+        clica(ui().cmdExcluir);
+    };
+    EXPECT_EQ(transfere(b), ResultadoPostagem::Postado);
+    ASSERT_TRUE(excluiu);
+    EXPECT_EQ(msgs.texts(), QStringList{Associadas});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), linhas);
+    EXPECT_EQ(estoqueEsponja(), QStringLiteral("A-01-02,3.000"));
+    EXPECT_EQ(bloqueios(), QStringLiteral("0"));
+    EXPECT_TRUE(navegacaoLigada());
+}
+
+// The delete holds the sponge when the posting comes: the posting is refused as a locked item,
+// the delete ends, and no stock names the sponge.
+TEST_F(ItemEPostagem, APostingWhileTheDeleteHoldsTheItemIsRefusedAndTheDeleteEnds)
+{
+    PostoEstoque b(*outra, QStringLiteral("01"), QStringLiteral("OUTRO"), tdb->serverKind());
+    const QString arroz = le(QStringLiteral("SELECT AESTQ_QTD_ESTOQUE FROM ADMAESTQ WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     ' "
+                                            "AND AESTQ_LOCALIZACAO = 'A-01-01   '"));
+    ResultadoPostagem postagem = ResultadoPostagem::Erro;
+    const itens::DesfechoExclusao d = itens::ExcluiItem(banco(), Esponja, {QStringLiteral("01"), QStringLiteral("01      ")},
+                                                        sessao().MatriculaUsuario, [&] { postagem = transfere(b); });
+    EXPECT_EQ(d, itens::DesfechoExclusao::Excluido);
+    EXPECT_EQ(postagem, ResultadoPostagem::ItemBloqueado);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), QStringLiteral("0,0,0,0,0"));
+    EXPECT_TRUE(estoqueEsponja().isEmpty());
+    EXPECT_EQ(le(QStringLiteral("SELECT AESTQ_QTD_ESTOQUE FROM ADMAESTQ WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     ' "
+                                "AND AESTQ_LOCALIZACAO = 'A-01-01   '")),
+              arroz);
+    EXPECT_EQ(bloqueios(), QStringLiteral("0"));
+    EXPECT_EQ(fins, 0);
 }
 
 }   // namespace

@@ -28,6 +28,7 @@
 
 #include "core/db/Sessao.h"
 #include "core/forms/Encerramento.h"
+#include "masterdata/Itens.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/ImportacaoOrdens.h"
 #include "queries/OrdensAtendidas.h"
@@ -118,9 +119,12 @@ struct Gravado {
 // to a table read before (the planner carried the range over the join and left the key unused:
 // the range's rows are read again for each row of the loop). The plan is read through the
 // engine's own client: the ODBC driver returns no rows for EXPLAIN.
-QStringList varredurasSqlite(const QString &arquivo, const QString &sql, bool juncoes = false)
+QStringList varredurasSqlite(const QString &arquivo, const QString &sql, bool juncoes = false,
+                             const std::map<QString, QString> &lidas = {})
 {
-    const std::map<QString, QString> tabelas = tabelasDoComando(sql);
+    // 'lidas': the tables the plan must reach by a narrow index, when the statement does not
+    // name them itself (a view's).
+    const std::map<QString, QString> tabelas = lidas.empty() ? tabelasDoComando(sql) : lidas;
     if (tabelas.empty())
         return {};
     static const QRegularExpression passo(QStringLiteral("^(SCAN|SEARCH)\\s+(?:TABLE\\s+)?(\\w+)(.*)$"));
@@ -533,6 +537,88 @@ TEST_F(PlanosTest, NoPostingStatementScansAGrowingTable)
     const QStringList quebras = quebrasDosGravados(true, planejados);
     EXPECT_GT(planejados, 20);
     EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QStringLiteral("\n")).toStdString();
+}
+
+// The item register's delete guard reads every table that may name the item (through the view of
+// the item's references and directly) by an index on the item, within the company and unit or
+// across them: a delete never reads a table whole, however long the warehouse's history. Both
+// engines hold such an index for every table; SQLite's planner is seen taking it (PostgreSQL's
+// choice among indexes follows the statistics of a table's rows).
+class PlanosGuardaItem : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sessao().limpa();
+        sessao().ServidorDados = tdb->serverKind();
+    }
+    void TearDown() override
+    {
+        sessao().limpa();
+        DbTest::TearDown();
+    }
+    // Every index of a table: its columns in their order, upper case.
+    std::vector<QStringList> indices(const QString &tabela)
+    {
+        const bool pg = tdb->engine() == test::TestEngine::Postgres;
+        const QString sql = pg ? QStringLiteral("SELECT c.relname, a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                                                "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                                "AND a.attnum = ANY (i.indkey) WHERE t.relname = '%1' "
+                                                "ORDER BY c.relname, array_position(i.indkey::int2[], a.attnum)")
+                                     .arg(tabela.toLower())
+                               : QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list('%1') AS il "
+                                                "JOIN pragma_index_info(il.name) AS ii ORDER BY il.name, ii.seqno")
+                                     .arg(tabela);
+        std::map<QString, QStringList> porIndice;
+        for (dao::Recordset rs = db->openRecordset(sql); !rs.eof(); rs.moveNext())
+            porIndice[rs.text(0).trimmed()] << rs.text(1).trimmed().toUpper();
+        std::vector<QStringList> r;
+        for (const auto &[nome, colunas] : porIndice)
+            r.push_back(colunas);
+        return r;
+    }
+};
+
+TEST_F(PlanosGuardaItem, EveryTableTheItemDeleteGuardReadsIsReachedByTheItem)
+{
+    // The table and the leading columns of an index that reaches the item's rows.
+    const std::pair<const char *, QStringList> porItem[] = {
+        {"ADMAESTQ", {"AESTQ_EMPRESA", "AESTQ_UNIDADE", "AESTQ_COD_ITEM"}},
+        {"ADMATRNS", {"ATRNS_EMPRESA", "ATRNS_UNIDADE", "ATRNS_COD_ITEM"}},
+        {"ADMATRNF", {"ATRNF_EMPRESA", "ATRNF_UNIDADE", "ATRNF_COD_ITEM"}},
+        {"ADMATRIT", {"ATRIT_EMPRESA", "ATRIT_UNIDADE", "ATRIT_COD_ITEM_O"}},
+        {"ADMATRIT", {"ATRIT_EMPRESA", "ATRIT_UNIDADE", "ATRIT_COD_ITEM_D"}},
+        {"ADMATROB", {"ATROB_EMPRESA", "ATROB_UNIDADE", "ATROB_COD_ITEM"}},
+        {"ORDEMEXPNF", {"EMPRESA", "UNIDADE", "COD_ITEM"}},
+        {"ORDEMEXPVOL", {"EMPRESA", "UNIDADE", "COD_ITEM"}},
+        {"VERATENDIMENTO", {"EMPRESA", "UNIDADE", "COD_ITEM"}},
+        {"VERATENDIMENTODET", {"EMPRESA", "UNIDADE", "COD_ITEM"}},
+        {"ENGAITDT", {"AITDT_COD_ITEM"}},
+        {"ADMAPEST", {"APEST_COD_ITEM"}},
+        {"VNDAVITM", {"AVITM_COD_ITEM"}},
+    };
+    std::map<QString, QString> porNome;
+    for (const auto &[tabela, colunas] : porItem) {
+        const QString t = QString::fromLatin1(tabela);
+        porNome[t] = t;
+        bool achou = false;
+        for (const QStringList &indice : indices(t))
+            achou = achou || indice.mid(0, colunas.size()) == colunas;
+        EXPECT_TRUE(achou) << tabela << ": no index begins with " << colunas.join(QLatin1Char(',')).toStdString();
+    }
+
+    const QStringList guardas = itens::GuardasExclusaoItem(QStringLiteral("LB-ESPONJA"), {QStringLiteral("01"), QStringLiteral("01")});
+    ASSERT_EQ(guardas.size(), 8);
+    if (tdb->engine() != test::TestEngine::Sqlite)
+        return;
+    QStringList quebras;
+    for (const QString &sql : guardas) {
+        const QStringList v = varredurasSqlite(tdb->tempPath(QStringLiteral("zq.db")), sql, false, porNome);
+        if (!v.isEmpty())
+            quebras << sql + QStringLiteral("\n    ") + v.join(QStringLiteral("\n    "));
+    }
+    EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QLatin1Char('\n')).toStdString();
 }
 
 // The check itself: a read by the journal's document alone, which no index serves once the

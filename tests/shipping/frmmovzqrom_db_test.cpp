@@ -280,6 +280,34 @@ TEST_F(JanelaRomaneio, AnotherStationTakingTheOrderFirstLeavesOneRow)
     EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE2, OE10}));
 }
 
+// The server dropped the station's session (a restart): the next "&Consultar" meets it in the
+// unit's check. One error box, never "Unidade não cadastrada" for the unit that exists, the
+// program goes on, and the "&Consultar" after it reads again on a connection opened anew.
+TEST_F(JanelaRomaneio, ALostConnectionIsOneErrorBoxAndTheNextConsultReadsAgain)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no server to drop the connection";
+    abre();
+    seleciona();
+    ASSERT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
+    ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+
+    tdb->terminateSession(banco());
+    clica(ui().cmdConsultar);
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  3146\r"))) << msgs.shown[0].texto.toStdString();
+    EXPECT_FALSE(msgs.texts().contains(TextoUnidadeNaoCadastrada));
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(ui().txtUnidade->text(), QStringLiteral("01      "));
+
+    msgs.clear();
+    clica(ui().cmdConsultar);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(coluna(candidatas(), 0), (QStringList{OE1, OE2, OE10}));
+    EXPECT_EQ(fins, 0);
+}
+
 // --- checks ---------------------------------------------------------------------------------------
 
 TEST_F(JanelaRomaneio, TheInactiveCarrierIsWarnedAboutAtEveryCheck)
