@@ -29,6 +29,7 @@ protected:
 private:
     void carga();
     void centraliza();
+    void alargaParaLegenda();
 
     std::unique_ptr<Ui::frmSobre> ui;
 };

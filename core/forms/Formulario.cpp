@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 
 
 namespace zq {
@@ -287,6 +289,15 @@ void Formulario::seletor(const QStringList &nomes, std::function<void()> abre, i
 {
     for (const QString &n : nomes)
         m_seletores.insert({tecla, n.toUpper()}, abre);
+}
+
+QStringList Formulario::nomesSeletores(int tecla) const
+{
+    QStringList out;
+    for (auto it = m_seletores.constBegin(); it != m_seletores.constEnd(); ++it)
+        if (it.key().first == tecla)
+            out << it.key().second;
+    return out;
 }
 
 void Formulario::tecla(int tecla, std::function<void()> f) { m_teclas.insert(tecla, std::move(f)); }
@@ -577,27 +588,74 @@ bool Formulario::previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta)
     }
 }
 
-namespace {
-
-// The letter of a control's access key ("&Verificar" -> Qt::Key_V); 0 when it has none.
+// The letter of a caption's access key ("&Verificar" -> Qt::Key_V); 0 when it has none.
 int LetraAcesso(const QString &texto)
 {
     const QKeySequence m = QKeySequence::mnemonic(texto);
     return m.isEmpty() ? 0 : int(m[0].key());
 }
 
-// The control that answers to a control's access key: a button itself, a label its buddy;
-// nullptr when the control has none.
-QWidget *AlvoAcesso(QWidget *w, int tecla)
+namespace {
+
+// The tab widget that shows a page, or nullptr when the widget is no tab page.
+QTabWidget *AbasDe(const QWidget *pagina)
 {
-    if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return LetraAcesso(b->text()) == tecla ? b : nullptr;
-    if (auto *l = qobject_cast<QLabel *>(w))
-        return l->buddy() && LetraAcesso(l->text()) == tecla ? l->buddy() : nullptr;
-    return nullptr;
+    QWidget *pilha = pagina ? pagina->parentWidget() : nullptr;
+    auto *abas = pilha ? qobject_cast<QTabWidget *>(pilha->parentWidget()) : nullptr;
+    return abas && abas->indexOf(const_cast<QWidget *>(pagina)) >= 0 ? abas : nullptr;
 }
 
 }   // namespace
+
+QList<QPair<int, QWidget *>> Formulario::acessos() const
+{
+    QList<QPair<int, QWidget *>> out;
+    if (!m_janela)
+        return out;
+    for (QWidget *w : m_janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || de(w) != this)
+            continue;
+        int letra = 0;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            letra = LetraAcesso(b->text());
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            letra = l->buddy() ? LetraAcesso(l->text()) : 0;
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            letra = LetraAcesso(g->title());
+        else if (auto *abas = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < abas->count(); ++i)
+                if (const int l = LetraAcesso(abas->tabText(i)); l && abas->isTabVisible(i))
+                    out.append({l, abas->widget(i)});
+        if (letra)
+            out.append({letra, w});
+    }
+    return out;
+}
+
+QWidget *Formulario::donoAcesso(int tecla) const
+{
+    // Buttons first, then labels, group boxes and tab pages; among alike, the first of the
+    // window's design.
+    QWidget *outro = nullptr;
+    for (const auto &[letra, w] : acessos()) {
+        if (letra != tecla)
+            continue;
+        if (qobject_cast<QAbstractButton *>(w))
+            return w;
+        if (!outro)
+            outro = w;
+    }
+    return outro;
+}
+
+QWidget *Formulario::primeiroControle(QWidget *moldura) const
+{
+    for (QWidget *x = m_janela->nextInFocusChain(); x && x != m_janela; x = x->nextInFocusChain())
+        if (moldura->isAncestorOf(x) && ehControle(x) && (x->focusPolicy() & Qt::TabFocus) && x->isEnabled()
+            && x->isVisibleTo(m_janela))
+            return x;
+    return nullptr;
+}
 
 bool Formulario::teclaAcesso(const QKeyEvent *k, bool soConsulta)
 {
@@ -606,32 +664,38 @@ bool Formulario::teclaAcesso(const QKeyEvent *k, bool soConsulta)
     const bool letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) || (tecla >= Qt::Key_0 && tecla <= Qt::Key_9);
     if (mods != Qt::AltModifier || !letra || !m_janela)
         return false;
-    QPointer<QWidget> escolhido;
-    bool inerte = false;   // a visible control of the letter that is disabled
-    for (QWidget *w : m_janela->findChildren<QWidget *>()) {
-        if (!w->isVisible() || Formulario::de(w) != this)
-            continue;
-        QWidget *alvo = AlvoAcesso(w, tecla);
-        if (!alvo)
-            continue;
-        if (w->isEnabled() && alvo->isVisible() && alvo->isEnabled()) {
-            escolhido = alvo;
-            break;
-        }
-        inerte = true;
-    }
-    if (!escolhido)
-        return inerte;
+    QWidget *dono = donoAcesso(tecla);
+    if (!dono)
+        return false;
     if (soConsulta)
         return true;
-    auto *botao = qobject_cast<QAbstractButton *>(escolhido.data());
-    // A button is pressed where it stands (a check box or an option button also takes the focus, as
-    // a click on it does); a label's buddy takes the focus.
-    if (!botao || botao->isCheckable())
-        if (escolhido->focusPolicy() != Qt::NoFocus)
-            escolhido->setFocus(Qt::ShortcutFocusReason);
-    if (botao && escolhido)
-        botao->click();
+    // The control that holds the letter takes the key even when it cannot act on it: the letter
+    // never goes on to another control nor to the menu bar.
+    QTabWidget *abas = AbasDe(dono);
+    if (abas ? !(abas->isEnabled() && abas->isTabEnabled(abas->indexOf(dono))) : !dono->isEnabled())
+        return true;
+    if (auto *botao = qobject_cast<QAbstractButton *>(dono)) {
+        // A button is pressed where it stands (a check box or an option button also takes the
+        // focus, as a click on it does).
+        QPointer<QAbstractButton> b = botao;
+        if (botao->isCheckable() && botao->focusPolicy() != Qt::NoFocus)
+            botao->setFocus(Qt::ShortcutFocusReason);
+        if (b)
+            b->click();
+        return true;
+    }
+    // A label gives the focus to its field; a group box or a tab page (shown first) to its first
+    // control.
+    QWidget *alvo = nullptr;
+    if (auto *l = qobject_cast<QLabel *>(dono)) {
+        alvo = l->buddy();
+    } else {
+        if (abas)
+            abas->setCurrentWidget(dono);
+        alvo = primeiroControle(dono);
+    }
+    if (alvo && alvo->isVisible() && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus)
+        alvo->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 

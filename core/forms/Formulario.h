@@ -7,10 +7,13 @@
 //   for the focused control's name, compared in upper case, or copies the selected block of a grid
 //   (CopiaGrade); the key is always swallowed. Esc closes the windows that ask for it. Return and keypad Enter are
 //   one key.
-// - Access keys: Alt and a letter go first to the window's own control of that access key (a
-//   button's "&Letter", a label's for its buddy) that is visible and enabled: a button is clicked,
-//   a label's buddy takes the focus. A visible but disabled control of that letter swallows the
-//   key. Only a letter no visible control of the window holds reaches the main window's menu bar.
+// - Access keys: Alt and a letter go first to the window's own visible control of that access key
+//   (a button's "&Letter", a label's for its buddy, a group box's or a tab page's caption): a
+//   button is clicked, a label's buddy takes the focus, a group box or a tab page (shown) gives it
+//   to its first control. Buttons win over the others; among alike, the first of the design. The
+//   control that holds the letter takes the key even while it is disabled, and then does nothing:
+//   the letter never goes on to another control. Only a letter no visible control of the window
+//   holds reaches the main window's menu bar.
 // - Enter in a registered field is swallowed and runs that field's check. A failure shows its
 //   message (a warning box without title), puts the focus back and marks the field invalid; a
 //   success turns the field's key label red and moves the focus on. An action replays the checks
@@ -85,6 +88,9 @@ void EnviaTecla();
 // Writes a text into a control as a pick does: a masked field takes the digits, a text box and a
 // combo box their text, a label its caption.
 void EscreveTexto(QWidget *controle, const QString &texto);
+
+// The letter of a caption's access key ("&Verificar" -> Qt::Key_V); 0 when it has none.
+int LetraAcesso(const QString &texto);
 
 struct RegistroCampo;
 
@@ -171,8 +177,16 @@ public:
     void seletor(const QStringList &nomes, std::function<void()> abre, int tecla = Qt::Key_F2);
     // Opens the picker of a control as F2 (or F3) on it would, with the pick return armed.
     void abreSeletor(QWidget *controle, int tecla = Qt::Key_F2);
+    // The names, in upper case, of the controls that have a picker of that key.
+    QStringList nomesSeletores(int tecla = Qt::Key_F2) const;
     // A key the window handles itself before its controls (swallowed).
     void tecla(int tecla, std::function<void()> f);
+    // The window's visible controls that show an access key, with its letter (a tab page for
+    // the caption of its tab), in the order of the design.
+    QList<QPair<int, QWidget *>> acessos() const;
+    // The control that takes Alt and the letter (whether or not it can act now); nullptr when no
+    // visible control of the window holds it and the menu bar gets it.
+    QWidget *donoAcesso(int tecla) const;
     // Esc closes the window.
     void fechaComEsc(bool sim = true) { m_fechaComEsc = sim; }
 
@@ -241,6 +255,7 @@ private:
     QWidget *focado(QObject *alvo) const;
     bool previaTecla(QObject *alvo, QKeyEvent *k, bool soConsulta);
     bool teclaAcesso(const QKeyEvent *k, bool soConsulta);
+    QWidget *primeiroControle(QWidget *moldura) const;
     void previaFoco(QWidget *w, QFocusEvent *e);
     void enter(RegistroCampo &r);
     void avanca(RegistroCampo &r, QWidget *destino, bool definido);

@@ -17,8 +17,11 @@
 #include <QGuiApplication>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -516,6 +519,74 @@ TEST(Ampulheta, AMessageBoxShowsTheNormalPointerAndGivesTheBusyOneBack)
     EXPECT_EQ(aberta, Qt::ArrowCursor);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access keys
+
+// Alt and a letter, with the focus in the code field: a button wins over a label of its letter,
+// the first label over a later one; a disabled button of the letter takes the key and does
+// nothing, though an enabled button has the same letter; a group box and a tab page give the
+// focus to their first control, the page shown first; a disabled group box swallows its letter.
+TEST_F(FormKit, AccessKeysReachOneControlEachAndADisabledHolderSwallowsItsLetter)
+{
+    QWidget *w = janela;
+    const auto novo = [](auto *controle, const char *nome, QRect onde) {
+        controle->setObjectName(QString::fromLatin1(nome));
+        controle->setGeometry(onde);
+        controle->show();
+        return controle;
+    };
+    ui().lblCódigo->setText(QStringLiteral("Código (&L)"));
+    ui().lblCódigo->setBuddy(ui().txtCódigo);
+    ui().lblDescrição->setText(QStringLiteral("&Descrição"));
+    ui().lblDescrição->setBuddy(ui().txtDescrição);
+    ui().lblQuantidade->setText(QStringLiteral("Quanti&dade"));
+    ui().lblQuantidade->setBuddy(ui().txtQuantidade);
+    auto *todos = novo(new QPushButton(QStringLiteral("&Excluir Todos"), w), "cmdExcluirTodos", {600, 10, 120, 26});
+    QObject::connect(todos, &QPushButton::clicked, janela, [this] { janela->acoes << QStringLiteral("excluir todos"); });
+    auto *grupo = novo(new QGroupBox(QStringLiteral("&Grupo"), w), "fraGrupo", {600, 40, 200, 60});
+    auto *noGrupo = novo(new QLineEdit(grupo), "txtNoGrupo", {10, 25, 100, 22});
+    auto *inerte = novo(new QGroupBox(QStringLiteral("&Xis"), w), "fraXis", {600, 110, 200, 60});
+    novo(new QLineEdit(inerte), "txtNoXis", {10, 25, 100, 22});
+    inerte->setEnabled(false);
+    auto *abas = novo(new QTabWidget(w), "tabAbas", {600, 180, 250, 100});
+    auto *pagina1 = new QWidget;
+    auto *naPagina1 = novo(new QLineEdit(pagina1), "txtPagina1", {5, 5, 100, 22});
+    auto *pagina2 = new QWidget;
+    auto *naPagina2 = novo(new QLineEdit(pagina2), "txtPagina2", {5, 5, 100, 22});
+    abas->addTab(pagina1, QStringLiteral("Página &1"));
+    abas->addTab(pagina2, QStringLiteral("Página &2"));
+    ASSERT_FALSE(ui().cmdExcluir->isEnabled());
+
+    const struct {
+        Qt::Key letra;
+        QWidget *dono;
+        QWidget *foco;   // where the focus is afterwards
+        QStringList acoes;
+    } casos[] = {
+        {Qt::Key_L, ui().cmdLimpar, ui().txtCódigo, {}},         // "&Limpar" focuses the code again
+        {Qt::Key_D, ui().lblDescrição, ui().txtDescrição, {}},
+        {Qt::Key_E, ui().cmdExcluir, ui().txtCódigo, {}},        // not "&Excluir Todos"
+        {Qt::Key_G, grupo, noGrupo, {}},
+        {Qt::Key_X, inerte, ui().txtCódigo, {}},
+        {Qt::Key_2, pagina2, naPagina2, {}},
+        {Qt::Key_1, pagina1, naPagina1, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QKeySequence(c.letra).toString().toStdString());
+        foca(ui().txtCódigo);
+        janela->acoes.clear();
+        EXPECT_EQ(janela->donoAcesso(c.letra), c.dono);
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.foco);
+        EXPECT_EQ(janela->acoes, c.acoes);
+    }
+    EXPECT_EQ(abas->currentWidget(), pagina1);
+    // A letter no control holds is left to the menu bar.
+    EXPECT_EQ(janela->donoAcesso(Qt::Key_Q), nullptr);
+    EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,10 +120,11 @@ protected:
         ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
         MontaAtendimento(banco(), tdb->serverKind(), QStringLiteral("1")).ordem(o.numeroOE);
     }
-    // The service window shows service 1: unit, depositor and number typed, each with Enter.
-    static void mostraServico(QWidget *sep)
+    // The service window shows a service (1 by default): unit, depositor and number typed, each
+    // with Enter.
+    static void mostraServico(QWidget *sep, const char *numero = "1")
     {
-        for (const auto &[campo, texto] : {std::pair{"txtUnidade", "01"}, {"txtCódigoEmpresa", "1"}, {"txtAtendimento", "1"}}) {
+        for (const auto &[campo, texto] : {std::pair{"txtUnidade", "01"}, {"txtCódigoEmpresa", "1"}, {"txtAtendimento", numero}}) {
             auto *c = sep->findChild<QLineEdit *>(QString::fromUtf8(campo));
             ASSERT_NE(c, nullptr) << campo;
             digita(c, QString::fromLatin1(texto));

@@ -1,12 +1,17 @@
 // Every window of the window factory, opened as the demo user opens it (its menu entry in the
-// main window on the demo's screen; a window that opens only from another, through that one):
-// each control shows its whole text, lies inside the window, no two input controls overlap, and
-// the focus starts on the control its tab order puts first. A window registered in the factory is
-// covered from that day on.
+// main window on the demo's screen; a window that opens only from another, through that one, with
+// data in it): each control shows its whole text, lies inside the window, no two input controls
+// overlap, and the focus starts on the control its tab order puts first; the pick lists F2 opens
+// from each window show theirs whole too, and so does the about box over the longest caption. And
+// every access key of every window reaches one control: the one that shows it. A window
+// registered in the factory is covered from that day on.
 
 #include "JanelaPrincipalTeste.h"
 
+#include "core/dialogs/frmGridAll.h"
+#include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
+#include "core/forms/Formulario.h"
 #include "core/forms/Menu.h"
 #include "core/grid/Grade.h"
 #include "shell/FabricaJanelas.h"
@@ -25,7 +30,10 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -81,6 +89,12 @@ const QHash<QString, QString> FocoInicial = {
 // sideways.
 const QSet<QString> GradesQueRolam = {
     QStringLiteral("frmTabZQEnd.grdconsulta"),   // fifteen columns of an address
+    // The pick lists: a row holds every column of the table picked from.
+    QStringLiteral("frmBuscaCDT.grdconsulta"),
+    QStringLiteral("frmBuscaCEP.grdconsulta"),
+    QStringLiteral("frmBuscaCC.grdconsulta"),
+    QStringLiteral("frmGridAplicação.grdconsulta"),
+    QStringLiteral("frmGridAll.grdconsulta"),
 };
 
 // The caption as shown, without the access key's mark.
@@ -153,6 +167,24 @@ QStringList Problemas(QWidget *janela)
                 corta(t, fm.horizontalAdvance(t), tem);
             if (!t.isEmpty() && fm.height() > b->height())
                 out << QStringLiteral("%1: text %2 px high, box %3").arg(Nome(w)).arg(fm.height()).arg(b->height());
+        } else if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->displayText().isEmpty()) {
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.rect = e->rect();
+            opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+            const QMargins m = e->textMargins();
+            const int tem = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right() - 4;
+            const int precisa = fm.horizontalAdvance(e->displayText());
+            if (precisa > tem)
+                corta(e->displayText(), precisa, tem);
+        } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = c->isEditable();
+            const int tem = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 4;
+            const int precisa = fm.horizontalAdvance(c->currentText());
+            if (precisa > tem)
+                corta(c->currentText(), precisa, tem);
         } else if (auto *l = qobject_cast<QLabel *>(w)) {
             if (!l->text().trimmed().isEmpty()) {
                 if (l->wordWrap()) {
@@ -202,20 +234,136 @@ QStringList Problemas(QWidget *janela)
     return out;
 }
 
+class JanelasAbertura;
+
+// The windows that open only from another one, as the user gets to them.
+struct Filha {
+    const char *formulario;
+    const char *entrada;   // the menu entry of the window it opens from
+    std::function<void(JanelasAbertura &, QWidget *)> abre;
+};
+
+// The Parts' own captions that share a letter with an earlier control of their window: the
+// earlier one holds the letter, these are reached by Tab.
+const QSet<QString> LetrasRepetidasProprias = {
+    QStringLiteral("frmTabZQPer.cmdExcluirT"),   // "&Excluir" holds E, even while it is off
+};
+
+// What some letters reach (window, letter, control).
+const struct {
+    const char *janela;
+    char letra;
+    const char *dono;
+} DonosEsperados[] = {
+    {"frmTabZQPer", 'E', "cmdExcluir"},
+    {"frmTabZQPer", 'C', "cmdCopia"},
+    {"frmTabZQDtc", 'L', "cmdLimpar"},
+    {"frmTabZQDtc", 'F', "cmdFim"},
+    {"frmTabZQDtc", 'E', "cmdExcluir"},
+    {"frmTabZQDtc", 'N', "cmdAnterior"},
+    {"frmTabZQDtc", 'P', "cmdPróximo"},
+    {"frmTabZQDtc", 'S', "lblStatus"},
+    {"frmTabZQEnd", 'F', "cmdFim"},
+    {"frmTabZQEnd", 'L', "cmdLimpar"},
+    {"frmTabZQEnd", 'C', "lblCEP"},
+    {"frmTabZQItem", 'D', "lblDescrição"},
+};
+
+// The pick lists F2 opens from the windows as they open (or from their parents for the child
+// windows): every one of them is met.
+const QStringList ListasEsperadas = {
+    QStringLiteral("frmBuscaCDT"), QStringLiteral("frmBuscaCEP"), QStringLiteral("frmCalendar"),
+    QStringLiteral("frmGridAll"),  QStringLiteral("frmGridAplicação"),
+};
+
 class JanelasAbertura : public test::JanelaPrincipalTeste
 {
 public:
     static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
+    // Service 2 of the demo depositor 00001 in unit 01: one order of far more AD-ARROZ5KG than the
+    // stock holds, so that its plan has shortage lines.
+    void servicoEmFalta()
+    {
+        test::OrdemTeste o;
+        o.depositante = QStringLiteral("00001");
+        o.numeroOE = QStringLiteral("0000000902");
+        o.notaFiscal = QStringLiteral("0000000902");
+        o.cliente = QStringLiteral("00001");
+        o.transportadora = QStringLiteral("00001");
+        o.emissao = QDate(2024, 3, 1);
+        o.linhas.push_back(test::LinhaTeste::de(QStringLiteral("01"), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("99999")));
+        test::ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
+        test::MontaAtendimento(banco(), tdb->serverKind(), QStringLiteral("2")).ordem(o.numeroOE);
+    }
+
 protected:
+    using Visita = std::function<void(QWidget *janela, const QString &formulario)>;
+
+    // Every window of the factory, then those that open only from another, each opened as the
+    // user opens it and handed to 'visita' once the focus is in it, then closed.
+    void percorre(const Visita &visita)
+    {
+        QStringList formularios = formulariosRegistrados();
+        formularios.sort();
+        ASSERT_FALSE(formularios.isEmpty());
+        for (const QString &formulario : std::as_const(formularios)) {
+            const EntradaMenu *entrada = nullptr;
+            for (const EntradaMenu &e : EntradasMenu())
+                if (e.formulario.compare(formulario, Qt::CaseInsensitive) == 0)
+                    entrada = &e;
+            if (entrada && entrada->tipo == TipoEntradaMenu::Janela) {
+                QWidget *janela = principal->abreJanela(entrada->nome);
+                EXPECT_NE(janela, nullptr) << formulario.toStdString();
+                if (janela) {
+                    esperaFocoEm(janela);
+                    QCoreApplication::processEvents();
+                    visita(janela, formulario);
+                }
+            } else {
+                abreDialogo(formulario, visita);
+            }
+            fechaTodas();
+        }
+        for (const Filha &f : filhas()) {
+            const QString formulario = QString::fromLatin1(f.formulario);
+            QWidget *pai = principal->abreJanela(QString::fromLatin1(f.entrada));
+            ASSERT_NE(pai, nullptr) << f.entrada;
+            esperaFocoEm(pai);
+            f.abre(*this, pai);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return aberta(f.formulario) != nullptr; })) << f.formulario;
+            QWidget *janela = aberta(f.formulario);
+            esperaFocoEm(janela);
+            QCoreApplication::processEvents();
+            visita(janela, formulario);
+            fechaTodas();
+        }
+    }
+
+    // A dialog: shown as its entry shows it, without waiting for its answer.
+    void abreDialogo(const QString &formulario, const Visita &visita)
+    {
+        std::unique_ptr<QWidget> w(fabricaJanela(formulario)());
+        ASSERT_NE(w, nullptr) << formulario.toStdString();
+        if (qobject_cast<QDialog *>(w.get()))
+            w->setParent(principal.get(), w->windowFlags() | Qt::Dialog);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        esperaFocoEm(w.get());
+        QCoreApplication::processEvents();
+        visita(w.get(), formulario);
+        w->close();
+        w.reset();
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    }
 
     // The window checked as it opened: its controls, its place in the area and its first focus.
     void confere(QWidget *janela, const QString &formulario)
     {
         SCOPED_TRACE(formulario.toStdString());
         ASSERT_NE(janela, nullptr);
-        esperaFocoEm(janela);
-        QCoreApplication::processEvents();
         const QStringList problemas = Problemas(janela);
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {
@@ -231,6 +379,55 @@ protected:
             EXPECT_EQ(focado.toStdString(), FocoInicial.value(formulario).toStdString()) << "first focus";
         else
             ADD_FAILURE() << "no first focus listed for the window; it opened on \"" << focado.toStdString() << "\"";
+        if (janela->windowTitle().size() > legendaMaisLonga.size())
+            legendaMaisLonga = janela->windowTitle();
+    }
+
+    // F2 in each field of the window that has a pick list, as it stands: the list shows its
+    // controls whole once filled, and is closed without a pick.
+    void abreListas(QWidget *janela, const QString &formulario)
+    {
+        auto *f = dynamic_cast<Formulario *>(janela);
+        if (!f)
+            return;
+        QStringList nomes = f->nomesSeletores();
+        nomes.sort();
+        for (const QString &nome : std::as_const(nomes)) {
+            QWidget *campo = nullptr;
+            for (QWidget *w : janela->findChildren<QWidget *>())
+                if (w->objectName().toUpper() == nome)
+                    campo = w;
+            if (!campo || !campo->isVisible() || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus)
+                continue;
+            campo->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([campo] { return QApplication::focusWidget() == campo; }, 1000))
+                continue;   // its entry sent the focus elsewhere
+            bool visto = false;
+            QTimer::singleShot(0, janela, [&, campo] {
+                visto = true;
+                auto *lista = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!lista)
+                    return;
+                if (auto *g = qobject_cast<frmGridAll *>(lista))
+                    EXPECT_TRUE(QTest::qWaitFor([g] { return !g->preenchimentoPendente(); }));
+                else if (auto *processar = lista->findChild<QPushButton *>(QStringLiteral("cmdConsultar"));
+                         processar && processar->isEnabled())
+                    QTest::mouseClick(processar, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                listas.insert(lista->objectName());
+                const QStringList problemas = Problemas(lista);
+                EXPECT_TRUE(problemas.isEmpty()) << formulario.toStdString() << ", F2 in " << Nome(campo).toStdString()
+                                                 << ": " << lista->objectName().toStdString() << "\n"
+                                                 << problemas.join(QLatin1Char('\n')).toStdString();
+                lista->reject();
+            });
+            QTest::keyClick(campo, Qt::Key_F2);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visto; }));
+            msgs.clear();
+            // The main window active again, as after the list.
+            principal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        }
     }
 
     void fechaTodas()
@@ -241,14 +438,11 @@ protected:
         msgs.clear();
     }
 
-    QSet<QString> vistas;
-};
+    static std::vector<Filha> filhas();
 
-// The windows that open only from another one, as the user gets to them.
-struct Filha {
-    const char *formulario;
-    const char *entrada;   // the menu entry of the window it opens from
-    std::function<void(JanelasAbertura &, QWidget *)> abre;
+    QSet<QString> vistas;
+    QSet<QString> listas;   // the pick lists met
+    QString legendaMaisLonga;
 };
 
 // The closing window shows the demo service's orders; a double click on the first opens its notes.
@@ -268,41 +462,9 @@ void abreObservacoes(QWidget *bxa)
     QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
 }
 
-}   // namespace
-
-TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsTabOrder)
+std::vector<Filha> JanelasAbertura::filhas()
 {
-    servicoDemo();
-    mostra();
-    QStringList formularios = formulariosRegistrados();
-    formularios.sort();
-    ASSERT_FALSE(formularios.isEmpty());
-    for (const QString &formulario : std::as_const(formularios)) {
-        const EntradaMenu *entrada = nullptr;
-        for (const EntradaMenu &e : EntradasMenu())
-            if (e.formulario.compare(formulario, Qt::CaseInsensitive) == 0)
-                entrada = &e;
-        if (entrada && entrada->tipo == TipoEntradaMenu::Janela) {
-            confere(principal->abreJanela(entrada->nome), formulario);
-        } else {
-            // A dialog: shown as its entry shows it, without waiting for its answer.
-            std::unique_ptr<QWidget> w(fabricaJanela(formulario)());
-            ASSERT_NE(w, nullptr) << formulario.toStdString();
-            if (qobject_cast<QDialog *>(w.get()))
-                w->setParent(principal.get(), w->windowFlags() | Qt::Dialog);
-            w->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-            w->activateWindow();
-            confere(w.get(), formulario);
-            w->close();
-            w.reset();
-            principal->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-        }
-        fechaTodas();
-    }
-
-    const Filha filhas[] = {
+    return {
         {"frmTabZQPerCop", "mnuTabZQPer",
          [](JanelasAbertura &t, QWidget *per) {
              digita(per->findChild<QLineEdit *>(QStringLiteral("txtMatricula")), QStringLiteral("RESTRITO"));
@@ -328,6 +490,13 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
              mostraServico(sep);
              QTest::mouseClick(sep->findChild<QPushButton *>(QStringLiteral("cmdVerificar")), Qt::LeftButton);
          }},
+        // The plan of a service the stock does not cover: shortage lines under the item.
+        {"frmMovZQSepVer", "mnuMovZQSep",
+         [](JanelasAbertura &t, QWidget *sep) {
+             t.servicoEmFalta();
+             mostraServico(sep, "2");
+             QTest::mouseClick(sep->findChild<QPushButton *>(QStringLiteral("cmdVerificar")), Qt::LeftButton);
+         }},
         {"frmMovZQSepDet", "mnuMovZQSep",
          [](JanelasAbertura &, QWidget *sep) {
              mostraServico(sep);
@@ -337,8 +506,7 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
              ASSERT_NE(celula, nullptr);
              QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
          }},
-        {"frmMovZQOeb", "mnuMovZQBxa",
-         [](JanelasAbertura &, QWidget *bxa) { abreObservacoes(bxa); }},
+        {"frmMovZQOeb", "mnuMovZQBxa", [](JanelasAbertura &, QWidget *bxa) { abreObservacoes(bxa); }},
         {"frmMovZQObsCop", "mnuMovZQBxa",
          [](JanelasAbertura &, QWidget *bxa) {
              abreObservacoes(bxa);
@@ -357,19 +525,66 @@ TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsT
              QTest::mouseClick(copiar, Qt::LeftButton);
          }},
     };
-    for (const Filha &f : filhas) {
-        const QString formulario = QString::fromLatin1(f.formulario);
-        QWidget *pai = principal->abreJanela(QString::fromLatin1(f.entrada));
-        ASSERT_NE(pai, nullptr) << f.entrada;
-        esperaFocoEm(pai);
-        f.abre(*this, pai);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return aberta(f.formulario) != nullptr; })) << f.formulario;
-        confere(aberta(f.formulario), formulario);
-        fechaTodas();
-    }
+}
+
+}   // namespace
+
+TEST_F(JanelasAbertura, EveryWindowShowsItsControlsWholeAndOpensOnTheFirstOfItsTabOrder)
+{
+    servicoDemo();
+    mostra();
+    percorre([this](QWidget *janela, const QString &formulario) {
+        confere(janela, formulario);
+        abreListas(janela, formulario);
+    });
 
     // Every window listed was met: a window that left the factory leaves the list too.
     for (auto it = FocoInicial.constBegin(); it != FocoInicial.constEnd(); ++it)
         EXPECT_TRUE(vistas.contains(it.key())) << it.key().toStdString();
+    // Every pick list was opened.
+    for (const QString &l : ListasEsperadas)
+        EXPECT_TRUE(listas.contains(l)) << l.toStdString();
+
+    // The about box names the window that was active last: the one of the longest caption.
+    ASSERT_FALSE(legendaMaisLonga.isEmpty());
+    telas().NomeTelaAtiva = QStringLiteral("frmMovZQSepVer");
+    telas().TituloTelaAtiva = legendaMaisLonga;
+    abreDialogo(QStringLiteral("frmSobre"), [this](QWidget *janela, const QString &formulario) {
+        auto *legenda = janela->findChild<QLineEdit *>(QStringLiteral("txtDescrição"));
+        ASSERT_NE(legenda, nullptr);
+        EXPECT_EQ(legenda->text(), legendaMaisLonga);
+        confere(janela, formulario);
+    });
+    EXPECT_EQ(fins, 0);
+}
+
+// For each window, what each Alt+letter shown in it reaches: the control that shows the letter,
+// never another (a button wins over a label, the first of the design over a later one), so no
+// letter reaches two controls and none is shadowed.
+TEST_F(JanelasAbertura, EveryAccessKeyReachesTheControlThatShowsIt)
+{
+    servicoDemo();
+    mostra();
+    QHash<QString, QMap<QChar, QString>> tabela;   // window -> letter -> control reached
+    percorre([&](QWidget *janela, const QString &formulario) {
+        SCOPED_TRACE(formulario.toStdString());
+        auto *f = dynamic_cast<Formulario *>(janela);
+        ASSERT_NE(f, nullptr);
+        QMap<QChar, QString> &letras = tabela[formulario];
+        for (const auto &[letra, w] : f->acessos()) {
+            const QChar l(letra);
+            QWidget *dono = f->donoAcesso(letra);
+            ASSERT_NE(dono, nullptr);
+            letras.insert(l, Nome(dono));
+            if (dono != w && !LetrasRepetidasProprias.contains(formulario + QLatin1Char('.') + Nome(w)))
+                ADD_FAILURE() << "Alt+" << QString(l).toStdString() << ": " << Nome(w).toStdString()
+                              << " shows the letter, " << Nome(dono).toStdString() << " takes it";
+        }
+    });
+    for (const auto &e : DonosEsperados)
+        EXPECT_EQ(tabela.value(QString::fromLatin1(e.janela)).value(QChar::fromLatin1(e.letra)).toStdString(), e.dono)
+            << e.janela << " Alt+" << e.letra;
+    for (const QString &l : LetrasRepetidasProprias)
+        EXPECT_TRUE(tabela.contains(l.section(QLatin1Char('.'), 0, 0))) << l.toStdString();
     EXPECT_EQ(fins, 0);
 }

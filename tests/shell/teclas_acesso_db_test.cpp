@@ -8,6 +8,7 @@
 
 #include "core/grid/Grade.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +147,62 @@ TEST_F(TeclasAcesso, ALabelsKeyFocusesItsFieldADisabledButtonSwallowsItsKeyOther
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     EXPECT_EQ(menu, principal->submenu(QStringLiteral("mnuJan")));
     menu->close();
+}
+
+// "&Excluir" is off while a field has the focus; it still holds Alt+E, so "&Excluir Todas",
+// whose question has Yes as its default, is never pressed by it: Alt+E and Enter delete nothing.
+TEST_F(TeclasAcesso, AltEWithTheFocusInAFieldOfTheGrantWindowDeletesNothing)
+{
+    mostra();
+    QWidget *per = abre("mnuTabZQPer");
+    ASSERT_NE(per, nullptr);
+    confirma(controleDe<QLineEdit>(per, "txtMatricula"), QStringLiteral("RESTRITO"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controleDe<QPushButton>(per, "cmdExcluirT")->isEnabled(); }));
+    auto *funcao = controleDe<QLineEdit>(per, "txtFunção");
+    ASSERT_TRUE(focoEm(funcao));
+    ASSERT_FALSE(controleDe<QPushButton>(per, "cmdExcluir")->isEnabled());
+    const auto concessoes = [this] {
+        return banco()
+            .openRecordset(QStringLiteral("SELECT COUNT(*) FROM AUTORIZAMATRZ WHERE MATRICULA = 'RESTRITO       '"))
+            .value(0)
+            .toInt();
+    };
+    ASSERT_EQ(concessoes(), 2);
+
+    alt(Qt::Key_E);
+    EXPECT_EQ(QApplication::focusWidget(), funcao);
+    enter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(concessoes(), 2);
+    for (const Caixa &c : std::as_const(msgs.shown))
+        EXPECT_NE(c.tipo, TipoCaixa::Confirmacao) << c.texto.toStdString();
+    continuaLogado();
+}
+
+// In the partner register the labels' letters give way to the buttons': Alt+L clears the
+// window, Alt+F closes it.
+TEST_F(TeclasAcesso, AltLClearsThePartnerWindowAndAltFClosesIt)
+{
+    mostra();
+    QWidget *dtc = abre("mnuTabZQDtc");
+    ASSERT_NE(dtc, nullptr);
+    auto *tipo = controleDe<QComboBox>(dtc, "txtTipoEmpresa");
+    foca(tipo);
+    tipo->setEditText(QStringLiteral("C"));
+    enter();
+    confirma(controleDe<QLineEdit>(dtc, "txtCódigoEmpresa"), QStringLiteral("1"));
+    auto *nome = controleDe<QLineEdit>(dtc, "txtRazaoSocial");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nome->text().trimmed().isEmpty(); }));
+    foca(nome);
+
+    alt(Qt::Key_L);
+    EXPECT_TRUE(nome->text().trimmed().isEmpty());
+    EXPECT_NE(aberta("frmTabZQDtc"), nullptr);
+    continuaLogado();
+
+    alt(Qt::Key_F);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aberta("frmTabZQDtc") == nullptr; }));
+    continuaLogado();
 }
 
 TEST_F(TeclasAcesso, TheCompanyAccessWindowShowsItsOwnMessages)
