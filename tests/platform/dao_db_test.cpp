@@ -150,7 +150,7 @@ TEST_F(DaoTest, ALostConnectionIsAnErrorAndTheNextStatementOpensItAgain)
     if (db->engine() != Engine::Postgres)
         GTEST_SKIP() << "SQLite is a file the program opens itself: there is no server to drop the connection";
     db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'antes')");
-    const auto perde = [this](const std::function<void()> &f) {
+    const auto perde = [](const std::function<void()> &f) {
         try {
             f();
             ADD_FAILURE() << "the statement ran on a session the server had ended";
