@@ -120,11 +120,11 @@ struct Gravado {
 // the range's rows are read again for each row of the loop). The plan is read through the
 // engine's own client: the ODBC driver returns no rows for EXPLAIN.
 QStringList varredurasSqlite(const QString &arquivo, const QString &sql, bool juncoes = false,
-                             const std::map<QString, QString> &lidas = {})
+                             const std::map<QString, QString> &alcancadas = {})
 {
-    // 'lidas': the tables the plan must reach by a narrow index, when the statement does not
+    // 'alcancadas': the tables the plan must reach by a narrow index, when the statement does not
     // name them itself (a view's).
-    const std::map<QString, QString> tabelas = lidas.empty() ? tabelasDoComando(sql) : lidas;
+    const std::map<QString, QString> tabelas = alcancadas.empty() ? tabelasDoComando(sql) : alcancadas;
     if (tabelas.empty())
         return {};
     static const QRegularExpression passo(QStringLiteral("^(SCAN|SEARCH)\\s+(?:TABLE\\s+)?(\\w+)(.*)$"));
