@@ -459,7 +459,7 @@ namespace {
 
 // The first section's SELECT replaced: what a server gives back when a count falls under a month
 // the period does not hold, or a read that fails.
-class SecaoTrocada : public ConsultaSql
+class SecaoTrocada : public ConsultaResumoOperacoes
 {
 public:
     explicit SecaoTrocada(QString primeira) : m_primeira(std::move(primeira)) {}
@@ -475,7 +475,7 @@ private:
 
 // The window's SQL, as its constructor declares it, swapped from outside.
 struct TrocaConsulta : frmConZQGer {
-    static void troca(frmConZQGer &janela, std::unique_ptr<ConsultaSql> consulta)
+    static void troca(frmConZQGer &janela, std::unique_ptr<DefinicaoConsulta> consulta)
     {
         (janela.*(&TrocaConsulta::defineConsulta))(std::move(consulta));
     }
