@@ -477,7 +477,7 @@ private:
 struct TrocaConsulta : frmConZQGer {
     static void troca(frmConZQGer &janela, std::unique_ptr<DefinicaoConsulta> consulta)
     {
-        (janela.*(&TrocaConsulta::defineConsulta))(std::move(consulta));
+        (janela.*(&TrocaConsulta::defineConsulta))(std::move(consulta), {});
     }
 };
 
