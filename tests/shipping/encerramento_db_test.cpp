@@ -784,9 +784,15 @@ TEST_F(EncerramentoTest, AConnectionEndedUnderTheRunStopsItWithOneMessage)
     EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
     EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("7.000"));
     EXPECT_FALSE(servicoEncerrado());
-    // The locks the run could not release go at the user's next login.
-    travasDeixadas = true;
-    EXPECT_EQ(test::travas(*db), (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"}));
+    // On PostgreSQL the release at the run's end opens the connection again and the locks go;
+    // where the connection stays closed, the locks the run could not release go at the user's
+    // next login.
+    if (postgres) {
+        EXPECT_EQ(test::travas(*db), QStringList());
+    } else {
+        travasDeixadas = true;
+        EXPECT_EQ(test::travas(*db), (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"}));
+    }
 }
 
 }   // namespace

@@ -417,7 +417,7 @@ TEST_F(RomaneiosTest, AFailedCallRollsBackItsOrderAndALostConnectionStopsTheAdd)
                        QStringLiteral("ODBC"), QStringLiteral("HY000"), 13),
          {OE1, OE3}, {OE2}, false, {}},
         {"session ended by the server",
-         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other,
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
                        QStringLiteral("FATAL: terminating connection due to administrator command"), QStringLiteral("ODBC"),
                        QStringLiteral("57P01")),
          {OE1}, {}, true, {OE2, OE3}},

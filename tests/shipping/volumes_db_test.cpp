@@ -208,7 +208,7 @@ TEST_F(VolumesTest, AFailedCallRollsBackItsOrderAndALostConnectionStopsTheRun)
                        QStringLiteral("ODBC"), QStringLiteral("HY000"), 13),
          {OE1, OE3}, false, {}},
         {"connection ended by the server",
-         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("server closed the connection unexpectedly"),
+         dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost, QStringLiteral("server closed the connection unexpectedly"),
                        QStringLiteral("ODBC"), QStringLiteral("08S01")),
          {OE1}, true, {OE2, OE3}},
     };
