@@ -2,7 +2,6 @@
 
 #include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
-#include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
 #include <utility>
@@ -249,16 +248,10 @@ QStringList GuardasExclusaoItem(const QString &codigo, const Escopo &e)
                .onde(S("CODIGOUNIDADE"), Texto(e.unidade, 8))
                .onde(S("CODIGOITEM"), Texto(codigo, 16))
                .sql();
-    // These tables are read by company and unit everywhere else; their index of the item alone
-    // serves this count. SQLite, without statistics, would take the key's company and unit
-    // instead: there the two terms are written so that they serve no index ("+COLUMN").
-    const bool sqlite = sessao().ServidorDados == servidor::SQLITE;
-    const QString empresa = sqlite ? S("+EMPRESA") : S("EMPRESA");
-    const QString unidade = sqlite ? S("+UNIDADE") : S("UNIDADE");
     for (const char *tabela : {"ORDEMEXPNF", "ORDEMEXPVOL", "VERATENDIMENTO", "VERATENDIMENTODET"})
         out << Comando::selecao(S("COUNT(*) AS TITULOS"), QString::fromLatin1(tabela))
-                   .onde(empresa, Texto(e.empresa, 2))
-                   .onde(unidade, Texto(e.unidade, 8))
+                   .onde(S("EMPRESA"), Texto(e.empresa, 2))
+                   .onde(S("UNIDADE"), Texto(e.unidade, 8))
                    .onde(S("COD_ITEM"), Texto(codigo, 16))
                    .sql();
     // Without foreign keys these rows would outlive the item master: the delete waits for them.

@@ -135,9 +135,9 @@ CREATE TABLE ADMATRIT (
   PRIMARY KEY (ATRIT_EMPRESA, ATRIT_UNIDADE, ATRIT_COD_ITEM_O, ATRIT_DOCUMENTO_O, ATRIT_NUM_DOCUM_O,
                ATRIT_LOCAL_O, ATRIT_LOTE_O)
 );
--- The item register's delete guard counts the transfers into an item: by the destination item
--- alone, so that no read by company and unit is drawn to it.
-CREATE INDEX ADMATRIT_ITEM_D ON ADMATRIT (ATRIT_COD_ITEM_D);
+-- The item register's delete guard counts the transfers into an item: led by the destination
+-- item, so that no read by company and unit alone is drawn to it.
+CREATE INDEX ADMATRIT_ITEM_D ON ADMATRIT (ATRIT_COD_ITEM_D, ATRIT_EMPRESA, ATRIT_UNIDADE);
 
 -- Note of a manual movement: the journal row's key and the note line.
 CREATE TABLE ADMATROB (

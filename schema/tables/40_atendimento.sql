@@ -60,8 +60,8 @@ CREATE TABLE VERATENDIMENTO (
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM)
 );
 -- The item register's delete guard counts an item's rows here: by the item, within its company
--- and unit; of the item alone, so that no read by company and unit is drawn to it.
-CREATE INDEX VERATENDIMENTO_ITEM ON VERATENDIMENTO (COD_ITEM);
+-- and unit; led by the item, so that no read by company and unit alone is drawn to it.
+CREATE INDEX VERATENDIMENTO_ITEM ON VERATENDIMENTO (COD_ITEM, EMPRESA, UNIDADE);
 
 -- Origin rows of a planned item: one per storage location and lot taken, in the order of
 -- allocation. LOCALEXP is blank after a verification and the shipping location after a
@@ -80,5 +80,5 @@ CREATE TABLE VERATENDIMENTODET (
   PRIMARY KEY (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, COD_ITEM, LOCALORIGEM, LOTE)
 );
 -- The item register's delete guard counts an item's rows here: by the item, within its company
--- and unit; of the item alone, so that no read by company and unit is drawn to it.
-CREATE INDEX VERATENDIMENTODET_ITEM ON VERATENDIMENTODET (COD_ITEM);
+-- and unit; led by the item, so that no read by company and unit alone is drawn to it.
+CREATE INDEX VERATENDIMENTODET_ITEM ON VERATENDIMENTODET (COD_ITEM, EMPRESA, UNIDADE);

@@ -60,9 +60,6 @@ CREATE TABLE ORDEMEXPNF (
   APLICACAO          CHAR(15),
   PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, LINHA_OE)
 );
--- The item register's delete guard counts an item's rows here: by the item, within its company
--- and unit; of the item alone, so that no read by company and unit is drawn to it.
-CREATE INDEX ORDEMEXPNF_ITEM ON ORDEMEXPNF (COD_ITEM);
 
 -- Volumes: one item of one order per volume, numbered per order from "00001".
 CREATE TABLE ORDEMEXPVOL (
@@ -79,9 +76,6 @@ CREATE TABLE ORDEMEXPVOL (
   DATA_EMISSAO_VOL   TIMESTAMP,
   PRIMARY KEY (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, NUMERO_VOLUME)
 );
--- The item register's delete guard counts an item's rows here: by the item, within its company
--- and unit; of the item alone, so that no read by company and unit is drawn to it.
-CREATE INDEX ORDEMEXPVOL_ITEM ON ORDEMEXPVOL (COD_ITEM);
 -- A depositor's volumes by order, whatever the unit.
 CREATE INDEX ORDEMEXPVOL_DEPOSITANTE ON ORDEMEXPVOL (EMPRESA, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE);
 

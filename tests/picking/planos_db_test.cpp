@@ -582,19 +582,18 @@ protected:
 
 TEST_F(PlanosGuardaItem, EveryTableTheItemDeleteGuardReadsIsReachedByTheItem)
 {
-    // The table and the leading columns of an index that reaches the item's rows (the tables a
-    // window reads by company and unit have an index of the item alone, which draws no such read).
+    // The table and the leading columns of an index that reaches the item's rows. The order lines
+    // and volumes are left to their key: an index by item there drew the postings' reads by
+    // company and unit to it on PostgreSQL.
     const std::pair<const char *, QStringList> porItem[] = {
         {"ADMAESTQ", {"AESTQ_EMPRESA", "AESTQ_UNIDADE", "AESTQ_COD_ITEM"}},
         {"ADMATRNS", {"ATRNS_EMPRESA", "ATRNS_UNIDADE", "ATRNS_COD_ITEM"}},
         {"ADMATRNF", {"ATRNF_EMPRESA", "ATRNF_UNIDADE", "ATRNF_COD_ITEM"}},
         {"ADMATRIT", {"ATRIT_EMPRESA", "ATRIT_UNIDADE", "ATRIT_COD_ITEM_O"}},
-        {"ADMATRIT", {"ATRIT_COD_ITEM_D"}},
+        {"ADMATRIT", {"ATRIT_COD_ITEM_D", "ATRIT_EMPRESA", "ATRIT_UNIDADE"}},
         {"ADMATROB", {"ATROB_EMPRESA", "ATROB_UNIDADE", "ATROB_COD_ITEM"}},
-        {"ORDEMEXPNF", {"COD_ITEM"}},
-        {"ORDEMEXPVOL", {"COD_ITEM"}},
-        {"VERATENDIMENTO", {"COD_ITEM"}},
-        {"VERATENDIMENTODET", {"COD_ITEM"}},
+        {"VERATENDIMENTO", {"COD_ITEM", "EMPRESA", "UNIDADE"}},
+        {"VERATENDIMENTODET", {"COD_ITEM", "EMPRESA", "UNIDADE"}},
         {"ENGAITDT", {"AITDT_COD_ITEM"}},
         {"ADMAPEST", {"APEST_COD_ITEM"}},
         {"VNDAVITM", {"AVITM_COD_ITEM"}},
