@@ -283,6 +283,24 @@ QString AgrupamentoServicos(const ColunasServicos &k, bool transportadoraPrimeir
 
 void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute) { leiaute.tabela.monta(saida); }
 
+void DefinicaoFamilia::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(Empresa, sessao().EmpresaLogada); }
+
+void DefinicaoFamilia::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
+{
+    MontaGradeFamilia(saida, leiauteFamilia(i));
+}
+
+void DefinicaoFamilia::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const
+{
+    RegistrosDoRecordset registros(rs);
+    PreencheFamilia(saida, registros, leiauteFamilia(i), cache);
+}
+
+std::vector<LinhaImpressa> DefinicaoFamilia::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
+{
+    return leiauteFamilia(i).tabela.linhasRelatorio(linha);
+}
+
 int PreencheFamilia(SaidaConsulta &saida, FonteRegistros &registros, const LeiauteFamilia &leiaute, CacheConsulta &cache)
 {
     const TabelaColunas &t = leiaute.tabela;

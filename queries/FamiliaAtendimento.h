@@ -267,6 +267,20 @@ void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute);
 // the count of records.
 int PreencheFamilia(SaidaConsulta &saida, FonteRegistros &registros, const LeiauteFamilia &leiaute, CacheConsulta &cache);
 
+// A query of the family: the login company read before the SELECTs, the grid and its rows by the
+// snapshot's layout, a report row by the layout's column table. A query whose rows go another
+// way overrides preenche.
+class DefinicaoFamilia : public DefinicaoConsulta
+{
+public:
+    virtual const LeiauteFamilia &leiauteFamilia(const InstantaneoConsulta &i) const = 0;
+
+    void preparaLeitura(InstantaneoConsulta &i) const override;
+    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
+};
+
 // Cell values.
 // A date column as "DD/MM/YYYY"; a null date as 10 blanks.
 ValorCelula DataCampo(const QString &alias);

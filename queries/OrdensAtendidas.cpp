@@ -116,28 +116,14 @@ int ConsultaOrdensAtendidas::leiaute(const InstantaneoConsulta &i) const
     return i.opcao(familia::Detalhado) == 1 ? ordensAtendidas::PorProduto : ordensAtendidas::PorOrdem;
 }
 
-void ConsultaOrdensAtendidas::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
-
-void ConsultaOrdensAtendidas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
+const LeiauteFamilia &ConsultaOrdensAtendidas::leiauteFamilia(const InstantaneoConsulta &i) const
 {
-    MontaGradeFamilia(saida, LeiauteOrdensAtendidas(i));
-}
-
-void ConsultaOrdensAtendidas::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
-                                       CacheConsulta &cache) const
-{
-    RegistrosDoRecordset registros(rs);
-    PreencheFamilia(saida, registros, LeiauteOrdensAtendidas(i), cache);
+    return LeiauteOrdensAtendidas(i);
 }
 
 QString ConsultaOrdensAtendidas::sufixoTitulo(const InstantaneoConsulta &i) const
 {
     return SufixoServicos(produtos(i), TransportadoraPrimeiro(i));
-}
-
-std::vector<LinhaImpressa> ConsultaOrdensAtendidas::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
-{
-    return LeiauteOrdensAtendidas(i).tabela.linhasRelatorio(linha);
 }
 
 }   // namespace zq

@@ -33,16 +33,13 @@ inline constexpr int PorProduto = 1;
 // What either window consults and shows: the layout chosen by "Detalhado por Produto", the grid
 // and its fill on the service family, the report's suffix, margin and row lines. Each window's
 // definition adds its SELECT and its report header.
-class ConsultaOrdensAtendidas : public DefinicaoConsulta
+class ConsultaOrdensAtendidas : public familia::DefinicaoFamilia
 {
 public:
     int leiaute(const InstantaneoConsulta &i) const override;
-    void preparaLeitura(InstantaneoConsulta &i) const override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    const familia::LeiauteFamilia &leiauteFamilia(const InstantaneoConsulta &i) const override;
     QString sufixoTitulo(const InstantaneoConsulta &i) const override;
     int margemPagina(const InstantaneoConsulta &) const override { return 4; }
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 // The grid layout of a snapshot of either window.
 const familia::LeiauteFamilia &LeiauteOrdensAtendidas(const InstantaneoConsulta &i);

@@ -176,22 +176,7 @@ int ConsultaOrdensEmExpedicao::leiaute(const InstantaneoConsulta &i) const
     return std::clamp(i.opcao(Detalhe), ordensExpedicao::PorOrdem, ProdutoOrdem);
 }
 
-void ConsultaOrdensEmExpedicao::preparaLeitura(InstantaneoConsulta &i) const
-{
-    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
-}
-
-void ConsultaOrdensEmExpedicao::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
-{
-    MontaGradeFamilia(saida, leiauteDe(i));
-}
-
-void ConsultaOrdensEmExpedicao::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
-                                         CacheConsulta &cache) const
-{
-    RegistrosDoRecordset registros(rs);
-    PreencheFamilia(saida, registros, leiauteDe(i), cache);
-}
+const LeiauteFamilia &ConsultaOrdensEmExpedicao::leiauteFamilia(const InstantaneoConsulta &i) const { return leiauteDe(i); }
 
 // ---- report ------------------------------------------------------------------------------------
 
@@ -229,10 +214,5 @@ std::vector<LinhaImpressa> ConsultaOrdensEmExpedicao::cabecalhoRelatorio(const I
 int ConsultaOrdensEmExpedicao::linhasCabecalho(const InstantaneoConsulta &i) const { return i.leiaute >= OrdemProduto ? 14 : 13; }
 
 int ConsultaOrdensEmExpedicao::margemPagina(const InstantaneoConsulta &i) const { return i.leiaute >= OrdemProduto ? 5 : 4; }
-
-std::vector<LinhaImpressa> ConsultaOrdensEmExpedicao::linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const
-{
-    return leiauteDe(i).tabela.linhasRelatorio(linha);
-}
 
 }   // namespace zq

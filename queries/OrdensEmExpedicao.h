@@ -30,14 +30,12 @@ inline constexpr int ProdutoOrdem = 3;      // "Atendimento/Produto/Ordem de Exp
 // What the window consults and shows: the SELECT of the snapshot's detail level and grouping, for
 // its server kind; the grid layouts on the service family; the report (its suffix at column 34:
 // detail and grouping words).
-class ConsultaOrdensEmExpedicao : public DefinicaoConsulta
+class ConsultaOrdensEmExpedicao : public familia::DefinicaoFamilia
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
     int leiaute(const InstantaneoConsulta &i) const override;
-    void preparaLeitura(InstantaneoConsulta &i) const override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
-    void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
+    const familia::LeiauteFamilia &leiauteFamilia(const InstantaneoConsulta &i) const override;
 
     QString tituloRelatorio(const InstantaneoConsulta &) const override { return QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO"); }
     QString sufixoTitulo(const InstantaneoConsulta &i) const override;
@@ -45,7 +43,6 @@ public:
     std::vector<LinhaImpressa> cabecalhoRelatorio(const InstantaneoConsulta &i) const override;
     int linhasCabecalho(const InstantaneoConsulta &i) const override;
     int margemPagina(const InstantaneoConsulta &i) const override;
-    std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
 
 // The grid layout of a detail level and a grouping (optResumo 1: the carrier first).

@@ -206,14 +206,9 @@ const LeiauteFamilia &leiauteSemAtendimento(const InstantaneoConsulta &i)
 
 int ConsultaOrdensSemAtendimento::leiaute(const InstantaneoConsulta &i) const { return porProduto(i) ? 1 : 0; }
 
-void ConsultaOrdensSemAtendimento::preparaLeitura(InstantaneoConsulta &i) const
+const LeiauteFamilia &ConsultaOrdensSemAtendimento::leiauteFamilia(const InstantaneoConsulta &i) const
 {
-    i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
-}
-
-void ConsultaOrdensSemAtendimento::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
-{
-    MontaGradeFamilia(saida, leiauteSemAtendimento(i));
+    return leiauteSemAtendimento(i);
 }
 
 void ConsultaOrdensSemAtendimento::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,

@@ -21,13 +21,12 @@ class CacheConsulta;
 // kind; the grid: its title row, then the records, already ordered by group key, as a bold group
 // row at each change of the group key (tag familia::tag::Grupo1) followed by the detail rows (tags
 // familia::tag::Ordem or Produto); the report (its suffix at column 37).
-class ConsultaOrdensSemAtendimento : public DefinicaoConsulta
+class ConsultaOrdensSemAtendimento : public familia::DefinicaoFamilia
 {
 public:
     QString principal(const InstantaneoConsulta &i) const override;
     int leiaute(const InstantaneoConsulta &i) const override;
-    void preparaLeitura(InstantaneoConsulta &i) const override;
-    void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    const familia::LeiauteFamilia &leiauteFamilia(const InstantaneoConsulta &i) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
 
     QString tituloRelatorio(const InstantaneoConsulta &) const override
