@@ -285,6 +285,12 @@ void MontaGradeFamilia(SaidaConsulta &saida, const LeiauteFamilia &leiaute) { le
 
 void DefinicaoFamilia::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(Empresa, sessao().EmpresaLogada); }
 
+QStringList DefinicaoFamilia::tabelasLidas() const
+{
+    return {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTO"),
+            QStringLiteral("ATENDIMENTODET"), QStringLiteral("ENGAITCD"), QStringLiteral("SUPAEMPR")};
+}
+
 void DefinicaoFamilia::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
 {
     MontaGradeFamilia(saida, leiauteFamilia(i));

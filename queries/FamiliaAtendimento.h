@@ -276,6 +276,7 @@ public:
     virtual const LeiauteFamilia &leiauteFamilia(const InstantaneoConsulta &i) const = 0;
 
     void preparaLeitura(InstantaneoConsulta &i) const override;
+    QStringList tabelasLidas() const override;
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
     std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;

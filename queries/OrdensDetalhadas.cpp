@@ -399,6 +399,13 @@ void ConsultaOrdensDetalhadas::preparaLeitura(InstantaneoConsulta &i) const
     i.textos.insert(ordensDetalhadas::Empresa, sessao().EmpresaLogada);
 }
 
+QStringList ConsultaOrdensDetalhadas::tabelasLidas() const
+{
+    return {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),
+            QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET"), QStringLiteral("ENGAITCD"),
+            QStringLiteral("SUPAEMPR")};
+}
+
 void ConsultaOrdensDetalhadas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGradeOrdensDetalhadas(saida); }
 
 void ConsultaOrdensDetalhadas::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,

@@ -72,6 +72,7 @@ class ConsultaOrdensDetalhadas : public DefinicaoConsulta
 public:
     QString principal(const InstantaneoConsulta &i) const override;
     void preparaLeitura(InstantaneoConsulta &i) const override;
+    QStringList tabelasLidas() const override;
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
     FimGrade fimGrade(const InstantaneoConsulta &i) const override;

@@ -146,6 +146,12 @@ void ConsultaProdutosFaturados::preparaLeitura(InstantaneoConsulta &i) const
     i.textos.insert(familia::Empresa, sessao().EmpresaLogada);
 }
 
+QStringList ConsultaProdutosFaturados::tabelasLidas() const
+{
+    return {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF"), QStringLiteral("ENGAITCD"),
+            QStringLiteral("SUPAEMPR")};
+}
+
 const TabelaColunas *ConsultaProdutosFaturados::colunas(const InstantaneoConsulta &i) const { return &tabelaProdutos(i); }
 
 void ConsultaProdutosFaturados::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,

@@ -263,6 +263,11 @@ void ImprimeLinhaResumo(Relatorio &rel, const LinhaGrade &linha)
 
 void ConsultaResumoOperacoes::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
+QStringList ConsultaResumoOperacoes::tabelasLidas() const
+{
+    return {QStringLiteral("ORDEMEXP")};
+}
+
 void ConsultaResumoOperacoes::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const
 {
     m_encontrou = false;

@@ -73,6 +73,7 @@ public:
     static QString secao(const InstantaneoConsulta &i, int secao);
 
     void preparaLeitura(InstantaneoConsulta &i) const override;
+    QStringList tabelasLidas() const override;
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
     void preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao,

@@ -217,6 +217,12 @@ void PreencheTransferencias(SaidaConsulta &saida, FonteRegistros &registros, con
 
 void ConsultaTransferencias::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(familia::Empresa, sessao().EmpresaLogada); }
 
+QStringList ConsultaTransferencias::tabelasLidas() const
+{
+    return {QStringLiteral("ATENDIMENTO"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
+            QStringLiteral("ENGAITCD")};
+}
+
 const TabelaColunas *ConsultaTransferencias::colunas(const InstantaneoConsulta &) const { return &tabelaTransferencias(); }
 
 void ConsultaTransferencias::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,

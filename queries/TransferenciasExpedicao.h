@@ -50,6 +50,7 @@ public:
     QString principal(const InstantaneoConsulta &i) const override;
     QString origens(const InstantaneoConsulta &i) const;
     void preparaLeitura(InstantaneoConsulta &i) const override;
+    QStringList tabelasLidas() const override;
     const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
 

@@ -3,6 +3,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Comando.h"
+#include "core/db/Estatisticas.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -98,6 +99,21 @@ bool CarregaSessao()
         return false;
     }
 }
+
+const QStringList &TabelasQueCrescem()
+{
+    static const QStringList t = {
+        QStringLiteral("ADMATRNS"),      QStringLiteral("ADMATRNF"),       QStringLiteral("ADMATRIT"),
+        QStringLiteral("ADMATROB"),      QStringLiteral("ADMAESTQ"),       QStringLiteral("ORDEMEXP"),
+        QStringLiteral("ORDEMEXPNF"),    QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ORDEMEXPVOLVV"),
+        QStringLiteral("ORDEMEXPOBS"),   QStringLiteral("ATENDIMENTO"),    QStringLiteral("ATENDIMENTODET"),
+        QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"), QStringLiteral("ROMANEIO"),
+        QStringLiteral("ROMANEIODET"),
+    };
+    return t;
+}
+
+void AtualizaEstatisticasPrograma() { AtualizaEstatisticas(sessao().banco(), TabelasQueCrescem()); }
 
 void RegistraVersao(const QString &codigoAplicacao)
 {

@@ -5,6 +5,7 @@
 #include "platform/Dao.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zq {
 
@@ -37,6 +38,15 @@ bool CarregaSessao();
 // The part of the context load that the login repeats after its own checks: the print
 // folder, the grants flag, the window arrangement and AjusteResolucao. Throws dao::DaoError.
 void CarregaParametrosSessao();
+
+// The tables this program's postings grow (journal, stock, orders, services, manifests).
+const QStringList &TabelasQueCrescem();
+
+// On PostgreSQL, the statistics of those tables that have none yet or grew well past their last
+// analysis (a database loaded a while ago, before autovacuum came round, or where it is off):
+// the planner's guesses without them turn reads of a few rows into minutes. Once the user is
+// identified; every failure is passed over.
+void AtualizaEstatisticasPrograma();
 
 // The version stamp of the application in DOCNUMERO for EmpresaLogada; every failure is
 // passed over (a failed write is rolled back).

@@ -161,6 +161,7 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
     RegistraVersao(QStringLiteral(ZQ_APPLICATION_CODE));
     try {
         LiberaBloqueios();
+        AtualizaEstatisticasPrograma();
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)
             return FimPasso::Encerrar;

@@ -292,6 +292,12 @@ QStringList LinhasRodape(const PastaImpressao &pasta)
 
 void ConsultaRomaneioCarga::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(Empresa, sessao().EmpresaLogada); }
 
+QStringList ConsultaRomaneioCarga::tabelasLidas() const
+{
+    return {QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIODET"), QStringLiteral("ORDEMEXP"),
+            QStringLiteral("ORDEMEXPNF"), QStringLiteral("SUPAEMPR")};
+}
+
 void ConsultaRomaneioCarga::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGrade(saida); }
 
 void ConsultaRomaneioCarga::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,

@@ -213,6 +213,11 @@ int ConsultaEstoqueLocal::leiaute(const InstantaneoConsulta &i) const
 
 void ConsultaEstoqueLocal::preparaLeitura(InstantaneoConsulta &i) const { i.textos.insert(estoqueLocal::Empresa, sessao().EmpresaLogada); }
 
+QStringList ConsultaEstoqueLocal::tabelasLidas() const
+{
+    return {QStringLiteral("ADMAESTQ"), QStringLiteral("ADMAPEST"), QStringLiteral("ENGAITCD")};
+}
+
 const TabelaColunas *ConsultaEstoqueLocal::colunas(const InstantaneoConsulta &i) const { return &ColunasEstoqueLocal(i.leiaute); }
 
 QString ConsultaEstoqueLocal::tituloRelatorio(const InstantaneoConsulta &i) const { return TituloBaseEstoqueLocal(i); }

@@ -66,6 +66,7 @@ public:
     QString principal(const InstantaneoConsulta &i) const override;
     int leiaute(const InstantaneoConsulta &i) const override;
     void preparaLeitura(InstantaneoConsulta &i) const override;
+    QStringList tabelasLidas() const override;
     const TabelaColunas *colunas(const InstantaneoConsulta &i) const override;
 
     QString tituloRelatorio(const InstantaneoConsulta &i) const override;

@@ -1,6 +1,7 @@
 #include "core/forms/JanelaConsulta.h"
 
 #include "core/db/Conversoes.h"
+#include "core/db/Estatisticas.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmCalendar.h"
@@ -270,6 +271,7 @@ void JanelaConsulta::consulta()
     const FimGrade fim = m_consulta->fimGrade(inst);
     try {
         m_consulta->preparaLeitura(inst);
+        AtualizaEstatisticas(sessao().banco(), m_consulta->tabelasLidas());
         const QString existe = m_consulta->existencia(inst);
         if (!existe.isEmpty()) {
             const dao::Recordset rs = sessao().banco().openRecordset(existe);

@@ -161,6 +161,11 @@ public:
     // written into the snapshot; runs under the consult's error handling, before the existence
     // check.
     virtual void preparaLeitura(InstantaneoConsulta &i) const { Q_UNUSED(i); }
+    // The growing tables the SELECTs read. On PostgreSQL the consult first gathers the statistics
+    // of those that have none yet or grew well past their last analysis (AtualizaEstatisticas): a
+    // table loaded a while ago has none until autovacuum comes round, and the planner's guesses
+    // without them turn a read of a few rows into minutes.
+    virtual QStringList tabelasLidas() const { return {}; }
 
     // --- the grid
     // The column table of the snapshot's layout. The defaults below write the grid's title rows

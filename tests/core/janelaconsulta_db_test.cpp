@@ -65,6 +65,7 @@ public:
                + QStringLiteral(" ORDER BY 1, 2");
     }
     int leiaute(const InstantaneoConsulta &i) const override { return i.opcao(QStringLiteral("optResumo")) == 1 ? 1 : 0; }
+    QStringList tabelasLidas() const override { return {QStringLiteral("INFOCONEX")}; }
     void montaGrade(SaidaConsulta &s, const InstantaneoConsulta &) const override
     {
         s.inicia(2, 1);
@@ -214,6 +215,25 @@ TEST_F(JanelaConsultaTest, SixDigitDateGetsItsCenturyOnLeavingAndF2OnAnEmptyDate
     DefineHojeCalendario({});
     EXPECT_EQ(ui().txtInicial->valor(), QStringLiteral("15032024"));
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+}
+
+// PostgreSQL plans a table it holds no statistics of on guesses: the consult gathers them first
+// for the tables its definition reads (on SQLite the connection keeps its own).
+TEST_F(JanelaConsultaTest, AConsultOnPostgresGathersTheStatisticsItsTablesLack)
+{
+    const bool postgres = tdb->engine() == test::TestEngine::Postgres;
+    const auto estatisticas = [&] {
+        return postgres ? banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'infoconex'"))
+                              .value(0)
+                              .toInt()
+                        : 0;
+    };
+    ASSERT_EQ(estatisticas(), 0);
+    clica(ui().cmdConsultar);
+    EXPECT_EQ(tags(), QStringList({"ANA/D", "ANA/D", "BETO/D"}));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    if (postgres)
+        EXPECT_GT(estatisticas(), 0);
 }
 
 TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportReads)
