@@ -3,9 +3,10 @@
 // third confirmed (in shipping), a third closed with their orders. 20 depositors, 50 carriers,
 // 2,000 clients (a fifth of them with a delivery address of their own, named by half of their
 // orders), 500 items. Each window offscreen from the click on "&Consultar" to its end state
-// (query, look-ups, group rows, grid and widths), best of three, first on the database as it was
-// loaded, never analyzed (SQLite as the program leaves it; PostgreSQL before autovacuum has run,
-// autovacuum off for the timing), then after ANALYZE; against the window's SELECTs fetched to
+// (query, look-ups, group rows, grid and widths), best of three (the first printed apart: on
+// PostgreSQL it gathers the statistics the tables lack, as a consult does), first on the database
+// as it was loaded, never analyzed (SQLite as the program leaves it; PostgreSQL before autovacuum
+// has run, autovacuum off for the timing), then after ANALYZE; against the window's SELECTs fetched to
 // their last row by the engine's own C client (libsqlite3, libpq; bench/support's replay) on the
 // analyzed database. The goal: the consult on the never-analyzed database within 2x the raw run
 // on the analyzed one. It reports, never fails.
@@ -258,6 +259,7 @@ std::vector<Janela> janelas()
 
 struct Medida {
     double consulta = std::numeric_limits<double>::max();
+    double primeira = 0;   // the first consult: on PostgreSQL it gathers the statistics the tables lack
     int linhasGrade = 0;
     QStringList selects;
     QString mensagem;
@@ -276,7 +278,10 @@ std::vector<Medida> consultas(int vezes)
             w->show();
             QCoreApplication::processEvents();
             j.seleciona(*w);
-            m.consulta = std::min(m.consulta, bench::MsConsulta(*w));
+            const double t = bench::MsConsulta(*w);
+            if (v == 0)
+                m.primeira = t;
+            m.consulta = std::min(m.consulta, t);
             m.linhasGrade = w->grade()->rows() - 1;
             m.selects = j.selects(w->instantaneo());
             if (!mensagens.shown.isEmpty())
@@ -345,9 +350,12 @@ void mede(const char *motor, int ordens, int vezes)
         long linhas = 0;
         const double cliente = bruto(tdb, analisado[k].selects, vezes, linhas);
         std::printf("  %-34s %7ld rows (grid %6d)  raw %8.1f ms   consult never analyzed %8.1f ms  ratio %5.2f (goal <= 2)   "
-                    "analyzed %8.1f ms  ratio %5.2f   (raw never analyzed %8.1f ms)\n",
+                    "analyzed %8.1f ms  ratio %5.2f   (raw %s %8.1f ms)\n",
                     js[k].menu, linhas, nunca[k].linhasGrade, cliente, nunca[k].consulta, nunca[k].consulta / cliente,
-                    analisado[k].consulta, analisado[k].consulta / cliente, brutoNunca[k]);
+                    analisado[k].consulta, analisado[k].consulta / cliente,
+                    postgres ? "after the consults' own statistics" : "never analyzed", brutoNunca[k]);
+        std::printf("    first consult never analyzed %.1f ms%s\n", nunca[k].primeira,
+                    postgres ? " (it gathers the statistics the tables it reads lack)" : "");
         if (!nunca[k].mensagem.isEmpty() || !analisado[k].mensagem.isEmpty())
             std::printf("    (message: %s)\n", qPrintable(nunca[k].mensagem.isEmpty() ? analisado[k].mensagem : nunca[k].mensagem));
         if (nunca[k].linhasGrade != analisado[k].linhasGrade)
