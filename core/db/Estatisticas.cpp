@@ -21,10 +21,12 @@ void AtualizaEstatisticas(dao::Database &banco, const QStringList &tabelas)
             Comando::selecao(QStringLiteral("relname"), QStringLiteral("pg_stat_user_tables"))
                 .ondeEm(QStringLiteral("relname"), nomes)
                 // Never analyzed: no column statistics (a database copied from another keeps
-                // them, though its counters start again).
-                .ondeExpressao(QStringLiteral("n_mod_since_analyze > 50 + 0.1 * n_live_tup OR NOT EXISTS (SELECT 1 FROM pg_stats "
+                // them, though its counters start again). An empty table has none even once
+                // analyzed: it is analyzed again only when rows came in.
+                .ondeExpressao(QStringLiteral("n_mod_since_analyze > 50 + 0.1 * n_live_tup OR (NOT EXISTS (SELECT 1 FROM pg_stats "
                                               "WHERE pg_stats.schemaname = pg_stat_user_tables.schemaname AND "
-                                              "pg_stats.tablename = pg_stat_user_tables.relname)"))
+                                              "pg_stats.tablename = pg_stat_user_tables.relname) AND (n_live_tup > 0 OR "
+                                              "n_mod_since_analyze > 0 OR (last_analyze IS NULL AND last_autoanalyze IS NULL)))"))
                 .sql(servidor::POSTGRESQL);
         QStringList analisar;
         for (dao::Recordset rs = banco.openRecordset(sql); !rs.eof(); rs.moveNext())

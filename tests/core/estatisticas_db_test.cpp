@@ -98,4 +98,26 @@ TEST_F(Estatisticas, APostingsStepWaitsForItsTransactionAndLeavesSqliteAlone)
     EXPECT_EQ(temEstatisticas(QStringLiteral("T_ESTAT")), tdb->engine() == test::TestEngine::Postgres);
 }
 
+// An empty table has no column statistics even once analyzed: the step, run at every login,
+// analyzes it once and again only when rows came in.
+TEST_F(Estatisticas, AnEmptyTableIsAnalyzedOnceUntilRowsComeIn)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "PostgreSQL's step";
+    tdb->runSql(*db, QStringLiteral("CREATE TABLE T_VAZIA (ID INTEGER NOT NULL PRIMARY KEY, NOME CHAR(20));\n"));
+    const auto analises = [this] {
+        return db->openRecordset(QStringLiteral("SELECT analyze_count FROM pg_stat_user_tables WHERE relname = 't_vazia'"))
+            .value(0)
+            .toInt();
+    };
+    for (int vez = 0; vez < 3; ++vez)
+        AtualizaEstatisticas(*db, {QStringLiteral("T_VAZIA")});
+    EXPECT_EQ(analises(), 1);
+    db->execute(QStringLiteral("INSERT INTO T_VAZIA (ID, NOME) VALUES (1, 'UM')"));
+    db->openRecordset(QStringLiteral("SELECT pg_stat_force_next_flush()"));   // the insert counted at once
+    AtualizaEstatisticas(*db, {QStringLiteral("T_VAZIA")});
+    EXPECT_EQ(analises(), 2);
+    EXPECT_TRUE(temEstatisticas(QStringLiteral("T_VAZIA")));
+}
+
 }   // namespace
