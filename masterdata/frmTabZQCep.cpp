@@ -10,8 +10,8 @@
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Menu.h"
 #include "core/forms/PreenchimentoGrade.h"
+#include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
-#include "masterdata/AlinhamentosGrade.h"
 #include "masterdata/ChecagensEndereco.h"
 
 #include <QAbstractItemView>
@@ -248,11 +248,11 @@ void frmTabZQCep::PreencheGrade()
             g.setRows(linha + 1);
             const QString codigo = rs.text(QStringLiteral("CEP"));
             const QString mostrado = cep::CEPFormatado(codigo);
-            AjustaCelulaForm(1, *this, linha, 0, AlinhamentoEsquerda, mostrado);
+            AjustaCelulaForm(1, *this, linha, 0, Alinhamento::EsquerdaCentro, mostrado);
             g.setTextMatrix(linha, 0, mostrado);
             for (int c = 1; c <= 6; ++c) {
                 const QString texto = rs.text(QString::fromLatin1(ColunasGradeCep[c - 1]));
-                AjustaCelulaForm(1, *this, linha, c, AlinhamentoEsquerda, SemBrancosFinais(texto));
+                AjustaCelulaForm(1, *this, linha, c, Alinhamento::EsquerdaCentro, SemBrancosFinais(texto));
                 g.setTextMatrix(linha, c, texto);
             }
             g.setTextMatrix(linha, 7, codigo);

@@ -11,9 +11,9 @@
 #include "core/forms/Foco.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
+#include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
-#include "masterdata/AlinhamentosGrade.h"
 #include "masterdata/CadastroCEP.h"
 #include "masterdata/CamposEmpresa.h"
 #include "masterdata/ChecagensEndereco.h"
@@ -415,12 +415,16 @@ void frmTabZQEnd::PreencheGrade()
     g.hide();
     static const struct {
         const char *titulo;
-        int alinhamento;
+        Alinhamento alinhamento;
     } titulos[ColunasVisiveis] = {
-        {"", AlinhamentoEsquerda},          {"Rua", AlinhamentoEsquerda},    {"Numero", AlinhamentoEsquerda},
-        {"Complemento", AlinhamentoEsquerda}, {"Bairro", AlinhamentoEsquerda}, {"Cidade", AlinhamentoEsquerda},
-        {"Cep", AlinhamentoCentro},         {"UF", AlinhamentoCentro},       {"Pais", AlinhamentoCentro},
-        {"CNPJ", AlinhamentoEsquerda},      {"CPF", AlinhamentoEsquerda},    {"Insc. Estadual", AlinhamentoEsquerda},
+        {"", Alinhamento::EsquerdaCentro}, {"Rua", Alinhamento::EsquerdaCentro},
+        {"Numero", Alinhamento::EsquerdaCentro},
+        {"Complemento", Alinhamento::EsquerdaCentro}, {"Bairro", Alinhamento::EsquerdaCentro},
+        {"Cidade", Alinhamento::EsquerdaCentro},
+        {"Cep", Alinhamento::CentroCentro}, {"UF", Alinhamento::CentroCentro},
+        {"Pais", Alinhamento::CentroCentro},
+        {"CNPJ", Alinhamento::EsquerdaCentro}, {"CPF", Alinhamento::EsquerdaCentro},
+        {"Insc. Estadual", Alinhamento::EsquerdaCentro},
     };
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;

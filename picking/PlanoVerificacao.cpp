@@ -83,8 +83,15 @@ namespace {
 bool ColunaNumerica(int coluna) { return coluna == 3 || coluna == 4 || coluna == 7; }
 }   // namespace
 
-int AlinhamentoTituloPlano(int coluna) { return ColunaNumerica(coluna) ? 6 : 1; }
-int AlinhamentoDadoPlano(int coluna) { return ColunaNumerica(coluna) ? 7 : 1; }
+Alinhamento AlinhamentoTituloPlano(int coluna)
+{
+    return ColunaNumerica(coluna) ? Alinhamento::DireitaTopo : Alinhamento::EsquerdaCentro;
+}
+
+Alinhamento AlinhamentoDadoPlano(int coluna)
+{
+    return ColunaNumerica(coluna) ? Alinhamento::DireitaCentro : Alinhamento::EsquerdaCentro;
+}
 
 std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
 {

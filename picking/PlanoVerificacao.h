@@ -5,6 +5,7 @@
 // window only writes the rows into its grid and the lines onto the page.
 
 #include "core/db/Decimal.h"
+#include "core/grid/Grade.h"
 #include "picking/Atendimentos.h"
 
 #include <QDateTime>
@@ -64,8 +65,8 @@ std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, co
 inline constexpr int ColunasPlano = 8;
 // Titles of row 0 and their alignments; data alignments (left-centre, numbers right-centre).
 const QStringList &TitulosPlano();
-int AlinhamentoTituloPlano(int coluna);
-int AlinhamentoDadoPlano(int coluna);
+Alinhamento AlinhamentoTituloPlano(int coluna);
+Alinhamento AlinhamentoDadoPlano(int coluna);
 
 enum class CorLinhaPlano {
     Normal,

@@ -43,7 +43,7 @@ QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }
 
 struct Titulo {
     const char *texto;
-    int alinhamento;
+    Alinhamento alinhamento;
 };
 
 // Row 0 of a grid of the window: the titles with their alignments.
@@ -62,16 +62,16 @@ void montaTitulos(int numeroGrade, QWidget &janela, Grade &g, const Titulo (&tit
 template<typename Celula, typename Ordem>
 void celulasOrdem(const Celula &celula, int linha, const Ordem &o)
 {
-    celula(linha, 2, Esquerda, o.numeroNF);
-    celula(linha, 3, Centro, o.tipoTransportadora);
-    celula(linha, 4, Esquerda, o.transportadora);
-    celula(linha, 5, Esquerda, o.nomeTransportadora);
-    celula(linha, 6, Centro, o.tipoCliente);
-    celula(linha, 7, Esquerda, o.cliente);
-    celula(linha, 8, Esquerda, o.nomeCliente);
-    celula(linha, 9, Esquerda, o.cidade);
-    celula(linha, 10, Esquerda, o.uf);
-    celula(linha, 11, Direita, Decimal(o.itens).formata(FormatoItens));
+    celula(linha, 2, Alinhamento::EsquerdaCentro, o.numeroNF);
+    celula(linha, 3, Alinhamento::CentroCentro, o.tipoTransportadora);
+    celula(linha, 4, Alinhamento::EsquerdaCentro, o.transportadora);
+    celula(linha, 5, Alinhamento::EsquerdaCentro, o.nomeTransportadora);
+    celula(linha, 6, Alinhamento::CentroCentro, o.tipoCliente);
+    celula(linha, 7, Alinhamento::EsquerdaCentro, o.cliente);
+    celula(linha, 8, Alinhamento::EsquerdaCentro, o.nomeCliente);
+    celula(linha, 9, Alinhamento::EsquerdaCentro, o.cidade);
+    celula(linha, 10, Alinhamento::EsquerdaCentro, o.uf);
+    celula(linha, 11, Alinhamento::DireitaCentro, Decimal(o.itens).formata(FormatoItens));
 }
 
 }   // namespace
@@ -356,9 +356,12 @@ bool frmMovZQSep::consulta()
 void frmMovZQSep::montaTitulosPendentes(Grade &g)
 {
     static const Titulo titulos[] = {
-        {"Ordem de Exp.", Esquerda}, {"Emissão", Centro}, {"Número NF", Esquerda}, {"", Centro},
-        {"", Esquerda},              {"Transportadora", Esquerda}, {"", Centro}, {"", Esquerda},
-        {"Cliente", Esquerda},       {"Municipio", Esquerda}, {"UF", Esquerda}, {"Nº de Itens", DireitaTopo},
+        {"Ordem de Exp.", Alinhamento::EsquerdaCentro}, {"Emissão", Alinhamento::CentroCentro},
+        {"Número NF", Alinhamento::EsquerdaCentro}, {"", Alinhamento::CentroCentro},
+        {"", Alinhamento::EsquerdaCentro}, {"Transportadora", Alinhamento::EsquerdaCentro},
+        {"", Alinhamento::CentroCentro}, {"", Alinhamento::EsquerdaCentro},
+        {"Cliente", Alinhamento::EsquerdaCentro}, {"Municipio", Alinhamento::EsquerdaCentro},
+        {"UF", Alinhamento::EsquerdaCentro}, {"Nº de Itens", Alinhamento::DireitaTopo},
     };
     montaTitulos(1, *this, g, titulos);
 }
@@ -366,10 +369,14 @@ void frmMovZQSep::montaTitulosPendentes(Grade &g)
 void frmMovZQSep::montaTitulosAtendimento(Grade &g)
 {
     static const Titulo titulos[] = {
-        {"Atendimento", Esquerda}, {"Ordem de Exp.", Esquerda}, {"Número NF", Esquerda}, {"", Centro},
-        {"", Esquerda},            {"Transportadora", Esquerda}, {"", Centro},          {"", Esquerda},
-        {"Cliente", Esquerda},     {"Cidade", Esquerda},         {"UF", Esquerda},       {"Nº de Itens", DireitaTopo},
-        {"Confirmado", Centro},    {"Impresso", Centro},         {"Encerrado", Centro},  {"Transf. Mat.", Centro},
+        {"Atendimento", Alinhamento::EsquerdaCentro}, {"Ordem de Exp.", Alinhamento::EsquerdaCentro},
+        {"Número NF", Alinhamento::EsquerdaCentro}, {"", Alinhamento::CentroCentro},
+        {"", Alinhamento::EsquerdaCentro}, {"Transportadora", Alinhamento::EsquerdaCentro},
+        {"", Alinhamento::CentroCentro}, {"", Alinhamento::EsquerdaCentro},
+        {"Cliente", Alinhamento::EsquerdaCentro}, {"Cidade", Alinhamento::EsquerdaCentro},
+        {"UF", Alinhamento::EsquerdaCentro}, {"Nº de Itens", Alinhamento::DireitaTopo},
+        {"Confirmado", Alinhamento::CentroCentro}, {"Impresso", Alinhamento::CentroCentro},
+        {"Encerrado", Alinhamento::CentroCentro}, {"Transf. Mat.", Alinhamento::CentroCentro},
     };
     montaTitulos(2, *this, g, titulos);
 }
@@ -383,7 +390,7 @@ void frmMovZQSep::CarregaOrdensPendentes()
     m_pendentes.clear();
     m_cache.limpa();
 
-    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
         AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
         g.setText(texto);
     };
@@ -397,8 +404,8 @@ void frmMovZQSep::CarregaOrdensPendentes()
         for (const atendimento::OrdemPendente &o : m_pendentes) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Esquerda, o.numero);
-            AjustaCelulaForm(1, *this, linha, 1, Centro, MedidaData);
+            celula(linha, 0, Alinhamento::EsquerdaCentro, o.numero);
+            AjustaCelulaForm(1, *this, linha, 1, Alinhamento::CentroCentro, MedidaData);
             g.setText(DataGrade(o.emissao));
             celulasOrdem(celula, linha, o);
             g.setTextMatrix(linha, 12, ChaveData(o.emissao));
@@ -420,12 +427,12 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     IniciaGrade(g, *this, 2, 20);
     montaTitulosAtendimento(g);
 
-    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
         AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto);
         g.setText(texto);
     };
     const auto data = [&](int linha, int coluna, const QDateTime &d) {
-        AjustaCelulaForm(2, *this, linha, coluna, Centro, MedidaData);
+        AjustaCelulaForm(2, *this, linha, coluna, Alinhamento::CentroCentro, MedidaData);
         g.setText(DataGrade(d));
     };
     int linha = 0;
@@ -448,13 +455,13 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 m_encerrado = m_encerrado || o.datas.encerrado();
                 g.setRows(linha + 2);
                 ++linha;
-                celula(linha, 0, Esquerda, o.atendimento);
-                celula(linha, 1, Esquerda, o.numero);
+                celula(linha, 0, Alinhamento::EsquerdaCentro, o.atendimento);
+                celula(linha, 1, Alinhamento::EsquerdaCentro, o.numero);
                 celulasOrdem(celula, linha, o);
                 data(linha, 12, o.datas.confirmacao);
                 data(linha, 13, o.datas.impressao);
                 data(linha, 14, o.datas.encerramento);
-                AjustaCelulaForm(2, *this, linha, 15, Centro, QStringLiteral("X"));
+                AjustaCelulaForm(2, *this, linha, 15, Alinhamento::CentroCentro, QStringLiteral("X"));
                 g.setText(o.transfExpedicao);
                 g.setTextMatrix(linha, 16, QString::number(o.itens));
                 g.setTextMatrix(linha, 17, ChaveData(o.datas.confirmacao));

@@ -70,14 +70,14 @@ void frmMovZQSepDet::CarregaItens()
     g.setRows(1);
     g.setCols(4);
     ZeraColunasForm(1, *this, 4);
-    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
         AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
         g.setText(texto);
     };
-    celula(0, 0, Esquerda, QStringLiteral("Produto"));
-    celula(0, 1, Esquerda, QStringLiteral("Descrição"));
-    celula(0, 2, Esquerda, QStringLiteral("U/M"));
-    celula(0, 3, DireitaTopo, QStringLiteral("Quantidade"));
+    celula(0, 0, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"));
+    celula(0, 1, Alinhamento::EsquerdaCentro, QStringLiteral("Descrição"));
+    celula(0, 2, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"));
+    celula(0, 3, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
 
     int linha = 0;
     try {
@@ -91,10 +91,10 @@ void frmMovZQSepDet::CarregaItens()
         for (const atendimento::ItemOrdem &i : itens) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Esquerda, i.codigo);
-            celula(linha, 1, Esquerda, SemBrancosFinais(i.descricao));
-            celula(linha, 2, Esquerda, i.unidadeMedida);
-            celula(linha, 3, Direita, i.quantidade.formata(QStringLiteral("##,###,##0.000")));
+            celula(linha, 0, Alinhamento::EsquerdaCentro, i.codigo);
+            celula(linha, 1, Alinhamento::EsquerdaCentro, SemBrancosFinais(i.descricao));
+            celula(linha, 2, Alinhamento::EsquerdaCentro, i.unidadeMedida);
+            celula(linha, 3, Alinhamento::DireitaCentro, i.quantidade.formata(QStringLiteral("##,###,##0.000")));
         }
     } catch (const std::exception &e) {
         // A full grid keeps the rows loaded so far and is finished as usual.

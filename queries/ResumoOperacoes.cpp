@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/FaixaSelecao.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/lookups/CacheConsulta.h"
@@ -29,13 +30,10 @@ QString colunaData(int secao)
     return secao == Encerradas ? QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE") : QStringLiteral("ORDEMEXP.DATA_IMPORTA_OE");
 }
 
-// A row of the given kind with every cell empty.
-void linhaVazia(SaidaConsulta &saida, const QString &tag)
-{
-    const int linha = saida.novaLinha(tag);
-    for (int c = 0; c < saida.colunas(); ++c)
-        saida.celula(linha, c, c == 0 ? Alinhamento::EsquerdaCentro : Alinhamento::DireitaCentro, QString());
-}
+// The record's names of a row's values: the label, then the counts by month, the total and the
+// average.
+const QString RotuloResumo = QStringLiteral("ROTULO");
+QString valorResumo(int k) { return QStringLiteral("V%1").arg(k); }
 
 }   // namespace
 
@@ -95,42 +93,55 @@ QString ConsultaResumoOperacoes::secao(const InstantaneoConsulta &i, int secao)
 
 // ---- grid --------------------------------------------------------------------------------------
 
-void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i)
+TabelaColunas TabelaResumo(const InstantaneoConsulta &i)
 {
+    const auto e = Alinhamento::EsquerdaCentro, d = Alinhamento::DireitaCentro;
     const std::vector<MesPeriodo> meses = MesesDoPeriodo(i);
     const int n = int(meses.size());
-    saida.inicia(n + 3, 1);
+    TabelaColunas t;
+    t.grade(n + 3, 1);
     // Column 0 is never narrower than this text.
-    saida.celula(0, 0, Alinhamento::EsquerdaCentro,
-                 TransportadoraPrimeiro(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
-                 QStringLiteral("Custos Produtos Vendidos"));
+    t.titulo(0, 0, e, TransportadoraPrimeiro(i) ? QStringLiteral("Transportadora") : QStringLiteral("Depositante"),
+             QStringLiteral("Custos Produtos Vendidos"));
     for (int k = 0; k < n; ++k)
-        saida.celula(0, k + 1, Alinhamento::DireitaCentro, meses[size_t(k)].titulo);
-    saida.celula(0, n + 1, Alinhamento::DireitaCentro, QStringLiteral("Total"));
-    saida.celula(0, n + 2, Alinhamento::DireitaCentro, QStringLiteral("Média"));
+        t.titulo(0, k + 1, d, meses[size_t(k)].titulo);
+    t.titulo(0, n + 1, d, QStringLiteral("Total")).titulo(0, n + 2, d, QStringLiteral("Média"));
+
+    // A code's row; the section's total row in bold, its cells widening their columns to sizing
+    // texts; the empty rows with every cell empty.
+    LinhaTabela grupo{tag::Grupo, {{0, e, Campo(RotuloResumo)}}, {}};
+    LinhaTabela total{tag::Total, {{0, e, Campo(RotuloResumo), ComBrancos(10), true}}, {}};
+    LinhaTabela vazia{tag::Separador, {{0, e}}, {}};
+    const MedidaCelula folga = [](const QString &valor) { return valor + QStringLiteral("999"); };
+    for (int k = 1; k <= n + 2; ++k) {
+        grupo.celulas.push_back({k, d, Campo(valorResumo(k))});
+        total.celulas.push_back({k, d, Campo(valorResumo(k)), folga, true});
+        vazia.celulas.push_back({k, d});
+    }
+    t.tipoLinha(std::move(grupo)).tipoLinha(std::move(total)).tipoLinha(vazia);
+    vazia.tag = tag::SecaoVazia;
+    t.tipoLinha(std::move(vazia));
+    return t;
 }
+
+void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i) { TabelaResumo(i).monta(saida); }
 
 namespace {
 
 // A code's or the section's row: the label, the counts by month, the total and the average over
 // every month of the period (halves away from zero).
-void escreveContagens(SaidaConsulta &saida, const QString &tag, const QString &rotulo, const std::vector<Decimal> &contas,
-                      const Decimal &total, bool negrito)
+void escreveContagens(SaidaConsulta &saida, const TabelaColunas &tabela, const QString &tag, const QString &rotulo,
+                      const std::vector<Decimal> &contas, const Decimal &total, CacheConsulta &cache)
 {
-    const int linha = saida.novaLinha(tag);
     const int n = int(contas.size());
-    // A bold row's cells widen their columns to sizing texts.
-    const auto escreve = [&](int coluna, Alinhamento alinhamento, const QString &texto, const QString &medida) {
-        saida.celula(linha, coluna, alinhamento, texto, negrito ? medida : QString());
-        saida.negrito(linha, coluna, negrito);
-    };
-    escreve(0, Alinhamento::EsquerdaCentro, rotulo, QString(10, QLatin1Char(' ')) + rotulo);
-    QStringList valores;
+    RegistrosEmMemoria::Linha valores{{RotuloResumo, rotulo}};
+    int k = 0;
     for (const Decimal &c : contas)
-        valores << TextoQuantidade(c);
-    valores << TextoQuantidade(total) << TextoQuantidade(total.dividido(Decimal(n), 0));
-    for (int k = 0; k < valores.size(); ++k)
-        escreve(k + 1, Alinhamento::DireitaCentro, valores[k], valores[k] + QStringLiteral("999"));
+        valores.insert(valorResumo(++k), TextoQuantidade(c));
+    valores.insert(valorResumo(++k), TextoQuantidade(total));
+    valores.insert(valorResumo(++k), TextoQuantidade(total.dividido(Decimal(n), 0)));
+    RegistrosEmMemoria registro({std::move(valores)});
+    tabela.escreve(saida, tag, registro, cache);
 }
 
 }   // namespace
@@ -140,6 +151,7 @@ bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const 
 {
     const std::vector<MesPeriodo> meses = MesesDoPeriodo(i);
     const size_t n = meses.size();
+    const TabelaColunas tabela = TabelaResumo(i);
     const QString tipo = TransportadoraPrimeiro(i) ? QStringLiteral("T") : QStringLiteral("D");
     std::vector<Decimal> contasLinha(n), contasSecao(n);
     Decimal totalLinha, totalSecao;
@@ -150,8 +162,8 @@ bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const 
     // A code's row is written when its group closes, with every month read.
     codigo.linhaTotal = [&](SaidaConsulta &s, const TotalGrupo &t) {
         const QString chave = t.chave.value(0);
-        escreveContagens(s, tag::Grupo, chave + QLatin1Char('-') + SemBrancosFinais(cache.nomeEmpresa(tipo, chave)),
-                         contasLinha, totalLinha, false);
+        escreveContagens(s, tabela, tag::Grupo, chave + QLatin1Char('-') + SemBrancosFinais(cache.nomeEmpresa(tipo, chave)),
+                         contasLinha, totalLinha, cache);
         contasLinha.assign(n, Decimal());
         totalLinha = Decimal();
     };
@@ -172,15 +184,18 @@ bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const 
         totalSecao += conta;
     });
     if (lidos == 0) {
-        linhaVazia(saida, tag::SecaoVazia);
+        tabela.escreve(saida, tag::SecaoVazia, RegistrosEmMemoria(std::vector<RegistrosEmMemoria::Linha>(1)), cache);
         return false;
     }
-    escreveContagens(saida, tag::Total, secao == Encerradas ? RotuloEncerradas : RotuloRecebidas, contasSecao, totalSecao,
-                     true);
+    escreveContagens(saida, tabela, tag::Total, secao == Encerradas ? RotuloEncerradas : RotuloRecebidas, contasSecao,
+                     totalSecao, cache);
     return true;
 }
 
-void SeparadorResumo(SaidaConsulta &saida) { linhaVazia(saida, tag::Separador); }
+void SeparadorResumo(SaidaConsulta &saida, const InstantaneoConsulta &i, CacheConsulta &cache)
+{
+    TabelaResumo(i).escreve(saida, tag::Separador, RegistrosEmMemoria(std::vector<RegistrosEmMemoria::Linha>(1)), cache);
+}
 
 // ---- the report --------------------------------------------------------------------------------
 
@@ -284,7 +299,7 @@ void ConsultaResumoOperacoes::preenche(SaidaConsulta &saida, dao::Recordset &rs,
 void ConsultaResumoOperacoes::preencheSecao(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, int secao,
                                             CacheConsulta &cache) const
 {
-    SeparadorResumo(saida);
+    SeparadorResumo(saida, i, cache);
     RegistrosDoRecordset registros(rs);
     m_encontrou = PreencheSecaoResumo(saida, registros, i, secao, cache) || m_encontrou;
 }

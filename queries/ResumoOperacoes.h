@@ -18,6 +18,7 @@ namespace zq {
 class CacheConsulta;
 class FonteRegistros;
 class Relatorio;
+class TabelaColunas;
 
 namespace resumoOperacoes {
 
@@ -91,7 +92,10 @@ private:
     mutable bool m_encontrou = false;
 };
 
-// The grid anew: the code column, a column per month, "Total" and "Média", and the title row.
+// The grid's columns for the snapshot's period: the code column, a column per month, "Total" and
+// "Média"; its kinds of rows by their tags.
+TabelaColunas TabelaResumo(const InstantaneoConsulta &i);
+// The grid anew: the columns and the title row.
 void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i);
 // One section's records into the grid: a row per code as its group closes, then the section's
 // bold total row; a section without records is one empty row. True when the total row was
@@ -99,7 +103,7 @@ void MontaGradeResumo(SaidaConsulta &saida, const InstantaneoConsulta &i);
 bool PreencheSecaoResumo(SaidaConsulta &saida, FonteRegistros &registros, const InstantaneoConsulta &i, int secao,
                          CacheConsulta &cache);
 // The empty row between the sections.
-void SeparadorResumo(SaidaConsulta &saida);
+void SeparadorResumo(SaidaConsulta &saida, const InstantaneoConsulta &i, CacheConsulta &cache);
 
 // --- the report --------------------------------------------------------------------------------
 

@@ -1,33 +1,26 @@
 #include "shipping/RelatorioRomaneio.h"
 
+#include "core/forms/ColunasConsulta.h"
 #include "core/reports/Relatorio.h"
+#include "shipping/GradesRomaneio.h"
 
 namespace zq::romaneio {
 
 namespace {
 
-struct TituloColuna {
-    int linha;
-    const char *texto;
-    int coluna;
-};
-const TituloColuna Titulos[] = {
-    {0, "NRO.NFF", 1},      {0, "ORDEM EXP.", 12}, {0, "CLIENTE", 23},    {0, "QTD. EM PRODUTOS", 90},
-    {0, "VOLUMES", 113},    {0, "PESO BRUTO", 128}, {0, "CUBAGEM", 149}, {1, "UF", 31},
-    {1, "CIDADE", 34},      {1, "BAIRRO", 65},     {2, "DEPOSITANTE", 23},
-};
-
-QString celula(const QStringList &c, int coluna) { return c.value(coluna); }
+// The order's lines as the lower grid's row prints them.
+std::vector<LinhaImpressa> linhasOrdem(const QStringList &celulas)
+{
+    return TabelaOrdensRomaneio().linhasRelatorio(LinhaGrade{celulas, LinhaNoRomaneio});
+}
 
 }   // namespace
 
 QStringList TitulosRomaneio()
 {
-    QStringList linhas(3, QString(Relatorio::ColunasPadrao, QLatin1Char(' ')));
-    for (const TituloColuna &t : Titulos) {
-        const QString texto = QString::fromLatin1(t.texto);
-        linhas[t.linha].replace(t.coluna - 1, texto.size(), texto);
-    }
+    QStringList linhas;
+    for (const LinhaImpressa &l : TabelaOrdensRomaneio().titulosRelatorioLinhas(LinhaNoRomaneio))
+        linhas << LinhaCorrida(l, Relatorio::ColunasPadrao).value(0).texto;
     return linhas;
 }
 
@@ -48,21 +41,11 @@ int ImprimeCabecalho(Relatorio &r, const ImpressaoRomaneio &d)
 
 void ImprimeOrdem(Relatorio &r, const QStringList &c)
 {
-    r.imprime(1, celula(c, 2));
-    r.imprime(12, celula(c, 1));
-    r.imprime(23, celula(c, 3) + QLatin1Char('-') + celula(c, 4));
-    r.imprime(31, celula(c, 5));
-    r.imprimeDireita(93, 13, celula(c, 9));
-    r.imprimeDireita(107, 13, celula(c, 10));
-    r.imprimeDireita(121, 17, celula(c, 11));
-    r.imprimeDireita(139, 17, celula(c, 12));
-    r.fimLinha();
-    r.imprime(31, celula(c, 6));
-    r.imprime(34, celula(c, 7));
-    r.linha(65, celula(c, 8));
-    r.imprime(23, celula(c, 13) + QLatin1Char('-') + celula(c, 14));
-    r.linha(31, celula(c, 15));
-    r.linhaVazia();
+    for (const LinhaImpressa &l : linhasOrdem(c)) {
+        for (const TrechoImpresso &t : l)
+            r.imprime(t.coluna, t.texto);
+        r.fimLinha();
+    }
 }
 
 void ImprimeRomaneio(Relatorio &r, const ImpressaoRomaneio &d, const std::function<void(size_t)> &aposOrdem)

@@ -5,10 +5,12 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "core/lookups/Consultas.h"
 #include "picking/GradesJanela.h"
 #include "shipping/PastaImpressao.h"
@@ -19,10 +21,85 @@ namespace zq {
 
 namespace {
 
-constexpr int ColunasEtiquetas = 8;
 constexpr int LinhasTituloEtiquetas = 3;
 
 const QString FormatoNumero = QStringLiteral("##,###,##0.000");
+
+// The record's names of the list's values.
+namespace valorEtiqueta {
+const QString Unidade = QStringLiteral("UNIDADE");
+const QString Tipo = QStringLiteral("TIPO");          // the carrier's or the client's
+const QString Codigo = QStringLiteral("CODIGO");
+const QString Nome = QStringLiteral("NOME");
+const QString Ordem = QStringLiteral("NUMERO_OE");
+const QString NotaFiscal = QStringLiteral("NUMERO_NFF");
+const QString Item = QStringLiteral("COD_ITEM");
+const QString Descricao = QStringLiteral("DESCRICAO");
+const QString UnidadeMedida = QStringLiteral("UNID_MEDIDA");
+const QString PesoUnitario = QStringLiteral("PESO_UNITARIO");
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+const QString Peso = QStringLiteral("PESO");
+}   // namespace valorEtiqueta
+
+// The kinds of rows: a carrier (with the unit), a client's order, a volume's item.
+namespace linhaEtiqueta {
+const QString Transportadora = QStringLiteral("TR");
+const QString Ordem = QStringLiteral("OE");
+const QString Item = QStringLiteral("IT");
+}   // namespace linhaEtiqueta
+
+// The list: three title rows; a carrier's row (unit, then type, code and name in bold), a
+// client's order row (type, code and name in bold, order, invoice) and an item row (item,
+// description, unit, unit gross weight, quantity, gross weight) under them. The group rows' cells
+// count blanks with their text: 5, 10 for the names.
+TabelaColunas montaEtiquetas()
+{
+    namespace v = valorEtiqueta;
+    const auto e = Alinhamento::EsquerdaCentro, c = Alinhamento::CentroCentro, d = Alinhamento::DireitaCentro;
+    const auto grupo = [](int coluna, Alinhamento a, const QString &valor, int brancos) {
+        return CelulaLinha{coluna, a, Campo(valor), ComBrancos(brancos), true};
+    };
+    TabelaColunas t;
+    t.grade(8, LinhasTituloEtiquetas)
+        .titulo(0, 0, e, QStringLiteral("Unidade"))
+        .titulo(0, 3, e, QStringLiteral("Transportadora"))
+        .titulo(1, 3, e, QStringLiteral("Cliente"))
+        .titulo(1, 4, e, QStringLiteral("Ordem de Exp."))
+        .titulo(1, 5, e, QStringLiteral("Número NF"))
+        .titulo(2, 2, e, QStringLiteral("Produto"))
+        .titulo(2, 4, c, QStringLiteral("U/M"))
+        .titulo(2, 5, d, QStringLiteral("Peso Bruto Unit."))
+        .titulo(2, 6, d, QStringLiteral("Quantidade"))
+        .titulo(2, 7, d, QStringLiteral("Peso Bruto"));
+    t.tipoLinha({linhaEtiqueta::Transportadora,
+                 {{0, e, Campo(v::Unidade), ComBrancos(5)},
+                  grupo(1, c, v::Tipo, 5),
+                  grupo(2, e, v::Codigo, 5),
+                  grupo(3, e, v::Nome, 10)},
+                 {}});
+    t.tipoLinha({linhaEtiqueta::Ordem,
+                 {grupo(1, c, v::Tipo, 5),
+                  grupo(2, e, v::Codigo, 5),
+                  grupo(3, e, v::Nome, 10),
+                  {4, e, Campo(v::Ordem)},
+                  {5, e, Campo(v::NotaFiscal)}},
+                 {}});
+    t.tipoLinha({linhaEtiqueta::Item,
+                 {{2, e, Campo(v::Item)},
+                  {3, e, Campo(v::Descricao)},
+                  {4, c, Campo(v::UnidadeMedida)},
+                  {5, d, Campo(v::PesoUnitario)},
+                  {6, d, Campo(v::Quantidade)},
+                  {7, d, Campo(v::Peso)}},
+                 {}});
+    return t;
+}
+
+const TabelaColunas &tabelaEtiquetas()
+{
+    static const TabelaColunas t = montaEtiquetas();
+    return t;
+}
 
 }   // namespace
 
@@ -141,71 +218,42 @@ void frmConZQOeVol::abreEscolhaOrdem()
 
 // --- the list -----------------------------------------------------------------------------------
 
-void frmConZQOeVol::montaTitulos(Grade &g)
+void frmConZQOeVol::preencheLista(SaidaConsulta &saida, bool &esgotada)
 {
-    struct Titulo {
-        int linha, coluna;
-        const char *texto;
-        int alinhamento;
-    };
-    static const Titulo titulos[] = {
-        {0, 0, "Unidade", Esquerda},          {0, 3, "Transportadora", Esquerda}, {1, 3, "Cliente", Esquerda},
-        {1, 4, "Ordem de Exp.", Esquerda},    {1, 5, "Número NF", Esquerda},      {2, 2, "Produto", Esquerda},
-        {2, 4, "U/M", Centro},                {2, 5, "Peso Bruto Unit.", Direita}, {2, 6, "Quantidade", Direita},
-        {2, 7, "Peso Bruto", Direita},
-    };
-    for (const Titulo &t : titulos) {
-        const QString texto = QString::fromUtf8(t.texto);
-        AjustaCelulaForm(2, *this, t.linha, t.coluna, t.alinhamento, texto);
-        g.setText(texto);
-    }
-}
-
-void frmConZQOeVol::preencheLista(Grade &g, bool &esgotada)
-{
+    namespace v = valorEtiqueta;
     const std::optional<etiquetas::SelecaoEtiquetas> s = selecao();
     if (!s)
         return;
-    int linha = LinhasTituloEtiquetas - 1;
-    // A cell: its column widened to the text and the blanks that count with it, then the text.
-    const auto celula = [&](int coluna, int alinhamento, const QString &texto, int brancos = 0, bool negrito = false) {
-        AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto + QString(brancos, QLatin1Char(' ')));
-        g.setText(texto);
-        if (negrito)
-            g.setCellFontBold(true);
-    };
-    const auto novaLinha = [&] {
-        g.setRows(linha + 2);
-        ++linha;
+    const TabelaColunas &tabela = tabelaEtiquetas();
+    CacheConsulta cache;
+    const auto escreve = [&](const QString &tipo, RegistrosEmMemoria::Linha valores) {
+        RegistrosEmMemoria registro({std::move(valores)});
+        tabela.escreveEm(saida, saida.novaLinha(), tipo, registro, cache);
     };
     try {
         const etiquetas::VolumeEtiqueta *anterior = nullptr;
         const std::vector<etiquetas::VolumeEtiqueta> volumes =
             etiquetas::Selecao(PostoEstoque::daSessao(), *s, etiquetas::OrdemSelecao::Lista);
-        for (const etiquetas::VolumeEtiqueta &v : volumes) {
-            if (!anterior || v.tipoTransportadora != anterior->tipoTransportadora || v.transportadora != anterior->transportadora) {
-                novaLinha();
-                celula(0, Esquerda, v.unidade, 5);
-                celula(1, Centro, v.tipoTransportadora, 5, true);
-                celula(2, Esquerda, v.transportadora, 5, true);
-                celula(3, Esquerda, ObtemNomeEmpresa(v.tipoTransportadora, v.transportadora, QStringLiteral("R")), 10, true);
-            }
-            if (!anterior || v.tipoCliente != anterior->tipoCliente || v.cliente != anterior->cliente || v.ordem != anterior->ordem) {
-                novaLinha();
-                celula(1, Centro, v.tipoCliente, 5, true);
-                celula(2, Esquerda, v.cliente, 5, true);
-                celula(3, Esquerda, SemBrancosFinais(v.nomeCliente), 10, true);
-                celula(4, Esquerda, v.ordem);
-                celula(5, Esquerda, v.numeroNF);
-            }
-            anterior = &v;
-            novaLinha();
-            celula(2, Esquerda, v.item);
-            celula(3, Esquerda, SemBrancosFinais(v.descricao));
-            celula(4, Centro, v.unidadeMedida);
-            celula(5, Direita, v.pesoBruto.formata(FormatoNumero));
-            celula(6, Direita, v.quantidade.formata(FormatoNumero));
-            celula(7, Direita, (v.pesoBruto * v.quantidade).formata(FormatoNumero));
+        for (const etiquetas::VolumeEtiqueta &vol : volumes) {
+            if (!anterior || vol.tipoTransportadora != anterior->tipoTransportadora || vol.transportadora != anterior->transportadora)
+                escreve(linhaEtiqueta::Transportadora,
+                        {{v::Unidade, vol.unidade},
+                         {v::Tipo, vol.tipoTransportadora},
+                         {v::Codigo, vol.transportadora},
+                         {v::Nome, ObtemNomeEmpresa(vol.tipoTransportadora, vol.transportadora, QStringLiteral("R"))}});
+            if (!anterior || vol.tipoCliente != anterior->tipoCliente || vol.cliente != anterior->cliente || vol.ordem != anterior->ordem)
+                escreve(linhaEtiqueta::Ordem, {{v::Tipo, vol.tipoCliente},
+                                               {v::Codigo, vol.cliente},
+                                               {v::Nome, SemBrancosFinais(vol.nomeCliente)},
+                                               {v::Ordem, vol.ordem},
+                                               {v::NotaFiscal, vol.numeroNF}});
+            anterior = &vol;
+            escreve(linhaEtiqueta::Item, {{v::Item, vol.item},
+                                          {v::Descricao, SemBrancosFinais(vol.descricao)},
+                                          {v::UnidadeMedida, vol.unidadeMedida},
+                                          {v::PesoUnitario, vol.pesoBruto.formata(FormatoNumero)},
+                                          {v::Quantidade, vol.quantidade.formata(FormatoNumero)},
+                                          {v::Peso, (vol.pesoBruto * vol.quantidade).formata(FormatoNumero)}});
         }
     } catch (const ErroExecucao &e) {
         // Out of room: the rows loaded so far stay and may be labelled.
@@ -223,9 +271,11 @@ void frmConZQOeVol::consulta()
     ui.cmdConsultar->setEnabled(false);
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    IniciaGrade(g, *this, 2, ColunasEtiquetas, LinhasTituloEtiquetas);
+    const TabelaColunas &tabela = tabelaEtiquetas();
+    IniciaGrade(g, *this, 2, tabela.visiveis(), tabela.linhasTitulo());
     g.setFixedRows(0);
-    montaTitulos(g);
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
 
     bool esgotada = false;
     FimGrade fim;
@@ -233,7 +283,7 @@ void frmConZQOeVol::consulta()
     fim.linhasTitulo = LinhasTituloEtiquetas;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
-    if (!PreencheGrade(g, [&] { preencheLista(g, esgotada); }, fim))
+    if (!PreencheGrade(g, [&] { preencheLista(saida, esgotada); }, fim))
         return;
     // Rows past the titles hold volumes unless the only one is the empty row.
     const bool comVolumes =

@@ -17,6 +17,8 @@
 
 namespace zq {
 
+class SaidaConsulta;
+
 inline const QString TextoSemVolumesImprimir = QStringLiteral("Não existem volumes a imprimir, verifique e corrija.");
 inline const QString TextoOrientacaoImpressao = QStringLiteral("Verifique o arquivo de orientação da impressão.");
 inline const QString TextoEtiquetasGeradas = QStringLiteral("Etiquetas geradas para os volumes selecionados.");
@@ -50,8 +52,7 @@ private:
     void mudouChave();
     void mudouAtendimento();
     void escondeLista();
-    void montaTitulos(Grade &g);
-    void preencheLista(Grade &g, bool &esgotada);
+    void preencheLista(SaidaConsulta &saida, bool &esgotada);
     void limpa();
 
     FaixaSelecao m_faixa{*this};

@@ -8,6 +8,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
@@ -22,9 +23,69 @@ namespace zq {
 
 namespace {
 
-constexpr int ColunasOrdens = 14;
-constexpr int ColunaItens = 13;  // hidden: the item count's sort key
 constexpr int NumeroGrade = 2;
+// The cell the window reads back: the order's number.
+constexpr int ColunaOrdemServico = 0;
+
+// The record's names of an order's values.
+namespace valorServico {
+const QString Ordem = QStringLiteral("NUMERO_OE");
+const QString NotaFiscal = QStringLiteral("NUMERO_NFF");
+const QString TipoTransportadora = QStringLiteral("TIPO_TRANS");
+const QString Transportadora = QStringLiteral("TRANSPORTADORA");
+const QString NomeTransportadora = QStringLiteral("NOME_TRANSP");
+const QString TipoCliente = QStringLiteral("TIPO_CLIENTE");
+const QString Cliente = QStringLiteral("CLIENTE");
+const QString NomeCliente = QStringLiteral("NOME_CLIENTE");
+const QString Cidade = QStringLiteral("CIDADE");
+const QString UF = QStringLiteral("UF");
+const QString Itens = QStringLiteral("ITENS");
+const QString Encerrada = QStringLiteral("ENCERRADA");
+const QString Romaneio = QStringLiteral("ROMANEIO");
+const QString ChaveItens = QStringLiteral("#ITENS");
+}   // namespace valorServico
+
+// The service's orders: order, invoice, carrier type, code and name, client type, code and name,
+// city, UF, the count of items (sorted on its hidden key at 13), closed or not, the manifest.
+TabelaColunas montaOrdensServico()
+{
+    const auto e = Alinhamento::EsquerdaCentro, c = Alinhamento::CentroCentro;
+    using namespace valorServico;
+    TabelaColunas t;
+    t.grade(14, 1);
+    const struct {
+        const char *titulo;
+        Alinhamento alinhamento;
+        const QString &valor;
+    } colunas[] = {
+        {"Ordem de Exp.", e, Ordem}, {"Número NF", e, NotaFiscal}, {"", c, TipoTransportadora},
+        {"", e, Transportadora},     {"Transportadora", e, NomeTransportadora}, {"", c, TipoCliente},
+        {"", e, Cliente},            {"Cliente", e, NomeCliente}, {"Cidade", e, Cidade},
+        {"UF", e, UF},               {"Nº de Itens", Alinhamento::DireitaTopo, Itens},
+        {"Encerrada", c, Encerrada}, {"Romaneio", c, Romaneio},
+    };
+    std::vector<CelulaLinha> celulas;
+    for (int k = 0; k < int(std::size(colunas)); ++k) {
+        t.titulo(0, k, colunas[k].alinhamento, QString::fromUtf8(colunas[k].titulo));
+        celulas.push_back({k, colunas[k].alinhamento, Campo(colunas[k].valor)});
+    }
+    // The values' own alignments and sizing texts where they differ from the titles'.
+    celulas[10].alinhamento = Alinhamento::DireitaCentro;
+    celulas[11].medida = MedidaFixa(QStringLiteral("w"));
+    celulas[12].medida = MedidaFixa(QStringLiteral(" 9999999999 "));
+    celulas.push_back({.coluna = 13, .valor = Campo(ChaveItens), .semAlargar = true});
+    t.tipoLinha({QStringLiteral("OS"), std::move(celulas), {}});
+    t.ordena(0, 9, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(11, 12, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(10, 10, OrdemNumericaAsc, OrdemNumericaDesc, 13);
+    return t;
+}
+
+const TabelaColunas &tabelaOrdensServico()
+{
+    static const TabelaColunas t = montaOrdensServico();
+    return t;
+}
 
 }   // namespace
 
@@ -44,9 +105,7 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
     g.setEnabled(false);
     g.setDirecaoOrdenacao(&m_direcao);
     // Text columns by their text, case-sensitive; the item count by its hidden key.
-    g.defineOrdenacaoColunas(0, 9, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g.defineOrdenacaoColunas(11, 12, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g.defineOrdenacao(10, OrdemNumericaAsc, OrdemNumericaDesc, ColunaItens);
+    tabelaOrdensServico().defineOrdenacao(g);
 
     // A type other than "D" is refused in this window's words.
     static const PapelEmpresa depositante = [] {
@@ -173,50 +232,30 @@ void frmMovZQBxa::abreEscolhaOrdem()
 
 // --- the grid -----------------------------------------------------------------------------------
 
-void frmMovZQBxa::montaTitulos(Grade &g)
+void frmMovZQBxa::preencheOrdem(SaidaConsulta &saida, int linha, const encerramento::OrdemServico &o)
 {
-    struct Titulo {
-        const char *texto;
-        int alinhamento;
-    };
-    static const Titulo titulos[] = {
-        {"Ordem de Exp.", Esquerda}, {"Número NF", Esquerda},     {"", Centro},       {"", Esquerda},
-        {"Transportadora", Esquerda}, {"", Centro},               {"", Esquerda},     {"Cliente", Esquerda},
-        {"Cidade", Esquerda},         {"UF", Esquerda},            {"Nº de Itens", DireitaTopo},
-        {"Encerrada", Centro},        {"Romaneio", Centro},
-    };
-    for (size_t c = 0; c < std::size(titulos); ++c) {
-        const QString texto = QString::fromUtf8(titulos[c].texto);
-        AjustaCelulaForm(NumeroGrade, *this, 0, int(c), titulos[c].alinhamento, texto);
-        g.setText(texto);
-    }
-}
-
-void frmMovZQBxa::preencheOrdem(Grade &g, int linha, const encerramento::OrdemServico &o)
-{
-    const auto celula = [&](int coluna, int alinhamento, const QString &texto, const QString &medida = {}) {
-        AjustaCelulaForm(NumeroGrade, *this, linha, coluna, alinhamento, medida.isNull() ? texto : medida);
-        g.setText(texto);
-    };
+    using namespace valorServico;
     QString cidade, uf;
     if (m_cache.enderecoEntrega(o.tipoCliente, o.cliente, o.enderecoEntrega)) {
         cidade = SemBrancosFinais(sessao().EnderecoEntrega.Cidade);
         uf = sessao().EnderecoEntrega.UF;
     }
-    celula(0, Esquerda, o.numero);
-    celula(1, Esquerda, o.numeroNF);
-    celula(2, Centro, o.tipoTransportadora);
-    celula(3, Esquerda, o.transportadora);
-    celula(4, Esquerda, SemBrancosFinais(m_cache.nomeEmpresa(o.tipoTransportadora, o.transportadora, QStringLiteral("R"))));
-    celula(5, Centro, o.tipoCliente);
-    celula(6, Esquerda, o.cliente);
-    celula(7, Esquerda, o.nomeCliente);
-    celula(8, Esquerda, cidade);
-    celula(9, Esquerda, uf);
-    celula(10, Direita, Decimal(o.itens).formata(QStringLiteral("##,###,##0")));
-    celula(11, Centro, o.status == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("N"), QStringLiteral("w"));
-    celula(12, Centro, o.romaneio, QStringLiteral(" 9999999999 "));
-    g.setTextMatrix(linha, ColunaItens, Decimal(o.itens).formata(QStringLiteral("#######0")));
+    RegistrosEmMemoria registro({{{Ordem, o.numero},
+                                  {NotaFiscal, o.numeroNF},
+                                  {TipoTransportadora, o.tipoTransportadora},
+                                  {Transportadora, o.transportadora},
+                                  {NomeTransportadora, SemBrancosFinais(m_cache.nomeEmpresa(o.tipoTransportadora, o.transportadora,
+                                                                                            QStringLiteral("R")))},
+                                  {TipoCliente, o.tipoCliente},
+                                  {Cliente, o.cliente},
+                                  {NomeCliente, o.nomeCliente},
+                                  {Cidade, cidade},
+                                  {UF, uf},
+                                  {Itens, Decimal(o.itens).formata(QStringLiteral("##,###,##0"))},
+                                  {Encerrada, o.status == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("N")},
+                                  {Romaneio, o.romaneio},
+                                  {ChaveItens, Decimal(o.itens).formata(QStringLiteral("#######0"))}}});
+    tabelaOrdensServico().escreveEm(saida, linha, QStringLiteral("OS"), registro, m_cache);
 }
 
 void frmMovZQBxa::CarregaOrdensAtendimento()
@@ -224,8 +263,10 @@ void frmMovZQBxa::CarregaOrdensAtendimento()
     Ampulheta ampulheta;
     m_cache.limpa();
     Grade &g = *ui.grdconsultaT;
-    IniciaGrade(g, *this, NumeroGrade, ColunasOrdens);
-    montaTitulos(g);
+    const TabelaColunas &tabela = tabelaOrdensServico();
+    IniciaGrade(g, *this, NumeroGrade, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
 
     int linha = 0;
     FimGrade fim;
@@ -241,7 +282,7 @@ void frmMovZQBxa::CarregaOrdensAtendimento()
         for (const encerramento::OrdemServico &o : encerramento::OrdensServico(PostoEstoque::daSessao(), *chave)) {
             g.setRows(linha + 2);
             ++linha;
-            preencheOrdem(g, linha, o);
+            preencheOrdem(saida, linha, o);
         }
     }, fim);
 }
@@ -293,7 +334,7 @@ void frmMovZQBxa::encerra()
 void frmMovZQBxa::abreOrdem(int linha)
 {
     const Grade &g = *ui.grdconsultaT;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty()) {
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, ColunaOrdemServico).trimmed().isEmpty()) {
         falha(TextoSemOrdensExpedicao, ui.txtUnidade);
         return;
     }
@@ -305,7 +346,7 @@ void frmMovZQBxa::abreObservacoes(int linha)
     // The notes open as a child window; this window waits for its return.
     frmMovZQOeb::abre(*this, {ui.txtUnidade->text(), ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text(),
                               ui.lblNomeEmpresa->text(), ui.txtAtendimento->text(),
-                              ui.grdconsultaT->textMatrix(linha, 0).trimmed()});
+                              ui.grdconsultaT->textMatrix(linha, ColunaOrdemServico).trimmed()});
 }
 
 void frmMovZQBxa::retornoFilha(const QString &)

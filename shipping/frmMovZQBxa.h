@@ -16,6 +16,8 @@
 
 namespace zq {
 
+class SaidaConsulta;
+
 inline const QString TextoTipoSoDepositante = QStringLiteral("Tipo da Empresa inválido, deve ser D - Depositante ");
 inline const QString TextoAtendimentoNaoCadastrado = QStringLiteral("Atendimento não cadastrado. Verifique e corrija");
 inline const QString TextoAtendimentoEncerrado = QStringLiteral("Atendimento encerrado.");
@@ -61,8 +63,7 @@ private:
 
     atendimento::ChaveDepositante chaveDepositante() const;
     std::optional<atendimento::ChaveAtendimento> chaveAtendimento() const;
-    void montaTitulos(Grade &g);
-    void preencheOrdem(Grade &g, int linha, const encerramento::OrdemServico &o);
+    void preencheOrdem(SaidaConsulta &saida, int linha, const encerramento::OrdemServico &o);
 
     void mudouSelecao();
     void encerra();

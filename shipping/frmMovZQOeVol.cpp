@@ -5,12 +5,13 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "core/lookups/Consultas.h"
-#include "picking/GradesJanela.h"
 #include "shipping/FalhasOrdem.h"
 #include "shipping/FormatosNumero.h"
 #include "shipping/frmMovZQOeVolDet.h"
@@ -23,10 +24,72 @@ namespace zq {
 
 namespace {
 
-constexpr int ColunasVolumes = 12;
-constexpr int ColunaOrdem = 11;  // hidden: the order of every row
+// The volume list's columns: the order (on its first row only), the volume, the item, its
+// description and unit, the unit gross weight, the quantity, the gross weight, the last change,
+// the registration, the order's issue; hidden: the order of every row.
+namespace colunaVolume {
+constexpr int Ordem = 0, Volume = 1, Item = 2, Descricao = 3, UnidadeMedida = 4, PesoUnitario = 5, Quantidade = 6,
+              Peso = 7, Alteracao = 8, Matricula = 9, EmissaoOrdem = 10, OrdemOculta = 11, Total = 12;
+}   // namespace colunaVolume
 
-const QString MedidaData = QStringLiteral("99/99/9999");
+// The record's names of a volume's values.
+namespace valorVolume {
+const QString OrdemMostrada = QStringLiteral("ORDEM_MOSTRADA");
+const QString Ordem = QStringLiteral("NUMERO_OE");
+const QString Volume = QStringLiteral("VOLUME");
+const QString Item = QStringLiteral("COD_ITEM");
+const QString Descricao = QStringLiteral("DESCRICAO");
+const QString UnidadeMedida = QStringLiteral("UNID_MEDIDA");
+const QString PesoUnitario = QStringLiteral("PESO_UNITARIO");
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+const QString Peso = QStringLiteral("PESO");
+const QString Alteracao = QStringLiteral("ALTERACAO");
+const QString Matricula = QStringLiteral("MATRICULA");
+const QString EmissaoOrdem = QStringLiteral("EMISSAO_OE");
+}   // namespace valorVolume
+
+TabelaColunas montaVolumes()
+{
+    namespace c = colunaVolume;
+    namespace v = valorVolume;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro, d = Alinhamento::DireitaCentro,
+               dt = Alinhamento::DireitaTopo;
+    const MedidaCelula data = MedidaFixa(QStringLiteral("99/99/9999"));
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Ordem, e, QStringLiteral("Ordem Exp."))
+        .titulo(0, c::Volume, e, QStringLiteral("Nº Volume"))
+        .titulo(0, c::Item, e, QStringLiteral("Produto"))
+        .titulo(0, c::Descricao, e, QString())
+        .titulo(0, c::UnidadeMedida, m, QStringLiteral("U/M"))
+        .titulo(0, c::PesoUnitario, dt, QStringLiteral("Peso Bruto Unit."))
+        .titulo(0, c::Quantidade, dt, QStringLiteral("Quantidade"))
+        .titulo(0, c::Peso, dt, QStringLiteral("Peso Bruto"))
+        .titulo(0, c::Alteracao, m, QStringLiteral("Ult.Alteração"))
+        .titulo(0, c::Matricula, e, QString())
+        .titulo(0, c::EmissaoOrdem, e, QStringLiteral("Emissão da Ordem Exp."));
+    t.tipoLinha({QStringLiteral("VO"),
+                 {{c::Ordem, e, Campo(v::OrdemMostrada)},
+                  {c::Volume, e, Campo(v::Volume)},
+                  {c::Item, e, Campo(v::Item)},
+                  {c::Descricao, e, Campo(v::Descricao)},
+                  {c::UnidadeMedida, m, Campo(v::UnidadeMedida)},
+                  {c::PesoUnitario, d, Campo(v::PesoUnitario)},
+                  {c::Quantidade, d, Campo(v::Quantidade)},
+                  {c::Peso, d, Campo(v::Peso)},
+                  {c::Alteracao, m, Campo(v::Alteracao), data},
+                  {c::Matricula, e, Campo(v::Matricula)},
+                  {c::EmissaoOrdem, m, Campo(v::EmissaoOrdem), data},
+                  {.coluna = c::OrdemOculta, .valor = Campo(v::Ordem), .semAlargar = true}},
+                 {}});
+    return t;
+}
+
+const TabelaColunas &tabelaVolumes()
+{
+    static const TabelaColunas t = montaVolumes();
+    return t;
+}
 
 QString DataGradeOuVazia(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -135,57 +198,36 @@ void frmMovZQOeVol::abreEscolhaOrdem()
 
 // --- the volume list ----------------------------------------------------------------------------
 
-void frmMovZQOeVol::montaTitulos(Grade &g)
+void frmMovZQOeVol::preencheVolume(SaidaConsulta &saida, int linha, const volumes::VolumeLista &v)
 {
-    struct Titulo {
-        const char *texto;
-        int alinhamento;
-    };
-    static const Titulo titulos[] = {
-        {"Ordem Exp.", Esquerda},       {"Nº Volume", Esquerda},     {"Produto", Esquerda},
-        {"", Esquerda},                 {"U/M", Centro},             {"Peso Bruto Unit.", DireitaTopo},
-        {"Quantidade", DireitaTopo},    {"Peso Bruto", DireitaTopo}, {"Ult.Alteração", Centro},
-        {"", Esquerda},                 {"Emissão da Ordem Exp.", Esquerda},
-    };
-    for (size_t c = 0; c < std::size(titulos); ++c) {
-        const QString texto = QString::fromUtf8(titulos[c].texto);
-        AjustaCelulaForm(2, *this, 0, int(c), titulos[c].alinhamento, texto);
-        g.setText(texto);
-    }
-}
-
-void frmMovZQOeVol::preencheVolume(Grade &g, int linha, const volumes::VolumeLista &v)
-{
-    const auto celula = [&](int coluna, int alinhamento, const QString &texto) {
-        AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto);
-        g.setText(texto);
-    };
-    const auto data = [&](int coluna, const QDate &d) {
-        AjustaCelulaForm(2, *this, linha, coluna, Centro, MedidaData);
-        g.setText(DataGradeOuVazia(d));
-    };
+    namespace nome = valorVolume;
+    const Grade &g = *saida.grade();
     // The order's number on its first row only.
-    const bool primeira = linha == g.fixedRows() || g.textMatrix(linha - 1, ColunaOrdem) != v.ordem;
-    celula(0, Esquerda, primeira ? v.ordem : QString());
-    celula(1, Esquerda, v.volume);
-    celula(2, Esquerda, v.item);
-    celula(3, Esquerda, v.descricao);
-    celula(4, Centro, v.unidadeMedida);
-    celula(5, Direita, v.pesoBruto.formata(FormatoQuantidade));
-    celula(6, Direita, v.quantidade.formata(FormatoQuantidade));
-    celula(7, Direita, (v.pesoBruto * v.quantidade).formata(FormatoQuantidade));
-    data(8, v.emissao.date());
-    celula(9, Esquerda, v.matricula);
-    data(10, v.emissaoOrdem);
-    g.setTextMatrix(linha, ColunaOrdem, v.ordem);
+    const bool primeira = linha == g.fixedRows() || g.textMatrix(linha - 1, colunaVolume::OrdemOculta) != v.ordem;
+    RegistrosEmMemoria registro({{{nome::OrdemMostrada, primeira ? v.ordem : QString()},
+                                  {nome::Ordem, v.ordem},
+                                  {nome::Volume, v.volume},
+                                  {nome::Item, v.item},
+                                  {nome::Descricao, v.descricao},
+                                  {nome::UnidadeMedida, v.unidadeMedida},
+                                  {nome::PesoUnitario, v.pesoBruto.formata(FormatoQuantidade)},
+                                  {nome::Quantidade, v.quantidade.formata(FormatoQuantidade)},
+                                  {nome::Peso, (v.pesoBruto * v.quantidade).formata(FormatoQuantidade)},
+                                  {nome::Alteracao, DataGradeOuVazia(v.emissao.date())},
+                                  {nome::Matricula, v.matricula},
+                                  {nome::EmissaoOrdem, DataGradeOuVazia(v.emissaoOrdem)}}});
+    CacheConsulta cache;
+    tabelaVolumes().escreveEm(saida, linha, QStringLiteral("VO"), registro, cache);
 }
 
 void frmMovZQOeVol::CarregaVolumes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    IniciaGrade(g, *this, 2, ColunasVolumes);
-    montaTitulos(g);
+    const TabelaColunas &tabela = tabelaVolumes();
+    IniciaGrade(g, *this, 2, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
 
     int linha = 0;
     FimGrade fim;
@@ -203,7 +245,7 @@ void frmMovZQOeVol::CarregaVolumes()
             ordemAnterior = v.ordem;
             g.setRows(linha + 2);
             ++linha;
-            preencheVolume(g, linha, v);
+            preencheVolume(saida, linha, v);
         }
     }, fim);
 }
@@ -323,15 +365,17 @@ void frmMovZQOeVol::semVolumes()
 void frmMovZQOeVol::abreVolume(int linha)
 {
     const Grade &g = *ui.grdconsultaT;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 1).trimmed().isEmpty()) {
+    namespace c = colunaVolume;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, c::Volume).trimmed().isEmpty()) {
         semVolumes();
         return;
     }
     frmMovZQOeVolDet::abre(*this, {ui.txtUnidade->text(), ui.txtTipoEmpresa->text(), ui.txtCódigoEmpresa->text(),
-                                   ui.lblNomeEmpresa->text(), g.textMatrix(linha, ColunaOrdem), g.textMatrix(linha, 1),
-                                   g.textMatrix(linha, 2), g.textMatrix(linha, 3), g.textMatrix(linha, 4),
-                                   g.textMatrix(linha, 5), g.textMatrix(linha, 6), g.textMatrix(linha, 8),
-                                   g.textMatrix(linha, 9)});
+                                   ui.lblNomeEmpresa->text(), g.textMatrix(linha, c::OrdemOculta),
+                                   g.textMatrix(linha, c::Volume), g.textMatrix(linha, c::Item),
+                                   g.textMatrix(linha, c::Descricao), g.textMatrix(linha, c::UnidadeMedida),
+                                   g.textMatrix(linha, c::PesoUnitario), g.textMatrix(linha, c::Quantidade),
+                                   g.textMatrix(linha, c::Alteracao), g.textMatrix(linha, c::Matricula)});
 }
 
 void frmMovZQOeVol::retornoFilha(const QString &palavra)

@@ -12,6 +12,8 @@
 
 namespace zq {
 
+class SaidaConsulta;
+
 inline const QString TextoSemVolumes = QStringLiteral("Não há volumes para a Ordem de Expedição.");
 inline const QString TextoVolumesVinculados =
     QStringLiteral("Existem Ordens de Expedição com volumes associados a volume de Expedição. Verifique e corrija.");
@@ -59,8 +61,7 @@ private:
     void abreEscolhaOrdem();
 
     // The grid fill.
-    void montaTitulos(Grade &g);
-    void preencheVolume(Grade &g, int linha, const volumes::VolumeLista &v);
+    void preencheVolume(SaidaConsulta &saida, int linha, const volumes::VolumeLista &v);
 
     volumes::FaixaOrdens faixa() const;
     void mudouSelecao();

@@ -15,8 +15,8 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "core/reports/Relatorio.h"
-#include "picking/GradesJanela.h"
 #include "shipping/FormatosNumero.h"
+#include "shipping/GradesRomaneio.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -31,49 +31,7 @@ using namespace romaneio;
 
 namespace {
 
-constexpr int ColunasPendentes = 21;
-constexpr int ColunasRomaneio = 26;
-
 const QString FormatoDecimal = QStringLiteral("##,###,##0.000");
-const QString MedidaEmissao = QStringLiteral("99/99/9999");
-const QString MedidaDatas = QStringLiteral(" 99/99/9999 ");
-const QString MedidaCliente(50, QLatin1Char(' '));
-const QString DataVazia(10, QLatin1Char(' '));
-
-QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : DataVazia; }
-QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
-
-struct Titulo {
-    const char *texto;
-    int alinhamento;
-};
-
-// Columns 2 to 15 are alike in both grids.
-const Titulo TitulosComuns[] = {
-    {"Número NF", Esquerda}, {"", Centro},          {"", Esquerda},         {"Cliente", Esquerda},
-    {"UF", Centro},          {"Municipio", Esquerda}, {"Bairro", Esquerda}, {"Quantidade", Direita},
-    {"Volumes", Direita},    {"Peso Bruto", Direita}, {"Cubagem", Direita}, {"", Centro},
-    {"", Esquerda},          {"Depositante", Esquerda},
-};
-
-void escreveTitulo(int numeroGrade, QWidget &janela, Grade &g, int coluna, const Titulo &t)
-{
-    const QString texto = QString::fromUtf8(t.texto);
-    AjustaCelulaForm(numeroGrade, janela, 0, coluna, t.alinhamento, texto);
-    g.setText(texto);
-}
-
-void titulos(int numeroGrade, QWidget &janela, Grade &g, std::initializer_list<Titulo> iniciais,
-             std::initializer_list<Titulo> finais)
-{
-    int c = 0;
-    for (const Titulo &t : iniciais)
-        escreveTitulo(numeroGrade, janela, g, c++, t);
-    for (const Titulo &t : TitulosComuns)
-        escreveTitulo(numeroGrade, janela, g, c++, t);
-    for (const Titulo &t : finais)
-        escreveTitulo(numeroGrade, janela, g, c++, t);
-}
 
 QDate DataCampo(const CampoMascara &c)
 {
@@ -96,22 +54,8 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
         g->setDirecaoOrdenacao(&m_direcao);
     }
 
-    // Sorting: text columns on their text (case-sensitive), numbers and dates on their hidden
-    // keys.
-    Grade &p = *ui.grdconsulta;
-    p.defineOrdenacaoColunas(0, 0, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    p.defineOrdenacaoColunas(2, 8, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    p.defineOrdenacaoColunas(13, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    p.defineOrdenacao(1, OrdemNumericaAsc, OrdemNumericaDesc, 16);
-    for (int c = 9; c <= 12; ++c)
-        p.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 8);
-    Grade &t = *ui.grdconsultaT;
-    t.defineOrdenacaoColunas(0, 8, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    t.defineOrdenacaoColunas(13, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    for (int c = 9; c <= 12; ++c)
-        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 10);
-    for (int c = 16; c <= 18; ++c)
-        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 7);
+    TabelaCandidatas().defineOrdenacao(*ui.grdconsulta);
+    TabelaOrdensRomaneio().defineOrdenacao(*ui.grdconsultaT);
 
     // The key of the manifest: the unit and the carrier, whose acceptance proposes its next number
     // on every Enter, over a number typed before.
@@ -313,41 +257,22 @@ bool frmMovZQRom::consulta()
     return true;
 }
 
-// Columns 2 to 15 and the hidden total keys of an order (from column 17 in the upper grid, 19 in
-// the lower one).
-void frmMovZQRom::escreveOrdem(int numeroGrade, Grade &g, int linha, const OrdemRomaneio &o)
+// An order's row of either grid, as its table declares it.
+void frmMovZQRom::escreveOrdem(SaidaConsulta &saida, const TabelaColunas &tabela, const QString &tipo, int linha,
+                               const OrdemRomaneio &o)
 {
-    const auto celula = [&](int coluna, int alinhamento, const QString &texto, const QString &medida = {}) {
-        AjustaCelulaForm(numeroGrade, *this, linha, coluna, alinhamento, medida.isEmpty() ? texto : medida);
-        g.setText(texto);
-    };
-    celula(2, Esquerda, o.notaFiscal);
-    celula(3, Centro, o.tipoCliente);
-    celula(4, Esquerda, o.cliente);
-    celula(5, Esquerda, o.nomeCliente, MedidaCliente);
-    celula(6, Centro, o.uf);
-    celula(7, Esquerda, SemBrancosFinais(o.cidade));
-    celula(8, Esquerda, SemBrancosFinais(o.bairro));
-    celula(9, Direita, o.totais.quantidade.formata(FormatoInteiro));
-    celula(10, Direita, o.totais.volumes.formata(FormatoInteiro));
-    celula(11, Direita, o.totais.pesoBruto.formata(FormatoDecimal));
-    celula(12, Direita, o.totais.cubagem.formata(FormatoDecimal));
-    celula(13, Centro, o.tipoDepositante);
-    celula(14, Esquerda, o.depositante);
-    celula(15, Esquerda, o.nomeDepositante);
-    const int chaves = numeroGrade == 1 ? 17 : 19;
-    g.setTextMatrix(linha, chaves, o.chaveQuantidade());
-    g.setTextMatrix(linha, chaves + 1, o.chaveVolumes());
-    g.setTextMatrix(linha, chaves + 2, o.chavePeso());
-    g.setTextMatrix(linha, chaves + 3, o.chaveCubagem());
+    RegistrosEmMemoria registro({RegistroOrdem(o)});
+    tabela.escreveEm(saida, linha, tipo, registro, m_cache);
 }
 
 void frmMovZQRom::CarregaOrdensPendentes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
-    IniciaGrade(g, *this, 1, ColunasPendentes);
-    titulos(1, *this, g, {{"Ordem de Exp.", Esquerda}, {"Emissão", Centro}}, {});
+    const TabelaColunas &tabela = TabelaCandidatas();
+    IniciaGrade(g, *this, 1, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
     if (!m_consulta)
         return;
 
@@ -365,12 +290,7 @@ void frmMovZQRom::CarregaOrdensPendentes()
         for (const OrdemRomaneio &o : c.ordens) {
             g.setRows(linha + 2);
             ++linha;
-            AjustaCelulaForm(1, *this, linha, 0, Esquerda, o.ordem);
-            g.setText(o.ordem);
-            AjustaCelulaForm(1, *this, linha, 1, Centro, MedidaEmissao);
-            g.setText(o.emissao.isValid() ? DataGrade(o.emissao) : QString());
-            escreveOrdem(1, g, linha, o);
-            g.setTextMatrix(linha, 16, o.chaveEmissao());
+            escreveOrdem(saida, tabela, LinhaCandidata, linha, o);
         }
         }, fim))
         return;
@@ -382,12 +302,13 @@ void frmMovZQRom::CarregaRomaneio()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsultaT;
-    IniciaGrade(g, *this, 2, ColunasRomaneio);
+    const TabelaColunas &tabela = TabelaOrdensRomaneio();
+    IniciaGrade(g, *this, 2, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
     for (QLabel *l : {ui.lblTotalVolumes, ui.lblTotalPeso, ui.lblTotalCubagem})
         l->clear();
     m_confirmado = m_encerrado = false;
-    titulos(2, *this, g, {{"Romaneio", Esquerda}, {"Ordem de Exp.", Esquerda}},
-            {{"Impresso", Centro}, {"Confirmado", Centro}, {"Encerrado", Centro}});
+    tabela.escreveTitulos(saida);
     if (!m_consulta)
         return;
 
@@ -404,17 +325,7 @@ void frmMovZQRom::CarregaRomaneio()
         for (const OrdemRomaneio &o : r.ordens) {
             g.setRows(linha + 2);
             ++linha;
-            AjustaCelulaForm(2, *this, linha, 0, Esquerda, o.romaneio);
-            g.setText(o.romaneio);
-            AjustaCelulaForm(2, *this, linha, 1, Esquerda, o.ordem);
-            g.setText(o.ordem);
-            escreveOrdem(2, g, linha, o);
-            const QDateTime datas[] = {o.impresso, o.confirmado, o.encerrado};
-            for (int k = 0; k < 3; ++k) {
-                AjustaCelulaForm(2, *this, linha, 16 + k, Centro, MedidaDatas);
-                g.setText(DataGrade(datas[k]));
-                g.setTextMatrix(linha, 23 + k, OrdemRomaneio::chaveData(datas[k]));
-            }
+            escreveOrdem(saida, tabela, LinhaNoRomaneio, linha, o);
         }
         }, fim))
         return;
@@ -498,7 +409,7 @@ bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens)
 void frmMovZQRom::adicionaOrdem(int linha)
 {
     Grade &g = *ui.grdconsulta;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty())
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, ColunaOrdemCandidata).trimmed().isEmpty())
         return;
     if (!podeAlterar())
         return;
@@ -506,7 +417,8 @@ void frmMovZQRom::adicionaOrdem(int linha)
         Informa(TextoJaConfirmado);
         return;
     }
-    const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 0)};
+    const OrdemChave ordem{g.textMatrix(linha, ColunaTipoDepositante), g.textMatrix(linha, ColunaDepositante),
+                           g.textMatrix(linha, ColunaOrdemCandidata)};
     Ampulheta ampulheta;
     g.setEnabled(false);
     inicioAcao();
@@ -536,8 +448,9 @@ void frmMovZQRom::adicionaTodas()
     const Grade &g = *ui.grdconsulta;
     std::vector<OrdemChave> ordens;
     for (int l = 1; l < g.rows(); ++l)
-        if (!g.textMatrix(l, 0).trimmed().isEmpty())
-            ordens.push_back(OrdemChave{g.textMatrix(l, 13), g.textMatrix(l, 14), g.textMatrix(l, 0)});
+        if (!g.textMatrix(l, ColunaOrdemCandidata).trimmed().isEmpty())
+            ordens.push_back(OrdemChave{g.textMatrix(l, ColunaTipoDepositante), g.textMatrix(l, ColunaDepositante),
+                                        g.textMatrix(l, ColunaOrdemCandidata)});
     if (ordens.empty()) {
         Aviso(TextoSemOrdensSelecionar);
         ui.grdconsulta->setEnabled(true);
@@ -559,13 +472,14 @@ void frmMovZQRom::adicionaTodas()
 void frmMovZQRom::retiraOrdem(int linha)
 {
     const Grade &g = *ui.grdconsultaT;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty()) {
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, ColunaRomaneio).trimmed().isEmpty()) {
         falha(TextoSemOrdensExcluir, ui.txtUnidade);
         return;
     }
     if (!podeAlterar())
         return;
-    const OrdemChave ordem{g.textMatrix(linha, 13), g.textMatrix(linha, 14), g.textMatrix(linha, 1)};
+    const OrdemChave ordem{g.textMatrix(linha, ColunaTipoDepositante), g.textMatrix(linha, ColunaDepositante),
+                           g.textMatrix(linha, ColunaOrdemNoRomaneio)};
     Ampulheta ampulheta;
     const bool segue = grava([&] {
         switch (RetiraOrdem(PostoEstoque::daSessao(), m_consulta->romaneio, ordem)) {

@@ -27,6 +27,8 @@
 namespace zq {
 
 class Relatorio;
+class SaidaConsulta;
+class TabelaColunas;
 
 namespace romaneio {
 
@@ -102,7 +104,8 @@ private:
     void abreEscolhaOrdem();
     void abreEscolhaEndereco(const QString &titulo, const char *coluna);
 
-    void escreveOrdem(int numeroGrade, Grade &g, int linha, const romaneio::OrdemRomaneio &o);
+    void escreveOrdem(SaidaConsulta &saida, const TabelaColunas &tabela, const QString &tipo, int linha,
+                      const romaneio::OrdemRomaneio &o);
     bool grava(const std::function<QStringList()> &escrita);
     bool adiciona(const std::vector<romaneio::OrdemChave> &ordens);
     void adicionaOrdem(int linha);

@@ -18,9 +18,6 @@ using namespace estoqueLocal;
 
 namespace {
 
-using estoque::Centro;
-using estoque::Direita;
-using estoque::Esquerda;
 
 const QString FormatoQuantidadeEstoqueLocal = QStringLiteral("#,###,###,##0");
 

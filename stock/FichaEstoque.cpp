@@ -20,8 +20,11 @@ namespace {
 const QString FormatoQuantidadeFicha = QStringLiteral("##,###,##0.000");
 
 const Titulo TitulosFicha[ColunasFicha] = {
-    {"Doc.", Esquerda}, {"Número", Esquerda}, {"Localização", Esquerda}, {"Lote", Esquerda},      {"Data", Centro},
-    {"Hora", Centro},   {"Matr.", Esquerda},  {"Quantidade", Direita},   {"Saldo", Direita},
+    {"Doc.", Alinhamento::EsquerdaCentro}, {"Número", Alinhamento::EsquerdaCentro},
+    {"Localização", Alinhamento::EsquerdaCentro}, {"Lote", Alinhamento::EsquerdaCentro},
+    {"Data", Alinhamento::CentroCentro},
+    {"Hora", Alinhamento::CentroCentro}, {"Matr.", Alinhamento::EsquerdaCentro},
+    {"Quantidade", Alinhamento::DireitaCentro}, {"Saldo", Alinhamento::DireitaCentro},
 };
 
 Condicoes DiarioDoItem(const QString &unidade, const QString &item)

@@ -22,9 +22,12 @@ const QString FormatoChave = QStringLiteral("#######0");
 const QString FormatoTotal = QStringLiteral("#,###,##0");
 
 const Titulo TitulosGrade[] = {
-    {"Localização", Esquerda}, {"Lote", Esquerda},   {"Entrada", Centro},     {"Quantidade", Direita},
-    {"Volumes", Direita},      {"Fração", Direita},  {"Uso", Centro},         {"Consumo", Centro},
-    {"Ativa", Centro},         {"Depositante", Esquerda}, {"Descrição", Esquerda},
+    {"Localização", Alinhamento::EsquerdaCentro}, {"Lote", Alinhamento::EsquerdaCentro},
+    {"Entrada", Alinhamento::CentroCentro}, {"Quantidade", Alinhamento::DireitaCentro},
+    {"Volumes", Alinhamento::DireitaCentro}, {"Fração", Alinhamento::DireitaCentro},
+    {"Uso", Alinhamento::CentroCentro}, {"Consumo", Alinhamento::CentroCentro},
+    {"Ativa", Alinhamento::CentroCentro}, {"Depositante", Alinhamento::EsquerdaCentro},
+    {"Descrição", Alinhamento::EsquerdaCentro},
 };
 constexpr int ColunasVisiveis = int(std::size(TitulosGrade));
 
@@ -110,21 +113,21 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
 
             g->setRows(linha + 2);   // a full grid stops here, with the rows loaded so far
             ++linha;
-            const auto celula = [&](int c, int alinhamento, const QString &texto) {
+            const auto celula = [&](int c, Alinhamento alinhamento, const QString &texto) {
                 AjustaCelulaForm(grade, janela, linha, c, alinhamento, texto);
                 g->setText(texto);
             };
-            celula(coluna::Localizacao, Esquerda, rs.text(QStringLiteral("LOCALIZACAO")));
-            celula(coluna::Lote, Esquerda, rs.text(QStringLiteral("LOTE")));
-            celula(coluna::Entrada, Centro, TextoData(data));
-            celula(coluna::Quantidade, Direita, quantidade.formata(FormatoQuantidadeGrade));
-            celula(coluna::Volumes, Direita, vf.volumes.formata(FormatoQuantidadeGrade));
-            celula(coluna::Fracao, Direita, vf.fracao.formata(FormatoQuantidadeGrade));
-            celula(coluna::Uso, Centro, TextoUsoGrade(generico));
-            celula(coluna::Consumo, Centro, bloqueado ? QStringLiteral("Bloqueado") : QString());
-            celula(coluna::Ativa, Centro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
-            celula(coluna::Depositante, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS"))));
-            celula(coluna::Descricao, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
+            celula(coluna::Localizacao, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOCALIZACAO")));
+            celula(coluna::Lote, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOTE")));
+            celula(coluna::Entrada, Alinhamento::CentroCentro, TextoData(data));
+            celula(coluna::Quantidade, Alinhamento::DireitaCentro, quantidade.formata(FormatoQuantidadeGrade));
+            celula(coluna::Volumes, Alinhamento::DireitaCentro, vf.volumes.formata(FormatoQuantidadeGrade));
+            celula(coluna::Fracao, Alinhamento::DireitaCentro, vf.fracao.formata(FormatoQuantidadeGrade));
+            celula(coluna::Uso, Alinhamento::CentroCentro, TextoUsoGrade(generico));
+            celula(coluna::Consumo, Alinhamento::CentroCentro, bloqueado ? QStringLiteral("Bloqueado") : QString());
+            celula(coluna::Ativa, Alinhamento::CentroCentro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
+            celula(coluna::Depositante, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS"))));
+            celula(coluna::Descricao, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
             g->setTextMatrix(linha, coluna::ChaveEntrada, data);
             g->setTextMatrix(linha, coluna::ChaveQuantidade, quantidade.formata(FormatoChave));
             g->setTextMatrix(linha, coluna::ChaveVolumes, vf.volumes.formata(FormatoChave));

@@ -1,6 +1,6 @@
 #pragma once
-// What the stock grids share: the cell alignments, a column's title with its alignment, a column
-// widened to a text its cells may hold, and a date as the grids show it.
+// What the stock grids share: a column's title with its alignment, a column widened to a text its
+// cells may hold, and a date as the grids show it.
 
 #include "core/grid/Grade.h"
 
@@ -9,14 +9,9 @@
 
 namespace zq::estoque {
 
-// Cell alignments: left, centre and right, each centred vertically.
-inline constexpr int Esquerda = int(Alinhamento::EsquerdaCentro);
-inline constexpr int Centro = int(Alinhamento::CentroCentro);
-inline constexpr int Direita = int(Alinhamento::DireitaCentro);
-
 struct Titulo {
     const char *texto;
-    int alinhamento;
+    Alinhamento alinhamento;
 };
 
 // A column wide enough for a text that its cells may hold.

@@ -23,8 +23,6 @@ namespace zq {
 
 namespace {
 
-using estoque::Centro;
-using estoque::Esquerda;
 
 // The normal pointer for a box shown while the hourglass is on.
 struct PonteiroNormal {
@@ -184,15 +182,17 @@ void frmTabZQLoc::CarregaLocalizacoes()
     g.setRows(1);
     g.setCols(7);
     ZeraColunasForm(1, *this, 7);
-    const auto celula = [&](int linha, int coluna, int alinhamento, const QString &texto) {
+    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
         AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
         g.setText(texto);
     };
     const struct {
         const char *titulo;
-        int alinhamento;
-    } colunas[] = {{"Localização", Esquerda}, {"Uso", Centro},  {"Consumo", Centro},          {"MRP", Centro},
-                   {"Ativa", Centro},         {"Desc. Abreviada", Esquerda}, {"Descrição", Esquerda}};
+        Alinhamento alinhamento;
+    } colunas[] = {{"Localização", Alinhamento::EsquerdaCentro}, {"Uso", Alinhamento::CentroCentro},
+                   {"Consumo", Alinhamento::CentroCentro},       {"MRP", Alinhamento::CentroCentro},
+                   {"Ativa", Alinhamento::CentroCentro},         {"Desc. Abreviada", Alinhamento::EsquerdaCentro},
+                   {"Descrição", Alinhamento::EsquerdaCentro}};
     for (int c = 0; c < 7; ++c)
         celula(0, c, colunas[c].alinhamento, QString::fromUtf8(colunas[c].titulo));
 
@@ -205,18 +205,18 @@ void frmTabZQLoc::CarregaLocalizacoes()
         for (; !rs.eof(); rs.moveNext()) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Esquerda, rs.text(QStringLiteral("LOCALIZACAO")));
+            celula(linha, 0, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOCALIZACAO")));
             // The flag columns keep their width whatever the row holds.
-            AjustaCelulaForm(1, *this, linha, 1, Centro, QStringLiteral("Indefinido"));
-            celula(linha, 1, Centro, locais::TextoUso(rs.text(QStringLiteral("GENERICO"))));
-            AjustaCelulaForm(1, *this, linha, 2, Centro, QStringLiteral("Bloqueado"));
-            celula(linha, 2, Centro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQCONSUMO"))));
-            AjustaCelulaForm(1, *this, linha, 3, Centro, QStringLiteral("Bloqueado"));
-            celula(linha, 3, Centro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQMRP"))));
-            AjustaCelulaForm(1, *this, linha, 4, Centro, QStringLiteral("X"));
-            celula(linha, 4, Centro, locais::TextoAtiva(rs.text(QStringLiteral("STATUS"))));
-            celula(linha, 5, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV"))));
-            celula(linha, 6, Esquerda, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
+            AjustaCelulaForm(1, *this, linha, 1, Alinhamento::CentroCentro, QStringLiteral("Indefinido"));
+            celula(linha, 1, Alinhamento::CentroCentro, locais::TextoUso(rs.text(QStringLiteral("GENERICO"))));
+            AjustaCelulaForm(1, *this, linha, 2, Alinhamento::CentroCentro, QStringLiteral("Bloqueado"));
+            celula(linha, 2, Alinhamento::CentroCentro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQCONSUMO"))));
+            AjustaCelulaForm(1, *this, linha, 3, Alinhamento::CentroCentro, QStringLiteral("Bloqueado"));
+            celula(linha, 3, Alinhamento::CentroCentro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQMRP"))));
+            AjustaCelulaForm(1, *this, linha, 4, Alinhamento::CentroCentro, QStringLiteral("X"));
+            celula(linha, 4, Alinhamento::CentroCentro, locais::TextoAtiva(rs.text(QStringLiteral("STATUS"))));
+            celula(linha, 5, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV"))));
+            celula(linha, 6, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
         }
         }, fim))
         return;

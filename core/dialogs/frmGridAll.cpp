@@ -16,7 +16,6 @@ namespace zq {
 
 namespace {
 
-constexpr int AlinhamentoEsquerdaCentro = 1;
 // Two narrow columns are widened together to this width (twips).
 constexpr int LarguraMinimaColunas = 6500;
 
@@ -83,9 +82,9 @@ void frmGridAll::PreencheGrade()
             const QVariant valorNome = rs.value(QStringLiteral("Nome"));
             const bool semNome = valorNome.isNull();
             const QString nome = semNome ? QStringLiteral(" ") : TextoValorBusca(valorNome);
-            AjustaCelulaForm(1, *this, linha, 0, AlinhamentoEsquerdaCentro, codigo);
+            AjustaCelulaForm(1, *this, linha, 0, Alinhamento::EsquerdaCentro, codigo);
             if (!semNome)
-                AjustaCelulaForm(1, *this, linha, 1, AlinhamentoEsquerdaCentro, nome);
+                AjustaCelulaForm(1, *this, linha, 1, Alinhamento::EsquerdaCentro, nome);
             g.setTextMatrix(linha, 0, codigo);
             g.setTextMatrix(linha, 1, nome);
             ++linha;

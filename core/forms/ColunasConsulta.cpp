@@ -73,9 +73,10 @@ TabelaColunas &TabelaColunas::grade(int colunas, int linhasTitulo)
     return *this;
 }
 
-TabelaColunas &TabelaColunas::titulo(int linha, int coluna, Alinhamento alinhamento, const QString &texto)
+TabelaColunas &TabelaColunas::titulo(int linha, int coluna, Alinhamento alinhamento, const QString &texto,
+                                     const QString &medida)
 {
-    m_titulos.push_back({linha, coluna, alinhamento, texto});
+    m_titulos.push_back({linha, coluna, alinhamento, texto, medida});
     return *this;
 }
 
@@ -87,6 +88,22 @@ TabelaColunas &TabelaColunas::tipoLinha(LinhaTabela l)
     else
         m_tipos.push_back(std::move(l));
     return *this;
+}
+
+TabelaColunas &TabelaColunas::ordena(int primeira, int ultima, OrdemGrade ordem, OrdemGrade ordemLigada, int chave)
+{
+    m_ordenacoes.push_back({primeira, ultima, ordem, ordemLigada, chave});
+    return *this;
+}
+
+void TabelaColunas::defineOrdenacao(Grade &g) const
+{
+    for (const Ordenacao &o : m_ordenacoes) {
+        if (o.chave >= 0)
+            g.defineOrdenacao(o.primeira, o.ordem, o.ordemLigada, o.chave);
+        else
+            g.defineOrdenacaoColunas(o.primeira, o.ultima, o.ordem, o.ordemLigada);
+    }
 }
 
 const LinhaTabela *TabelaColunas::tipo(const QString &tag) const
@@ -138,15 +155,24 @@ void TabelaColunas::monta(SaidaConsulta &saida) const
     Grade &g = *saida.grade();
     g.limpaOrdenacao();
     saida.inicia(colunas(), linhasTitulo());
+    escreveTitulos(saida);
+    for (int i = 0; i < int(m_colunas.size()); ++i) {
+        const ColunaConsulta &c = m_colunas[size_t(i)];
+        if (c.ordem != OrdemNenhuma)
+            g.defineOrdenacao(i, c.ordem, c.ordemLigada, colunaChave(i));
+    }
+    defineOrdenacao(g);
+}
+
+void TabelaColunas::escreveTitulos(SaidaConsulta &saida) const
+{
     for (int i = 0; i < int(m_colunas.size()); ++i) {
         const ColunaConsulta &c = m_colunas[size_t(i)];
         for (int l = 0; l < linhasTitulo(); ++l)
             saida.celula(l, i, c.alinhamentoTitulo.value_or(c.alinhamento), c.titulos.value(l));
-        if (c.ordem != OrdemNenhuma)
-            g.defineOrdenacao(i, c.ordem, c.ordemLigada, colunaChave(i));
     }
     for (const Titulo &t : m_titulos)
-        saida.celula(t.linha, t.coluna, t.alinhamento, t.texto);
+        saida.celula(t.linha, t.coluna, t.alinhamento, t.texto, t.medida);
 }
 
 int TabelaColunas::linha(SaidaConsulta &saida, const Registro &r, const QString &tag) const

@@ -26,7 +26,9 @@
 //                  {{.coluna = 26, .celula = 3, .titulo = QStringLiteral("ATENDIMENTO")}}});
 //
 // The frame and the fills write the grid from it (monta, linha, escreve); the report's lines and
-// column titles come from it alike (linhasRelatorio, titulosRelatorio).
+// column titles come from it alike (linhasRelatorio, titulosRelatorio). A movement window shapes
+// its grid itself and writes the titles and rows from the table into it (escreveTitulos,
+// escreveEm), with the sort rules the table declares (ordena, defineOrdenacao).
 
 #include "core/forms/JanelaConsulta.h"
 #include "core/forms/PreenchimentoAgrupado.h"
@@ -139,10 +141,17 @@ public:
     // --- a table of several kinds of rows
     // The grid's visible columns and title rows (by default: the flat columns and their titles).
     TabelaColunas &grade(int colunas, int linhasTitulo);
-    // A title cell.
-    TabelaColunas &titulo(int linha, int coluna, Alinhamento alinhamento, const QString &texto);
+    // A title cell (its column never narrower than the sizing text, when given).
+    TabelaColunas &titulo(int linha, int coluna, Alinhamento alinhamento, const QString &texto,
+                          const QString &medida = {});
     // A kind of row, by its tag (a later one of the same tag takes its place).
     TabelaColunas &tipoLinha(LinhaTabela l);
+    // The sort rule of the columns `primeira` to `ultima` (a title click): `ordem` while the
+    // window's direction flag is off, `ordemLigada` while it is on; on the hidden key column
+    // `chave` when given (one column).
+    TabelaColunas &ordena(int primeira, int ultima, OrdemGrade ordem, OrdemGrade ordemLigada, int chave = -1);
+    // The sort rules declared by `ordena` into a grid (a window's grid, once).
+    void defineOrdenacao(Grade &g) const;
     const LinhaTabela *tipo(const QString &tag) const;
 
     int visiveis() const;
@@ -155,6 +164,8 @@ public:
 
     // The grid anew with its title rows and sort rules.
     void monta(SaidaConsulta &saida) const;
+    // The title rows into a grid shaped by its window (its columns and rows already there).
+    void escreveTitulos(SaidaConsulta &saida) const;
     // A detail row of the record (values and keys), with its kind tag; returns its number.
     int linha(SaidaConsulta &saida, const Registro &r, const QString &tag = {}) const;
     // The records of a SELECT, a row each.
@@ -182,12 +193,18 @@ private:
     struct Titulo {
         int linha, coluna;
         Alinhamento alinhamento;
-        QString texto;
+        QString texto, medida;
     };
     std::vector<ColunaConsulta> m_colunas;
     int m_visiveis = -1;
     int m_linhasTitulo = -1;
     std::vector<Titulo> m_titulos;
+    struct Ordenacao {
+        int primeira, ultima;
+        OrdemGrade ordem, ordemLigada;
+        int chave;
+    };
+    std::vector<Ordenacao> m_ordenacoes;
     std::vector<LinhaTabela> m_tipos;
 };
 

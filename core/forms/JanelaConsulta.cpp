@@ -56,7 +56,10 @@ struct Ocupacao {
 
 // ---- SaidaConsulta -------------------------------------------------------------------------
 
-SaidaConsulta::SaidaConsulta(Grade *grade, const QFont &fonte) : m_grade(grade), m_fonte(fonte) {}
+SaidaConsulta::SaidaConsulta(Grade *grade, const QFont &fonte, MedidaCelulas medida)
+    : m_grade(grade), m_fonte(fonte), m_medida(medida)
+{
+}
 
 void SaidaConsulta::inicia(int colunas, int linhasTitulo)
 {
@@ -81,8 +84,11 @@ int SaidaConsulta::novaLinha(const QString &tag)
 void SaidaConsulta::celula(int linha, int coluna, Alinhamento alinhamento, const QString &texto, const QString &medida)
 {
     // Trailing blanks are not measured: a sizing text's blanks go in front.
-    const int necessaria = std::max(LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco)),
-                                    medida.isEmpty() ? 0 : LarguraCelula(m_fonte, SemBrancosFinais(medida, BrancosFinais::TodoEspaco)));
+    const int necessaria =
+        m_medida == MedidaCelulas::ComoEscrita
+            ? LarguraCelula(m_fonte, medida.isEmpty() ? texto : medida)
+            : std::max(LarguraCelula(m_fonte, SemBrancosFinais(texto, BrancosFinais::TodoEspaco)),
+                       medida.isEmpty() ? 0 : LarguraCelula(m_fonte, SemBrancosFinais(medida, BrancosFinais::TodoEspaco)));
     if (m_grade->colWidth(coluna) < necessaria)
         m_grade->setColWidth(coluna, necessaria);
     m_grade->setCellAlignment(linha, coluna, alinhamento);

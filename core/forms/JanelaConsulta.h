@@ -65,10 +65,15 @@ class Recordset;
 // either side (never narrower), takes its alignment code and its text; each row carries a kind
 // tag in the hidden last column. Growing past the grid's capacity throws ErroExecucao 7 and
 // keeps the rows written so far.
+//
+// The movement windows' grids measure their cells as written: the sizing text instead of the
+// text when there is one, trailing blanks and all (MedidaCelulas::ComoEscrita).
+enum class MedidaCelulas { SemBrancosFinais, ComoEscrita };
+
 class SaidaConsulta
 {
 public:
-    SaidaConsulta(Grade *grade, const QFont &fonte);
+    SaidaConsulta(Grade *grade, const QFont &fonte, MedidaCelulas medida = MedidaCelulas::SemBrancosFinais);
 
     // The grid anew: `colunas` visible columns plus the tag column, `linhasTitulo` rows, every
     // width 0 until a cell widens it.
@@ -92,6 +97,7 @@ public:
 private:
     Grade *m_grade;
     QFont m_fonte;
+    MedidaCelulas m_medida;
     int m_colunas = 0;
     int m_linhasTitulo = 1;
 };

@@ -4,14 +4,14 @@
 // They find a window's grids by their fixed names: grid number 1 is `grdconsulta`, any other
 // number `grdconsultaT`. The "active window" is the one last activated (telas().TelaAtiva).
 
+#include "core/grid/Grade.h"
+
 #include <QFont>
 #include <QString>
 
 class QWidget;
 
 namespace zq {
-
-class Grade;
 
 // What a window shows when its grid runs out of room while filling (ErroExecucao with
 // ErroSemMemoria); the rows loaded so far stay in the grid. Most windows use the first; the
@@ -41,6 +41,11 @@ void AjustaCelulaAtiva(int pGrade, int pLinha, int pColuna, int pAlinhamento, co
 void AjustaCelula(int pLinha, int pColuna, int pAlinhamento, const QString &pTexto);   // grdconsulta
 void AjustaCelulaForm(int pGrade, QWidget &pForm, int pLinha, int pColuna, int pAlinhamento,
                       const QString &pTexto);
+inline void AjustaCelulaForm(int pGrade, QWidget &pForm, int pLinha, int pColuna, Alinhamento pAlinhamento,
+                             const QString &pTexto)
+{
+    AjustaCelulaForm(pGrade, pForm, pLinha, pColuna, int(pAlinhamento), pTexto);
+}
 
 // The selected block as text: rows from the smaller to the larger of row() and rowSel(),
 // columns likewise from col() and colSel() (from column 0 when the grid has fixed columns),

@@ -14,6 +14,7 @@
 //     }
 
 #include "Atendimentos.h"
+#include "ColunasImpressas.h"
 #include "JanelaSobTeste.h"
 #include "TextoPdf.h"
 #include "Ordens.h"
@@ -32,17 +33,6 @@
 #include <utility>
 
 namespace zq::test {
-
-// A line of a report as the recorder keeps it: texts at their columns (1 is the first).
-inline QString em(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
-}
 
 // A report page's lines without their trailing blanks.
 inline QStringList aparadas(const QStringList &linhas)

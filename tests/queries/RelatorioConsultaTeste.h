@@ -2,6 +2,8 @@
 // What the query windows' tests read back besides the grid: the state of the frame's buttons,
 // a click on an option, the report's lines as the recorder keeps them and the text of a PDF file.
 
+#include "ColunasImpressas.h"
+
 #include "core/db/Conversoes.h"
 
 #include <QAbstractButton>
@@ -31,17 +33,6 @@ inline void ClicaOpcao(QAbstractButton *b)
 {
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
-// A report line: texts at their columns (1 is the first).
-inline QString LinhaEm(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return l;
 }
 
 // A page as the recorder keeps it, without the blanks at the end of its lines.

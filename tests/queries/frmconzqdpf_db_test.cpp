@@ -197,17 +197,17 @@ TEST_F(Faturados, EachDepositorOnItsOwnPageAndALongOneGoesOnWithoutItsLine)
         EXPECT_TRUE(p1.value(1).contains(QRegularExpression(QStringLiteral("PÁGINA :\\s+1$")))) << p1.value(1).toStdString();
         EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE ")));
         EXPECT_FALSE(p1.value(2).contains(QStringLiteral("DETALHADO")));
-        EXPECT_EQ(p1.value(3), test::LinhaEm({{1, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
+        EXPECT_EQ(p1.value(3), test::Colunas({{1, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                    {60, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                    {100, "DEPOSITANTE DE: 00000 ATÉ 99999"}}));
         EXPECT_EQ(p1.value(4), QStringLiteral("DEPOSITANTE"));
-        EXPECT_EQ(p1.value(5), test::LinhaEm({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
+        EXPECT_EQ(p1.value(5), test::Colunas({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
         EXPECT_EQ(p1.value(6), QString(155, QLatin1Char('-')));
         EXPECT_EQ(p1.mid(7), QStringList({"D-00012 DEPOSITANTE DOZE",
-                                           test::LinhaEm({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("6")}}),
-                                           test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("1")}}),
-                                           test::LinhaEm({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
-                                           test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
+                                           test::Colunas({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("6")}}),
+                                           test::Colunas({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("1")}}),
+                                           test::Colunas({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
+                                           test::Colunas({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
         const QStringList p2 = test::LinhasAparadas(paginas[1]);
         EXPECT_TRUE(p2.value(1).contains(QRegularExpression(QStringLiteral("PÁGINA :\\s+2$")))) << p2.value(1).toStdString();
         EXPECT_EQ(p2.value(7), QStringLiteral("D-00013 DEPOSITANTE TREZE"));
@@ -221,8 +221,8 @@ TEST_F(Faturados, EachDepositorOnItsOwnPageAndALongOneGoesOnWithoutItsLine)
     ASSERT_EQ(paginas.size(), 3);
     const QStringList p2 = test::LinhasAparadas(paginas[1]);
     EXPECT_EQ(p2.value(6), QString(155, QLatin1Char('-')));
-    EXPECT_EQ(p2.mid(7), QStringList({test::LinhaEm({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
-                                       test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
+    EXPECT_EQ(p2.mid(7), QStringList({test::Colunas({{9, "02/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, direita("4")}}),
+                                       test::Colunas({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}, {90, "UN"}, {139, direita("5")}})}));
     EXPECT_EQ(test::LinhasAparadas(paginas[2]).value(7), QStringLiteral("D-00013 DEPOSITANTE TREZE"));
     EXPECT_EQ(fins, 0);
 }
@@ -247,16 +247,16 @@ TEST_F(Faturados, PerOrderTheProductWithoutUnitPrintsAsAProduct)
     EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("PRODUTOS FATURADOS POR DEPOSITANTE - DETALHADO POR ORDEM DE EXPEDIÇÃO ")))
         << p1.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(p1.value(3).left(59).trimmed(), QStringLiteral("EMISSÃO DE ORDEM DE EXP. ATÉ: 31/01/2024"));
-    EXPECT_EQ(p1.value(5), test::LinhaEm({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}}));
-    EXPECT_EQ(p1.value(6), test::LinhaEm({{34, "CLIENTE"}, {98, "ORDEM EXP."}, {109, "NOTA FISCAL"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(p1.value(5), test::Colunas({{9, "MÊS"}, {17, "PRODUTO"}, {90, "U/M"}}));
+    EXPECT_EQ(p1.value(6), test::Colunas({{34, "CLIENTE"}, {98, "ORDEM EXP."}, {109, "NOTA FISCAL"}, {146, "QUANTIDADE"}}));
     EXPECT_EQ(p1.mid(8), QStringList({"D-00012 DEPOSITANTE DOZE",
-                                       test::LinhaEm({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}),
-                                       test::LinhaEm({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("2")}}),
-                                       test::LinhaEm({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"}, {139, direita("4")}}),
-                                       test::LinhaEm({{119, "Total"}, {139, direita("6")}}),
-                                       test::LinhaEm({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}}),
-                                       test::LinhaEm({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("1")}}),
-                                       test::LinhaEm({{119, "Total"}, {139, direita("1")}})}));
+                                       test::Colunas({{9, "01/2024"}, {17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}),
+                                       test::Colunas({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("2")}}),
+                                       test::Colunas({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"}, {139, direita("4")}}),
+                                       test::Colunas({{119, "Total"}, {139, direita("6")}}),
+                                       test::Colunas({{17, "ITEM2"}, {34, "ITEM DE TESTE ITEM2"}}),
+                                       test::Colunas({{34, "C-00100"}, {42, "CLIENTE CEM"}, {98, "0001200101"}, {109, "0000000101"}, {139, direita("1")}}),
+                                       test::Colunas({{119, "Total"}, {139, direita("1")}})}));
     EXPECT_EQ(fins, 0);
 }
 

@@ -192,17 +192,6 @@ const QStringList ResultadoCompleto = {
     total("1 ITEM NA ORDEM DE EXP.", "0,920"),
 };
 
-// A line of the report as the recorder keeps it: texts at their columns, no trailing blanks.
-QString emAparada(std::initializer_list<std::pair<int, QString>> trechos)
-{
-    QString l;
-    for (const auto &[coluna, texto] : trechos) {
-        l = l.leftJustified(coluna - 1, QLatin1Char(' '), true);
-        l += texto;
-    }
-    return SemBrancosFinais(l);
-}
-
 }   // namespace
 
 // --- the band ------------------------------------------------------------------------------------
@@ -487,7 +476,7 @@ TEST_F(Detalhada, TheGridOutOfRoomKeepsItsRowsWithoutTheLastTotal)
     clica(ui().cmdImprimir);
     const QStringList p = aparadas(dialogo.recorder->paginas().value(0));
     EXPECT_EQ(p.last(), TextoRelatorioCortado);
-    EXPECT_EQ(p.value(p.size() - 2), emAparada({{18, "ITEM1"}, {35, "ITEM DE TESTE ITEM1"}, {91, "UN"}, {98, QStringLiteral("5,000").rightJustified(15)},
+    EXPECT_EQ(p.value(p.size() - 2), test::Colunas({{18, "ITEM1"}, {35, "ITEM DE TESTE ITEM1"}, {91, "UN"}, {98, QStringLiteral("5,000").rightJustified(15)},
                                          {115, QStringLiteral("1.500").rightJustified(11)}, {128, QStringLiteral("0").rightJustified(11)},
                                          {141, QStringLiteral("7.500,000").rightJustified(15)}}));
     EXPECT_EQ(fins, 0);
@@ -570,29 +559,29 @@ TEST_F(Detalhada, TheReportOnAShortPage)
     const QStringList p1 = aparadas(paginas[0]);
     EXPECT_TRUE(p1.value(2).startsWith(TituloOrdensDetalhadas + QString(20, QLatin1Char(' ')))) << p1.value(2).toStdString();
     EXPECT_EQ(p1.value(3), QStringLiteral("DEPOSITANTE: 00012 DEPOSITANTE DOZE"));
-    EXPECT_EQ(p1.value(4), emAparada({{1, QStringLiteral("UNIDADE DE: ") + QString(8, QLatin1Char(' ')) + QStringLiteral(" ATÉ ZZZZZZZZ")},
+    EXPECT_EQ(p1.value(4), test::Colunas({{1, QStringLiteral("UNIDADE DE: ") + QString(8, QLatin1Char(' ')) + QStringLiteral(" ATÉ ZZZZZZZZ")},
                                {37, "EMISSÃO : TODAS "},
                                {77, "ORDEM DE EXP. DE: 0000000000 ATÉ 9999999999"},
                                {123, "NF. DE: 0000000000 ATÉ 9999999999"}}));
     EXPECT_EQ(p1.value(5), QStringLiteral("UNIDADE  TRANSPORTADORA"));
-    EXPECT_EQ(p1.value(6), emAparada({{10, "CLIENTE"}, {74, "ORDEM EXP. NOTA FISCAL EMISSÃO   ENCERRADA"}}));
-    EXPECT_EQ(p1.value(7), emAparada({{18, "PRODUTO"}, {91, "U/M   PESO BRUTO UNIT.   QUANTIDADE      VOLUMES       PESO BRUTO"}}));
+    EXPECT_EQ(p1.value(6), test::Colunas({{10, "CLIENTE"}, {74, "ORDEM EXP. NOTA FISCAL EMISSÃO   ENCERRADA"}}));
+    EXPECT_EQ(p1.value(7), test::Colunas({{18, "PRODUTO"}, {91, "U/M   PESO BRUTO UNIT.   QUANTIDADE      VOLUMES       PESO BRUTO"}}));
     EXPECT_EQ(p1.value(7).size(), 155);
     EXPECT_EQ(p1.value(8), QString(155, QLatin1Char('-')));
-    EXPECT_EQ(p1.value(9), emAparada({{1, "01"}, {10, "T-00200 TRANSPORTADORA A"}}));
-    EXPECT_EQ(p1.value(10), emAparada({{10, "C-00100 CLIENTE CEM"}, {74, "0001200101"}, {85, "0000000101"}, {96, "10/01/2024"}, {111, "N"}}));
-    EXPECT_EQ(p1.value(11), emAparada({{18, "ITEM1"}, {35, "ITEM DE TESTE ITEM1"}, {91, "UN"}, {98, QStringLiteral("5,000").rightJustified(15)},
+    EXPECT_EQ(p1.value(9), test::Colunas({{1, "01"}, {10, "T-00200 TRANSPORTADORA A"}}));
+    EXPECT_EQ(p1.value(10), test::Colunas({{10, "C-00100 CLIENTE CEM"}, {74, "0001200101"}, {85, "0000000101"}, {96, "10/01/2024"}, {111, "N"}}));
+    EXPECT_EQ(p1.value(11), test::Colunas({{18, "ITEM1"}, {35, "ITEM DE TESTE ITEM1"}, {91, "UN"}, {98, QStringLiteral("5,000").rightJustified(15)},
                                 {115, QStringLiteral("5").rightJustified(11)}, {128, QStringLiteral("15").rightJustified(11)},
                                 {141, QStringLiteral("25,000").rightJustified(15)}}));
-    EXPECT_EQ(p1.value(14), emAparada({{35, "3 ITENS NA ORDEM DE EXP."}, {141, QStringLiteral("25,920").rightJustified(15)}}));
+    EXPECT_EQ(p1.value(14), test::Colunas({{35, "3 ITENS NA ORDEM DE EXP."}, {141, QStringLiteral("25,920").rightJustified(15)}}));
     EXPECT_EQ(p1.value(14).size(), 155);
     // Page 1: the nine header lines the recorder keeps (not its empty ones) and the first 13
     // rows, the carrier row of 00300 last: it took two lines, so the next row needs a new page.
     EXPECT_EQ(p1.size(), 9 + 13);
-    EXPECT_EQ(p1.last(), emAparada({{1, "01"}, {10, "T-00300 TRANSPORTADORA B"}}));
+    EXPECT_EQ(p1.last(), test::Colunas({{1, "01"}, {10, "T-00300 TRANSPORTADORA B"}}));
     const QStringList p2 = aparadas(paginas[1]);
     EXPECT_EQ(p2.value(3), p1.value(3));
-    EXPECT_EQ(p2.value(9), emAparada({{10, "C-00100 CLIENTE CEM"}, {74, "0001200103"}, {85, "0000000103"}, {96, "12/01/2024"}, {111, "N"}}));
+    EXPECT_EQ(p2.value(9), test::Colunas({{10, "C-00100 CLIENTE CEM"}, {74, "0001200103"}, {85, "0000000103"}, {96, "12/01/2024"}, {111, "N"}}));
     EXPECT_EQ(p2.size(), 9 + 7);
 
     // All five states after the title, from column 47 to column 120.

@@ -23,7 +23,7 @@
 using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
-using test::em;
+using test::Colunas;
 
 namespace {
 
@@ -368,7 +368,7 @@ QString linhaOrdem(const char *numero, const char *emissao, const char *cliente,
                    bool cidade = true)
 {
     const QString n = QString::fromLatin1(numero);
-    return SemBrancosFinais(em({{12, n}, {23, QString::fromLatin1(emissao)}, {34, QStringLiteral("00000") + n.right(5)},
+    return SemBrancosFinais(Colunas({{12, n}, {23, QString::fromLatin1(emissao)}, {34, QStringLiteral("00000") + n.right(5)},
                                 {45, QStringLiteral("C-") + QLatin1String(cliente)}, {53, QString::fromLatin1(nome)},
                                 {109, cidade ? QStringLiteral("SAO PAULO") : QString()},
                                 {140, cidade ? QStringLiteral("SP") : QStringLiteral("  ")},
@@ -397,18 +397,18 @@ TEST_F(SemAtendimento, TheReportOnAShortPage)
     EXPECT_TRUE(p1.value(2).startsWith(QStringLiteral("ORDENS DE EXPEDIÇÃO SEM ATENDIMENTO  - DETALHADO POR ORDEM DE "
                                                       "EXPEDIÇÃO - AGRUPADO POR DEPOSITANTE")))
         << p1.value(2).toStdString();
-    EXPECT_EQ(p1.value(3), em({{1, "EMISSÃO : TODAS "}, {42, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
+    EXPECT_EQ(p1.value(3), Colunas({{1, "EMISSÃO : TODAS "}, {42, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                {79, "DEPOSITANTE DE: 00000 ATÉ 99999"}, {114, "TRANSPORTADORA DE: 00000 ATÉ 99999"}}));
     EXPECT_EQ(p1.value(4), QStringLiteral("ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"));
     EXPECT_EQ(p1.value(5), QStringLiteral("DEPOSITANTE"));
     EXPECT_EQ(p1.value(6), QStringLiteral("  UNIDADE  TRANSPORTADORA"));
-    EXPECT_EQ(p1.value(7), em({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
+    EXPECT_EQ(p1.value(7), Colunas({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
     EXPECT_EQ(p1.value(8), QString(155, QLatin1Char('-')));
 
     // The rows over the pages: a row starts a new page when the counter plus 3 reaches the 20
     // lines, so a page holds at most 18 counted lines.
     const auto sub = [](const char *unidade, const char *chave, const char *nome) {
-        return SemBrancosFinais(em({{3, QLatin1String(unidade)}, {12, QLatin1String(chave)}, {20, QLatin1String(nome)}}));
+        return SemBrancosFinais(Colunas({{3, QLatin1String(unidade)}, {12, QLatin1String(chave)}, {20, QLatin1String(nome)}}));
     };
     const QList<QStringList> esperadas = {
         {"D-00012 DEPOSITANTE DOZE", sub("01", "T-00200", "TRANSPORTADORA A"),
@@ -441,9 +441,9 @@ TEST_F(SemAtendimento, TheReportOnAShortPage)
         << q.value(2).toStdString();
     EXPECT_EQ(q.value(5), QStringLiteral("TRANSPORTADORA"));
     EXPECT_EQ(q.value(6), QStringLiteral("  UNIDADE  DEPOSITANTE"));
-    EXPECT_EQ(q.value(7), em({{20, "PRODUTO"}, {93, "U/M"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(q.value(7), Colunas({{20, "PRODUTO"}, {93, "U/M"}, {146, "QUANTIDADE"}}));
     const auto produto = [](const char *item, const char *quantidade) {
-        return em({{20, QLatin1String(item)}, {37, QStringLiteral("ITEM DE TESTE ") + QLatin1String(item)}, {93, "UN"},
+        return Colunas({{20, QLatin1String(item)}, {37, QStringLiteral("ITEM DE TESTE ") + QLatin1String(item)}, {93, "UN"},
                    {139, QString::fromLatin1(quantidade).rightJustified(17)}});
     };
     EXPECT_EQ(q.mid(9, 8), QStringList({"T-00200 TRANSPORTADORA A", sub("01", "D-00012", "DEPOSITANTE DOZE"),
@@ -472,7 +472,7 @@ TEST_F(SemAtendimento, TheReportFollowsTheConsultNotTheBandEditedSince)
     EXPECT_TRUE(p.value(2).contains(QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO - AGRUPADO POR DEPOSITANTE")))
         << p.value(2).toStdString();
     EXPECT_TRUE(p.value(3).startsWith(QStringLiteral("EMISSÃO : TODAS "))) << p.value(3).toStdString();
-    EXPECT_EQ(p.value(7), em({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
+    EXPECT_EQ(p.value(7), Colunas({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
     EXPECT_EQ(p.value(11), linhaOrdem("0001200101", "10/01/2024", "00100", "CLIENTE CEM", "2"));
 }
 

@@ -30,7 +30,7 @@
 using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
-using test::em;
+using test::Colunas;
 
 namespace {
 
@@ -462,27 +462,27 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
         QStringLiteral("ORDENS DE EXPEDIÇÃO EM EXPEDIÇÃO  - DETALHADO POR ATENDIMENTO/PRODUTO/ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
                        "DEPOSITANTE/TRANSPORTADORA")))
         << t1.value(2).toStdString();
-    EXPECT_EQ(t1.value(3), em({{1, "EMISSÃO DE ATEN. A PARTIR DE: 1/02/2024"},
+    EXPECT_EQ(t1.value(3), Colunas({{1, "EMISSÃO DE ATEN. A PARTIR DE: 1/02/2024"},
                                {51, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                {109, "ATENDIMENTO DE: 0000000000 ATÉ 9999999999"}}));
-    EXPECT_EQ(t1.value(4), em({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
+    EXPECT_EQ(t1.value(4), Colunas({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                {51, "DEPOSITANTE DE: 00000 ATÉ 99999"},
                                {109, "TRANSPORTADORA DE: 00000 ATÉ 99999"}}));
     EXPECT_EQ(t1.value(5), QStringLiteral("ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"));
     EXPECT_EQ(t1.value(6), QStringLiteral("DEPOSITANTE"));
     EXPECT_EQ(t1.value(7), QStringLiteral("        TRANSPORTADORA"));
     EXPECT_EQ(t1.value(8), QStringLiteral("                UNIDADE  ATENDIMENTO EMISSÃO  CONFIRMAÇÃO IMPRESSÃO"));
-    EXPECT_EQ(t1.value(9), em({{17, "PRODUTO"}, {90, "U/M"}}));
-    EXPECT_EQ(t1.value(10), em({{34, "CLIENTE"}, {98, "ORDEM EXP. NOTA FISCAL"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(t1.value(9), Colunas({{17, "PRODUTO"}, {90, "U/M"}}));
+    EXPECT_EQ(t1.value(10), Colunas({{34, "CLIENTE"}, {98, "ORDEM EXP. NOTA FISCAL"}, {146, "QUANTIDADE"}}));
     EXPECT_EQ(t1.value(11), QString(155, QLatin1Char('-')));
     // The rows.
     EXPECT_EQ(t1.value(12), QStringLiteral("D-00012 DEPOSITANTE DOZE"));
     EXPECT_EQ(t1.value(13), QStringLiteral("        T-00200 TRANSPORTADORA A"));
-    EXPECT_EQ(t1.value(14), em({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}, {48, "01/03/2024"}}));   // no print date
-    EXPECT_EQ(t1.value(15), em({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}));
-    EXPECT_EQ(t1.value(17), em({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"},
+    EXPECT_EQ(t1.value(14), Colunas({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}, {48, "01/03/2024"}}));   // no print date
+    EXPECT_EQ(t1.value(15), Colunas({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}}));
+    EXPECT_EQ(t1.value(17), Colunas({{34, "C-00101"}, {42, "CLIENTE CENTO E UM"}, {98, "0001200102"}, {109, "0000000102"},
                                 {139, QStringLiteral("1.500").rightJustified(17)}}));
-    EXPECT_EQ(t1.value(19), em({{120, "Total"}, {139, QStringLiteral("1.506").rightJustified(17)}}));
+    EXPECT_EQ(t1.value(19), Colunas({{120, "Total"}, {139, QStringLiteral("1.506").rightJustified(17)}}));
     // Every grid row printed once over the pages (the blank row as an empty line, which the
     // recorder does not keep): the group rows are not repeated on a new page.
     const int cabecalho = 12;   // rules, the two fixed lines, selection and title lines
@@ -497,10 +497,10 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     EXPECT_EQ(todas.count(QStringLiteral("D-00012 DEPOSITANTE DOZE")), 1);
     EXPECT_EQ(todas.count(QStringLiteral("        T-00200 TRANSPORTADORA A")), 1);
     // The blank-unit product row prints as a product row.
-    EXPECT_TRUE(todas.contains(em({{17, "ITEM3"}, {34, "ITEM DE TESTE ITEM3"}}))) << todas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(todas.contains(Colunas({{17, "ITEM3"}, {34, "ITEM DE TESTE ITEM3"}}))) << todas.join(QLatin1Char('\n')).toStdString();
     const qsizetype d13 = todas.indexOf(QStringLiteral("D-00013 DEPOSITANTE TREZE"));
     ASSERT_GT(d13, 0);
-    EXPECT_EQ(todas.value(d13 - 1), em({{120, "Total"}, {139, QStringLiteral("7").rightJustified(17)}}));
+    EXPECT_EQ(todas.value(d13 - 1), Colunas({{120, "Total"}, {139, QStringLiteral("7").rightJustified(17)}}));
 
     // The per-order layout: its own titles, margin and count.
     consulta(0, 1);
@@ -510,10 +510,10 @@ TEST_F(Expedicao, TheReportByLevelOnAShortPage)
     const QStringList q1 = aparadas(outro.recorder->paginas().value(0));
     EXPECT_EQ(q1.value(6), QStringLiteral("TRANSPORTADORA"));
     EXPECT_EQ(q1.value(7), QStringLiteral("        DEPOSITANTE"));
-    EXPECT_EQ(q1.value(9), em({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
+    EXPECT_EQ(q1.value(9), Colunas({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
     EXPECT_EQ(q1.value(10), QString(155, QLatin1Char('-')));
     EXPECT_EQ(q1.value(11), QStringLiteral("T-00200 TRANSPORTADORA A"));
-    EXPECT_EQ(q1.value(14), em({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
+    EXPECT_EQ(q1.value(14), Colunas({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
                                 {103, "0000000101"}, {114, "SAO PAULO"}, {145, "SP"}, {149, "      2"}}));
 }
 

@@ -255,25 +255,25 @@ TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
     ASSERT_EQ(paginas.size(), 1);
     const QStringList p = test::LinhasAparadas(paginas[0]);
     EXPECT_TRUE(p.value(2).startsWith(QStringLiteral("TRANSFERÊNCIAS PARA EXPEDIÇÃO POR PRODUTO"))) << p.value(2).toStdString();
-    EXPECT_EQ(p.value(3), test::LinhaEm({{1, "TRANSFERÊNCIA A PARTIR DE: 1/03/2024"},
+    EXPECT_EQ(p.value(3), test::Colunas({{1, "TRANSFERÊNCIA A PARTIR DE: 1/03/2024"},
                               {48, "PRODUTO DE:                  ATÉ ZZZZZZZZZZZZZZZZ"},
                               {101, "UNIDADE DE:          ATÉ ZZZZZZZZ"}}));
-    EXPECT_EQ(p.value(4), test::LinhaEm({{1, "PRODUTO"}, {74, "U/M"}}));
+    EXPECT_EQ(p.value(4), test::Colunas({{1, "PRODUTO"}, {74, "U/M"}}));
     EXPECT_EQ(p.value(5), QStringLiteral("                 UNIDADE                       TRANSFERÊNCIA         QUANTIDADE        "
                                          "VOLUMES LOCAL ORIGEM LOTE             LOCAL EXP.          QUANTIDADE"));
     EXPECT_EQ(p.value(6), QString(155, QLatin1Char('-')));
     // ITEM1's group line, its detail line with the first batch, the two further batches alone.
     EXPECT_EQ(p.mid(7, 4),
-              QStringList({test::LinhaEm({{1, "ITEM1"}, {18, "ITEM DE TESTE ITEM1"}, {74, "UN"}}),
-                           test::LinhaEm({{18, "01"}, {50, "01/03/2024"}, {63, QStringLiteral("15").rightJustified(17)},
+              QStringList({test::Colunas({{1, "ITEM1"}, {18, "ITEM DE TESTE ITEM1"}, {74, "UN"}}),
+                           test::Colunas({{18, "01"}, {50, "01/03/2024"}, {63, QStringLiteral("15").rightJustified(17)},
                                {82, QStringLiteral("3").rightJustified(13)}, {97, "A01"}, {109, "L1"},
                                {139, QStringLiteral("6").rightJustified(17)}}),
-                           test::LinhaEm({{97, "A02"}, {109, "L2"}, {139, QStringLiteral("5").rightJustified(17)}}),
-                           test::LinhaEm({{97, "A03"}, {109, "L3"}, {139, QStringLiteral("4").rightJustified(17)}})}));
-    EXPECT_EQ(p.value(11), test::LinhaEm({{18, "01"}, {50, "02/03/2024"}, {63, QStringLiteral("7").rightJustified(17)},
+                           test::Colunas({{97, "A02"}, {109, "L2"}, {139, QStringLiteral("5").rightJustified(17)}}),
+                           test::Colunas({{97, "A03"}, {109, "L3"}, {139, QStringLiteral("4").rightJustified(17)}})}));
+    EXPECT_EQ(p.value(11), test::Colunas({{18, "01"}, {50, "02/03/2024"}, {63, QStringLiteral("7").rightJustified(17)},
                                {82, QStringLiteral("2").rightJustified(13)}}))
         << p.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(p.value(12), test::LinhaEm({{1, "ITEM2"}, {18, "ITEM DE TESTE ITEM2"}, {74, "UN"}}));   // the empty row is not kept
+    EXPECT_EQ(p.value(12), test::Colunas({{1, "ITEM2"}, {18, "ITEM DE TESTE ITEM2"}, {74, "UN"}}));   // the empty row is not kept
 
     // By day, with no date: "TODAS"; the day prints alone at column 1.
     clica(ui().cmdLimpar);
@@ -282,7 +282,7 @@ TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
     test::ScriptedPrintDialog outro;
     clica(ui().cmdImprimir);
     const QStringList q = test::LinhasAparadas(outro.recorder->paginas().value(0));
-    EXPECT_TRUE(q.value(3).startsWith(test::LinhaEm({{1, "TRANSFERÊNCIA: TODAS"}, {48, "PRODUTO DE:"}}))) << q.value(3).toStdString();
+    EXPECT_TRUE(q.value(3).startsWith(test::Colunas({{1, "TRANSFERÊNCIA: TODAS"}, {48, "PRODUTO DE:"}}))) << q.value(3).toStdString();
     EXPECT_EQ(q.value(7), QStringLiteral("01/03/2024"));
     EXPECT_TRUE(q.contains(QStringLiteral("02/03/2024")));
     EXPECT_EQ(fins, 0);
@@ -318,13 +318,13 @@ TEST_F(TransferenciasDemo, TheItemOfThreeOriginsPrintsFourLinesOnPaperAndInPdf)
         test::ScriptedPrintDialog dialogo;
         clica(ui().cmdImprimir);
         const QStringList p = test::LinhasAparadas(dialogo.recorder->paginas().value(0));
-        const qsizetype l = p.indexOf(test::LinhaEm({{1, "AD-OLEO900"}, {18, "OLEO DE SOJA GARRAFA 900 ML"}, {74, "LT"}}));
+        const qsizetype l = p.indexOf(test::Colunas({{1, "AD-OLEO900"}, {18, "OLEO DE SOJA GARRAFA 900 ML"}, {74, "LT"}}));
         ASSERT_GE(l, 0) << p.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(p.value(l + 1), test::LinhaEm({{18, "01"}, {50, "06/02/2024"}, {63, QStringLiteral("1.860").rightJustified(17)},
+        EXPECT_EQ(p.value(l + 1), test::Colunas({{18, "01"}, {50, "06/02/2024"}, {63, QStringLiteral("1.860").rightJustified(17)},
                                       {82, QStringLiteral("93").rightJustified(13)}, {97, "D-01-01"}, {109, "OL-2312"},
                                       {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
-        EXPECT_EQ(p.value(l + 2), test::LinhaEm({{97, "D-01-02"}, {109, "OL-2312"}, {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
-        EXPECT_EQ(p.value(l + 3), test::LinhaEm({{97, "D-02-01"}, {109, "OL-2402"}, {126, "EXP-04"}, {139, QStringLiteral("660").rightJustified(17)}}));
+        EXPECT_EQ(p.value(l + 2), test::Colunas({{97, "D-01-02"}, {109, "OL-2312"}, {126, "EXP-04"}, {139, QStringLiteral("600").rightJustified(17)}}));
+        EXPECT_EQ(p.value(l + 3), test::Colunas({{97, "D-02-01"}, {109, "OL-2402"}, {126, "EXP-04"}, {139, QStringLiteral("660").rightJustified(17)}}));
     }
     // The same to a PDF file.
     QTemporaryDir dir;

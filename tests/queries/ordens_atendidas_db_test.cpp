@@ -27,7 +27,7 @@
 using namespace zq;
 using atendimento::Estado;
 using test::aparadas;
-using test::em;
+using test::Colunas;
 
 namespace {
 
@@ -310,24 +310,24 @@ TEST_F(ComAtendimento, TheReportOnAShortPage)
                                        + QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
                                                         "DEPOSITANTE/TRANSPORTADORA")))
         << p1.value(2).toStdString();
-    EXPECT_EQ(p1.value(3), em({{1, "EMISSÃO DE ATEN.: TODAS"},
+    EXPECT_EQ(p1.value(3), Colunas({{1, "EMISSÃO DE ATEN.: TODAS"},
                                {51, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                {109, "ATENDIMENTO DE: 0000000000 ATÉ 9999999999"}}));
-    EXPECT_EQ(p1.value(4), em({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
+    EXPECT_EQ(p1.value(4), Colunas({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                {36, "DEPOSITANTE DE: 00000 ATÉ 99999"},
                                {69, "TRANSPORTADORA DE: 00000 ATÉ 99999"},
                                {105, "ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"}}));
     EXPECT_EQ(p1.value(5), QStringLiteral("DEPOSITANTE"));
     EXPECT_EQ(p1.value(6), QStringLiteral("        TRANSPORTADORA"));
     EXPECT_EQ(p1.value(7), QStringLiteral("                UNIDADE  ATENDIMENTO EMISSÃO  CONFIRMAÇÃO IMPRESSÃO  ENCERRADO"));
-    EXPECT_EQ(paginas[0].value(8), em({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
+    EXPECT_EQ(paginas[0].value(8), Colunas({{17, "CLIENTE"}, {81, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CIDADE"}, {145, "UF Nº ITENS"}}));
     EXPECT_EQ(paginas[0].value(8).size(), 155);
     EXPECT_EQ(p1.value(9), QString(155, QLatin1Char('-')));
     EXPECT_EQ(p1.value(10), QStringLiteral("D-00012 DEPOSITANTE DOZE"));
     EXPECT_EQ(p1.value(11), QStringLiteral("        T-00200 TRANSPORTADORA A"));
     // Dates not stamped print as blanks at their columns; the closing date at 70.
-    EXPECT_EQ(p1.value(12), em({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}}));
-    EXPECT_EQ(p1.value(13), em({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
+    EXPECT_EQ(p1.value(12), Colunas({{17, "01      "}, {26, "0000000001"}, {37, "01/03/2024"}}));
+    EXPECT_EQ(p1.value(13), Colunas({{17, "C-00100"}, {25, "CLIENTE CEM"}, {81, "0001200101"}, {92, "10/01/2024"},
                                 {103, "0000000101"}, {114, "SAO PAULO"}, {145, "SP"}, {149, "      1"}}));
     QStringList todas;
     QList<ItemPagina> itens;
@@ -335,7 +335,7 @@ TEST_F(ComAtendimento, TheReportOnAShortPage)
         todas << aparadas(paginas[p]);
         itens << dialogo.recorder->itens(p);
     }
-    const QString fechado = em({{17, "01      "}, {26, "0000000004"}, {37, "01/03/2024"}, {48, "01/03/2024"},
+    const QString fechado = Colunas({{17, "01      "}, {26, "0000000004"}, {37, "01/03/2024"}, {48, "01/03/2024"},
                                 {59, "01/03/2024"}, {70, "01/03/2024"}});
     EXPECT_EQ(todas.count(fechado), 2) << todas.join(QLatin1Char('\n')).toStdString();
     // A second-level change prints at 9 and 17 on the line right after the last order.
@@ -365,8 +365,8 @@ TEST_F(ComAtendimento, TheReportOnAShortPage)
         << q1.value(2).toStdString();
     EXPECT_EQ(q1.value(5), QStringLiteral("TRANSPORTADORA"));
     EXPECT_EQ(q1.value(6), QStringLiteral("        DEPOSITANTE"));
-    EXPECT_EQ(q1.value(8), em({{17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
-    EXPECT_EQ(q1.value(13), em({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, QStringLiteral("2").rightJustified(17)}}));
+    EXPECT_EQ(q1.value(8), Colunas({{17, "PRODUTO"}, {90, "U/M"}, {146, "QUANTIDADE"}}));
+    EXPECT_EQ(q1.value(13), Colunas({{17, "ITEM1"}, {34, "ITEM DE TESTE ITEM1"}, {90, "UN"}, {139, QStringLiteral("2").rightJustified(17)}}));
 }
 
 TEST_F(ComAtendimento, TheHeaderShowsTheSelectionOfTheGridItHeads)
@@ -472,17 +472,17 @@ TEST_F(Expedidas, TheReportsHeaderAndItsRows)
                                        + QStringLiteral(" - DETALHADO POR ORDEM DE EXPEDIÇÃO - AGRUPADO POR "
                                                         "DEPOSITANTE/TRANSPORTADORA")))
         << p1.value(2).toStdString();
-    EXPECT_EQ(p1.value(3), em({{1, "BAIXA DE ATEN. ATÉ: 1/03/2024"},
+    EXPECT_EQ(p1.value(3), Colunas({{1, "BAIXA DE ATEN. ATÉ: 1/03/2024"},
                                {50, "EMISSÃO DE ORDEM DE EXP.: TODAS"},
                                {109, "ATENDIMENTO DE: 0000000000 ATÉ 9999999999"}}));
-    EXPECT_EQ(p1.value(4), em({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
+    EXPECT_EQ(p1.value(4), Colunas({{1, "UNIDADE DE:          ATÉ ZZZZZZZZ"},
                                {50, "DEPOSITANTE DE: 00000 ATÉ 99999"},
                                {109, "TRANSPORTADORA DE: 00000 ATÉ 99999"}}));
-    EXPECT_EQ(p1.value(5), em({{1, "CLIENTE DE: 00000 ATÉ 00500"}, {50, "ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"}}));
+    EXPECT_EQ(p1.value(5), Colunas({{1, "CLIENTE DE: 00000 ATÉ 00500"}, {50, "ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"}}));
     EXPECT_EQ(p1.value(8), QStringLiteral("                UNIDADE  ATENDIMENTO EMISSÃO  CONFIRMAÇÃO IMPRESSÃO  ENCERRADO"));
     EXPECT_EQ(p1.value(10), QString(155, QLatin1Char('-')));
     EXPECT_EQ(p1.value(11), QStringLiteral("D-00012 DEPOSITANTE DOZE"));
-    EXPECT_EQ(p1.value(13), em({{17, "01      "}, {26, "0000000004"}, {37, "01/03/2024"}, {48, "01/03/2024"},
+    EXPECT_EQ(p1.value(13), Colunas({{17, "01      "}, {26, "0000000004"}, {37, "01/03/2024"}, {48, "01/03/2024"},
                                 {59, "01/03/2024"}, {70, "01/03/2024"}}));
 }
 
@@ -557,7 +557,7 @@ TEST_F(ExpedidasDemo, TheDefaultBandPrintedToPdfHoldsTheClientAndOrderRanges)
         clica(ui().cmdImprimir);
         const QStringList p1 = dialogo.recorder->paginas().value(0);
         EXPECT_EQ(SemBrancosFinais(p1.value(5)),
-                  em({{1, "CLIENTE DE: 00000 ATÉ 99999"}, {50, "ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"}}));
+                  Colunas({{1, "CLIENTE DE: 00000 ATÉ 99999"}, {50, "ORDEM DE EXPEDIÇÃO DE: 0000000000 ATÉ 9999999999"}}));
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("expedidas.pdf"));

@@ -1,6 +1,6 @@
 #pragma once
-// A printed line as the recorder keeps it: texts at their columns (1 is the first), trailing
-// blanks cut.
+// A printed line as the recorder keeps it: texts at their columns (1 is the first), blanks
+// between them, trailing blanks cut. The one helper of every report test that lays a line out.
 
 #include <QList>
 #include <QString>
