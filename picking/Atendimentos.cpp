@@ -5,6 +5,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Erros.h"
 #include "core/lookups/CacheConsulta.h"
+#include "picking/Juncoes.h"
 
 #include <algorithm>
 
@@ -67,6 +68,14 @@ Condicoes condicaoOrdem(const QString &tabela, const QString &ordem)
     return c;
 }
 
+// The service row of the order of ORDEMEXP, as a sub-select: the order is in a service when it
+// exists.
+Comando linhaServicoDaOrdem()
+{
+    return Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET"))
+        .onde(juncao::MesmaOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP")));
+}
+
 ResultadoInclusao incluiUmaVez(const PostoEstoque &posto, const ChaveAtendimento &chave, const QStringList &ordens,
                                const ObservadorAtendimento &observador)
 {
@@ -108,16 +117,10 @@ ResultadoInclusao incluiUmaVez(const PostoEstoque &posto, const ChaveAtendimento
             r.ignoradas << ordem;
             continue;
         }
-        Condicoes semAtendimento;
-        for (const char *col : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"}) {
-            const QString c = QString::fromLatin1(col);
-            semAtendimento.ondeExpressao(QStringLiteral("ATENDIMENTODET.") + c + QStringLiteral(" = ORDEMEXP.") + c);
-        }
         Condicoes origem = chave.ChaveDepositante::condicoes(QStringLiteral("ORDEMEXP"));
         origem.e(condicaoOrdem(QStringLiteral("ORDEMEXP"), ordem))
             .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
-            .ondeExpressao(QStringLiteral("NOT EXISTS (SELECT 1 FROM ATENDIMENTODET WHERE ") + semAtendimento.sql(k)
-                           + QLatin1Char(')'));
+            .ondeNaoExiste(linhaServicoDaOrdem());
         const QString valores = Texto(chave.empresa(), 2).sql(k) + QStringLiteral(", ") + Texto(chave.unidade(), 8).sql(k)
                                 + QStringLiteral(", ") + Codigo(chave.numero(), 10).sql(k) + QStringLiteral(", ")
                                 + Texto(chave.tipoDepositante(), 1).sql(k) + QStringLiteral(", ")
@@ -125,9 +128,11 @@ ResultadoInclusao incluiUmaVez(const PostoEstoque &posto, const ChaveAtendimento
                                 + Texto(posto.matricula(), 15).sql(k) + QStringLiteral(", ")
                                 + DataHora(relogio(posto)).sql(k) + QStringLiteral(", ") + Texto(QStringLiteral("S"), 1).sql(k);
         const QString insere =
-            QStringLiteral("INSERT INTO ATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, "
-                           "NUMERO_OE, MATR_ASSOCIACAO_AT, DATA_ASSOCIACAO_AT, TRANSF_EXPEDICAO) SELECT ")
-            + valores + QStringLiteral(" FROM ORDEMEXP WHERE ") + origem.sql(k);
+            Comando::insercaoSelecao(QStringLiteral("ATENDIMENTODET"),
+                                     QStringLiteral("EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, "
+                                                    "MATR_ASSOCIACAO_AT, DATA_ASSOCIACAO_AT, TRANSF_EXPEDICAO"),
+                                     Comando::selecao(valores, QStringLiteral("ORDEMEXP")).onde(origem))
+                .sql(k);
         if (posto.executa(insere) != 1) {
             r.ignoradas << ordem;
             continue;
@@ -437,10 +442,12 @@ Desfecho RetiraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, c
         return Desfecho::NadaFeito;
     // The header goes with its last order, and its plan with it: a number used again must not
     // show an old plan.
-    const QString semOrdens = QStringLiteral("NOT EXISTS (SELECT 1 FROM ATENDIMENTODET WHERE ")
-                              + servico->condicoes(QStringLiteral("ATENDIMENTODET")).sql(k) + QLatin1Char(')');
     const long cabecalho = posto.executa(
-        Comando::exclusao(QStringLiteral("ATENDIMENTO")).onde(servico->condicoes()).ondeExpressao(semOrdens).sql(k));
+        Comando::exclusao(QStringLiteral("ATENDIMENTO"))
+            .onde(servico->condicoes())
+            .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET"))
+                               .onde(servico->condicoes(QStringLiteral("ATENDIMENTODET"))))
+            .sql(k));
     if (cabecalho == 1)
         excluiPlano(posto, *servico);
     avisa(observador, PassoAtendimento::AntesConfirmacao);
@@ -472,23 +479,6 @@ const QString AgrupaAtendimento = QStringLiteral(
     "ORDEMEXP.TRANSPORTADORA, ORDEMEXP.DATA_EMISSAO_OE, ORDEMEXP.TIPO_EMPRESA, ORDEMEXP.COD_EMPRESA, "
     "SUPAEMPR.AEMPR_RAZAO_SOCIAL, ORDEMEXP.END_ENTR_PEDIDO, ATENDIMENTO.DATA_IMPRESSAO, "
     "ATENDIMENTO.DATA_CONFIRMACAO, ATENDIMENTO.DATA_ENCERRAMENTO, ATENDIMENTODET.TRANSF_EXPEDICAO ORDER BY 1, 2");
-
-// The five key columns of two order tables joined.
-QString juncaoOrdem(const QString &a, const QString &b, bool comNumero = true)
-{
-    QStringList partes;
-    for (const char *col : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"}) {
-        if (!comNumero && QLatin1String(col) == QLatin1String("NUMERO_OE"))
-            continue;
-        const QString c = QString::fromLatin1(col);
-        partes << a + QLatin1Char('.') + c + QStringLiteral(" = ") + b + QLatin1Char('.') + c;
-    }
-    return partes.join(QStringLiteral(" AND "));
-}
-
-const QString SemAtendimento =
-    QStringLiteral("NOT EXISTS (SELECT 1 FROM ATENDIMENTODET WHERE ") + juncaoOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP"))
-    + QLatin1Char(')');
 
 QDateTime limite(const QString &ddmmaaaa, const QTime &hora)
 {
@@ -543,9 +533,9 @@ QString SqlOrdensPendentes(const FiltroPendentes &f, const QString &servidor)
         .onde(QStringLiteral("ORDEMEXP.NUMERO_OE"), Op::MenorIgual, Codigo(f.ordemFinal, 10))
         .ondeExpressao(QStringLiteral("ORDEMEXP.TIPO_EMPRESA = SUPAEMPR.AEMPR_TIPO"))
         .ondeExpressao(QStringLiteral("ORDEMEXP.COD_EMPRESA = SUPAEMPR.AEMPR_CODIGO"))
-        .ondeExpressao(juncaoOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")))
+        .onde(juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")))
         .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
-        .ondeExpressao(SemAtendimento)
+        .ondeNaoExiste(linhaServicoDaOrdem())
         .resto(AgrupaPendentes);
     return c.sql(servidor);
 }
@@ -557,14 +547,12 @@ QString SqlOrdensAtendimento(const ChaveAtendimento &chave, const QString &servi
     return Comando::selecao(ColunasAtendimento + QStringLiteral(", COUNT(DISTINCT ORDEMEXPNF.COD_ITEM) AS NUMITENS"),
                             QStringLiteral("ATENDIMENTO CROSS JOIN ATENDIMENTODET CROSS JOIN ORDEMEXP CROSS JOIN ORDEMEXPNF CROSS JOIN SUPAEMPR"))
         .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
-        .ondeExpressao(juncaoOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"), false)
-                       + QStringLiteral(" AND ATENDIMENTODET.ATENDIMENTO = ATENDIMENTO.ATENDIMENTO"))
-        .ondeExpressao(juncaoOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET")))
+        .onde(juncao::ServicoOrdens())
         .ondeExpressao(QStringLiteral("ORDEMEXP.TIPO_EMPRESA = SUPAEMPR.AEMPR_TIPO"))
         .ondeExpressao(QStringLiteral("ORDEMEXP.COD_EMPRESA = SUPAEMPR.AEMPR_CODIGO"))
-        .ondeExpressao(juncaoOrdem(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")))
+        .onde(juncao::OrdemLinhas())
         .resto(AgrupaAtendimento)
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);
 }
 
 std::vector<OrdemPendente> OrdensPendentes(const PostoEstoque &posto, const FiltroPendentes &f, CacheConsulta &cache)
@@ -627,9 +615,9 @@ QString SqlListaOrdens(const ChaveDepositante &chave, const QString &servidor)
                             QStringLiteral("ORDEMEXP"))
         .onde(chave.condicoes(QStringLiteral("ORDEMEXP")))
         .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
-        .ondeExpressao(SemAtendimento)
+        .ondeNaoExiste(linhaServicoDaOrdem())
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);
 }
 
 QString SqlItensOrdem(const ChaveDepositante &chave, const QString &ordem, const QString &servidor)
@@ -641,12 +629,12 @@ QString SqlItensOrdem(const ChaveDepositante &chave, const QString &ordem, const
                    + QStringLiteral(" AS Quantidade, ORDEMEXP.MATR_EMISSAO_OE AS Matricula, ORDEMEXP.DATA_EMISSAO_OE AS Emissao"),
                QStringLiteral("ENGAITCD, ORDEMEXP, ORDEMEXPNF"))
         .onde(chave.condicoes(QStringLiteral("ORDEMEXP")))
-        .onde(condicaoOrdem(QStringLiteral("ORDEMEXP"), ordem))   // sql-check: safe, the number passes through Texto()
-        .ondeExpressao(juncaoOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")))
-        .ondeExpressao(QStringLiteral("ORDEMEXPNF.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
+        .onde(condicaoOrdem(QStringLiteral("ORDEMEXP"), ordem))   // sql-check: safe: condicaoOrdem takes the number through Texto()
+        .onde(juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")))
+        .onde(juncao::LinhaItem())
         .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA, "
                               "ORDEMEXP.MATR_EMISSAO_OE, ORDEMEXP.DATA_EMISSAO_OE ORDER BY ORDEMEXPNF.COD_ITEM"))
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);
 }
 
 std::vector<ItemOrdem> ItensOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem)

@@ -67,12 +67,12 @@ QString LeituraItensServico(const ChaveAtendimento &s, const QString &servidor)
         .onde(QStringLiteral("ATENDIMENTODET.TRANSF_EXPEDICAO"), Texto(QStringLiteral("S"), 1))
         .onde(juncao::LinhaItem())
         .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM, ENGAITCD.AITCD_DESCRICAO, ENGAITCD.AITCD_UNID_MEDIDA ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 QString LeituraEstoqueExpedicao(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
-    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ExpedicaoUtilizavel,   // sql-check: safe: the server kind
+    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ExpedicaoUtilizavel,   // sql-check: safe: the item goes through Texto (CondicaoItem)
                                 QStringLiteral("AESTQ_COD_ITEM AS Item, ") + SomaSQL(QStringLiteral("AESTQ_QTD_ESTOQUE"), servidor)
                                     + QStringLiteral(" AS QuantEstq"),
                                 QStringLiteral("GROUP BY AESTQ_COD_ITEM"));
@@ -97,7 +97,7 @@ QString LeituraComprometido(const ChaveAtendimento &s, const QString &item, cons
         .ondeNulo(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"))
         .onde(itens)
         .resto(QStringLiteral("GROUP BY ORDEMEXPNF.COD_ITEM"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const QString &servidor)
@@ -111,7 +111,7 @@ QString LeituraEmbalagens(const ChaveAtendimento &s, const QString &item, const 
 
 QString LeituraArmazenagem(const ChaveAtendimento &s, const QString &item, const QString &servidor)
 {
-    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ArmazenagemUtilizavel,   // sql-check: safe: the server kind
+    return LeituraEstoqueClasse(s, item, servidor, ClasseLocal::ArmazenagemUtilizavel,   // sql-check: safe: the item goes through Texto (CondicaoItem)
                                 QStringLiteral("AESTQ_COD_ITEM AS Item, AESTQ_LOCALIZACAO AS Local, AESTQ_LOTE AS Lote,"
                                                " AESTQ_QTD_ESTOQUE AS QuantEstq, AESTQ_DATA_ENTRADA AS DataEntrada"),
                                 QStringLiteral("ORDER BY AESTQ_COD_ITEM, AESTQ_DATA_ENTRADA, AESTQ_LOCALIZACAO, AESTQ_LOTE"));

@@ -4,11 +4,39 @@
 
 namespace zq::juncao {
 
-namespace {
-const QStringList ChaveDepositante = {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO_DEPOSITANTE"),
-                                      QStringLiteral("DEPOSITANTE")};
-QStringList com(const QString &coluna) { return ChaveDepositante + QStringList{coluna}; }
-}   // namespace
+const QStringList &ColunasOrdem()
+{
+    static const QStringList c = {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO_DEPOSITANTE"),
+                                  QStringLiteral("DEPOSITANTE"), QStringLiteral("NUMERO_OE")};
+    return c;
+}
+
+const QStringList &ColunasServico()
+{
+    static const QStringList c = {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO"),
+                                  QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")};
+    return c;
+}
+
+const QStringList &ColunasRomaneio()
+{
+    static const QStringList c = {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ROMANEIO"),
+                                  QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")};
+    return c;
+}
+
+const QStringList &ColunasOrdemTransportadora()
+{
+    static const QStringList c = [] {
+        QStringList r = ColunasOrdem();
+        r.insert(2, QStringLiteral("TIPO_TRANS"));
+        r.insert(3, QStringLiteral("TRANSPORTADORA"));
+        return r;
+    }();
+    return c;
+}
+
+// ---- Undirected --------------------------------------------------------------------------------
 
 Condicoes Chaves(const QString &tabelaA, const QString &tabelaB, const QStringList &colunas)
 {
@@ -18,20 +46,28 @@ Condicoes Chaves(const QString &tabelaA, const QString &tabelaB, const QStringLi
     return c;
 }
 
+Condicoes MesmaOrdem(const QString &tabelaA, const QString &tabelaB) { return Chaves(tabelaA, tabelaB, ColunasOrdem()); }
+
+Condicoes MesmoServico(const QString &tabelaA, const QString &tabelaB) { return Chaves(tabelaA, tabelaB, ColunasServico()); }
+
+Condicoes MesmoRomaneio(const QString &tabelaA, const QString &tabelaB) { return Chaves(tabelaA, tabelaB, ColunasRomaneio()); }
+
+Condicoes MesmoNumeroOrdem(const QString &tabelaA, const QString &tabelaB)
+{
+    QStringList colunas = ColunasOrdem();
+    colunas.removeOne(QStringLiteral("UNIDADE"));
+    return Chaves(tabelaA, tabelaB, colunas);
+}
+
 Condicoes ServicoOrdens()
 {
-    Condicoes c = Chaves(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"),
-                         {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO"),
-                          QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")});
-    return c.e(Chaves(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), com(QStringLiteral("NUMERO_OE"))));
+    return MesmoServico(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"))
+        .e(MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET")));
 }
 
-Condicoes OrdemLinhas() { return Chaves(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP"), com(QStringLiteral("NUMERO_OE"))); }
+Condicoes OrdemLinhas() { return MesmaOrdem(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")); }
 
-Condicoes DetalheLinhas()
-{
-    return Chaves(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTODET"), com(QStringLiteral("NUMERO_OE")));
-}
+Condicoes DetalheLinhas() { return MesmaOrdem(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTODET")); }
 
 Condicoes LinhaItem()
 {
@@ -40,7 +76,12 @@ Condicoes LinhaItem()
     return c;
 }
 
-Condicoes OrdemVolumes() { return Chaves(QStringLiteral("ORDEMEXPVOL"), QStringLiteral("ORDEMEXP"), com(QStringLiteral("NUMERO_OE"))); }
+Condicoes OrdemVolumes() { return MesmaOrdem(QStringLiteral("ORDEMEXPVOL"), QStringLiteral("ORDEMEXP")); }
+
+Condicoes OrdemNoRomaneio()
+{
+    return Chaves(QStringLiteral("ROMANEIODET"), QStringLiteral("ORDEMEXP"), ColunasOrdemTransportadora());
+}
 
 Condicoes NomeParceiro(const QString &colunaTipo, const QString &colunaCodigo, const QString &empresa)
 {
@@ -48,6 +89,8 @@ Condicoes NomeParceiro(const QString &colunaTipo, const QString &colunaCodigo, c
     c.ondeColunas(empresa + QStringLiteral(".AEMPR_TIPO"), colunaTipo).ondeColunas(empresa + QStringLiteral(".AEMPR_CODIGO"), colunaCodigo);
     return c;
 }
+
+// ---- Directed ----------------------------------------------------------------------------------
 
 Condicoes ColunaDe(const QString &coluna, const QString &origem)
 {
@@ -64,18 +107,17 @@ Condicoes ChavesDesde(const QString &tabela, const QString &origem, const QStrin
     return c;
 }
 
+Condicoes OrdemDesde(const QString &tabela, const QString &origem) { return ChavesDesde(tabela, origem, ColunasOrdem()); }
+
+Condicoes ServicoDesde(const QString &tabela, const QString &origem) { return ChavesDesde(tabela, origem, ColunasServico()); }
+
 Condicoes OrdensDoServico()
 {
-    Condicoes c = ChavesDesde(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"),
-                              {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO"),
-                               QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")});
-    return c.e(ChavesDesde(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), com(QStringLiteral("NUMERO_OE"))));
+    return ServicoDesde(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"))
+        .e(OrdemDesde(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET")));
 }
 
-Condicoes LinhasDaOrdem()
-{
-    return ChavesDesde(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP"), com(QStringLiteral("NUMERO_OE")));
-}
+Condicoes LinhasDaOrdem() { return OrdemDesde(QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")); }
 
 Condicoes ItemDaLinha() { return ColunaDe(QStringLiteral("ENGAITCD.AITCD_COD_ITEM"), QStringLiteral("ORDEMEXPNF.COD_ITEM")); }
 

@@ -19,7 +19,7 @@ QString LeituraItensPlano(const ChaveAtendimento &s, const QString &servidor)
         .onde(s.condicoes(QStringLiteral("VERATENDIMENTO")))
         .ondeExpressao(QStringLiteral("VERATENDIMENTO.COD_ITEM = ENGAITCD.AITCD_COD_ITEM"))
         .resto(QStringLiteral("ORDER BY VERATENDIMENTO.COD_ITEM"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, const QString &servidor)
@@ -29,7 +29,7 @@ QString LeituraOrigensPlano(const ChaveAtendimento &s, const QString &item, cons
         .onde(s.condicoes(QStringLiteral("VERATENDIMENTODET")))
         .onde(QStringLiteral("VERATENDIMENTODET.COD_ITEM"), Texto(item, 16))
         .resto(QStringLiteral("ORDER BY LOCALORIGEM, LOTE"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 std::vector<ItemPlano> LeItensPlano(dao::Database &banco, const QString &servidor, const ChaveAtendimento &s)

@@ -78,7 +78,7 @@ QString AlteracaoMensagemPlano(const ChaveAtendimento &s, const QString &item, c
 QString LeituraMensagensPlano(const ChaveAtendimento &s, const QString &servidor)
 {
     Comando c = Comando::selecao(QStringLiteral("MENSAGEM"), QStringLiteral("VERATENDIMENTO"));
-    return c.onde(s.condicoes()).resto(QStringLiteral("ORDER BY 1 DESC")).sql(servidor);   // sql-check: safe: the server kind
+    return c.onde(s.condicoes()).resto(QStringLiteral("ORDER BY 1 DESC")).sql(servidor);
 }
 
 std::optional<bool> PlanoGravadoTemFalta(const PostoEstoque &posto, const ChaveAtendimento &s)

@@ -83,15 +83,12 @@ QString ListaUnidades(const QString &empresa)
 }
 
 namespace {
-// The company's orders with (or without) a service row of the same company, depositor and number.
+// The company's orders with (or without) a service row of the same company, depositor and number
+// (in whatever unit).
 QString listaOrdens(const QString &empresa, bool comAtendimento)
 {
     const Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"))
-                                .ondeColunas(QStringLiteral("ATENDIMENTODET.EMPRESA"), QStringLiteral("ORDEMEXP.EMPRESA"))
-                                .ondeColunas(QStringLiteral("ATENDIMENTODET.TIPO_DEPOSITANTE"),
-                                             QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"))
-                                .ondeColunas(QStringLiteral("ATENDIMENTODET.DEPOSITANTE"), QStringLiteral("ORDEMEXP.DEPOSITANTE"))
-                                .ondeColunas(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), QStringLiteral("ORDEMEXP.NUMERO_OE"));
+                                .onde(juncao::MesmoNumeroOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP")));
     Comando lista = Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS Codigo, ORDEMEXP.DATA_EMISSAO_OE AS Nome"),
                                      QStringLiteral("ORDEMEXP"));
     lista.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(empresa, 2));

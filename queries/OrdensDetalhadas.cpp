@@ -76,19 +76,14 @@ void juncoes(Condicoes &c)
 // A sub-select of `tabela` tied to the order by its key.
 Comando daOrdem(const QString &tabela, const QString &origem)
 {
-    Comando sub = Comando::selecao(QStringLiteral("*"), origem);
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        sub.ondeColunas(tabela + QLatin1Char('.') + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
-    return sub;
+    return Comando::selecao(QStringLiteral("*"), origem).onde(juncao::MesmaOrdem(tabela, QStringLiteral("ORDEMEXP")));
 }
 
 // The order's service with its header.
 Comando emAtendimento()
 {
-    Comando sub = daOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTODET, ATENDIMENTO"));
-    for (const char *k : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE"})
-        sub.ondeColunas(QStringLiteral("ATENDIMENTODET.") + QLatin1String(k), QStringLiteral("ATENDIMENTO.") + QLatin1String(k));
-    return sub;
+    return daOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTODET, ATENDIMENTO"))
+        .onde(juncao::MesmoServico(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO")));
 }
 
 // The ticked states, each a condition on the order; several are joined by OR.

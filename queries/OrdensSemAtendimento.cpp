@@ -68,9 +68,8 @@ QString ConsultaOrdensSemAtendimento::principal(const InstantaneoConsulta &i) co
     const bool produto = porProduto(i);
     const bool transportadora = TransportadoraPrimeiro(i);
     // A service row of the order's company, unit, depositor and number.
-    Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"));
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        servico.ondeColunas(QStringLiteral("ATENDIMENTODET.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
+    const Comando servico = Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET"))
+                                .onde(juncao::MesmaOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP")));
 
     Condicoes c;
     FaixasOrdemDepositante(c, i);

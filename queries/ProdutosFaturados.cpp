@@ -5,6 +5,7 @@
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
 #include "core/lookups/CacheConsulta.h"
+#include "picking/Juncoes.h"
 #include "queries/FamiliaAtendimento.h"
 
 #include <memory>
@@ -46,9 +47,7 @@ QString ConsultaProdutosFaturados::principal(const InstantaneoConsulta &i) const
     c.ondeLimitesData(Emissao, i.texto(familia::DataInicial), i.texto(familia::DataFinal))
      .ondeColunas(QStringLiteral("ORDEMEXP.TIPO_DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_TIPO"))
      .ondeColunas(QStringLiteral("ORDEMEXP.DEPOSITANTE"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"));
-    for (const char *coluna : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        c.ondeColunas(QStringLiteral("ORDEMEXP.") + QLatin1String(coluna), QStringLiteral("ORDEMEXPNF.") + QLatin1String(coluna));
-    c.ondeColunas(QStringLiteral("ORDEMEXPNF.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
+    c.e(juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF"))).e(juncao::LinhaItem());
 
     QString resto = QStringLiteral("GROUP BY ORDEMEXP.TIPO_DEPOSITANTE, ORDEMEXP.DEPOSITANTE, ")
                     + AgrupaDiaOuMesSQL(Emissao, 6, Mes, s)

@@ -4,6 +4,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
+#include "picking/Juncoes.h"
 #include "queries/FamiliaAtendimento.h"
 
 namespace zq {
@@ -17,9 +18,7 @@ namespace {
 // A service confirmed and not closed, joined to the rows of `tabela` by the service's key.
 Condicoes servicoConfirmadoAberto(const QString &tabela)
 {
-    Condicoes c;
-    for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE"})
-        c.ondeColunas(QStringLiteral("ATENDIMENTO.") + QLatin1String(coluna), tabela + QLatin1Char('.') + QLatin1String(coluna));
+    Condicoes c = juncao::MesmoServico(QStringLiteral("ATENDIMENTO"), tabela);
     c.ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO")).ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"));
     return c;
 }
@@ -94,10 +93,10 @@ QString ConsultaTransferencias::origens(const InstantaneoConsulta &i) const
                                              "VERATENDIMENTODET.LOCALEXP AS LocalExp, "
                                              "VERATENDIMENTODET.QTD_LOCAL_LOTE AS Qtd_local_lote");
     Condicoes c = selecaoTransferencias(i);
-    for (const char *coluna : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE", "COD_ITEM"})
-        c.ondeColunas(QStringLiteral("VERATENDIMENTO.") + QLatin1String(coluna),
-                      QStringLiteral("VERATENDIMENTODET.") + QLatin1String(coluna));
-    c.ondeExiste(servicoDoPlano());
+    // A plan row's origins: the same service and item.
+    c.e(juncao::MesmoServico(QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET")))
+        .ondeColunas(QStringLiteral("VERATENDIMENTO.COD_ITEM"), QStringLiteral("VERATENDIMENTODET.COD_ITEM"))
+        .ondeExiste(servicoDoPlano());
     // Within a line's key by origin location; batch and depositor only make the order certain.
     return Comando::selecao(colunas, QStringLiteral("VERATENDIMENTO, VERATENDIMENTODET"))
         .onde(c)

@@ -6,7 +6,9 @@ holds an SQL keyword (SELECT, WHERE, AND, SET, VALUES, LIKE ...). In such a stat
 arguments of every literal builder and of the statement builder's values are taken out, what is
 left must not read a widget's text (text(), currentText(), toPlainText()) nor name a QString
 parameter of the enclosing function (or lambda): those are values, and values reach SQL only
-through the builders (core/db/SqlLiterais.h, core/db/Conversoes.h, core/db/Comando.h).
+through the builders (core/db/SqlLiterais.h, core/db/Conversoes.h, core/db/Comando.h). The
+argument of a builder's `.sql(...)` is no value either: it is the server kind the statement is
+written for (it picks the literal forms and never enters the text).
 
 A line flagged wrongly (e.g. a parameter that is itself SQL written by the calling code) is
 marked in place with a comment holding "sql-check: safe" and a few words saying why.
@@ -34,7 +36,9 @@ CONSTRUTORES = (
     r"Texto|TextoLivre|Codigo|Numero|Inteiro|Data|DataHora|Valor::Nulo|Prefixo|Contem|Padrao|"
     # the look-ups' code compared as it comes (core/lookups/Consultas.cpp)
     r"ValorComoVem")
-CHAMADA = re.compile(r"\b(?:" + CONSTRUTORES + r")\s*[({]")
+CHAMADA = re.compile(r"\b(?:" + CONSTRUTORES + r")\s*[({]"
+                     # the server kind a statement, a condition or a value is written for
+                     r"|\.\s*sql\s*\(")
 TEXTO_DE_CONTROLE = re.compile(r"\b(?:currentText|toPlainText|text)\s*\(\s*\)")
 PARAMETRO = re.compile(r"\bQString\s*&?\s*(\w+)\s*(?:[,)=]|$)")
 INICIO_FUNCAO = re.compile(r"^[A-Za-z_][\w:<>,\s\*&~]*\([^;]*$")

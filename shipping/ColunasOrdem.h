@@ -1,7 +1,7 @@
 #pragma once
-// What the shipping units' SQL on the order tables shares: the order's key columns, a column
-// named with its table, whether a table has rows on conditions, and the take of an order by a
-// writer of its rows.
+// What the shipping units' SQL on the order tables shares: a column named with its table, whether
+// a table has rows on conditions, and the take of an order by a writer of its rows. (The joins of
+// the order tables by their keys are juncao::'s, picking/Juncoes.h.)
 
 #include "core/db/Comando.h"
 #include "picking/Atendimentos.h"
@@ -10,9 +10,6 @@
 #include <QString>
 
 namespace zq {
-
-// The five key columns of a shipping order.
-inline const char *const ColunasOrdem[] = {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"};
 
 // "TABELA.NOME", or the name alone without a table.
 inline QString coluna(const QString &tabela, const char *nome)

@@ -11,6 +11,7 @@
 #include "core/reports/Colunas.h"
 #include "core/reports/Relatorio.h"
 #include "picking/GradesJanela.h"
+#include "picking/Juncoes.h"
 #include "platform/Arquivos.h"
 #include "platform/Erro.h"
 #include "shipping/FormatosNumero.h"
@@ -37,7 +38,7 @@ QString ListaRomaneios(const QString &empresa, const QString &unidade, const QSt
         .ondeColunas(QStringLiteral("ROMANEIO.TRANSPORTADORA"), QStringLiteral("SUPAEMPR.AEMPR_CODIGO"))
         .ondeNulo(QStringLiteral("ROMANEIO.DATA_ENCERRAMENTO"))
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 // ---- the SELECTs -------------------------------------------------------------------------------
@@ -46,15 +47,12 @@ QString ConsultaRomaneioCarga::principal(const InstantaneoConsulta &i) const
 {
     // A manifest of the range naming the order.
     Comando manifesto = Comando::selecao(QStringLiteral("*"), QStringLiteral("ROMANEIO, ROMANEIODET"));
-    for (const char *k : {"EMPRESA", "UNIDADE"})
-        manifesto.ondeColunas(QStringLiteral("ROMANEIO.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
-    manifesto.ondeFaixaCodigo(QStringLiteral("ROMANEIO.ROMANEIO"), i.texto(RomaneioInicial), i.texto(RomaneioFinal),
-                              LarguraRomaneio)
-        .ondeLimitesData(QStringLiteral("ROMANEIO.DATA_EMISSAO"), i.texto(DataInicial), i.texto(DataFinal));
-    for (const char *k : {"EMPRESA", "UNIDADE", "ROMANEIO", "TIPO_TRANS", "TRANSPORTADORA"})
-        manifesto.ondeColunas(QStringLiteral("ROMANEIODET.") + QLatin1String(k), QStringLiteral("ROMANEIO.") + QLatin1String(k));
-    for (const char *k : {"EMPRESA", "UNIDADE", "TIPO_TRANS", "TRANSPORTADORA", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        manifesto.ondeColunas(QStringLiteral("ROMANEIODET.") + QLatin1String(k), QStringLiteral("ORDEMEXP.") + QLatin1String(k));
+    manifesto.ondeColunas(QStringLiteral("ROMANEIO.EMPRESA"), QStringLiteral("ORDEMEXP.EMPRESA"))
+        .ondeColunas(QStringLiteral("ROMANEIO.UNIDADE"), QStringLiteral("ORDEMEXP.UNIDADE"))
+        .ondeFaixaCodigo(QStringLiteral("ROMANEIO.ROMANEIO"), i.texto(RomaneioInicial), i.texto(RomaneioFinal), LarguraRomaneio)
+        .ondeLimitesData(QStringLiteral("ROMANEIO.DATA_EMISSAO"), i.texto(DataInicial), i.texto(DataFinal))
+        .onde(juncao::MesmoRomaneio(QStringLiteral("ROMANEIODET"), QStringLiteral("ROMANEIO")))
+        .onde(juncao::OrdemNoRomaneio());
 
     Condicoes c;
     c.onde(QStringLiteral("ORDEMEXP.EMPRESA"), Texto(i.texto(Empresa), 2))

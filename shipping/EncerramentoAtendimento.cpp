@@ -22,22 +22,6 @@ namespace {
 
 const QString &Programa = programa::Baixa;
 
-// The order's five key columns equal between two tables.
-Condicoes mesmaOrdem(const QString &a, const QString &b)
-{
-    return juncao::Chaves(a, b, {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO_DEPOSITANTE"),
-                                 QStringLiteral("DEPOSITANTE"), QStringLiteral("NUMERO_OE")});
-}
-
-// An order's manifest row: ROMANEIODET to ORDEMEXP by the company, unit, carrier and order.
-Condicoes juncaoRomaneio()
-{
-    return juncao::Chaves(QStringLiteral("ROMANEIODET"), QStringLiteral("ORDEMEXP"),
-                          {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO_TRANS"),
-                           QStringLiteral("TRANSPORTADORA"), QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE"),
-                           QStringLiteral("NUMERO_OE")});
-}
-
 // The depositor's usable shipping stock of one item: rows of ADMAESTQ in the class's locations.
 Comando estoqueExpedicao(const PostoEstoque &posto, const ChaveAtendimento &chave, const QString &item, const QString &colunas)
 {
@@ -63,7 +47,7 @@ bool recusaDeOrdem(const dao::DaoError &e) { return e.isLocked() || FalhaDeChama
 Condicoes CondicaoRomaneio()
 {
     Condicoes c;
-    c.ondeExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncaoRomaneio()));
+    c.ondeExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncao::OrdemNoRomaneio()));
     return c;
 }
 
@@ -152,7 +136,7 @@ QStringList encerramento::OrdensSemRomaneio(const PostoEstoque &posto, const Sel
     QStringList ordens;
     dao::Recordset rs = posto.consulta(
         SelecaoEncerraveis(s, QStringLiteral("DISTINCT ATENDIMENTODET.NUMERO_OE"), abertas)
-            .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncaoRomaneio()))
+            .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncao::OrdemNoRomaneio()))
             .resto(QStringLiteral("ORDER BY 1"))
             .sql(posto.servidor()));
     for (; !rs.eof(); rs.moveNext())
@@ -176,7 +160,7 @@ QString encerramento::SqlListaOrdens(const ChaveAtendimento &chave, const QStrin
     regra.servico = false;
     return SelecaoEncerraveis(Selecao{chave}, QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"), regra)
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 }   // namespace zq
@@ -205,12 +189,12 @@ QString SqlOrdensServico(const ChaveAtendimento &chave, const QString &servidor)
     Comando semRomaneio = base(QStringLiteral("' '"), {});
     Condicoes fora;
     fora.ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET"))
-                           .onde(juncaoRomaneio()));
+                           .onde(juncao::OrdemNoRomaneio()));
     semRomaneio.onde(fora).resto(agrupa);
     Comando comRomaneio = base(QStringLiteral("ROMANEIODET.ROMANEIO"), QStringLiteral(" CROSS JOIN ROMANEIODET"));
-    comRomaneio.onde(juncaoRomaneio())
+    comRomaneio.onde(juncao::OrdemNoRomaneio())
         .resto(agrupa + QStringLiteral(", ROMANEIODET.ROMANEIO"));
-    return semRomaneio.sql(servidor) + QStringLiteral(" UNION ALL ") + comRomaneio.sql(servidor)   // sql-check: safe: the server kind
+    return semRomaneio.sql(servidor) + QStringLiteral(" UNION ALL ") + comRomaneio.sql(servidor)
            + QStringLiteral(" ORDER BY 1, 2");
 }
 
@@ -523,10 +507,8 @@ bool EncerramentoAtendimento::encerraServico()
     const ChaveAtendimento &chave = m_selecao.chave;
     const QDateTime instante = agora();
     // Closed once none of its orders is left open.
-    Condicoes abertas = juncao::Chaves(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"),
-                                       {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO"),
-                                        QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")});
-    abertas.e(mesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"))).e(CondicaoAberta());
+    Condicoes abertas = juncao::ServicoOrdens();
+    abertas.e(CondicaoAberta());
     TransacaoEstoque t(m_posto);
     const long n = m_posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTO"))
                                        .valor(QStringLiteral("MATR_ENCERRAMENTO"), Texto(m_posto.matricula(), 15))

@@ -17,9 +17,6 @@ namespace zq::etiquetas {
 
 namespace {
 
-const QStringList ChaveOrdem = {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO_DEPOSITANTE"),
-                                QStringLiteral("DEPOSITANTE"), QStringLiteral("NUMERO_OE")};
-
 const QString FormatoContagem = QStringLiteral("#,###");
 
 std::function<QTime()> &relogioEstacao()
@@ -148,7 +145,7 @@ QString PreencheCampo(const QString &campo, const DadosEtiqueta &d)
 
 QString SqlSelecao(const SelecaoEtiquetas &s, OrdemSelecao ordem, const QString &servidor)
 {
-    Condicoes juncoes = juncao::Chaves(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), ChaveOrdem);
+    Condicoes juncoes = juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"));
     juncoes.e(juncao::OrdemVolumes())
         .e(juncao::NomeParceiro(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA")))
         .ondeColunas(QStringLiteral("ORDEMEXPVOL.COD_ITEM"), QStringLiteral("ENGAITCD.AITCD_COD_ITEM"));
@@ -168,7 +165,7 @@ QString SqlSelecao(const SelecaoEtiquetas &s, OrdemSelecao ordem, const QString 
         .onde(Condicoes().ondeFaixaTexto(QStringLiteral("ATENDIMENTODET.NUMERO_OE"), s.ordemInicial, s.ordemFinal, 10))
         .onde(juncoes)
         .resto(ordenacao)
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);
 }
 
 std::vector<VolumeEtiqueta> Selecao(const PostoEstoque &posto, const SelecaoEtiquetas &s, OrdemSelecao ordem)
@@ -212,10 +209,8 @@ QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servi
     // A service counts when one of its orders has a volume.
     const Comando comVolumes =
         Comando::selecao(QStringLiteral("*"), QStringLiteral("ATENDIMENTODET, ORDEMEXPVOL"))
-            .onde(juncao::Chaves(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO"),
-                                 {QStringLiteral("EMPRESA"), QStringLiteral("UNIDADE"), QStringLiteral("ATENDIMENTO"),
-                                  QStringLiteral("TIPO_DEPOSITANTE"), QStringLiteral("DEPOSITANTE")}))
-            .onde(juncao::Chaves(QStringLiteral("ORDEMEXPVOL"), QStringLiteral("ATENDIMENTODET"), ChaveOrdem));
+            .onde(juncao::MesmoServico(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ATENDIMENTO")))
+            .onde(juncao::MesmaOrdem(QStringLiteral("ORDEMEXPVOL"), QStringLiteral("ATENDIMENTODET")));
     QStringList selects;
     for (const Parte &p : partes) {
         Comando c = Comando::selecao(QStringLiteral("DISTINCT ATENDIMENTO.ATENDIMENTO AS CODIGO, ")
@@ -227,7 +222,7 @@ QString SqlListaAtendimentos(const ChaveDepositante &chave, const QString &servi
                 .ondeExpressao(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO ") + QString::fromLatin1(p.confirmacao));
         c.ondeExpressao(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO ") + QString::fromLatin1(p.encerramento));
         c.onde(Condicoes().ondeExiste(comVolumes));
-        selects << c.sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        selects << c.sql(servidor);
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
 }
@@ -244,10 +239,10 @@ QString etiquetas::SqlListaOrdens(const ChaveAtendimento &servico, const QString
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
                             QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXP"))
         .onde(servico.condicoes(QStringLiteral("ATENDIMENTODET")))
-        .onde(juncao::ChavesDesde(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET"), ChaveOrdem))
+        .onde(juncao::OrdemDesde(QStringLiteral("ORDEMEXP"), QStringLiteral("ATENDIMENTODET")))
         .onde(Condicoes().ondeExiste(comVolumes))
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe, the server kind chooses the literal forms
+        .sql(servidor);
 }
 
 }   // namespace zq

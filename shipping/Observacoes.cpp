@@ -2,6 +2,7 @@
 
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
+#include "picking/Juncoes.h"
 #include "platform/Dao.h"
 #include "shipping/ColunasOrdem.h"
 
@@ -56,13 +57,10 @@ namespace {
 
 const QString Tabela = QStringLiteral("ORDEMEXPOBS");
 
-// "b INNER JOIN a ON" the five order key columns of both equal (developer text of table names).
+// "b INNER JOIN a ON" the same order in both (developer text of table names).
 QString juncaoOrdem(const QString &b, const QString &a)
 {
-    Condicoes c;
-    for (const char *col : {"EMPRESA", "UNIDADE", "TIPO_DEPOSITANTE", "DEPOSITANTE", "NUMERO_OE"})
-        c.ondeColunas(coluna(a, col), coluna(b, col));
-    return b + QStringLiteral(" INNER JOIN ") + a + QStringLiteral(" ON ") + c.sql();   // sql-check: safe: table names of this unit
+    return b + QStringLiteral(" INNER JOIN ") + a + QStringLiteral(" ON ") + juncao::MesmaOrdem(a, b).sql();
 }
 
 // The rows of the cleaned note as one insert each, in the transaction the caller opened.
@@ -211,7 +209,7 @@ QString SqlListaOrdensAtendimento(const ChaveAtendimento &atendimento, const QSt
                                            " AND SUPAEMPR.AEMPR_CODIGO = ORDEMEXP.TRANSPORTADORA"))
         .onde(atendimento.condicoes(QStringLiteral("ATENDIMENTODET")))
         .resto(QStringLiteral("ORDER BY ATENDIMENTODET.NUMERO_OE"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 }   // namespace zq::observacoes

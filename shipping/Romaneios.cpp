@@ -13,18 +13,6 @@ namespace zq::romaneio {
 
 namespace {
 
-const char *const ColunasCabecalho[] = {"EMPRESA", "UNIDADE", "ROMANEIO", "TIPO_TRANS", "TRANSPORTADORA"};
-
-// The columns of 'a' equal to those of 'b' (developer text).
-template <size_t N>
-Condicoes mesmas(const char *const (&colunas)[N], const QString &a, const QString &b)
-{
-    Condicoes c;
-    for (const char *col : colunas)
-        c.ondeExpressao(coluna(a, col) + QStringLiteral(" = ") + coluna(b, col));
-    return c;
-}
-
 // One order of the manifest's company and unit, columns of 'tabela'.
 Condicoes ordemDoRomaneio(const ChaveRomaneio &r, const OrdemChave &o, const QString &tabela = {})
 {
@@ -37,27 +25,20 @@ Condicoes ordemDoRomaneio(const ChaveRomaneio &r, const OrdemChave &o, const QSt
     return c;
 }
 
-// The order is on a manifest of its carrier, whatever the number.
-QString emRomaneio(const QString &servidor)
+// The order's row on a manifest of its carrier, whatever the number.
+Comando emRomaneio()
 {
-    Condicoes c = mesmas(ColunasOrdem, QStringLiteral("ROMANEIODET"), QStringLiteral("ORDEMEXP"));
-    c.ondeExpressao(QStringLiteral("ROMANEIODET.TIPO_TRANS = ORDEMEXP.TIPO_TRANS"))
-        .ondeExpressao(QStringLiteral("ROMANEIODET.TRANSPORTADORA = ORDEMEXP.TRANSPORTADORA"));
-    return QStringLiteral("EXISTS (SELECT 1 FROM ROMANEIODET WHERE ") + c.sql(servidor) + QLatin1Char(')');   // sql-check: safe: the server kind
+    return Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(juncao::OrdemNoRomaneio());
 }
 
-// The order is in a confirmed service that is not closed.
-QString emAtendimentoConfirmado(const QString &servidor)
+// The order's row in a confirmed service that is not closed.
+Comando emAtendimentoConfirmado()
 {
-    Condicoes c;
-    for (const char *col : {"EMPRESA", "UNIDADE", "ATENDIMENTO", "TIPO_DEPOSITANTE", "DEPOSITANTE"})
-        c.ondeExpressao(coluna(QStringLiteral("ATENDIMENTO"), col) + QStringLiteral(" = ")
-                        + coluna(QStringLiteral("ATENDIMENTODET"), col));
-    c.ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
+    return Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTO, ATENDIMENTODET"))
+        .onde(juncao::MesmoServico(QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")))
+        .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
         .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
-        .e(mesmas(ColunasOrdem, QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP")));
-    return QStringLiteral("EXISTS (SELECT 1 FROM ATENDIMENTO, ATENDIMENTODET WHERE ") + c.sql(servidor)   // sql-check: safe: the server kind
-           + QLatin1Char(')');
+        .onde(juncao::MesmaOrdem(QStringLiteral("ATENDIMENTODET"), QStringLiteral("ORDEMEXP")));
 }
 
 // The admission rule of an order of ORDEMEXP for the carrier: open, in a confirmed service not
@@ -71,14 +52,13 @@ Condicoes admissao(const ChaveRomaneio &r, const QString &servidor, bool comJunc
         .onde(QStringLiteral("ORDEMEXP.TIPO_TRANS"), Texto(r.tipoTransportadora, 1))
         .onde(QStringLiteral("ORDEMEXP.TRANSPORTADORA"), Codigo(r.transportadora, 5))
         .ondeExpressao(juncao::NuloRaroSQL(QStringLiteral("ORDEMEXP.DATA_ENCERRA_OE"), servidor))
-        .ondeExpressao(emAtendimentoConfirmado(servidor))
-        .ondeExpressao(QStringLiteral("NOT ") + emRomaneio(servidor));   // sql-check: safe: the server kind
+        .ondeExiste(emAtendimentoConfirmado())
+        .ondeNaoExiste(emRomaneio());
     if (comJuncoes) {
-        c.ondeExpressao(QStringLiteral("EXISTS (SELECT 1 FROM ORDEMEXPNF WHERE ")
-                        + mesmas(ColunasOrdem, QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXP")).sql(servidor)   // sql-check: safe: the server kind
-                        + QLatin1Char(')'))
-            .ondeExpressao(QStringLiteral("EXISTS (SELECT 1 FROM SUPAEMPR WHERE SUPAEMPR.AEMPR_TIPO = ORDEMEXP.TIPO_EMPRESA "
-                                          "AND SUPAEMPR.AEMPR_CODIGO = ORDEMEXP.COD_EMPRESA)"));
+        const Condicoes cliente =
+            juncao::NomeParceiro(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA"));
+        c.ondeExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ORDEMEXPNF")).onde(juncao::OrdemLinhas()))
+            .ondeExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("SUPAEMPR")).onde(cliente));
     }
     return c;
 }
@@ -283,7 +263,7 @@ QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor)
         .resto(QStringLiteral("GROUP BY ORDEMEXP.NUMERO_OE, ORDEMEXP.DATA_EMISSAO_OE, ORDEMEXP.NUMERO_NFF, "
                               "ORDEMEXP.TIPO_DEPOSITANTE, ORDEMEXP.DEPOSITANTE, ORDEMEXP.TIPO_EMPRESA, ORDEMEXP.COD_EMPRESA, "
                               "SUPAEMPR.AEMPR_RAZAO_SOCIAL, ORDEMEXP.END_ENTR_PEDIDO ORDER BY 6, 1"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 // ---- Pick lists --------------------------------------------------------------------------------
@@ -319,9 +299,9 @@ QString SqlListaOrdensRomaneio(const ChaveRomaneio &chave, const QString &servid
 {
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
                             QStringLiteral("ORDEMEXP"))
-        .onde(admissao(chave, servidor, false))   // sql-check: safe: the server kind
+        .onde(admissao(chave, servidor, false))   // sql-check: safe: admissao takes the server kind, no value
         .resto(QStringLiteral("ORDER BY 1"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 Candidatas CarregaOrdensPendentes(const PostoEstoque &posto, const FiltroCandidatas &f, CacheConsulta &cache)
@@ -348,8 +328,8 @@ OrdensDoRomaneio CarregaRomaneio(const PostoEstoque &posto, const ChaveRomaneio 
     cache.limpa();
     const QString k = posto.servidor();
     Condicoes c = chave.condicoes(QStringLiteral("ROMANEIO"));
-    c.e(mesmas(ColunasCabecalho, QStringLiteral("ROMANEIODET"), QStringLiteral("ROMANEIO")))
-        .e(mesmas(ColunasOrdem, QStringLiteral("ORDEMEXP"), QStringLiteral("ROMANEIODET")))
+    c.e(juncao::MesmoRomaneio(QStringLiteral("ROMANEIODET"), QStringLiteral("ROMANEIO")))
+        .e(juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ROMANEIODET")))
         .e(juncao::LinhasDaOrdem())
         .e(juncao::NomeParceiroDe(QStringLiteral("ORDEMEXP.TIPO_EMPRESA"), QStringLiteral("ORDEMEXP.COD_EMPRESA")));
     const QString sql =
@@ -423,11 +403,13 @@ long insereOrdem(const PostoEstoque &posto, const ChaveRomaneio &r, const OrdemC
         DataHora(agora).sql(k), Texto(QString(15, QLatin1Char(' ')), 15).sql(k)};
     Condicoes c = admissao(r, k, true);
     c.e(ordemDoRomaneio(r, o, QStringLiteral("ORDEMEXP")));
-    const QString selecao = Comando::selecao(valores.join(QStringLiteral(", ")), QStringLiteral("ORDEMEXP")).onde(c).sql(k);   // sql-check: safe: literal builders
-    return posto.executa(QStringLiteral("INSERT INTO ROMANEIODET (EMPRESA, UNIDADE, ROMANEIO, TIPO_TRANS, TRANSPORTADORA, "
-                                        "TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, MATR_ASSOCIACAO_AT, DATA_ASSOCIACAO_AT, "
-                                        "MATR_CONFIRMACAO) ")
-                         + selecao);   // sql-check: safe: built by the statement builder
+    const Comando linha = Comando::selecao(valores.join(QStringLiteral(", ")), QStringLiteral("ORDEMEXP")).onde(c);
+    return posto.executa(Comando::insercaoSelecao(QStringLiteral("ROMANEIODET"),
+                                                  QStringLiteral("EMPRESA, UNIDADE, ROMANEIO, TIPO_TRANS, TRANSPORTADORA, "
+                                                                 "TIPO_DEPOSITANTE, DEPOSITANTE, NUMERO_OE, MATR_ASSOCIACAO_AT, "
+                                                                 "DATA_ASSOCIACAO_AT, MATR_CONFIRMACAO"),
+                                                  linha)
+                             .sql(k));
 }
 
 QDateTime relogio(const PostoEstoque &posto)
@@ -566,8 +548,7 @@ DesfechoCancelamento CancelaRomaneio(const PostoEstoque &posto, const ChaveRoman
             .ondeNulo(QStringLiteral("DATA_ENCERRAMENTO"));
         Condicoes confirmadas = chave.condicoes(QStringLiteral("ROMANEIODET"));
         confirmadas.ondeNaoNulo(QStringLiteral("ROMANEIODET.DATA_CONFIRMACAO"));
-        c.ondeExpressao(QStringLiteral("NOT EXISTS (SELECT 1 FROM ROMANEIODET WHERE ") + confirmadas.sql(k)   // sql-check: safe: the server kind
-                        + QLatin1Char(')'));
+        c.ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ROMANEIODET")).onde(confirmadas));
         if (posto.executa(Comando::exclusao(QStringLiteral("ROMANEIO")).onde(c).sql(k)) != 1)
             return DesfechoCancelamento::Recusado;
         // Only the orders taken go: an order put on since (by a station that found the header

@@ -3,6 +3,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
+#include "picking/Juncoes.h"
 #include "shipping/ColunasOrdem.h"
 #include "shipping/FalhasOrdem.h"
 
@@ -12,20 +13,11 @@ namespace zq::volumes {
 
 namespace {
 
-// The five order key columns of 'a' equal to those of 'b' (developer text).
-Condicoes mesmasChavesOrdem(const QString &a, const QString &b)
-{
-    Condicoes c;
-    for (const char *col : ColunasOrdem)
-        c.ondeExpressao(coluna(a, col) + QStringLiteral(" = ") + coluna(b, col));
-    return c;
-}
-
 // The service line of the order in 'tabela': the order is in a service when it exists.
 Comando emAtendimento(const QString &tabela)
 {
     return Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET"))
-        .onde(mesmasChavesOrdem(QStringLiteral("ATENDIMENTODET"), tabela));
+        .onde(juncao::MesmaOrdem(QStringLiteral("ATENDIMENTODET"), tabela));
 }
 
 // The depositor's orders of the range, open, and (when asked) in a service, as columns of 'tabela'.
@@ -52,7 +44,7 @@ Condicoes ordemDoDepositante(const ChaveDepositante &chave, const QString &ordem
 bool existeNaFaixa(const PostoEstoque &posto, const FaixaOrdens &f, const QString &tabela)
 {
     Condicoes c = ordensFaixa(f, QStringLiteral("ORDEMEXP"), true);
-    c.ondeExiste(Comando::selecao(QStringLiteral("1"), tabela).onde(mesmasChavesOrdem(tabela, QStringLiteral("ORDEMEXP"))));
+    c.ondeExiste(Comando::selecao(QStringLiteral("1"), tabela).onde(juncao::MesmaOrdem(tabela, QStringLiteral("ORDEMEXP"))));
     return existe(posto, QStringLiteral("ORDEMEXP"), c);
 }
 
@@ -72,7 +64,7 @@ std::vector<ItemGeracao> itensOrdem(const PostoEstoque &posto, const ChaveDeposi
                          QStringLiteral("ORDEMEXPNF LEFT JOIN ADMAPEST ON ADMAPEST.APEST_EMPRESA = ORDEMEXPNF.EMPRESA AND "
                                         "ADMAPEST.APEST_UNIDADE = ORDEMEXPNF.UNIDADE AND "
                                         "ADMAPEST.APEST_COD_ITEM = ORDEMEXPNF.COD_ITEM"))
-            .onde(ordemDoDepositante(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe: through Texto()
+            .onde(ordemDoDepositante(chave, ordem, QStringLiteral("ORDEMEXPNF")))   // sql-check: safe: ordemDoDepositante takes the number through Texto()
             .resto(QStringLiteral("GROUP BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM "
                                   "ORDER BY ADMAPEST.APEST_LOCALIZACAO, ORDEMEXPNF.COD_ITEM"))
             .sql(k);
@@ -294,11 +286,11 @@ QString SqlVolumes(const FaixaOrdens &faixa, const QString &servidor)
                               "ORDEMEXPVOL.QTD_VOLUME_OE, ORDEMEXPVOL.DATA_EMISSAO_VOL, ORDEMEXPVOL.MATR_EMISSAO_VOL, "
                               "ORDEMEXP.DATA_EMISSAO_OE"),
                QStringLiteral("ORDEMEXPVOL INNER JOIN ORDEMEXP ON ")
-                   + mesmasChavesOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)   // sql-check: safe: the server kind
+                   + juncao::MesmaOrdem(QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPVOL")).sql(servidor)
                    + QStringLiteral(" INNER JOIN ENGAITCD ON ENGAITCD.AITCD_COD_ITEM = ORDEMEXPVOL.COD_ITEM"))
         .onde(c)
         .resto(QStringLiteral("ORDER BY ORDEMEXPVOL.NUMERO_OE, ORDEMEXPVOL.NUMERO_VOLUME"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 std::vector<VolumeLista> Volumes(const PostoEstoque &posto, const FaixaOrdens &faixa)
@@ -325,13 +317,13 @@ QString SqlListaOrdens(const ChaveDepositante &chave, const QString &servidor)
 {
     Condicoes c = chave.condicoes(QStringLiteral("ORDEMEXP"));
     c.ondeExpressao(QStringLiteral("(ORDEMEXP.STATUS_OE IS NULL OR ORDEMEXP.STATUS_OE <> ")
-                    + Texto(QStringLiteral("E"), 1).sql(servidor) + QLatin1Char(')'))   // sql-check: safe: the server kind
+                    + Texto(QStringLiteral("E"), 1).sql(servidor) + QLatin1Char(')'))
         .ondeExiste(emAtendimento(QStringLiteral("ORDEMEXP")));
     return Comando::selecao(QStringLiteral("ORDEMEXP.NUMERO_OE AS CODIGO, ORDEMEXP.DATA_EMISSAO_OE AS NOME"),
                             QStringLiteral("ORDEMEXP"))
         .onde(c)
         .resto(QStringLiteral("ORDER BY ORDEMEXP.NUMERO_OE"))
-        .sql(servidor);   // sql-check: safe: the server kind
+        .sql(servidor);
 }
 
 // ---- One volume --------------------------------------------------------------------------------

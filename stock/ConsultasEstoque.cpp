@@ -87,14 +87,14 @@ QString TextoEmbalagem(const Decimal &embalagem)
 QString LeituraItemComEstoque(const QString &unidade, const QString &item)
 {
     return Comando::selecao(QStringLiteral("AESTQ_COD_ITEM"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(EstoqueComDono(unidade, item))
         .sql();
 }
 
 QString LeituraOrigem(const QString &unidade, const QString &item, const QString &local)
 {
     return Comando::selecao(QStringLiteral("AESTQ_LOCALIZACAO"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(EstoqueComDono(unidade, item))
         .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Texto(local, 10))
         .sql();
 }
@@ -102,7 +102,7 @@ QString LeituraOrigem(const QString &unidade, const QString &item, const QString
 QString LeituraLote(const QString &unidade, const QString &item, const QString &local, const QString &lote)
 {
     return Comando::selecao(QStringLiteral("AESTQ_QTD_ESTOQUE"), TabelasEstoque)
-        .onde(EstoqueComDono(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(EstoqueComDono(unidade, item))
         .onde(QStringLiteral("AESTQ_LOCALIZACAO"), Texto(local, 10))
         .onde(QStringLiteral("AESTQ_LOTE"), Texto(lote, 15))
         .sql();

@@ -49,7 +49,7 @@ QString TextoHora(const QString &hora)
 QString LeituraSaldoInicialFicha(const QString &unidade, const QString &item, int ano)
 {
     return Comando::selecao(QStringLiteral("SUM(ATRNS_QTD_ESTOQUE) AS SALDO"), QStringLiteral("ADMATRNS"))
-        .onde(DiarioDoItem(unidade, item))   // sql-check: safe, its values pass through Texto()
+        .onde(DiarioDoItem(unidade, item))
         .onde(QStringLiteral("ATRNS_DATA"), Op::MenorIgual, Texto(Ano(ano - 1) + QStringLiteral("1231"), 8))
         .sql();
 }

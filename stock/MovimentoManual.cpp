@@ -78,7 +78,7 @@ QString ListaNumeros(const QString &unidade, const QString &item, const QString 
 QString LeituraNumero(const QString &unidade, const QString &item, const QString &documento, const QString &numero)
 {
     return Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"))
-        .onde(NumeroDoItem(Empresa(), unidade, item, documento, numero))   // sql-check: safe, values through Texto()/Codigo()
+        .onde(NumeroDoItem(Empresa(), unidade, item, documento, numero))
         .sql();
 }
 
@@ -86,7 +86,7 @@ QString LeituraLancamento(const QString &unidade, const QString &item, const QSt
                           const QString &local, const QString &lote)
 {
     return Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"))
-        .onde(NumeroDoItem(Empresa(), unidade, item, documento, numero))   // sql-check: safe, values through Texto()/Codigo()
+        .onde(NumeroDoItem(Empresa(), unidade, item, documento, numero))
         .onde(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(local, 10))
         .onde(QStringLiteral("ATRNS_LOTE"), Texto(lote, 15))
         .sql();
@@ -161,7 +161,7 @@ ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &
         return ResultadoMovimento::ItemBloqueado;
 
     const QString usado = Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"))
-                              .onde(NumeroDoItem(Texto(posto.empresa(), 2), m.unidade, m.item, m.documento, m.numero))   // sql-check: safe, values through Texto()/Codigo()
+                              .onde(NumeroDoItem(Texto(posto.empresa(), 2), m.unidade, m.item, m.documento, m.numero))
                               .sql(posto.servidor());
     if (!posto.consulta(usado).eof())
         return ResultadoMovimento::NumeroCadastrado;
