@@ -38,24 +38,16 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
     }
     ui.File1->definePadrao(QStringLiteral("*.TXT"));
 
-    campo(ui.txtUnidade)
-        .checa([this](ModoValidacao) { return checaUnidade(); })
-        .rotulo(ui.lblUnidade)
-        .proximo({ui.txtCódigoEmpresa})
-        .aoEntrar([this] {
-            if (ui.txtUnidade->text().trimmed().isEmpty())
-                ui.txtUnidade->setText(ObtemUnidadePadrao());
-        })
-        .seletor([] { AbreEscolhaUnidade(); });
-    campo(ui.txtTipoEmpresa)
-        .checa([this](ModoValidacao) { return checaTipo(); })
-        .proximo({ui.txtCódigoEmpresa})
-        .seletor([] { AbreBuscaCDT(0); });
-    campo(ui.txtCódigoEmpresa)
-        .checa([this](ModoValidacao) { return checaDepositante(); })
-        .rotulo(ui.lblCódigoEmpresa)
-        .proximo({ui.Drive1})
-        .seletor([] { AbreBuscaCDT(1); });
+    RegistraCamposDepositante(*this, {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
+                                      ui.lblNomeEmpresa},
+                              nullptr);
+    // Here a unit of blanks takes the default unit on entering too; an accepted depositor moves
+    // on to the drive list.
+    campo(ui.txtUnidade).aoEntrar([this] {
+        if (ui.txtUnidade->text().trimmed().isEmpty())
+            ui.txtUnidade->setText(ObtemUnidadePadrao());
+    });
+    campo(ui.txtCódigoEmpresa).proximo({ui.Drive1});
 
     // The lists start on the current folder.
     const QString inicio = QDir::currentPath();
@@ -82,28 +74,6 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
 }
 
 frmMovZQImp::~frmMovZQImp() = default;
-
-// --- fields -------------------------------------------------------------------------------------
-
-bool frmMovZQImp::checaUnidade()
-{
-    const QString recusa = AplicaUnidade(*ui.txtUnidade);
-    return recusa.isEmpty() || falha(recusa);
-}
-
-bool frmMovZQImp::checaTipo()
-{
-    // The field is hidden: a refusal sends the focus to the depositor code.
-    const QString recusa = ConfereTipoDepositante(ui.txtTipoEmpresa->text());
-    return recusa.isEmpty() || falha(recusa, ui.txtCódigoEmpresa);
-}
-
-bool frmMovZQImp::checaDepositante()
-{
-    if (const QString recusa = AplicaDepositante(*ui.txtTipoEmpresa, *ui.txtCódigoEmpresa, *ui.lblNomeEmpresa); !recusa.isEmpty())
-        return falha(recusa);
-    return true;
-}
 
 // --- lists --------------------------------------------------------------------------------------
 

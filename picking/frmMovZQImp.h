@@ -39,10 +39,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    bool checaUnidade();
-    bool checaTipo();
-    bool checaDepositante();
-
     void mudaVolume(const QString &raiz);
     void mudaPasta(const QString &caminho);
     void escolheArquivo();

@@ -27,9 +27,8 @@ frmConZQOeRom::frmConZQOeRom(QWidget *parent) : JanelaConsulta(parent)
     const auto depositantes = [] { AbreBuscaCDT(1); };
     const auto transportadoras = [] { AbreBuscaCDT(3); };
 
-    campoFaixa(ui.txtUnidade, TipoCampoFaixa::Texto, LarguraUnidade)
-        .checa([this](ModoValidacao) { return checaUnidade(); })
-        .seletor([] { AbreEscolhaUnidade(); });
+    // The unit is the window's key field, registered by the kit after the band.
+    campoFaixa(ui.txtUnidade, TipoCampoFaixa::Texto, LarguraUnidade).checaNoFormulario();
     campoFaixa(ui.txtRomaneioInicial, TipoCampoFaixa::Numero, LarguraRomaneio).seletor(romaneios);
     campoFaixa(ui.txtRomaneioFinal, TipoCampoFaixa::Numero, LarguraRomaneio, RomaneioFinalPadrao).seletor(romaneios);
     parFaixa(ui.txtRomaneioInicial, ui.txtRomaneioFinal, TextoRomaneioInicialMaior, ui.txtRomaneioFinal);
@@ -58,11 +57,10 @@ frmConZQOeRom::frmConZQOeRom(QWidget *parent) : JanelaConsulta(parent)
     o.consultarNaAbertura = false;
     preparaConsulta(QStringLiteral("Consulta Romaneio de Ordens de Expedição"), o);
 
-    // An empty unit takes the default unit when the focus enters it.
-    campo(ui.txtUnidade).rotulo(ui.lblUnidade).aoEntrar([this] {
-        if (ui.txtUnidade->text().isEmpty())
-            ui.txtUnidade->setText(ObtemUnidadePadrao());
-    });
+    // The unit: checked, the default unit when it is empty on entering, F2 the units; a unit that
+    // passes lets "&Consultar" on.
+    RegistraCampoUnidade(*this, ui.txtUnidade, ui.lblUnidade, nullptr,
+                         [this](ModoValidacao) { ui.cmdConsultar->setEnabled(true); });
     // Another unit: nothing to consult, print or export until it is checked.
     connect(ui.txtUnidade, &QLineEdit::textChanged, this, [this] { unidadeMudou(); });
     // "&Limpar" leaves "&Consultar" on (the unit is checked again by the consult).
@@ -70,14 +68,6 @@ frmConZQOeRom::frmConZQOeRom(QWidget *parent) : JanelaConsulta(parent)
         if (!ocupada())
             ui.cmdConsultar->setEnabled(true);
     });
-}
-
-bool frmConZQOeRom::checaUnidade()
-{
-    if (const QString recusa = AplicaUnidade(*ui.txtUnidade); !recusa.isEmpty())
-        return falha(recusa);
-    ui.cmdConsultar->setEnabled(true);
-    return true;
 }
 
 void frmConZQOeRom::unidadeMudou()

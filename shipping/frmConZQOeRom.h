@@ -28,7 +28,6 @@ protected:
     bool checaImpressao(const InstantaneoConsulta &i) override;
 
 private:
-    bool checaUnidade();
     void unidadeMudou();
 };
 

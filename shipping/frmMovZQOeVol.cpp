@@ -119,10 +119,14 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
     RegistraCamposDepositante(*this, {ui.txtUnidade, ui.lblUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.lblCódigoEmpresa,
                                       ui.lblNomeEmpresa},
                               ui.txtOrdemExpInicial);
-    campo(ui.txtOrdemExpInicial).proximo({ui.txtOrdemExpFinal}).seletor([this] { abreEscolhaOrdem(); });
-    campo(ui.txtOrdemExpFinal)
-        .checa([this](ModoValidacao m) { return ConsisteFaixaOrdens(m); })
-        .seletor([this] { abreEscolhaOrdem(); });
+    // The range of orders: Enter in its end runs the whole range check (ConsisteFaixaOrdens).
+    m_faixa.campo(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, 10).seletor([this] { abreEscolhaOrdem(); });
+    m_faixa.campo(ui.txtOrdemExpFinal, TipoCampoFaixa::Numero, 10, QStringLiteral("9999999999")).seletor([this] {
+        abreEscolhaOrdem();
+    });
+    m_faixa.par(ui.txtOrdemExpInicial, ui.txtOrdemExpFinal, TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
+    m_faixa.registra({{ui.cmdCalcular}});
+    campo(ui.txtOrdemExpFinal).checa([this](ModoValidacao m) { return ConsisteFaixaOrdens(m); });
 
     for (QLineEdit *c : {ui.txtUnidade, ui.txtTipoEmpresa, ui.txtCódigoEmpresa, ui.txtOrdemExpInicial, ui.txtOrdemExpFinal})
         connect(c, &QLineEdit::textChanged, this, [this] { mudouSelecao(); });
@@ -142,17 +146,16 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
 
 bool frmMovZQOeVol::ConsisteFaixaOrdens(ModoValidacao modo)
 {
-    for (QLineEdit *c : {ui.txtOrdemExpInicial, ui.txtOrdemExpFinal}) {
-        const QString texto = PreencheNumero(TiraAspas(c->text()).trimmed(), 10);
-        if (c->text() != texto)
-            c->setText(texto);
-    }
-    const QString de = ui.txtOrdemExpInicial->text();
-    const QString ate = ui.txtOrdemExpFinal->text();
-    if (!soDigitos(de) || !soDigitos(ate))
+    // An apostrophe counts as a blank before the padding trims the number ("'12" is order 12).
+    for (QLineEdit *c : {ui.txtOrdemExpInicial, ui.txtOrdemExpFinal})
+        if (c->text().contains(QLatin1Char('\'')))
+            c->setText(TiraAspas(c->text()));
+    m_faixa.ajusta();
+    // Both numbers all digits, then the range compared.
+    if (!soDigitos(ui.txtOrdemExpInicial->text()) || !soDigitos(ui.txtOrdemExpFinal->text()))
         return falha(TextoOrdensFaixaInvalidas, ui.txtOrdemExpInicial);
-    if (de > ate)
-        return falha(TextoOrdemInicialMaior, ui.txtOrdemExpInicial);
+    if (!m_faixa.confere())
+        return false;
     const volumes::SituacaoFaixa s = volumes::ConfereFaixa(PostoEstoque::daSessao(), faixa());
     CarregaVolumes();
     if (s == volumes::SituacaoFaixa::SemOrdensAbertas)
@@ -396,8 +399,7 @@ void frmMovZQOeVol::limpa()
     ui.txtTipoEmpresa->setText(QStringLiteral("D"));
     ui.txtCódigoEmpresa->clear();
     ui.lblNomeEmpresa->clear();
-    ui.txtOrdemExpInicial->clear();
-    ui.txtOrdemExpFinal->setText(QStringLiteral("9999999999"));
+    m_faixa.padroes();
     restauraRotulos();
     ui.txtUnidade->setFocus(Qt::OtherFocusReason);
 }

@@ -5,6 +5,7 @@
 // (shipping/Volumes.h) and `grdconsultaT` lists them. A double click on a volume opens it in
 // `frmMovZQOeVolDet`, whose return reruns the range check and so reloads the list.
 
+#include "core/forms/FaixaSelecao.h"
 #include "core/forms/Janela.h"
 #include "core/grid/Grade.h"
 #include "shipping/Volumes.h"
@@ -70,6 +71,9 @@ private:
     void abreVolume(int linha);
     void semVolumes();
     void limpa();
+
+    // The range of orders.
+    FaixaSelecao m_faixa{*this};
 };
 
 }   // namespace zq

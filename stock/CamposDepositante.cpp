@@ -66,13 +66,17 @@ bool ChecaDepositante(Formulario &janela, const QLineEdit &tipo, QLineEdit &codi
     return true;
 }
 
-void RegistraCampoUnidade(Formulario &janela, QLineEdit *unidade, QLabel *rotulo, QWidget *proximo)
+void RegistraCampoUnidade(Formulario &janela, QLineEdit *unidade, QLabel *rotulo, QWidget *proximo,
+                          std::function<void(ModoValidacao)> aceito)
 {
     Formulario *f = &janela;
     Formulario::Campo campo = f->campo(unidade)
-        .checa([f, unidade](ModoValidacao) {
-            const QString recusa = AplicaUnidade(*unidade);
-            return recusa.isEmpty() || f->falha(recusa);
+        .checa([f, unidade, aceito = std::move(aceito)](ModoValidacao modo) {
+            if (const QString recusa = AplicaUnidade(*unidade); !recusa.isEmpty())
+                return f->falha(recusa);
+            if (aceito)
+                aceito(modo);
+            return true;
         })
         .aoEntrar([unidade] {
             if (unidade->text().isEmpty())

@@ -60,11 +60,13 @@ struct CamposDepositante {
     // (proposes the next number, enables its query ...).
     std::function<void(ModoValidacao)> aceito = {};
 };
-// Registers the unit field with the window: checked (AplicaUnidade), the default unit written
-// into it when it is empty on entering, F2 the company's units, Enter on to 'proximo' (nullptr:
-// the next control). A window whose unit is a field of its query band registers the band field
-// first.
-void RegistraCampoUnidade(Formulario &janela, QLineEdit *unidade, QLabel *rotulo, QWidget *proximo);
+// Registers the unit field with the window: checked (AplicaUnidade), and when it passes the
+// window's 'aceito'; the default unit written into it when it is empty on entering, F2 the
+// company's units, Enter on to 'proximo' (nullptr: the next control, or the band's chain). A
+// window whose unit is a field of its query band declares the band field first (checked on the
+// form, FaixaSelecao::CampoFaixa::checaNoFormulario) and registers the unit after the band.
+void RegistraCampoUnidade(Formulario &janela, QLineEdit *unidade, QLabel *rotulo, QWidget *proximo,
+                          std::function<void(ModoValidacao)> aceito = {});
 // Registers the three fields with the window: the unit as above, on to the code; the hidden type
 // checked, the focus on the code either way; the partner checked (AplicaDepositante), and when it
 // passes the window's 'aceito' and the focus to 'apos'; F2 on the type or the code the picker of

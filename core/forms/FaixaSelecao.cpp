@@ -76,6 +76,12 @@ FaixaSelecao::CampoFaixa &FaixaSelecao::CampoFaixa::checa(Checagem c)
     return *this;
 }
 
+FaixaSelecao::CampoFaixa &FaixaSelecao::CampoFaixa::checaNoFormulario()
+{
+    m_f->m_campos[m_indice].checaNoFormulario = true;
+    return *this;
+}
+
 FaixaSelecao::CampoFaixa &FaixaSelecao::CampoFaixa::abertoNoPadrao()
 {
     m_f->m_campos[m_indice].abertoNoPadrao = true;
@@ -320,7 +326,7 @@ bool FaixaSelecao::confere()
     for (const Passo &p : m_passos) {
         if (!p.par) {
             DeclaracaoCampo &d = m_campos[p.indice];
-            if ((d.tipo == TipoCampoFaixa::Data || d.checagem) && d.controle
+            if ((d.tipo == TipoCampoFaixa::Data || d.checagem || d.checaNoFormulario) && d.controle
                 && !m_form.valida(d.controle, ModoValidacao::Silencioso))
                 return false;
             continue;

@@ -85,6 +85,9 @@ public:
         // The field's own check: run by Enter, and replayed quietly by the band's check in the
         // order of declaration, after the padding.
         CampoFaixa &checa(Checagem c);
+        // A field whose check the window registers on the form itself (a key field registered by
+        // the kit, such as the unit): the band's check replays that check at its place.
+        CampoFaixa &checaNoFormulario();
         // An end field whose default means "no bound": while it holds its default (as padded) the
         // range check does not compare against it and the snapshot lists it among `abertos`.
         CampoFaixa &abertoNoPadrao();
@@ -156,6 +159,7 @@ private:
         bool mantemAspas = false;
         bool obrigatorio = false;
         bool abertoNoPadrao = false;
+        bool checaNoFormulario = false;
         Checagem checagem;
     };
     struct DeclaracaoPar {

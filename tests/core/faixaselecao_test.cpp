@@ -182,6 +182,38 @@ TEST_F(Banda, SnapshotPaddingAndDefaults)
     EXPECT_EQ(janela->faixa.primeiroCampo(), janela->inicio);
 }
 
+TEST_F(Banda, AFieldCheckedOnTheFormIsReplayedAtItsPlace)
+{
+    // A key field the window registers on the form itself (as the kit registers a unit), declared
+    // first in the band: the band's check runs that check once, before the later range.
+    for (const bool aceita : {false, true}) {
+        SCOPED_TRACE(aceita);
+        area.reset();
+        SetUp();
+        JanelaBanda &j = *janela;
+        j.faixa.campo(j.codInicio, TipoCampoFaixa::Texto, 4).checaNoFormulario();
+        j.faixa.campo(j.numInicio, TipoCampoFaixa::Numero, 5);
+        j.faixa.campo(j.numFim, TipoCampoFaixa::Numero, 5, QStringLiteral("99999"));
+        j.faixa.par(j.numInicio, j.numFim, QStringLiteral("Número inicial maior que o final"), j.numInicio);
+        j.faixa.registra({{j.consultar}});
+        int vezes = 0;
+        j.campo(j.codInicio).checa([&](ModoValidacao) {
+            ++vezes;
+            return aceita || j.falha(QStringLiteral("Chave recusada"));
+        });
+        j.codInicio->setText(QStringLiteral("A"));
+        j.numInicio->setText(QStringLiteral("12"));
+        j.numFim->setText(QStringLiteral("9"));
+        ScriptedMessages mensagens;
+        EXPECT_FALSE(j.faixa.valida());
+        EXPECT_EQ(vezes, 1);
+        EXPECT_EQ(mensagens.texts(),
+                  QStringList{aceita ? QStringLiteral("Número inicial maior que o final") : QStringLiteral("Chave recusada")});
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), aceita ? static_cast<QWidget *>(j.numInicio) : j.codInicio);
+    }
+}
+
 TEST(SelecaoDatas, FourForms)
 {
     const QString p = QStringLiteral("EMISSÃO");

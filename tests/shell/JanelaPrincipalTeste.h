@@ -5,7 +5,7 @@
 
 #include "Atendimentos.h"
 #include "Digitacao.h"
-#include "JanelaDemoTeste.h"
+#include "JanelaSobTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 
@@ -26,12 +26,12 @@
 
 namespace zq::test {
 
-class JanelaPrincipalTeste : public JanelaDemoTeste
+class JanelaPrincipalTeste : public ProgramaSobTeste
 {
 protected:
     void SetUp() override
     {
-        JanelaDemoTeste::SetUp();
+        ProgramaSobTeste::SetUp();
         sessao().MatriculaUsuario = QStringLiteral("DEMO").leftJustified(15);
         sessao().OrganizaTelas = QStringLiteral("N");
         defineEnderecosEstacao(QList<quint32>{qToBigEndian(quint32((127 << 24) | 1))});
@@ -44,7 +44,7 @@ protected:
         }
         principal.reset();
         defineEnderecosEstacao(std::nullopt);
-        JanelaDemoTeste::TearDown();
+        ProgramaSobTeste::TearDown();
     }
 
     // The main window shown, active, at the demo's screen size.

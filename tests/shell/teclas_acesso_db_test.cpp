@@ -31,7 +31,7 @@ class TeclasAcesso : public test::JanelaPrincipalTeste
 {
 protected:
     // The login deletes the user's stale item locks.
-    void preparaDemo() override { LiberaBloqueios(); }
+    void preparaDados() override { LiberaBloqueios(); }
     static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
     static void confirma(QLineEdit *campo, const QString &texto)
     {

@@ -188,6 +188,16 @@ TEST_F(JanelaVolumesTest, RangeChecksRefuseWithTheirMessages)
     EXPECT_EQ(foco(), ui().cmdCalcular);
 }
 
+TEST_F(JanelaVolumesTest, ApostrophesInTheRangeCountAsBlanks)
+{
+    abre();
+    seleciona(QStringLiteral("'99001"), QStringLiteral("99001'"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_EQ(ui().txtOrdemExpInicial->text(), OE99001);
+    EXPECT_EQ(ui().txtOrdemExpFinal->text(), OE99001);
+    EXPECT_EQ(foco(), ui().cmdCalcular);
+}
+
 TEST_F(JanelaVolumesTest, DoubleClicksOnTitleAndSeparatorOpenNothing)
 {
     abre();

@@ -4,6 +4,7 @@
 
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
+#include "Estacoes.h"
 #include "Estoque.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
@@ -28,9 +29,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using namespace zq;
 using zq::test::digita;
@@ -772,36 +770,6 @@ TEST_F(MovimentoManualTeste, TheOtherStationTakingTheStockAfterTheLockTest)
     estoque(Arroz, "A-01-01", "L2024-0117", "4800");
 }
 
-// Another station holding the lot's balance row (on SQLite: the database's write lock) for a while.
-class DetentorSaldoLote
-{
-public:
-    DetentorSaldoLote(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
-        auto h = tdb.open();
-        dao::Transaction transacao(*h);   // rolled back when the holder lets go
-        h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'AD-ARROZ5KG     '"));
-        m_segurando = true;
-        // Held by the clock, not by a count of sleeps, which a loaded machine stretches.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms && !m_solta)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    })
-    {
-        while (!m_segurando)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~DetentorSaldoLote()
-    {
-        m_solta = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_segurando{false}, m_solta{false};
-    std::thread m_thread;
-};
-
 TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
 {
     // This station waits about two seconds for a held row: how long exactly, measured first. The
@@ -810,7 +778,7 @@ TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
     sessao().BancoDados = tdb->open(dao::Database::Options{2000});
     qint64 espera = 0;
     {
-        DetentorSaldoLote d(*tdb, 60000);
+        test::OutraEstacaoSegurandoItem d(*tdb, Arroz);
         QElapsedTimer t;
         t.start();
         try {
@@ -824,11 +792,11 @@ TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
     }
     abre();
     preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO", "NOTA");
-    std::unique_ptr<DetentorSaldoLote> detentor;
+    std::unique_ptr<test::OutraEstacaoSegurandoItem> detentor;
     janela->observador = [&](PassoPostagem passo, const QString &) {
         // Held for longer than this station waits, and let go before its release waits out.
         if (passo == PassoPostagem::AposLeituraOrigem && !detentor)
-            detentor = std::make_unique<DetentorSaldoLote>(*tdb, int(espera * 3 / 2));
+            detentor = std::make_unique<test::OutraEstacaoSegurandoItem>(*tdb, Arroz, int(espera * 3 / 2));
     };
     enter();
     detentor.reset();

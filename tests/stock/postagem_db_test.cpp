@@ -1,6 +1,7 @@
 // The stock posting engine on both engines: the transfer posting and its edge cases, the guarded
 // balances, and two stations (two connections, two users) meeting at the posting's steps.
 
+#include "Estacoes.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
@@ -19,11 +20,9 @@
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace zq;
@@ -331,38 +330,6 @@ TEST_F(PostagemTest, OriginEmptiedBetweenReadAndWriteIsRefused)
     EXPECT_EQ(test::travas(*db), QStringList());
 }
 
-// Another station holding the origin row (on SQLite: the database's write lock) until told or
-// for a while.
-class Detentor
-{
-public:
-    Detentor(const test::TestDatabase &tdb, int ms) : m_thread([this, &tdb, ms] {
-        auto h = tdb.open();
-        dao::Transaction escopo_h(*h);   // the other station holds its rows until the rollback below
-        h->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = 'ITEM1           '"));
-        m_segurando = true;
-        // Held by the clock, not by a count of sleeps, which a loaded machine stretches.
-        QElapsedTimer t;
-        t.start();
-        while ((ms < 0 || t.elapsed() < ms) && !m_solta)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        h->rollback();
-    })
-    {
-        while (!m_segurando)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~Detentor()
-    {
-        m_solta = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_segurando{false}, m_solta{false};
-    std::thread m_thread;
-};
-
 TEST_F(PostagemTest, ALockedRecordRollsBackReleasesWarnsAndTheRunGoesOn)
 {
     // Two seconds of waiting: the holder below lets go half of it after this station gives up,
@@ -371,7 +338,7 @@ TEST_F(PostagemTest, ALockedRecordRollsBackReleasesWarnsAndTheRunGoesOn)
     // How long a write of this station waits for a held row before it gives up.
     qint64 espera = 0;
     {
-        Detentor d(*tdb, -1);
+        test::OutraEstacaoSegurandoItem d(*tdb, QStringLiteral("ITEM1"));
         QElapsedTimer t;
         t.start();
         try {
@@ -384,12 +351,12 @@ TEST_F(PostagemTest, ALockedRecordRollsBackReleasesWarnsAndTheRunGoesOn)
     }
 
     PostoEstoque a = postoA();
-    std::unique_ptr<Detentor> detentor;
+    std::unique_ptr<test::OutraEstacaoSegurandoItem> detentor;
     a.observador = [&](PassoPostagem passo, const QString &) {
         // Held for longer than this station waits, and let go before its release has waited out
         // a second time.
         if (passo == PassoPostagem::AposLeituraOrigem && !detentor)
-            detentor = std::make_unique<Detentor>(*tdb, int(espera * 3 / 2));
+            detentor = std::make_unique<test::OutraEstacaoSegurandoItem>(*tdb, QStringLiteral("ITEM1"), int(espera * 3 / 2));
     };
     EXPECT_EQ(transfere(a, "ITEM1", "A01", "4", "A02"), ResultadoPostagem::RegistroBloqueado);
     detentor.reset();

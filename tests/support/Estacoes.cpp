@@ -35,4 +35,51 @@ void EsperaOutraEstacaoBloqueada(const TestDatabase &tdb, const std::atomic<bool
     ADD_FAILURE() << "the other station never waited for a lock";
 }
 
+OutraEstacaoSegurandoItem::OutraEstacaoSegurandoItem(const TestDatabase &tdb, const QString &item, int ms)
+{
+    const QString sql = QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = '%1'")
+                            .arg(item.leftJustified(16));
+    m_thread = std::thread([this, &tdb, sql, ms] {
+        try {
+            const std::unique_ptr<dao::Database> h = tdb.open();
+            dao::Transaction transacao(*h);   // rolled back when the station lets go
+            h->execute(sql);
+            std::unique_lock<std::mutex> l(m_mutex);
+            m_segurando = true;
+            m_mudou.notify_all();
+            // Held by the clock, not by a count of sleeps, which a loaded machine stretches.
+            if (ms < 0)
+                m_mudou.wait(l, [this] { return m_solta; });
+            else
+                m_mudou.wait_for(l, std::chrono::milliseconds(ms), [this] { return m_solta; });
+            l.unlock();
+            h->rollback();
+        } catch (const std::exception &e) {
+            const std::lock_guard<std::mutex> l(m_mutex);
+            m_erro = e.what();
+        }
+        const std::lock_guard<std::mutex> l(m_mutex);
+        m_terminou = true;
+        m_mudou.notify_all();
+    });
+    std::unique_lock<std::mutex> l(m_mutex);
+    if (!m_mudou.wait_for(l, std::chrono::seconds(30), [this] { return m_segurando || m_terminou; }))
+        ADD_FAILURE() << "the other station never took the item " << item.toStdString();
+    else if (!m_segurando)
+        ADD_FAILURE() << "the other station could not take the item " << item.toStdString() << ": " << m_erro;
+}
+
+OutraEstacaoSegurandoItem::~OutraEstacaoSegurandoItem() { solta(); }
+
+void OutraEstacaoSegurandoItem::solta()
+{
+    {
+        const std::lock_guard<std::mutex> l(m_mutex);
+        m_solta = true;
+        m_mudou.notify_all();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 }   // namespace zq::test

@@ -1,7 +1,13 @@
 #pragma once
 // Two stations in one test: the second runs on a connection of its own thread.
 
+#include <QString>
+
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace zq::test {
 
@@ -12,5 +18,29 @@ class TestDatabase;
 // before it), whose transaction takes the database's write lock as it begins and so comes after
 // this station's whatever the timing. The bound is only reached by a fault.
 void EsperaOutraEstacaoBloqueada(const TestDatabase &tdb, const std::atomic<bool> &operando);
+
+// Another station holding an item's stock rows (ADMAESTQ; on SQLite the database's write lock)
+// in a transaction of its own, rolled back when it lets go: when told (solta, the destructor) or
+// once 'ms' milliseconds have passed on the clock (negative: only when told). The constructor
+// returns once the rows are held; a station that cannot take them, or has not within the bound
+// a fault alone reaches, fails the test.
+class OutraEstacaoSegurandoItem
+{
+public:
+    OutraEstacaoSegurandoItem(const TestDatabase &tdb, const QString &item, int ms = -1);
+    ~OutraEstacaoSegurandoItem();
+    OutraEstacaoSegurandoItem(const OutraEstacaoSegurandoItem &) = delete;
+    OutraEstacaoSegurandoItem &operator=(const OutraEstacaoSegurandoItem &) = delete;
+
+    // Lets go and waits for the rollback.
+    void solta();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_mudou;
+    bool m_segurando = false, m_solta = false, m_terminou = false;
+    std::string m_erro;
+    std::thread m_thread;
+};
 
 }   // namespace zq::test

@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of a window test: the login of SessaoTeste over the demo data (or over the test
 // database as SessaoTeste leaves it), the program's windows registered, a program end counted
-// in 'fins' instead of ending the test run, the message boxes scripted, and the window of class
-// T opened from its factory in an MDI area of its own. The helpers are what the user does:
+// in 'fins' instead of ending the test run (ProgramaSobTeste, also the base of the main window's
+// tests), the message boxes scripted, and the window of class T opened from its factory in an
+// MDI area of its own. The helpers are what the user does:
 // Enter, a click on a button, the answer to the next question, a click on a grid's title, a
 // field typed over. The message boxes are a ScriptedMessages unless a test names a subclass of
 // its own (one that acts while a box is up, for instance).
@@ -34,13 +35,14 @@
 
 namespace zq::test {
 
-template <class T, class Mensagens = ScriptedMessages>
-class JanelaSobTeste : public SessaoTeste
+// The program over the demo data: the login, "ARMAZENS" as the company's short name, the
+// program's windows registered, a program end counted in 'fins'.
+class ProgramaSobTeste : public SessaoTeste
 {
 protected:
     // 'comDemo' false: the test database as SessaoTeste leaves it, for tests that write their
     // own rows.
-    explicit JanelaSobTeste(bool comDemo = true) : m_comDemo(comDemo) {}
+    explicit ProgramaSobTeste(bool comDemo = true) : m_comDemo(comDemo) {}
 
     void SetUp() override
     {
@@ -56,15 +58,35 @@ protected:
     // A subclass closes what it opened itself first, then calls this.
     void TearDown() override
     {
-        area.reset();   // the area owns the window
-        janela = nullptr;
-        if (m_outraEstacao)
-            sessao().BancoDados = std::move(m_outraEstacao);
         defineFimPrograma({});
         SessaoTeste::TearDown();
     }
     // What a fixture changes in the data before the windows are registered.
     virtual void preparaDados() {}
+
+    int fins = 0;   // program ends asked for
+
+private:
+    bool m_comDemo;
+};
+
+template <class T, class Mensagens = ScriptedMessages>
+class JanelaSobTeste : public ProgramaSobTeste
+{
+protected:
+    // 'comDemo' false: the test database as SessaoTeste leaves it, for tests that write their
+    // own rows.
+    explicit JanelaSobTeste(bool comDemo = true) : ProgramaSobTeste(comDemo) {}
+
+    // A subclass closes what it opened itself first, then calls this.
+    void TearDown() override
+    {
+        area.reset();   // the area owns the window
+        janela = nullptr;
+        if (m_outraEstacao)
+            sessao().BancoDados = std::move(m_outraEstacao);
+        ProgramaSobTeste::TearDown();
+    }
 
     // The window from its factory (the class name without its namespace), in an MDI area of
     // its own, active.
@@ -189,12 +211,10 @@ protected:
     }
 
     Mensagens msgs;
-    int fins = 0;   // program ends asked for
     std::unique_ptr<QMdiArea> area;
     T *janela = nullptr;
 
 private:
-    bool m_comDemo;
     std::unique_ptr<dao::Database> m_outraEstacao;
 };
 
