@@ -78,6 +78,12 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     m_aviso.clear();
     m_bloqueados.clear();
     ResultadoConfirmacao r;
+    // The tables the confirmation reads and grows: on PostgreSQL a table without statistics (a
+    // database loaded a moment ago) turns its balance reads into minutes.
+    const QStringList tabelas = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
+                                 QStringLiteral("ADMAESTQ"),   QStringLiteral("ORDEMEXP"),   QStringLiteral("ORDEMEXPNF"),
+                                 QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
+    AtualizaEstatisticas(m_posto.banco(), tabelas);
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
         r = confirma();
@@ -89,8 +95,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     }
     // The journal, pairing and balance rows just written, for the postings that follow.
     if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
-        AtualizaEstatisticas(m_posto.banco(), {QStringLiteral("ADMATRNS"), QStringLiteral("ADMATRNF"), QStringLiteral("ADMATRIT"),
-                                               QStringLiteral("ADMAESTQ")});
+        AtualizaEstatisticas(m_posto.banco(), tabelas);
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);
     return r;
