@@ -6,6 +6,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmBuscaCEP.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Documentos.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
@@ -30,8 +31,6 @@ namespace {
 
 const QString PaisBrasil = QStringLiteral("BR");
 
-constexpr int ColunasGradeEnderecos = 15;
-constexpr int ColunasVisiveis = 12;
 constexpr int LarguraMinimaGradeEnderecos = 12070;
 
 // The leading characters of a stored document read as a number (the sort keys of the grid).
@@ -39,6 +38,63 @@ QString ChaveNumerica(const QString &texto, int n)
 {
     const std::optional<Decimal> d = Decimal::lePonto(texto.left(n).trimmed());
     return d ? d->truncado(0).textoSQL(0) : QStringLiteral("0");
+}
+
+// The record's names of an address's values and of its hidden sort keys.
+namespace valorEndereco {
+const QString Numero = QStringLiteral("NUM_ENDER");
+const QString Rua = QStringLiteral("RUA_AV");
+const QString NumeroRua = QStringLiteral("NRO");
+const QString Complemento = QStringLiteral("COMPL");
+const QString Bairro = QStringLiteral("BAIRRO_DIST");
+const QString Cidade = QStringLiteral("CIDADE");
+const QString CEP = QStringLiteral("CEP");
+const QString UF = QStringLiteral("ESTADO");
+const QString Pais = QStringLiteral("PAIS");
+const QString CNPJ = QStringLiteral("CGC");
+const QString CPF = QStringLiteral("CPF");
+const QString InscricaoEstadual = QStringLiteral("INSC_EST");
+const QString ChaveCEP = QStringLiteral("#CEP");
+const QString ChaveCNPJ = QStringLiteral("#CGC");
+const QString ChaveCPF = QStringLiteral("#CPF");
+}   // namespace valorEndereco
+
+// The addresses' grid: the address number, street, number, complement, district, city, postal
+// code, UF, country, CNPJ, CPF, state registration. Text columns sort by themselves,
+// case-sensitive; postal code, CNPJ and CPF by their numbers in the hidden columns.
+TabelaColunas montaEnderecos()
+{
+    namespace v = valorEndereco;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro;
+    const auto texto = [](const char *titulo, Alinhamento alinhamento, const QString &campo) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento, .campo = campo,
+                              .ordem = OrdemTextoExatoDesc, .ordemLigada = OrdemTextoExatoAsc};
+    };
+    const auto numerica = [](const char *titulo, Alinhamento alinhamento, const QString &campo, const QString &chave) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento, .campo = campo,
+                              .chave = [chave](const Registro &r) { return r.texto(chave); },
+                              .ordem = OrdemNumericaAsc, .ordemLigada = OrdemNumericaDesc};
+    };
+    TabelaColunas t;
+    t.coluna(texto("", e, v::Numero))
+        .coluna(texto("Rua", e, v::Rua))
+        .coluna(texto("Numero", e, v::NumeroRua))
+        .coluna(texto("Complemento", e, v::Complemento))
+        .coluna(texto("Bairro", e, v::Bairro))
+        .coluna(texto("Cidade", e, v::Cidade))
+        .coluna(numerica("Cep", m, v::CEP, v::ChaveCEP))
+        .coluna(texto("UF", m, v::UF))
+        .coluna(texto("Pais", m, v::Pais))
+        .coluna(numerica("CNPJ", e, v::CNPJ, v::ChaveCNPJ))
+        .coluna(numerica("CPF", e, v::CPF, v::ChaveCPF))
+        .coluna(texto("Insc. Estadual", e, v::InscricaoEstadual));
+    return t;
+}
+
+const TabelaColunas &tabelaEnderecos()
+{
+    static const TabelaColunas t = montaEnderecos();
+    return t;
 }
 
 }   // namespace
@@ -85,13 +141,9 @@ frmTabZQEnd::frmTabZQEnd(frmTabZQDtc *empresa, QWidget *parent) : JanelaCadastro
     ligaBotoes();
 
     Grade &g = *ui.grdconsulta;
+    // The address number of the row picked.
     ligaGrade(&g, [this, &g](int linha) { ui.txtCodEnd->setText(g.textMatrix(linha, 0)); });
-    // Text columns sort by themselves, case-sensitive; postal code, CNPJ and CPF by their
-    // numbers in the hidden columns.
-    g.defineOrdenacaoColunas(0, ColunasVisiveis - 1, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g.defineOrdenacao(6, OrdemNumericaAsc, OrdemNumericaDesc, 12);
-    g.defineOrdenacao(9, OrdemNumericaAsc, OrdemNumericaDesc, 13);
-    g.defineOrdenacao(10, OrdemNumericaAsc, OrdemNumericaDesc, 14);
+    tabelaEnderecos().defineOrdenacao(g);
 
     // The partner the addresses belong to.
     if (m_empresa) {
@@ -413,19 +465,6 @@ void frmTabZQEnd::PreencheGrade()
     Grade &g = *ui.grdconsulta;
     g.setEnabled(false);
     g.hide();
-    static const struct {
-        const char *titulo;
-        Alinhamento alinhamento;
-    } titulos[ColunasVisiveis] = {
-        {"", Alinhamento::EsquerdaCentro}, {"Rua", Alinhamento::EsquerdaCentro},
-        {"Numero", Alinhamento::EsquerdaCentro},
-        {"Complemento", Alinhamento::EsquerdaCentro}, {"Bairro", Alinhamento::EsquerdaCentro},
-        {"Cidade", Alinhamento::EsquerdaCentro},
-        {"Cep", Alinhamento::CentroCentro}, {"UF", Alinhamento::CentroCentro},
-        {"Pais", Alinhamento::CentroCentro},
-        {"CNPJ", Alinhamento::EsquerdaCentro}, {"CPF", Alinhamento::EsquerdaCentro},
-        {"Insc. Estadual", Alinhamento::EsquerdaCentro},
-    };
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
@@ -434,47 +473,39 @@ void frmTabZQEnd::PreencheGrade()
         g.setFixedRows(0);
         g.setFixedCols(0);
         g.setRows(1);
-        g.setCols(ColunasGradeEnderecos);
-        ZeraColunasForm(1, *this, ColunasGradeEnderecos);
-        for (int c = 0; c < ColunasVisiveis; ++c) {
-            const QString titulo = QString::fromUtf8(titulos[c].titulo);
-            AjustaCelulaForm(1, *this, 0, c, titulos[c].alinhamento, titulo);
-            g.setTextMatrix(0, c, titulo);
-        }
+        const TabelaColunas &tabela = tabelaEnderecos();
+        g.setCols(tabela.colunas());
+        ZeraColunasForm(1, *this, tabela.colunas());
+        SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
         dao::Recordset rs = sessao().banco().openRecordset(enderecos::LeituraGradeEnderecos(tipoEmpresa(), codigo()));
-        int linha = 1;
         for (; !rs.eof(); rs.moveNext()) {
-            g.setRows(linha + 1);
             const auto texto = [&rs](const char *nome) { return rs.text(QString::fromLatin1(nome)).trimmed(); };
             const QString cep = empresas::NumeroEmDigitos(rs.value(QStringLiteral("CEP")), cep::LarguraCEP);
             const QString cgc = rs.text(QStringLiteral("CGC"));
             const QString cpf = rs.text(QStringLiteral("CPF"));
-            const QString celulas[ColunasVisiveis] = {
-                rs.text(QStringLiteral("NUM_ENDER")),
-                texto("RUA_AV"),
-                Decimal::deValor(rs.value(QStringLiteral("NRO"))).truncado(0).textoSQL(0),
-                texto("COMPL"),
-                texto("BAIRRO_DIST"),
-                texto("CIDADE"),
-                cep::CEPFormatado(cep),
-                texto("ESTADO"),
-                texto("PAIS"),
-                FormataCNPJ(cgc),
-                FormataCPF(cpf),
-                SemBrancosFinais(rs.text(QStringLiteral("INSC_EST"))),
-            };
-            for (int c = 0; c < ColunasVisiveis; ++c) {
-                AjustaCelulaForm(1, *this, linha, c, titulos[c].alinhamento, celulas[c]);
-                g.setTextMatrix(linha, c, celulas[c]);
-            }
-            g.setTextMatrix(linha, 12, rs.text(QStringLiteral("CEP")).trimmed());
-            g.setTextMatrix(linha, 13, ChaveNumerica(cgc, 10));
-            g.setTextMatrix(linha, 14, ChaveNumerica(cpf, 9));
-            ++linha;
+            namespace v = valorEndereco;
+            RegistrosEmMemoria registro(
+                {{{v::Numero, rs.text(QStringLiteral("NUM_ENDER"))},
+                  {v::Rua, texto("RUA_AV")},
+                  {v::NumeroRua, Decimal::deValor(rs.value(QStringLiteral("NRO"))).truncado(0).textoSQL(0)},
+                  {v::Complemento, texto("COMPL")},
+                  {v::Bairro, texto("BAIRRO_DIST")},
+                  {v::Cidade, texto("CIDADE")},
+                  {v::CEP, cep::CEPFormatado(cep)},
+                  {v::UF, texto("ESTADO")},
+                  {v::Pais, texto("PAIS")},
+                  {v::CNPJ, FormataCNPJ(cgc)},
+                  {v::CPF, FormataCPF(cpf)},
+                  {v::InscricaoEstadual, SemBrancosFinais(rs.text(QStringLiteral("INSC_EST")))},
+                  {v::ChaveCEP, rs.text(QStringLiteral("CEP")).trimmed()},
+                  {v::ChaveCNPJ, ChaveNumerica(cgc, 10)},
+                  {v::ChaveCPF, ChaveNumerica(cpf, 9)}}});
+            tabela.linha(saida, registro);
         }
         }, fim))
         return;
-    CompletaLargura(g, 1, ColunasVisiveis, LarguraMinimaGradeEnderecos);
+    CompletaLargura(g, 1, tabelaEnderecos().visiveis(), LarguraMinimaGradeEnderecos);
     g.setEnabled(true);
     g.show();
 }

@@ -6,6 +6,7 @@
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
@@ -32,6 +33,9 @@ const QString FormatoChave = QStringLiteral("#######0.000");
 const QString FormatoChaveContagem = QStringLiteral("###0");
 
 QString Zero3() { return Decimal().formata(FormatoDecimal); }
+
+// The result grid's columns (with the grid, below).
+const TabelaColunas &tabelaItens();
 
 // A number column of a row as the fields show it.
 QString Decimal3(const dao::Recordset &rs, const char *coluna)
@@ -126,15 +130,9 @@ frmTabZQItem::frmTabZQItem(QWidget *parent) : JanelaCadastro(parent)
     liga(ui.cmdLog, &frmTabZQItem::MostraLog);
     liga(ui.cmdConsulta, &frmTabZQItem::ConsultaItens);
 
-    // The grid: text columns by their text, case-sensitive, descending at the first click;
-    // number columns by their hidden keys, ascending at the first click.
+    // The grid's sort rules, as its columns declare them.
     Grade &g = *ui.grdconsulta;
-    for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 18})
-        g.defineOrdenacao(c, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    for (int c = 8; c <= 11; ++c)
-        g.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 11);
-    for (int c = 15; c <= 17; ++c)
-        g.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 8);
+    tabelaItens().defineOrdenacao(g);
     ligaGrade(&g, [this](int linha) { entregaLinha(linha); });
 }
 
@@ -513,40 +511,84 @@ void frmTabZQItem::MostraLog()
 
 namespace {
 
-struct ColunaItem {
-    const char *titulo;
-    int alinhamentoTitulo;
-    int alinhamento;
-};
+// The result grid's columns; after them the hidden sort keys of the weight, volume, area and
+// pallet columns and of the package quantity and the two weights.
+namespace colunaItem {
+constexpr int Codigo = 0, Ponte = 1, Barras = 2, Externo = 3, Comc = 4, Procedencia = 5, Status = 6, UnidMedida = 7,
+              Peso = 8, Volume = 9, Area = 10, Pallet = 11, Armazenagem = 12, FamVendas = 13, Especie = 14,
+              QtdEmb = 15, PesoLiq = 16, PesoBruto = 17, Descricao = 18;
+}   // namespace colunaItem
 
-const ColunaItem ColunasItens[19] = {
-    {"Código do Item", 1, 1}, {"Cod. Ponte", 1, 1}, {"Cod. de Barras", 1, 1}, {"Cod. Externo", 1, 1},
-    {"Comc. Code", 1, 1}, {"Proc.", 4, 4}, {"Status", 4, 4}, {"U/M", 4, 1},
-    {"Peso", 6, 7}, {"Volume", 6, 7}, {"Área", 6, 7}, {"Paletização", 6, 7},
-    {"Armazenagem", 1, 1}, {"Fam. de Vendas", 1, 1}, {"Espécie", 1, 1}, {"Qtd. (Embalagem)", 6, 7},
-    {"Peso Líquido", 6, 7}, {"Peso Bruto", 6, 7}, {"Descrição", 1, 1},
-};
+// The record's names of a row of the join: the query's own, a hidden key's led by "#".
+QString chaveOrdenacao(const QString &campo) { return QLatin1Char('#') + campo; }
 
-// The 26 cell texts of a row of the join.
-QStringList CelulasItem(const dao::Recordset &rs)
+// Text columns by their text, case-sensitive, descending at the first click; number columns
+// right-aligned (their titles at the top), by their hidden keys, ascending at the first click.
+TabelaColunas montaItens()
 {
-    const auto texto = [&rs](const char *c) { return rs.text(QString::fromLatin1(c)); };
-    const auto numero = [&rs](const char *c) { return TextoParaNumero(Decimal::deValor(rs.value(QString::fromLatin1(c)))); };
-    const auto contagem = [&rs](const char *c) { return TextoParaNumero(rs.text(QString::fromLatin1(c))); };
-    const Decimal peso = numero("PesoEstq"), volume = numero("VolumeEstq"), area = numero("Area");
-    const Decimal pesoLiq = numero("PesoLiq"), pesoBruto = numero("PesoBruto");
-    const Decimal pallet = contagem("Pallet"), qtdEmb = contagem("QtdEmb");
-    return {
-        texto("CodigoItem"), texto("CodPonte"), texto("CodBarras"), texto("CodExterno"), texto("ComcCode"),
-        texto("Procedencia"), texto("Status"), texto("UnidMedida"),
-        peso.formata(FormatoDecimal), volume.formata(FormatoDecimal), area.formata(FormatoDecimal),
-        pallet.formata(FormatoContagem),
-        texto("Armazenagem"), texto("FamVendas"), texto("Especie"), qtdEmb.formata(FormatoContagem),
-        pesoLiq.formata(FormatoDecimal), pesoBruto.formata(FormatoDecimal), SemBrancosFinais(texto("Descricao")),
-        peso.formata(FormatoChave), volume.formata(FormatoChave), area.formata(FormatoChave),
-        pallet.formata(FormatoChaveContagem), qtdEmb.formata(FormatoChaveContagem),
-        pesoLiq.formata(FormatoChave), pesoBruto.formata(FormatoChave),
+    const auto texto = [](const char *titulo, Alinhamento titulos, Alinhamento alinhamento, const char *campo) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento,
+                              .campo = QString::fromLatin1(campo), .ordem = OrdemTextoExatoDesc,
+                              .ordemLigada = OrdemTextoExatoAsc, .alinhamentoTitulo = titulos};
     };
+    const auto numero = [](const char *titulo, const char *campo) {
+        const QString chave = chaveOrdenacao(QString::fromLatin1(campo));
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = Alinhamento::DireitaCentro,
+                              .campo = QString::fromLatin1(campo),
+                              .chave = [chave](const Registro &r) { return r.texto(chave); },
+                              .ordem = OrdemNumericaAsc, .ordemLigada = OrdemNumericaDesc,
+                              .alinhamentoTitulo = Alinhamento::DireitaTopo};
+    };
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro;
+    TabelaColunas t;
+    t.coluna(texto("Código do Item", e, e, "CodigoItem"))
+        .coluna(texto("Cod. Ponte", e, e, "CodPonte"))
+        .coluna(texto("Cod. de Barras", e, e, "CodBarras"))
+        .coluna(texto("Cod. Externo", e, e, "CodExterno"))
+        .coluna(texto("Comc. Code", e, e, "ComcCode"))
+        .coluna(texto("Proc.", m, m, "Procedencia"))
+        .coluna(texto("Status", m, m, "Status"))
+        .coluna(texto("U/M", m, e, "UnidMedida"))
+        .coluna(numero("Peso", "PesoEstq"))
+        .coluna(numero("Volume", "VolumeEstq"))
+        .coluna(numero("Área", "Area"))
+        .coluna(numero("Paletização", "Pallet"))
+        .coluna(texto("Armazenagem", e, e, "Armazenagem"))
+        .coluna(texto("Fam. de Vendas", e, e, "FamVendas"))
+        .coluna(texto("Espécie", e, e, "Especie"))
+        .coluna(numero("Qtd. (Embalagem)", "QtdEmb"))
+        .coluna(numero("Peso Líquido", "PesoLiq"))
+        .coluna(numero("Peso Bruto", "PesoBruto"))
+        .coluna(texto("Descrição", e, e, "Descricao"));
+    return t;
+}
+
+const TabelaColunas &tabelaItens()
+{
+    static const TabelaColunas t = montaItens();
+    return t;
+}
+
+// A row of the join as the grid shows it: the texts as read, the numbers formatted, their keys.
+RegistrosEmMemoria::Linha ValoresItem(const dao::Recordset &rs)
+{
+    RegistrosEmMemoria::Linha valores;
+    const auto texto = [&](const char *c) { valores.insert(QString::fromLatin1(c), rs.text(QString::fromLatin1(c))); };
+    const auto numero = [&](const char *c, const Decimal &d, const QString &formato, const QString &formatoChave) {
+        valores.insert(QString::fromLatin1(c), d.formata(formato));
+        valores.insert(chaveOrdenacao(QString::fromLatin1(c)), d.formata(formatoChave));
+    };
+    const auto lido = [&rs](const char *c) { return TextoParaNumero(Decimal::deValor(rs.value(QString::fromLatin1(c)))); };
+    const auto contagem = [&rs](const char *c) { return TextoParaNumero(rs.text(QString::fromLatin1(c))); };
+    for (const char *c : {"CodigoItem", "CodPonte", "CodBarras", "CodExterno", "ComcCode", "Procedencia", "Status",
+                          "UnidMedida", "Armazenagem", "FamVendas", "Especie"})
+        texto(c);
+    for (const char *c : {"PesoEstq", "VolumeEstq", "Area", "PesoLiq", "PesoBruto"})
+        numero(c, lido(c), FormatoDecimal, FormatoChave);
+    for (const char *c : {"Pallet", "QtdEmb"})
+        numero(c, contagem(c), FormatoContagem, FormatoChaveContagem);
+    valores.insert(QStringLiteral("Descricao"), SemBrancosFinais(rs.text(QStringLiteral("Descricao"))));
+    return valores;
 }
 
 }   // namespace
@@ -571,27 +613,19 @@ void frmTabZQItem::ConsultaItens()
     g.setFixedCols(0);
     g.setRows(1);
     g.setRow(0);
-    g.setCols(ColunasGrade);
+    const TabelaColunas &tabela = tabelaItens();
+    g.setCols(tabela.colunas());
     g.clear();
-    ZeraColunasForm(1, *this, ColunasGrade);
-    for (int c = 0; c < 19; ++c) {
-        const QString titulo = QString::fromUtf8(ColunasItens[c].titulo);
-        AjustaCelulaForm(1, *this, 0, c, ColunasItens[c].alinhamentoTitulo, titulo);
-        g.setTextMatrix(0, c, titulo);
-    }
+    ZeraColunasForm(1, *this, tabela.colunas());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
     fim.linhaVazia = FimGrade::LinhaVazia::AposPreenchimento;
     if (!zq::PreencheGrade(g, [&] {
         dao::Recordset rs = sessao().banco().openRecordset(itens::ConsultaItens(escopo()));
-        for (int linha = 1; !rs.eof(); rs.moveNext(), ++linha) {
-            const QStringList celulas = CelulasItem(rs);
-            g.setRows(linha + 1);
-            for (int c = 0; c < 19; ++c)
-                AjustaCelulaForm(1, *this, linha, c, ColunasItens[c].alinhamento, celulas[c]);
-            for (int c = 0; c < ColunasGrade; ++c)
-                g.setTextMatrix(linha, c, celulas[c]);
-        }
+        for (; !rs.eof(); rs.moveNext())
+            tabela.linha(saida, RegistrosEmMemoria({ValoresItem(rs)}));
         }, fim))
         return;
     mostra();
@@ -601,25 +635,26 @@ void frmTabZQItem::entregaLinha(int linha)
 {
     const Grade &g = *ui.grdconsulta;
     const auto celula = [&g, linha](int c) { return g.textMatrix(linha, c); };
-    ui.txtCódigoItem->setText(celula(0));
-    ui.txtDescrição->setText(celula(18));
-    ui.txtCódigoPonte->setText(celula(1));
-    ui.txtCódigoBarras->setText(celula(2));
-    ui.txtCódigoExterno->setText(celula(3));
-    ui.txtComcCode->setText(celula(4));
-    ui.txtProcedencia->setText(celula(5));
-    ui.txtStatus->setText(celula(6));
-    ui.txtUnidMedida->setText(celula(7));
-    ui.txtPesoEstq->setText(celula(8));
-    ui.txtVolumeEstq->setText(celula(9));
-    ui.txtArea->setText(celula(10));
-    ui.txtFamiliaVendas->setText(celula(13));
-    ui.txtPallet->setText(celula(11));
-    ui.txtEmbalagem->setText(celula(12));
-    ui.txtEspecie->setText(celula(14));
-    ui.txtQuantidade->setText(celula(15));
-    ui.txtPesoLiquido->setText(celula(16));
-    ui.txtPesoBruto->setText(celula(17));
+    namespace c = colunaItem;
+    ui.txtCódigoItem->setText(celula(c::Codigo));
+    ui.txtDescrição->setText(celula(c::Descricao));
+    ui.txtCódigoPonte->setText(celula(c::Ponte));
+    ui.txtCódigoBarras->setText(celula(c::Barras));
+    ui.txtCódigoExterno->setText(celula(c::Externo));
+    ui.txtComcCode->setText(celula(c::Comc));
+    ui.txtProcedencia->setText(celula(c::Procedencia));
+    ui.txtStatus->setText(celula(c::Status));
+    ui.txtUnidMedida->setText(celula(c::UnidMedida));
+    ui.txtPesoEstq->setText(celula(c::Peso));
+    ui.txtVolumeEstq->setText(celula(c::Volume));
+    ui.txtArea->setText(celula(c::Area));
+    ui.txtFamiliaVendas->setText(celula(c::FamVendas));
+    ui.txtPallet->setText(celula(c::Pallet));
+    ui.txtEmbalagem->setText(celula(c::Armazenagem));
+    ui.txtEspecie->setText(celula(c::Especie));
+    ui.txtQuantidade->setText(celula(c::QtdEmb));
+    ui.txtPesoLiquido->setText(celula(c::PesoLiq));
+    ui.txtPesoBruto->setText(celula(c::PesoBruto));
 }
 
 }   // namespace zq

@@ -70,27 +70,51 @@ std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, co
     return itens;
 }
 
-const QStringList &TitulosPlano()
+namespace {
+
+TabelaColunas montaPlano()
 {
-    static const QStringList t = {QStringLiteral("Produto"),     QStringLiteral("Descrição"),
-                                  QStringLiteral("U/M"),         QStringLiteral("Qtde. a Transferir"),
-                                  QStringLiteral("Volumes"),     QStringLiteral("Localização"),
-                                  QStringLiteral("Lote"),        QStringLiteral("Qtde. Localização")};
+    // The numbers right-aligned, their titles at the top.
+    const auto numero = [](ColunaConsulta col) {
+        col.alinhamento = Alinhamento::DireitaCentro;
+        col.alinhamentoTitulo = Alinhamento::DireitaTopo;
+        return col;
+    };
+    TabelaColunas t;
+    t.coluna({.titulos = {QStringLiteral("Produto")}, .campo = QStringLiteral("COD_ITEM"), .colunaRelatorio = 1,
+              .tituloRelatorio = QStringLiteral("PRODUTO")})
+        .coluna({.titulos = {QStringLiteral("Descrição")}, .campo = QStringLiteral("DESCRICAO"), .colunaRelatorio = 18})
+        .coluna({.titulos = {QStringLiteral("U/M")}, .campo = QStringLiteral("UNID_MEDIDA"), .colunaRelatorio = 74,
+                 .tituloRelatorio = QStringLiteral("U/M")})
+        .coluna(numero({.titulos = {QStringLiteral("Qtde. a Transferir")}, .campo = QStringLiteral("QUANTIDADE"),
+                        .colunaRelatorio = 80, .larguraRelatorio = 15,
+                        .tituloRelatorio = QStringLiteral("QTDE. A TRANSFERIR"), .colunaTituloRelatorio = 78}))
+        .coluna(numero({.titulos = {QStringLiteral("Volumes")}, .campo = QStringLiteral("VOLUMES"),
+                        .colunaRelatorio = 97, .larguraRelatorio = 11, .tituloRelatorio = QStringLiteral("VOLUMES")}))
+        .coluna({.titulos = {QStringLiteral("Localização")}, .campo = QStringLiteral("LOCAL"), .colunaRelatorio = 110,
+                 .tituloRelatorio = QStringLiteral("LOCALIZAÇÃO")})
+        .coluna({.titulos = {QStringLiteral("Lote")}, .campo = QStringLiteral("LOTE"), .colunaRelatorio = 122,
+                 .tituloRelatorio = QStringLiteral("LOTE")})
+        .coluna(numero({.titulos = {QStringLiteral("Qtde. Localização")}, .campo = QStringLiteral("QTD_LOCAL_LOTE"),
+                        .colunaRelatorio = 141, .larguraRelatorio = 15,
+                        .tituloRelatorio = QStringLiteral("QTDE. LOCALIZAÇÃO"), .colunaTituloRelatorio = 139}));
     return t;
 }
 
-namespace {
-bool ColunaNumerica(int coluna) { return coluna == 3 || coluna == 4 || coluna == 7; }
 }   // namespace
 
-Alinhamento AlinhamentoTituloPlano(int coluna)
+const TabelaColunas &TabelaPlano()
 {
-    return ColunaNumerica(coluna) ? Alinhamento::DireitaTopo : Alinhamento::EsquerdaCentro;
+    static const TabelaColunas t = montaPlano();
+    return t;
 }
 
-Alinhamento AlinhamentoDadoPlano(int coluna)
+QStringList TitulosPlano()
 {
-    return ColunaNumerica(coluna) ? Alinhamento::DireitaCentro : Alinhamento::EsquerdaCentro;
+    QStringList titulos;
+    for (int c = 0; c < ColunasPlano; ++c)
+        titulos << TabelaPlano()[c].titulos.value(0);
+    return titulos;
 }
 
 std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
@@ -102,11 +126,12 @@ std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
     }
     for (const ItemPlano &i : itens) {
         LinhaPlano l;
-        l.celulas[0] = SemBrancosFinais(i.codigo);
-        l.celulas[1] = SemBrancosFinais(i.descricao);
-        l.celulas[2] = SemBrancosFinais(i.unidMedida);
-        l.celulas[3] = i.quantidade.formata(MascaraQuantidade);
-        l.celulas[4] = i.volumes.formata(MascaraVolumes);
+        namespace c = colunaPlano;
+        l.celulas[c::Item] = SemBrancosFinais(i.codigo);
+        l.celulas[c::Descricao] = SemBrancosFinais(i.descricao);
+        l.celulas[c::UnidadeMedida] = SemBrancosFinais(i.unidMedida);
+        l.celulas[c::Quantidade] = i.quantidade.formata(MascaraQuantidade);
+        l.celulas[c::Volumes] = i.volumes.formata(MascaraVolumes);
         if (i.temFalta())
             l.cor = CorLinhaPlano::ItemEmFalta;
         // The first origin on the item's row, every further one on a row of its own.
@@ -115,15 +140,15 @@ std::vector<LinhaPlano> LinhasPlano(const std::vector<ItemPlano> &itens)
             LinhaPlano &destino = k == 0 ? l : origem;
             if (k < i.origens.size()) {
                 const OrigemPlano &o = i.origens[k];
-                destino.celulas[5] = SemBrancosFinais(o.local);
-                destino.celulas[6] = SemBrancosFinais(o.lote);
-                destino.celulas[7] = o.quantidade.formata(MascaraQuantidade);
+                destino.celulas[c::Local] = SemBrancosFinais(o.local);
+                destino.celulas[c::Lote] = SemBrancosFinais(o.lote);
+                destino.celulas[c::QuantidadeLocal] = o.quantidade.formata(MascaraQuantidade);
             }
             linhas.push_back(destino);
         }
         if (i.temFalta()) {
             LinhaPlano m;
-            m.celulas[1] = SemBrancosFinais(i.mensagem);
+            m.celulas[c::Descricao] = SemBrancosFinais(i.mensagem);
             m.cor = CorLinhaPlano::Mensagem;
             linhas.push_back(m);
         }
@@ -140,16 +165,9 @@ int ImprimeCabecalhoPlano(Relatorio &rel, const CabecalhoPlano &c)
     rel.imprime(100, QStringLiteral("ATENDIMENTO: ") + c.atendimento);
     rel.fimLinha();
     rel.linhaVazia();
-    QString titulos(155, QLatin1Char(' '));
-    const auto poe = [&titulos](int coluna, const QString &texto) { titulos.replace(coluna - 1, texto.size(), texto); };
-    poe(1, QStringLiteral("PRODUTO"));
-    poe(74, QStringLiteral("U/M"));
-    poe(78, QStringLiteral("QTDE. A TRANSFERIR"));
-    poe(101, QStringLiteral("VOLUMES"));
-    poe(110, QStringLiteral("LOCALIZAÇÃO"));
-    poe(122, QStringLiteral("LOTE"));
-    poe(139, QStringLiteral("QTDE. LOCALIZAÇÃO"));
-    rel.linha(1, titulos);
+    for (const TrechoImpresso &t : TabelaPlano().titulosRelatorio())
+        rel.imprime(t.coluna, t.texto);
+    rel.fimLinha();
     rel.regua();
     return 9;
 }
@@ -158,19 +176,12 @@ void ImprimeLinhasPlano(Relatorio &rel, const std::vector<QStringList> &linhas)
 {
     QString ultimoProduto;
     for (const QStringList &l : linhas) {
-        const auto celula = [&l](int c) { return l.value(c); };
         rel.quebra(2);
-        const QString produto = celula(0);
+        const QString produto = l.value(colunaPlano::Item);
         if (!produto.trimmed().isEmpty() && produto != ultimoProduto)
             rel.linhaVazia();
-        rel.imprime(1, celula(0));
-        rel.imprime(18, celula(1));
-        rel.imprime(74, celula(2));
-        rel.imprimeDireita(80, 15, celula(3));
-        rel.imprimeDireita(97, 11, celula(4));
-        rel.imprime(110, celula(5));
-        rel.imprime(122, celula(6));
-        rel.imprimeDireita(141, 15, celula(7));
+        for (const TrechoImpresso &t : TabelaPlano().linhaRelatorio(LinhaGrade{l, {}}))
+            rel.imprime(t.coluna, t.texto);
         rel.fimLinha();
         if (!produto.trimmed().isEmpty())
             ultimoProduto = produto;

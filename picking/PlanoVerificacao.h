@@ -5,6 +5,7 @@
 // window only writes the rows into its grid and the lines onto the page.
 
 #include "core/db/Decimal.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/grid/Grade.h"
 #include "picking/Atendimentos.h"
 
@@ -62,11 +63,18 @@ std::vector<ItemPlano> LePlano(dao::Database &banco, const QString &servidor, co
 
 // --- the grid
 
+// The plan's columns: the item, its description and unit of measure, the quantity to transfer,
+// the volumes; an origin's location, lot and quantity.
+namespace colunaPlano {
+constexpr int Item = 0, Descricao = 1, UnidadeMedida = 2, Quantidade = 3, Volumes = 4, Local = 5, Lote = 6,
+              QuantidadeLocal = 7;
+}   // namespace colunaPlano
 inline constexpr int ColunasPlano = 8;
-// Titles of row 0 and their alignments; data alignments (left-centre, numbers right-centre).
-const QStringList &TitulosPlano();
-Alinhamento AlinhamentoTituloPlano(int coluna);
-Alinhamento AlinhamentoDadoPlano(int coluna);
+// The grid's and the report's columns: titles, alignments (numbers right), where the report
+// prints each and its column titles.
+const TabelaColunas &TabelaPlano();
+// Titles of row 0.
+QStringList TitulosPlano();
 
 enum class CorLinhaPlano {
     Normal,
@@ -102,8 +110,8 @@ struct CabecalhoPlano {
 
 // The page header; returns the line counter's value after it (9).
 int ImprimeCabecalhoPlano(Relatorio &rel, const CabecalhoPlano &c);
-// The grid's data rows line for line, each product led by a blank line, a page check before each
-// row.
+// The grid's data rows line for line (their cells by the plan's columns), each product led by a
+// blank line, a page check before each row.
 void ImprimeLinhasPlano(Relatorio &rel, const std::vector<QStringList> &linhas);
 
 }   // namespace separacao

@@ -7,6 +7,7 @@
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmCalendar.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/CampoMascara.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
@@ -41,37 +42,161 @@ QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
 QString ChaveData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"); }
 QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }
 
-struct Titulo {
-    const char *texto;
-    Alinhamento alinhamento;
-};
+// The columns of the pending orders' grid: the order, its issue, the invoice, the carrier's
+// type, code and name, the client's type, code and name, the city, the UF, the item count;
+// hidden: the issue's and the count's sort keys.
+namespace colunaPendente {
+constexpr int Ordem = 0, Emissao = 1, Itens = 11, ChaveEmissao = 12, ChaveItens = 13, Total = 14;
+}   // namespace colunaPendente
 
-// Row 0 of a grid of the window: the titles with their alignments.
-template<size_t N>
-void montaTitulos(int numeroGrade, QWidget &janela, Grade &g, const Titulo (&titulos)[N])
+// The columns of the service's orders: the service, the order, the columns of a pending order
+// from the invoice to the item count, the confirmation, print and closing dates, the material
+// transfer mark; hidden: the count's and the dates' sort keys.
+namespace colunaServico {
+constexpr int Atendimento = 0, Ordem = 1, Itens = 11, Confirmacao = 12, Impressao = 13, Encerramento = 14,
+              Transferencia = 15, ChaveItens = 16, Total = 20;
+}   // namespace colunaServico
+
+// The record's names of an order's values.
+namespace valorOrdem {
+const QString Atendimento = QStringLiteral("ATENDIMENTO");
+const QString Ordem = QStringLiteral("NUMERO_OE");
+const QString Emissao = QStringLiteral("DATA_EMISSAO_OE");
+const QString NotaFiscal = QStringLiteral("NUMERO_NFF");
+const QString TipoTransportadora = QStringLiteral("TIPO_TRANS");
+const QString Transportadora = QStringLiteral("TRANSPORTADORA");
+const QString NomeTransportadora = QStringLiteral("NOME_TRANSP");
+const QString TipoCliente = QStringLiteral("TIPO_CLIENTE");
+const QString Cliente = QStringLiteral("CLIENTE");
+const QString NomeCliente = QStringLiteral("NOME_CLIENTE");
+const QString Cidade = QStringLiteral("CIDADE");
+const QString UF = QStringLiteral("UF");
+const QString Itens = QStringLiteral("ITENS");
+const QString Confirmacao = QStringLiteral("DATA_CONFIRMACAO");
+const QString Impressao = QStringLiteral("DATA_IMPRESSAO");
+const QString Encerramento = QStringLiteral("DATA_ENCERRAMENTO");
+const QString Transferencia = QStringLiteral("TRANSF_EXPEDICAO");
+const QString ChaveEmissao = QStringLiteral("#DATA_EMISSAO_OE");
+const QString ChaveItens = QStringLiteral("#ITENS");
+const QString ChaveConfirmacao = QStringLiteral("#DATA_CONFIRMACAO");
+const QString ChaveImpressao = QStringLiteral("#DATA_IMPRESSAO");
+const QString ChaveEncerramento = QStringLiteral("#DATA_ENCERRAMENTO");
+}   // namespace valorOrdem
+
+constexpr auto Esquerda = Alinhamento::EsquerdaCentro, Centro = Alinhamento::CentroCentro;
+
+// Columns 2 to 11, alike in both grids: invoice, carrier, client, city, UF and item count (the
+// city's title differs).
+void colunasOrdem(TabelaColunas &t, std::vector<CelulaLinha> &celulas, const QString &tituloCidade)
 {
-    for (size_t c = 0; c < N; ++c) {
-        const QString texto = QString::fromUtf8(titulos[c].texto);
-        AjustaCelulaForm(numeroGrade, janela, 0, int(c), titulos[c].alinhamento, texto);
-        g.setText(texto);
+    using namespace valorOrdem;
+    const struct {
+        QString titulo;
+        Alinhamento alinhamento;
+        const QString &valor;
+    } colunas[] = {
+        {QStringLiteral("Número NF"), Esquerda, NotaFiscal}, {QString(), Centro, TipoTransportadora},
+        {QString(), Esquerda, Transportadora},               {QStringLiteral("Transportadora"), Esquerda, NomeTransportadora},
+        {QString(), Centro, TipoCliente},                    {QString(), Esquerda, Cliente},
+        {QStringLiteral("Cliente"), Esquerda, NomeCliente},  {tituloCidade, Esquerda, Cidade},
+        {QStringLiteral("UF"), Esquerda, UF},
+    };
+    int coluna = 2;
+    for (const auto &c : colunas) {
+        t.titulo(0, coluna, c.alinhamento, c.titulo);
+        celulas.push_back({coluna, c.alinhamento, Campo(c.valor)});
+        ++coluna;
     }
+    t.titulo(0, coluna, Alinhamento::DireitaTopo, QStringLiteral("Nº de Itens"));
+    celulas.push_back({coluna, Alinhamento::DireitaCentro, Campo(Itens)});
 }
 
-// Columns 2 to 11, alike in the pending orders and the service's orders: invoice, carrier,
-// customer, city, state and item count (the names come without their trailing blanks).
-template<typename Celula, typename Ordem>
-void celulasOrdem(const Celula &celula, int linha, const Ordem &o)
+// A sort key the grid keeps without widening its column.
+CelulaLinha chaveOculta(int coluna, const QString &valor) { return {.coluna = coluna, .valor = Campo(valor), .semAlargar = true}; }
+
+TabelaColunas montaPendentes()
 {
-    celula(linha, 2, Alinhamento::EsquerdaCentro, o.numeroNF);
-    celula(linha, 3, Alinhamento::CentroCentro, o.tipoTransportadora);
-    celula(linha, 4, Alinhamento::EsquerdaCentro, o.transportadora);
-    celula(linha, 5, Alinhamento::EsquerdaCentro, o.nomeTransportadora);
-    celula(linha, 6, Alinhamento::CentroCentro, o.tipoCliente);
-    celula(linha, 7, Alinhamento::EsquerdaCentro, o.cliente);
-    celula(linha, 8, Alinhamento::EsquerdaCentro, o.nomeCliente);
-    celula(linha, 9, Alinhamento::EsquerdaCentro, o.cidade);
-    celula(linha, 10, Alinhamento::EsquerdaCentro, o.uf);
-    celula(linha, 11, Alinhamento::DireitaCentro, Decimal(o.itens).formata(FormatoItens));
+    namespace c = colunaPendente;
+    using namespace valorOrdem;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Ordem, Esquerda, QStringLiteral("Ordem de Exp."))
+        .titulo(0, c::Emissao, Centro, QStringLiteral("Emissão"));
+    std::vector<CelulaLinha> celulas{{c::Ordem, Esquerda, Campo(Ordem)},
+                                     {c::Emissao, Centro, Campo(Emissao), MedidaFixa(MedidaData)}};
+    colunasOrdem(t, celulas, QStringLiteral("Municipio"));
+    celulas.push_back(chaveOculta(c::ChaveEmissao, ChaveEmissao));
+    celulas.push_back(chaveOculta(c::ChaveItens, ChaveItens));
+    t.tipoLinha({QStringLiteral("OP"), std::move(celulas), {}});
+    // Text columns on their text, the issue and the count on their hidden keys.
+    t.ordena(c::Ordem, c::Ordem, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(2, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(c::Emissao, c::Emissao, OrdemNumericaAsc, OrdemNumericaDesc, c::ChaveEmissao)
+        .ordena(c::Itens, c::Itens, OrdemNumericaAsc, OrdemNumericaDesc, c::ChaveItens);
+    return t;
+}
+
+TabelaColunas montaServico()
+{
+    namespace c = colunaServico;
+    using namespace valorOrdem;
+    const MedidaCelula data = MedidaFixa(MedidaData);
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Atendimento, Esquerda, QStringLiteral("Atendimento"))
+        .titulo(0, c::Ordem, Esquerda, QStringLiteral("Ordem de Exp."));
+    std::vector<CelulaLinha> celulas{{c::Atendimento, Esquerda, Campo(Atendimento)}, {c::Ordem, Esquerda, Campo(Ordem)}};
+    colunasOrdem(t, celulas, QStringLiteral("Cidade"));
+    t.titulo(0, c::Confirmacao, Centro, QStringLiteral("Confirmado"))
+        .titulo(0, c::Impressao, Centro, QStringLiteral("Impresso"))
+        .titulo(0, c::Encerramento, Centro, QStringLiteral("Encerrado"))
+        .titulo(0, c::Transferencia, Centro, QStringLiteral("Transf. Mat."));
+    const QString *const datas[] = {&Confirmacao, &Impressao, &Encerramento};
+    const QString *const chaves[] = {&ChaveConfirmacao, &ChaveImpressao, &ChaveEncerramento};
+    for (int k = 0; k < 3; ++k)
+        celulas.push_back({c::Confirmacao + k, Centro, Campo(*datas[k]), data});
+    celulas.push_back({c::Transferencia, Centro, Campo(Transferencia), MedidaFixa(QStringLiteral("X"))});
+    celulas.push_back(chaveOculta(c::ChaveItens, ChaveItens));
+    for (int k = 0; k < 3; ++k)
+        celulas.push_back(chaveOculta(c::ChaveItens + 1 + k, *chaves[k]));
+    t.tipoLinha({QStringLiteral("OA"), std::move(celulas), {}});
+    // Text columns on their text; the count and the dates on their hidden keys.
+    t.ordena(c::Atendimento, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(c::Transferencia, c::Transferencia, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    for (int k = c::Itens; k <= c::Encerramento; ++k)
+        t.ordena(k, k, OrdemNumericaAsc, OrdemNumericaDesc, k + c::ChaveItens - c::Itens);
+    return t;
+}
+
+const TabelaColunas &tabelaPendentes()
+{
+    static const TabelaColunas t = montaPendentes();
+    return t;
+}
+
+const TabelaColunas &tabelaServico()
+{
+    static const TabelaColunas t = montaServico();
+    return t;
+}
+
+// The values an order shows in columns 2 to 11 of both grids.
+template<typename T>
+RegistrosEmMemoria::Linha valoresOrdem(const T &o)
+{
+    using namespace valorOrdem;
+    return {{Ordem, o.numero},
+            {NotaFiscal, o.numeroNF},
+            {TipoTransportadora, o.tipoTransportadora},
+            {Transportadora, o.transportadora},
+            {NomeTransportadora, o.nomeTransportadora},
+            {TipoCliente, o.tipoCliente},
+            {Cliente, o.cliente},
+            {NomeCliente, o.nomeCliente},
+            {Cidade, o.cidade},
+            {UF, o.uf},
+            {Itens, Decimal(o.itens).formata(FormatoItens)},
+            {ChaveItens, QString::number(o.itens)}};
 }
 
 }   // namespace
@@ -95,16 +220,8 @@ frmMovZQSep::frmMovZQSep(QWidget *parent) : JanelaFilha(parent)
     limpaEstado();
 
     // Sorting: text columns on their text, dates and counts on their hidden keys.
-    Grade &p = *ui.grdconsulta;
-    p.defineOrdenacaoColunas(0, 0, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    p.defineOrdenacaoColunas(2, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    p.defineOrdenacao(1, OrdemNumericaAsc, OrdemNumericaDesc, 12);
-    p.defineOrdenacao(11, OrdemNumericaAsc, OrdemNumericaDesc, 13);
-    Grade &t = *ui.grdconsultaT;
-    t.defineOrdenacaoColunas(0, 10, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    t.defineOrdenacaoColunas(15, 15, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    for (int c = 11; c <= 14; ++c)
-        t.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + 5);
+    tabelaPendentes().defineOrdenacao(*ui.grdconsulta);
+    tabelaServico().defineOrdenacao(*ui.grdconsultaT);
 
     // The band. An accepted depositor enables the query and proposes its next service number.
     const auto transportadoras = [] { AbreBuscaCDT(3); };
@@ -353,63 +470,33 @@ bool frmMovZQSep::consulta()
     return true;
 }
 
-void frmMovZQSep::montaTitulosPendentes(Grade &g)
-{
-    static const Titulo titulos[] = {
-        {"Ordem de Exp.", Alinhamento::EsquerdaCentro}, {"Emissão", Alinhamento::CentroCentro},
-        {"Número NF", Alinhamento::EsquerdaCentro}, {"", Alinhamento::CentroCentro},
-        {"", Alinhamento::EsquerdaCentro}, {"Transportadora", Alinhamento::EsquerdaCentro},
-        {"", Alinhamento::CentroCentro}, {"", Alinhamento::EsquerdaCentro},
-        {"Cliente", Alinhamento::EsquerdaCentro}, {"Municipio", Alinhamento::EsquerdaCentro},
-        {"UF", Alinhamento::EsquerdaCentro}, {"Nº de Itens", Alinhamento::DireitaTopo},
-    };
-    montaTitulos(1, *this, g, titulos);
-}
-
-void frmMovZQSep::montaTitulosAtendimento(Grade &g)
-{
-    static const Titulo titulos[] = {
-        {"Atendimento", Alinhamento::EsquerdaCentro}, {"Ordem de Exp.", Alinhamento::EsquerdaCentro},
-        {"Número NF", Alinhamento::EsquerdaCentro}, {"", Alinhamento::CentroCentro},
-        {"", Alinhamento::EsquerdaCentro}, {"Transportadora", Alinhamento::EsquerdaCentro},
-        {"", Alinhamento::CentroCentro}, {"", Alinhamento::EsquerdaCentro},
-        {"Cliente", Alinhamento::EsquerdaCentro}, {"Cidade", Alinhamento::EsquerdaCentro},
-        {"UF", Alinhamento::EsquerdaCentro}, {"Nº de Itens", Alinhamento::DireitaTopo},
-        {"Confirmado", Alinhamento::CentroCentro}, {"Impresso", Alinhamento::CentroCentro},
-        {"Encerrado", Alinhamento::CentroCentro}, {"Transf. Mat.", Alinhamento::CentroCentro},
-    };
-    montaTitulos(2, *this, g, titulos);
-}
-
 void frmMovZQSep::CarregaOrdensPendentes()
 {
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
-    IniciaGrade(g, *this, 1, 14);
-    montaTitulosPendentes(g);
+    const TabelaColunas &tabela = tabelaPendentes();
+    IniciaGrade(g, *this, 1, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
     m_pendentes.clear();
     m_cache.limpa();
 
-    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
-        AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
-        g.setText(texto);
-    };
     int linha = 0;
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeConsulta;
     fim.linhaVazia = FimGrade::LinhaVazia::Sempre;
     fim.fixa = fim.mostra = true;
     if (!PreencheGrade(g, [&] {
+        using namespace valorOrdem;
         m_pendentes = atendimento::OrdensPendentes(PostoEstoque::daSessao(), filtroPendentes(), m_cache);
         for (const atendimento::OrdemPendente &o : m_pendentes) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Alinhamento::EsquerdaCentro, o.numero);
-            AjustaCelulaForm(1, *this, linha, 1, Alinhamento::CentroCentro, MedidaData);
-            g.setText(DataGrade(o.emissao));
-            celulasOrdem(celula, linha, o);
-            g.setTextMatrix(linha, 12, ChaveData(o.emissao));
-            g.setTextMatrix(linha, 13, QString::number(o.itens));
+            RegistrosEmMemoria::Linha valores = valoresOrdem(o);
+            valores.insert(Emissao, DataGrade(o.emissao));
+            valores.insert(ChaveEmissao, ChaveData(o.emissao));
+            RegistrosEmMemoria registro({std::move(valores)});
+            tabela.escreveEm(saida, linha, QStringLiteral("OP"), registro, m_cache);
         }
         }, fim))
         return;
@@ -424,17 +511,11 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     m_chaveGrade.reset();
     m_cache.limpa();
     Grade &g = *ui.grdconsultaT;
-    IniciaGrade(g, *this, 2, 20);
-    montaTitulosAtendimento(g);
+    const TabelaColunas &tabela = tabelaServico();
+    IniciaGrade(g, *this, 2, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
 
-    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
-        AjustaCelulaForm(2, *this, linha, coluna, alinhamento, texto);
-        g.setText(texto);
-    };
-    const auto data = [&](int linha, int coluna, const QDateTime &d) {
-        AjustaCelulaForm(2, *this, linha, coluna, Alinhamento::CentroCentro, MedidaData);
-        g.setText(DataGrade(d));
-    };
     int linha = 0;
     bool temLinhas = false;
     FimGrade fim;
@@ -446,6 +527,7 @@ void frmMovZQSep::CarregaOrdensAtendimento()
     if (!PreencheGrade(g, [&] {
         const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
         if (chave) {
+            using namespace valorOrdem;
             m_chaveGrade = chave;
             const std::vector<atendimento::OrdemAtendimento> ordens = atendimento::OrdensAtendimento(PostoEstoque::daSessao(), *chave, m_cache);
             for (const atendimento::OrdemAtendimento &o : ordens) {
@@ -455,18 +537,17 @@ void frmMovZQSep::CarregaOrdensAtendimento()
                 m_encerrado = m_encerrado || o.datas.encerrado();
                 g.setRows(linha + 2);
                 ++linha;
-                celula(linha, 0, Alinhamento::EsquerdaCentro, o.atendimento);
-                celula(linha, 1, Alinhamento::EsquerdaCentro, o.numero);
-                celulasOrdem(celula, linha, o);
-                data(linha, 12, o.datas.confirmacao);
-                data(linha, 13, o.datas.impressao);
-                data(linha, 14, o.datas.encerramento);
-                AjustaCelulaForm(2, *this, linha, 15, Alinhamento::CentroCentro, QStringLiteral("X"));
-                g.setText(o.transfExpedicao);
-                g.setTextMatrix(linha, 16, QString::number(o.itens));
-                g.setTextMatrix(linha, 17, ChaveData(o.datas.confirmacao));
-                g.setTextMatrix(linha, 18, ChaveData(o.datas.impressao));
-                g.setTextMatrix(linha, 19, ChaveData(o.datas.encerramento));
+                RegistrosEmMemoria::Linha valores = valoresOrdem(o);
+                valores.insert(Atendimento, o.atendimento);
+                valores.insert(Confirmacao, DataGrade(o.datas.confirmacao));
+                valores.insert(Impressao, DataGrade(o.datas.impressao));
+                valores.insert(Encerramento, DataGrade(o.datas.encerramento));
+                valores.insert(Transferencia, o.transfExpedicao);
+                valores.insert(ChaveConfirmacao, ChaveData(o.datas.confirmacao));
+                valores.insert(ChaveImpressao, ChaveData(o.datas.impressao));
+                valores.insert(ChaveEncerramento, ChaveData(o.datas.encerramento));
+                RegistrosEmMemoria registro({std::move(valores)});
+                tabela.escreveEm(saida, linha, QStringLiteral("OA"), registro, m_cache);
             }
         }
         }, fim))
@@ -497,7 +578,7 @@ bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStri
 void frmMovZQSep::adicionaOrdem(int linha)
 {
     Grade &g = *ui.grdconsulta;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty())
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, colunaPendente::Ordem).trimmed().isEmpty())
         return;
     if (m_confirmado || m_encerrado) {
         Informa(TextoAtendimentoConfirmado);
@@ -509,7 +590,7 @@ void frmMovZQSep::adicionaOrdem(int linha)
     const std::optional<atendimento::ChaveAtendimento> chave = chaveCampos();
     if (!chave)
         return;
-    const QString numero = g.textMatrix(linha, 0);
+    const QString numero = g.textMatrix(linha, colunaPendente::Ordem);
     Ampulheta ampulheta;
     g.setEnabled(false);
     inicioAcao();
@@ -581,14 +662,16 @@ void frmMovZQSep::cancela()
 void frmMovZQSep::abreOrdem(int linha)
 {
     const Grade &g = *ui.grdconsultaT;
-    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, 0).trimmed().isEmpty() || !m_chaveGrade) {
+    namespace c = colunaServico;
+    if (linha < g.fixedRows() || linha >= g.rows() || g.textMatrix(linha, c::Atendimento).trimmed().isEmpty()
+        || !m_chaveGrade) {
         falha(TextoSemOrdensConsultar, ui.txtUnidade);
         return;
     }
     // The service the grid shows, whatever the fields hold meanwhile.
     frmMovZQSepDet::abre(*this, {m_chaveGrade->unidade(), m_chaveGrade->tipoDepositante(), m_chaveGrade->depositante(),
-                                 ui.lblNomeEmpresa->text(), g.textMatrix(linha, 1),
-                                 g.textMatrix(linha, 15) == QLatin1String("S"), !m_confirmado && !m_encerrado});
+                                 ui.lblNomeEmpresa->text(), g.textMatrix(linha, c::Ordem),
+                                 g.textMatrix(linha, c::Transferencia) == QLatin1String("S"), !m_confirmado && !m_encerrado});
 }
 
 void frmMovZQSep::retornoFilha(const QString &palavra)

@@ -114,8 +114,6 @@ private:
     void limpa();
     atendimento::ChaveDepositante chaveDepositante() const;
     atendimento::FiltroPendentes filtroPendentes() const;
-    void montaTitulosPendentes(Grade &g);
-    void montaTitulosAtendimento(Grade &g);
     void habilitaEstado(bool temLinhas);
 
     // The selection of the pending orders: dates, carriers and orders.

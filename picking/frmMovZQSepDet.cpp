@@ -3,9 +3,11 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Sessao.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "picking/Atendimentos.h"
 #include "picking/GradesJanela.h"
 #include "picking/frmMovZQSep.h"
@@ -17,6 +19,45 @@ namespace {
 
 // The width the grid's four columns fill at least, in twips.
 constexpr int LarguraItens = 8285;
+
+// The order's items: the item, its description, its unit of measure, the quantity.
+namespace colunaItem {
+constexpr int Item = 0, Descricao = 1, UnidadeMedida = 2, Quantidade = 3, Total = 4;
+}   // namespace colunaItem
+
+// The record's names of an item's values.
+namespace valorItem {
+const QString Item = QStringLiteral("COD_ITEM");
+const QString Descricao = QStringLiteral("DESCRICAO");
+const QString UnidadeMedida = QStringLiteral("UNID_MEDIDA");
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+}   // namespace valorItem
+
+TabelaColunas montaItensOrdem()
+{
+    namespace c = colunaItem;
+    namespace v = valorItem;
+    const auto e = Alinhamento::EsquerdaCentro;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Item, e, QStringLiteral("Produto"))
+        .titulo(0, c::Descricao, e, QStringLiteral("Descrição"))
+        .titulo(0, c::UnidadeMedida, e, QStringLiteral("U/M"))
+        .titulo(0, c::Quantidade, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
+    t.tipoLinha({QStringLiteral("IT"),
+                 {{c::Item, e, Campo(v::Item)},
+                  {c::Descricao, e, Campo(v::Descricao)},
+                  {c::UnidadeMedida, e, Campo(v::UnidadeMedida)},
+                  {c::Quantidade, Alinhamento::DireitaCentro, Campo(v::Quantidade)}},
+                 {}});
+    return t;
+}
+
+const TabelaColunas &tabelaItensOrdem()
+{
+    static const TabelaColunas t = montaItensOrdem();
+    return t;
+}
 
 }   // namespace
 
@@ -68,16 +109,12 @@ void frmMovZQSepDet::CarregaItens()
     g.clear();
     g.setFixedCols(0);
     g.setRows(1);
-    g.setCols(4);
-    ZeraColunasForm(1, *this, 4);
-    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
-        AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
-        g.setText(texto);
-    };
-    celula(0, 0, Alinhamento::EsquerdaCentro, QStringLiteral("Produto"));
-    celula(0, 1, Alinhamento::EsquerdaCentro, QStringLiteral("Descrição"));
-    celula(0, 2, Alinhamento::EsquerdaCentro, QStringLiteral("U/M"));
-    celula(0, 3, Alinhamento::DireitaTopo, QStringLiteral("Quantidade"));
+    const TabelaColunas &tabela = tabelaItensOrdem();
+    g.setCols(tabela.visiveis());
+    ZeraColunasForm(1, *this, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
+    CacheConsulta cache;
 
     int linha = 0;
     try {
@@ -91,10 +128,11 @@ void frmMovZQSepDet::CarregaItens()
         for (const atendimento::ItemOrdem &i : itens) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Alinhamento::EsquerdaCentro, i.codigo);
-            celula(linha, 1, Alinhamento::EsquerdaCentro, SemBrancosFinais(i.descricao));
-            celula(linha, 2, Alinhamento::EsquerdaCentro, i.unidadeMedida);
-            celula(linha, 3, Alinhamento::DireitaCentro, i.quantidade.formata(QStringLiteral("##,###,##0.000")));
+            RegistrosEmMemoria registro({{{valorItem::Item, i.codigo},
+                                          {valorItem::Descricao, SemBrancosFinais(i.descricao)},
+                                          {valorItem::UnidadeMedida, i.unidadeMedida},
+                                          {valorItem::Quantidade, i.quantidade.formata(QStringLiteral("##,###,##0.000"))}}});
+            tabela.escreveEm(saida, linha, QStringLiteral("IT"), registro, cache);
         }
     } catch (const std::exception &e) {
         // A full grid keeps the rows loaded so far and is finished as usual.
@@ -108,7 +146,7 @@ void frmMovZQSepDet::CarregaItens()
     g.setFixedRows(1);
     g.setRow(1);
     g.setCol(0);
-    CompletaLargura(g, 1, 4, LarguraItens);
+    CompletaLargura(g, colunaItem::Descricao, tabela.visiveis(), LarguraItens);
     g.setFixedCols(0);
     g.setEnabled(true);
     g.setVisible(true);

@@ -48,12 +48,11 @@ void frmMovZQSepVer::CarregaVerificacao()
     Ampulheta ampulheta;
     Grade &g = *ui.grdconsulta;
     g.setEnabled(false);
-    IniciaGrade(g, *this, 1, ColunasPlano);
+    const TabelaColunas &tabela = TabelaPlano();
+    IniciaGrade(g, *this, 1, tabela.visiveis());
     g.setFixedRows(0);
-    for (int c = 0; c < ColunasPlano; ++c) {
-        AjustaCelulaForm(1, *this, 0, c, AlinhamentoTituloPlano(c), TitulosPlano().at(c));
-        g.setText(TitulosPlano().at(c));
-    }
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
 
     try {
         const std::optional<ChaveAtendimento> s = ChaveAtendimento::de(
@@ -65,15 +64,16 @@ void frmMovZQSepVer::CarregaVerificacao()
             ui.lblMatricula->setText(itens.front().matricula);
         }
         for (const LinhaPlano &l : LinhasPlano(itens)) {
-            const int linha = g.rows();
-            g.setRows(linha + 1);
+            RegistrosEmMemoria::Linha valores;
+            for (int c = 0; c < ColunasPlano; ++c)
+                valores.insert(tabela[c].campo, l.celulas[size_t(c)]);
+            const int linha = tabela.linha(saida, RegistrosEmMemoria({std::move(valores)}));
+            // An item in shortage: its cells up to the volumes in red; the shortage text too.
             for (int c = 0; c < ColunasPlano; ++c) {
-                AjustaCelulaForm(1, *this, linha, c, AlinhamentoDadoPlano(c), l.celulas[c]);
-                g.setText(l.celulas[c]);
-                const bool vermelha = (l.cor == CorLinhaPlano::ItemEmFalta && c <= 4)
-                                      || (l.cor == CorLinhaPlano::Mensagem && c == 1);
+                const bool vermelha = (l.cor == CorLinhaPlano::ItemEmFalta && c <= colunaPlano::Volumes)
+                                      || (l.cor == CorLinhaPlano::Mensagem && c == colunaPlano::Descricao);
                 if (vermelha)
-                    g.setCellForeColor(CorFalta);
+                    g.setCellForeColor(linha, c, CorFalta);
             }
         }
     } catch (const ErroExecucao &e) {
@@ -93,7 +93,7 @@ void frmMovZQSepVer::CarregaVerificacao()
         g.setFixedRows(1);
         g.setRow(1);
         g.setCol(0);
-        CompletaLargura(g, 1, ColunasPlano, LarguraGradePlano);
+        CompletaLargura(g, colunaPlano::Descricao, tabela.visiveis(), LarguraGradePlano);
         g.setFixedCols(0);
         g.setEnabled(true);
         g.show();
@@ -107,7 +107,7 @@ void frmMovZQSepVer::imprime()
     std::vector<QStringList> linhas;
     for (int r = g.fixedRows(); r < g.rows(); ++r) {
         QStringList l;
-        for (int c = 0; c < ColunasPlano && c < g.cols(); ++c)
+        for (int c = 0; c < TabelaPlano().visiveis() && c < g.cols(); ++c)
             l << g.textMatrix(r, c);
         linhas.push_back(l);
     }

@@ -5,7 +5,9 @@
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "shell/CatalogoFuncoes.h"
 
 namespace zq {
@@ -22,6 +24,50 @@ void tiraAspas(QLineEdit *campo)
 {
     if (campo->text().contains(QLatin1Char('\'')))
         campo->setText(TiraAspas(campo->text()));
+}
+
+// The catalogue's columns: the function, its caption, its name, its module.
+namespace colunaFuncao {
+constexpr int Funcao = 0, Descricao = 1, Nome = 2, Modulo = 3, Total = 4;
+}   // namespace colunaFuncao
+
+// The record's names of a function's values.
+namespace valorFuncao {
+const QString Funcao = QStringLiteral("FUNCAO");
+const QString Descricao = QStringLiteral("DESCRICAO");
+const QString DescricaoMostrada = QStringLiteral("DESCRICAO_MOSTRADA");
+const QString Nome = QStringLiteral("NOME");
+const QString Modulo = QStringLiteral("MODULO");
+}   // namespace valorFuncao
+
+TabelaColunas montaFuncoes()
+{
+    namespace c = colunaFuncao;
+    namespace v = valorFuncao;
+    const auto e = Alinhamento::EsquerdaCentro;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Funcao, e, QStringLiteral("Função"))
+        .titulo(0, c::Descricao, e, QStringLiteral("Descrição"))
+        .titulo(0, c::Nome, e, QStringLiteral("Nome"))
+        .titulo(0, c::Modulo, e, QStringLiteral("Módulo"));
+    // The caption's column widens to the caption as stored, access-key mark and all; the cell
+    // shows it without the mark.
+    t.tipoLinha({QStringLiteral("FU"),
+                 {{c::Funcao, e, Campo(v::Funcao)},
+                  {c::Descricao, e, Campo(v::Descricao)},
+                  {c::Descricao, e, Campo(v::DescricaoMostrada)},
+                  {c::Nome, e, Campo(v::Nome)},
+                  {c::Modulo, e, Campo(v::Modulo)}},
+                 {}});
+    t.ordena(c::Funcao, c::Modulo, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    return t;
+}
+
+const TabelaColunas &tabelaFuncoes()
+{
+    static const TabelaColunas t = montaFuncoes();
+    return t;
 }
 
 }   // namespace
@@ -42,12 +88,13 @@ frmTabZQFun::frmTabZQFun(QWidget *parent) : JanelaCadastro(parent), ui(std::make
 
     Grade *g = ui->grdconsulta;
     ligaGrade(g, [this, g](int linha) {
-        ui->txtCódigo->setText(g->textMatrix(linha, 0));
-        ui->txtDescrição->setText(g->textMatrix(linha, 1));
-        ui->txtNome->setText(g->textMatrix(linha, 2));
-        ui->txtModulo->setText(g->textMatrix(linha, 3));
+        namespace c = colunaFuncao;
+        ui->txtCódigo->setText(g->textMatrix(linha, c::Funcao));
+        ui->txtDescrição->setText(g->textMatrix(linha, c::Descricao));
+        ui->txtNome->setText(g->textMatrix(linha, c::Nome));
+        ui->txtModulo->setText(g->textMatrix(linha, c::Modulo));
     });
-    g->defineOrdenacaoColunas(0, 3, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    tabelaFuncoes().defineOrdenacao(*g);
 }
 
 frmTabZQFun::~frmTabZQFun() = default;
@@ -151,29 +198,29 @@ void frmTabZQFun::preencheGrade()
     g.setEnabled(false);
     g.setVisible(false);
     try {
-        g.setCols(4);
-        ZeraColunasForm(1, *this, 4);
+        const TabelaColunas &tabela = tabelaFuncoes();
+        g.setCols(tabela.visiveis());
+        ZeraColunasForm(1, *this, tabela.visiveis());
         g.setRows(1);
         g.setFixedRows(0);
         g.setFixedCols(0);
-        const QStringList titulos = {QStringLiteral("Função"), QStringLiteral("Descrição"), QStringLiteral("Nome"),
-                                     QStringLiteral("Módulo")};
-        for (int c = 0; c < 4; ++c) {
-            AjustaCelulaForm(1, *this, 0, c, 1, titulos[c]);
-            g.setText(titulos[c]);
-        }
+        SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
+        CacheConsulta cache;
         const QVector<FuncaoCatalogo> linhas = LeCatalogo();
         for (const FuncaoCatalogo &f : linhas) {
             const int l = g.rows();
             g.setRows(l + 1);
-            const QStringList textos = {f.funcao, f.descricao, f.nome, f.modulo};
-            for (int c = 0; c < 4; ++c) {
-                AjustaCelulaForm(1, *this, l, c, 1, textos[c]);
-                // A caption with an access key is a menu group: shown underlined, without the mark.
-                const bool grupo = c == 1 && f.descricao.contains(QLatin1Char('&'));
-                g.setText(grupo ? TiraEComercial(f.descricao) : textos[c]);
-                g.setCellFontUnderline(grupo);
-            }
+            // A caption with an access key is a menu group: shown underlined, without the mark.
+            const bool grupo = f.descricao.contains(QLatin1Char('&'));
+            namespace v = valorFuncao;
+            RegistrosEmMemoria registro({{{v::Funcao, f.funcao},
+                                          {v::Descricao, f.descricao},
+                                          {v::DescricaoMostrada, grupo ? TiraEComercial(f.descricao) : f.descricao},
+                                          {v::Nome, f.nome},
+                                          {v::Modulo, f.modulo}}});
+            tabela.escreveEm(saida, l, QStringLiteral("FU"), registro, cache);
+            saida.sublinhado(l, colunaFuncao::Descricao, grupo);
         }
         if (linhas.isEmpty())
             g.setRows(2);

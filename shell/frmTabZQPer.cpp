@@ -7,7 +7,9 @@
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "shell/Autorizacoes.h"
 #include "shell/ChecagemUsuario.h"
 #include "shell/frmTabZQPerCop.h"
@@ -18,6 +20,58 @@ namespace {
 
 // The width columns 0 to 5 of the grid fill at least, in twips.
 constexpr int LarguraGradePermissoes = 14395;
+
+// The grants' columns: the function, its caption, the grant's note, its last change and who made
+// it, the module; hidden: the change's sort key.
+namespace colunaConcessao {
+constexpr int Funcao = 0, Descricao = 1, Observacao = 2, Data = 3, Matricula = 4, Modulo = 5, ChaveData = 6, Total = 7;
+}   // namespace colunaConcessao
+
+// The record's names of a grant's values.
+namespace valorConcessao {
+const QString Funcao = QStringLiteral("CFUNCAO");
+const QString Descricao = QStringLiteral("DESCFUNCAO");
+const QString Observacao = QStringLiteral("OBSERVACAO");
+const QString Data = QStringLiteral("DATAATUAL");
+const QString Matricula = QStringLiteral("MATRATUAL");
+const QString Modulo = QStringLiteral("MODULO");
+const QString ChaveData = QStringLiteral("#DATAATUAL");
+}   // namespace valorConcessao
+
+TabelaColunas montaConcessoes()
+{
+    namespace c = colunaConcessao;
+    namespace v = valorConcessao;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Funcao, e, QStringLiteral("Função"))
+        .titulo(0, c::Descricao, e, QStringLiteral("Descrição"))
+        .titulo(0, c::Observacao, e, QStringLiteral("Observação"))
+        .titulo(0, c::Data, m, QStringLiteral("Data Atual."))
+        .titulo(0, c::Matricula, e, QStringLiteral("Matr. Atual."))
+        .titulo(0, c::Modulo, e, QStringLiteral("Módulo"));
+    t.tipoLinha({QStringLiteral("CO"),
+                 {{c::Funcao, e, Campo(v::Funcao)},
+                  {c::Descricao, e, Campo(v::Descricao)},
+                  {c::Observacao, e, Campo(v::Observacao)},
+                  {c::Data, m, Campo(v::Data)},
+                  {c::Matricula, e, Campo(v::Matricula)},
+                  {c::Modulo, e, Campo(v::Modulo)},
+                  {.coluna = c::ChaveData, .valor = Campo(v::ChaveData), .semAlargar = true}},
+                 {}});
+    // Text columns on their text; the change on its hidden key.
+    t.ordena(c::Funcao, c::Observacao, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(c::Matricula, c::Modulo, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(c::Data, c::Data, OrdemNumericaAsc, OrdemNumericaDesc, c::ChaveData);
+    return t;
+}
+
+const TabelaColunas &tabelaConcessoes()
+{
+    static const TabelaColunas t = montaConcessoes();
+    return t;
+}
 
 }   // namespace
 
@@ -52,12 +106,10 @@ frmTabZQPer::frmTabZQPer(QWidget *parent) : JanelaCadastro(parent), ui(std::make
 
     Grade *g = ui->grdconsulta;
     ligaGrade(g, [this, g](int linha) {
-        ui->txtFunção->setText(g->textMatrix(linha, 0));
-        ui->txtDescrição->setText(g->textMatrix(linha, 2));
+        ui->txtFunção->setText(g->textMatrix(linha, colunaConcessao::Funcao));
+        ui->txtDescrição->setText(g->textMatrix(linha, colunaConcessao::Observacao));
     });
-    for (int c : {0, 1, 2, 4, 5})
-        g->defineOrdenacao(c, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g->defineOrdenacao(3, OrdemNumericaAsc, OrdemNumericaDesc, 6);
+    tabelaConcessoes().defineOrdenacao(*g);
     ligaTodas(false);
 }
 
@@ -185,15 +237,12 @@ void frmTabZQPer::preencheGrade()
         g.setRows(1);
         g.setFixedRows(0);
         g.setFixedCols(0);
-        g.setCols(7);
-        ZeraColunasForm(1, *this, 7);
-        const QStringList titulos = {QStringLiteral("Função"),      QStringLiteral("Descrição"),
-                                     QStringLiteral("Observação"),  QStringLiteral("Data Atual."),
-                                     QStringLiteral("Matr. Atual."), QStringLiteral("Módulo")};
-        for (int c = 0; c < titulos.size(); ++c) {
-            AjustaCelulaForm(1, *this, 0, c, c == 3 ? 4 : 1, titulos[c]);
-            g.setText(titulos[c]);
-        }
+        const TabelaColunas &tabela = tabelaConcessoes();
+        g.setCols(tabela.visiveis());
+        ZeraColunasForm(1, *this, tabela.visiveis());
+        SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
+        CacheConsulta cache;
         dao::Recordset rs = sessao().banco().openRecordset(LeituraGradeConcessoes(ui->txtMatricula->text()));
         for (; !rs.eof(); rs.moveNext()) {
             const int l = g.rows();
@@ -204,18 +253,17 @@ void frmTabZQPer::preencheGrade()
             const bool grupo = descricao.contains(QLatin1Char('&'));
             if (grupo)
                 TiraEComercial(descricao);
-            const QStringList textos = {rs.text(QStringLiteral("CFUNCAO")),
-                                        descricao,
-                                        SemBrancosFinais(rs.text(QStringLiteral("OBSERVACAO"))),
-                                        data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                        SemBrancosFinais(rs.text(QStringLiteral("MATRATUAL"))),
-                                        SemBrancosFinais(rs.text(QStringLiteral("MODULO")))};
-            for (int c = 0; c < textos.size(); ++c) {
-                AjustaCelulaForm(1, *this, l, c, c == 3 ? 4 : 1, textos[c]);
-                g.setText(textos[c]);
-                g.setCellFontUnderline(c == 1 && grupo);
-            }
-            g.setTextMatrix(l, 6, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+            namespace v = valorConcessao;
+            RegistrosEmMemoria registro(
+                {{{v::Funcao, rs.text(QStringLiteral("CFUNCAO"))},
+                  {v::Descricao, descricao},
+                  {v::Observacao, SemBrancosFinais(rs.text(QStringLiteral("OBSERVACAO")))},
+                  {v::Data, data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+                  {v::Matricula, SemBrancosFinais(rs.text(QStringLiteral("MATRATUAL")))},
+                  {v::Modulo, SemBrancosFinais(rs.text(QStringLiteral("MODULO")))},
+                  {v::ChaveData, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000")}}});
+            tabela.escreveEm(saida, l, QStringLiteral("CO"), registro, cache);
+            saida.sublinhado(l, colunaConcessao::Descricao, grupo);
         }
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)

@@ -6,7 +6,9 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "shell/Autorizacoes.h"
 #include "shell/ChecagemUsuario.h"
 
@@ -16,6 +18,51 @@ namespace {
 
 // The width columns 0 to 3 of the grid fill at least, in twips.
 constexpr int LarguraGradeEmpresas = 8335;
+
+// The user's companies: the company, its name, who gave the access and when; hidden: the date's
+// sort key.
+namespace colunaAcesso {
+constexpr int Empresa = 0, Nome = 1, Matricula = 2, Data = 3, ChaveData = 4, Total = 5;
+}   // namespace colunaAcesso
+
+// The record's names of an access's values.
+namespace valorAcesso {
+const QString Empresa = QStringLiteral("EMPRESA");
+const QString Nome = QStringLiteral("NOME");
+const QString Matricula = QStringLiteral("MATRICULA");
+const QString Data = QStringLiteral("DATAATUAL");
+const QString ChaveData = QStringLiteral("#DATAATUAL");
+}   // namespace valorAcesso
+
+TabelaColunas montaAcessos()
+{
+    namespace c = colunaAcesso;
+    namespace v = valorAcesso;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Empresa, e, QStringLiteral("Empresa"))
+        .titulo(0, c::Nome, e, QStringLiteral("Descrição"))
+        .titulo(0, c::Matricula, e, QStringLiteral("Matr. Atual."))
+        .titulo(0, c::Data, m, QStringLiteral("Data"));
+    t.tipoLinha({QStringLiteral("AC"),
+                 {{c::Empresa, e, Campo(v::Empresa)},
+                  {c::Nome, e, Campo(v::Nome)},
+                  {c::Matricula, e, Campo(v::Matricula)},
+                  {c::Data, m, Campo(v::Data), MedidaFixa(QStringLiteral("99/99/9999"))},
+                  {.coluna = c::ChaveData, .valor = Campo(v::ChaveData), .semAlargar = true}},
+                 {}});
+    // Text columns on their text; the date on its hidden key, the latest first.
+    t.ordena(c::Empresa, c::Matricula, OrdemTextoExatoDesc, OrdemTextoExatoAsc)
+        .ordena(c::Data, c::Data, OrdemNumericaDesc, OrdemNumericaAsc, c::ChaveData);
+    return t;
+}
+
+const TabelaColunas &tabelaAcessos()
+{
+    static const TabelaColunas t = montaAcessos();
+    return t;
+}
 
 }   // namespace
 
@@ -48,11 +95,10 @@ frmTabZQPerEmp::frmTabZQPerEmp(QWidget *parent) : JanelaCadastro(parent), ui(std
 
     Grade *g = ui->grdconsulta;
     ligaGrade(g, [this, g](int linha) {
-        ui->txtCódigoEmpresa->setText(g->textMatrix(linha, 0));
-        ui->lblDescrição->setText(g->textMatrix(linha, 1));
+        ui->txtCódigoEmpresa->setText(g->textMatrix(linha, colunaAcesso::Empresa));
+        ui->lblDescrição->setText(g->textMatrix(linha, colunaAcesso::Nome));
     });
-    g->defineOrdenacaoColunas(0, 2, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    g->defineOrdenacao(3, OrdemNumericaDesc, OrdemNumericaAsc, 4);
+    tabelaAcessos().defineOrdenacao(*g);
 }
 
 frmTabZQPerEmp::~frmTabZQPerEmp() = default;
@@ -144,28 +190,25 @@ void frmTabZQPerEmp::preencheGrade()
         g.setRows(1);
         g.setFixedRows(0);
         g.setFixedCols(0);
-        g.setCols(5);
-        ZeraColunasForm(1, *this, 5);
-        const QStringList titulos = {QStringLiteral("Empresa"), QStringLiteral("Descrição"),
-                                     QStringLiteral("Matr. Atual."), QStringLiteral("Data")};
-        for (int c = 0; c < titulos.size(); ++c) {
-            AjustaCelulaForm(1, *this, 0, c, c == 3 ? 4 : 1, titulos[c]);
-            g.setText(titulos[c]);
-        }
+        const TabelaColunas &tabela = tabelaAcessos();
+        g.setCols(tabela.visiveis());
+        ZeraColunasForm(1, *this, tabela.visiveis());
+        SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
+        CacheConsulta cache;
         dao::Recordset rs = sessao().banco().openRecordset(LeituraGradeAcessos(ui->txtMatricula->text()));
         for (; !rs.eof(); rs.moveNext()) {
             const int l = g.rows();
             g.setRows(l + 1);
             const QDate data = DataLida(rs.value(QStringLiteral("DATAATUAL")));
-            const QStringList medidas = {rs.text(QStringLiteral("Empresa")), SemBrancosFinais(rs.text(QStringLiteral("Nome"))),
-                                         SemBrancosFinais(rs.text(QStringLiteral("Matricula"))),
-                                         QStringLiteral("99/99/9999")};
-            for (int c = 0; c < medidas.size(); ++c) {
-                AjustaCelulaForm(1, *this, l, c, c == 3 ? 4 : 1, medidas[c]);
-                g.setText(c == 3 ? (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' ')))
-                                 : medidas[c]);
-            }
-            g.setTextMatrix(l, 4, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+            namespace v = valorAcesso;
+            RegistrosEmMemoria registro(
+                {{{v::Empresa, rs.text(QStringLiteral("Empresa"))},
+                  {v::Nome, SemBrancosFinais(rs.text(QStringLiteral("Nome")))},
+                  {v::Matricula, SemBrancosFinais(rs.text(QStringLiteral("Matricula")))},
+                  {v::Data, data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '))},
+                  {v::ChaveData, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000")}}});
+            tabela.escreveEm(saida, l, QStringLiteral("AC"), registro, cache);
         }
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)

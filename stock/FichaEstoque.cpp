@@ -3,6 +3,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Janela.h"
 #include "core/forms/PreenchimentoGrade.h"
@@ -19,13 +20,48 @@ namespace {
 
 const QString FormatoQuantidadeFicha = QStringLiteral("##,###,##0.000");
 
-const Titulo TitulosFicha[ColunasFicha] = {
-    {"Doc.", Alinhamento::EsquerdaCentro}, {"Número", Alinhamento::EsquerdaCentro},
-    {"Localização", Alinhamento::EsquerdaCentro}, {"Lote", Alinhamento::EsquerdaCentro},
-    {"Data", Alinhamento::CentroCentro},
-    {"Hora", Alinhamento::CentroCentro}, {"Matr.", Alinhamento::EsquerdaCentro},
-    {"Quantidade", Alinhamento::DireitaCentro}, {"Saldo", Alinhamento::DireitaCentro},
-};
+// The record's names of a journal row's values.
+namespace valorFicha {
+const QString Documento = QStringLiteral("DOCUMENTO");
+const QString Numero = QStringLiteral("NUMERO");
+const QString Localizacao = QStringLiteral("LOCALIZACAO");
+const QString Lote = QStringLiteral("LOTE");
+const QString Data = QStringLiteral("DATA");
+const QString Hora = QStringLiteral("HORA");
+const QString Matricula = QStringLiteral("MATRICULA");
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+const QString Saldo = QStringLiteral("SALDO");
+}   // namespace valorFicha
+
+// The card's columns in the order of `ficha`; the date and time columns never narrower than a
+// date and a time.
+TabelaColunas montaFicha()
+{
+    namespace v = valorFicha;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro, d = Alinhamento::DireitaCentro;
+    const auto coluna = [](const char *titulo, Alinhamento alinhamento, const QString &campo) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento, .campo = campo};
+    };
+    TabelaColunas t;
+    t.coluna(coluna("Doc.", e, v::Documento))
+        .coluna(coluna("Número", e, v::Numero))
+        .coluna(coluna("Localização", e, v::Localizacao))
+        .coluna(coluna("Lote", e, v::Lote))
+        .coluna(coluna("Data", m, v::Data))
+        .coluna(coluna("Hora", m, v::Hora))
+        .coluna(coluna("Matr.", e, v::Matricula))
+        .coluna(coluna("Quantidade", d, v::Quantidade))
+        .coluna(coluna("Saldo", d, v::Saldo));
+    t.titulo(0, ficha::Data, m, QStringLiteral("Data"), QStringLiteral("99/99/9999"))
+        .titulo(0, ficha::Hora, m, QStringLiteral("Hora"), QStringLiteral("99:99:99"));
+    return t;
+}
+
+const TabelaColunas &tabelaFicha()
+{
+    static const TabelaColunas t = montaFicha();
+    return t;
+}
 
 Condicoes DiarioDoItem(const QString &unidade, const QString &item)
 {
@@ -80,17 +116,13 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
         g = &GradeDaJanela(janela, 1);
         g->setVisible(false);
         g->setFixedCols(0);
-        g->setCols(ColunasFicha);
-        ZeraColunasForm(1, janela, ColunasFicha);
+        const TabelaColunas &tabela = tabelaFicha();
+        g->setCols(tabela.colunas());
+        ZeraColunasForm(1, janela, tabela.colunas());
         g->setRows(1);
         g->setFixedRows(1);
-        for (int c = 0; c < ColunasFicha; ++c) {
-            const QString titulo = QString::fromUtf8(TitulosFicha[c].texto);
-            AjustaCelulaForm(1, janela, 0, c, TitulosFicha[c].alinhamento, titulo);
-            g->setText(titulo);
-        }
-        Alarga(*g, janela, ficha::Data, QStringLiteral("99/99/9999"));
-        Alarga(*g, janela, ficha::Hora, QStringLiteral("99:99:99"));
+        SaidaConsulta saida(g, janela.font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
 
         const int ano = DataHoraServidor().date().year();
         dao::Database &banco = sessao().banco();
@@ -103,25 +135,21 @@ bool CarregaFichaEstoque(QWidget &janela, QLabel *saldoInicial, const QString &u
         saldoInicial->setText(saldo.formata(FormatoQuantidadeFicha));
 
         dao::Recordset rs = banco.openRecordset(LeituraFichaAno(unidade, item, ano));
-        int linha = 0;
         for (; !rs.eof(); rs.moveNext()) {
             const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE"))).arredondado(3);
             saldo += quantidade;
-            g->setRows(linha + 2);   // a full grid stops here, with the rows loaded so far
-            ++linha;
-            const auto celula = [&](int c, const QString &texto) {
-                AjustaCelulaForm(1, janela, linha, c, TitulosFicha[c].alinhamento, texto);
-                g->setText(texto);
-            };
-            celula(ficha::Documento, rs.text(QStringLiteral("DOCUMENTO")));
-            celula(ficha::Numero, rs.text(QStringLiteral("NUMERO")));
-            celula(ficha::Localizacao, rs.text(QStringLiteral("LOCALIZACAO")));
-            celula(ficha::Lote, rs.text(QStringLiteral("LOTE")));
-            celula(ficha::Data, TextoData(rs.text(QStringLiteral("DATA"))));
-            celula(ficha::Hora, TextoHora(rs.text(QStringLiteral("HORA"))));
-            celula(ficha::Matricula, rs.text(QStringLiteral("MATRICULA")));
-            celula(ficha::Quantidade, quantidade.formata(FormatoQuantidadeFicha));
-            celula(ficha::Saldo, saldo.formata(FormatoQuantidadeFicha));
+            // A full grid stops at the new row, with the rows loaded so far.
+            namespace v = valorFicha;
+            RegistrosEmMemoria registro({{{v::Documento, rs.text(QStringLiteral("DOCUMENTO"))},
+                                          {v::Numero, rs.text(QStringLiteral("NUMERO"))},
+                                          {v::Localizacao, rs.text(QStringLiteral("LOCALIZACAO"))},
+                                          {v::Lote, rs.text(QStringLiteral("LOTE"))},
+                                          {v::Data, TextoData(rs.text(QStringLiteral("DATA")))},
+                                          {v::Hora, TextoHora(rs.text(QStringLiteral("HORA")))},
+                                          {v::Matricula, rs.text(QStringLiteral("MATRICULA"))},
+                                          {v::Quantidade, quantidade.formata(FormatoQuantidadeFicha)},
+                                          {v::Saldo, saldo.formata(FormatoQuantidadeFicha)}}});
+            tabela.linha(saida, registro);
         }
     }, fim);
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Erros.h"
 #include "core/forms/Janela.h"
 #include "core/forms/PreenchimentoGrade.h"
@@ -21,15 +22,66 @@ const QString FormatoQuantidadeGrade = QStringLiteral("##,###,##0");
 const QString FormatoChave = QStringLiteral("#######0");
 const QString FormatoTotal = QStringLiteral("#,###,##0");
 
-const Titulo TitulosGrade[] = {
-    {"Localização", Alinhamento::EsquerdaCentro}, {"Lote", Alinhamento::EsquerdaCentro},
-    {"Entrada", Alinhamento::CentroCentro}, {"Quantidade", Alinhamento::DireitaCentro},
-    {"Volumes", Alinhamento::DireitaCentro}, {"Fração", Alinhamento::DireitaCentro},
-    {"Uso", Alinhamento::CentroCentro}, {"Consumo", Alinhamento::CentroCentro},
-    {"Ativa", Alinhamento::CentroCentro}, {"Depositante", Alinhamento::EsquerdaCentro},
-    {"Descrição", Alinhamento::EsquerdaCentro},
-};
-constexpr int ColunasVisiveis = int(std::size(TitulosGrade));
+// The record's names of a location's values.
+namespace valorLocal {
+const QString Localizacao = QStringLiteral("LOCALIZACAO");
+const QString Lote = QStringLiteral("LOTE");
+const QString Entrada = QStringLiteral("ENTRADA");
+const QString Quantidade = QStringLiteral("QUANTIDADE");
+const QString Volumes = QStringLiteral("VOLUMES");
+const QString Fracao = QStringLiteral("FRACAO");
+const QString Uso = QStringLiteral("USO");
+const QString Consumo = QStringLiteral("CONSUMO");
+const QString Ativa = QStringLiteral("ATIVA");
+const QString Depositante = QStringLiteral("DEPOSITANTE");
+const QString Descricao = QStringLiteral("DESCRICAO");
+const QString ChaveEntrada = QStringLiteral("#ENTRADA");
+const QString ChaveQuantidade = QStringLiteral("#QUANTIDADE");
+const QString ChaveVolumes = QStringLiteral("#VOLUMES");
+const QString ChaveFracao = QStringLiteral("#FRACAO");
+}   // namespace valorLocal
+
+// The grid's columns in the order of `coluna`; the hidden keys of the date, quantity, packages
+// and fraction follow them in that order. Text columns sort on their text, descending first;
+// the others on their keys, ascending first.
+TabelaColunas montaEstoqueLocais()
+{
+    namespace v = valorLocal;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro, d = Alinhamento::DireitaCentro;
+    const auto texto = [](const char *titulo, Alinhamento alinhamento, const QString &campo) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento, .campo = campo,
+                              .ordem = OrdemTextoExatoDesc, .ordemLigada = OrdemTextoExatoAsc};
+    };
+    const auto chaveada = [](const char *titulo, Alinhamento alinhamento, const QString &campo, const QString &chave) {
+        return ColunaConsulta{.titulos = {QString::fromUtf8(titulo)}, .alinhamento = alinhamento, .campo = campo,
+                              .chave = [chave](const Registro &r) { return r.texto(chave); },
+                              .ordem = OrdemNumericaAsc, .ordemLigada = OrdemNumericaDesc};
+    };
+    TabelaColunas t;
+    t.coluna(texto("Localização", e, v::Localizacao))
+        .coluna(texto("Lote", e, v::Lote))
+        .coluna(chaveada("Entrada", m, v::Entrada, v::ChaveEntrada))
+        .coluna(chaveada("Quantidade", d, v::Quantidade, v::ChaveQuantidade))
+        .coluna(chaveada("Volumes", d, v::Volumes, v::ChaveVolumes))
+        .coluna(chaveada("Fração", d, v::Fracao, v::ChaveFracao))
+        .coluna(texto("Uso", m, v::Uso))
+        .coluna(texto("Consumo", m, v::Consumo))
+        .coluna(texto("Ativa", m, v::Ativa))
+        .coluna(texto("Depositante", e, v::Depositante))
+        .coluna(texto("Descrição", e, v::Descricao));
+    // The columns never narrower than the texts their cells may hold.
+    t.titulo(0, coluna::Entrada, m, QStringLiteral("Entrada"), QStringLiteral("99/99/9999"))
+        .titulo(0, coluna::Uso, m, QStringLiteral("Uso"), QStringLiteral("Indefinido"))
+        .titulo(0, coluna::Consumo, m, QStringLiteral("Consumo"), QStringLiteral("Bloqueado"))
+        .titulo(0, coluna::Ativa, m, QStringLiteral("Ativa"), QStringLiteral("X"));
+    return t;
+}
+
+const TabelaColunas &tabelaEstoqueLocais()
+{
+    static const TabelaColunas t = montaEstoqueLocais();
+    return t;
+}
 
 QString TextoUsoGrade(const QString &generico)
 {
@@ -84,24 +136,17 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
         g = &GradeDaJanela(janela, grade);
         g->setVisible(false);
         g->setFixedCols(0);
-        g->setCols(ColunasEstoqueLocais);
-        ZeraColunasForm(grade, janela, ColunasEstoqueLocais);
+        const TabelaColunas &tabela = tabelaEstoqueLocais();
+        g->setCols(tabela.colunas());
+        ZeraColunasForm(grade, janela, tabela.colunas());
         g->setRows(1);
         g->setFixedRows(1);
-        for (int c = 0; c < ColunasVisiveis; ++c) {
-            const QString titulo = QString::fromUtf8(TitulosGrade[c].texto);
-            AjustaCelulaForm(grade, janela, 0, c, TitulosGrade[c].alinhamento, titulo);
-            g->setText(titulo);
-        }
-        for (int c = coluna::ChaveEntrada; c < ColunasEstoqueLocais; ++c)
+        SaidaConsulta saida(g, janela.font(), MedidaCelulas::ComoEscrita);
+        tabela.escreveTitulos(saida);
+        for (int c = tabela.visiveis(); c < tabela.colunas(); ++c)
             g->setTextMatrix(0, c, QString());
-        Alarga(*g, janela, coluna::Entrada, QStringLiteral("99/99/9999"));
-        Alarga(*g, janela, coluna::Uso, QStringLiteral("Indefinido"));
-        Alarga(*g, janela, coluna::Consumo, QStringLiteral("Bloqueado"));
-        Alarga(*g, janela, coluna::Ativa, QStringLiteral("X"));
 
         dao::Recordset rs = sessao().banco().openRecordset(LeituraEstoqueLocalizacoes(unidade, item));
-        int linha = 0;
         for (; !rs.eof(); rs.moveNext()) {
             const QString data = rs.text(QStringLiteral("DATA"));
             const Decimal quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_ESTOQUE")));
@@ -111,27 +156,24 @@ bool CarregaEstoqueLocalizacoes(QWidget &janela, int grade, const QString &unida
             const bool ativa = rs.text(QStringLiteral("STATUS")) == local::Ativa;
             const VolumesFracao vf = CalculaVolumes(quantidade, embalagem);
 
-            g->setRows(linha + 2);   // a full grid stops here, with the rows loaded so far
-            ++linha;
-            const auto celula = [&](int c, Alinhamento alinhamento, const QString &texto) {
-                AjustaCelulaForm(grade, janela, linha, c, alinhamento, texto);
-                g->setText(texto);
-            };
-            celula(coluna::Localizacao, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOCALIZACAO")));
-            celula(coluna::Lote, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOTE")));
-            celula(coluna::Entrada, Alinhamento::CentroCentro, TextoData(data));
-            celula(coluna::Quantidade, Alinhamento::DireitaCentro, quantidade.formata(FormatoQuantidadeGrade));
-            celula(coluna::Volumes, Alinhamento::DireitaCentro, vf.volumes.formata(FormatoQuantidadeGrade));
-            celula(coluna::Fracao, Alinhamento::DireitaCentro, vf.fracao.formata(FormatoQuantidadeGrade));
-            celula(coluna::Uso, Alinhamento::CentroCentro, TextoUsoGrade(generico));
-            celula(coluna::Consumo, Alinhamento::CentroCentro, bloqueado ? QStringLiteral("Bloqueado") : QString());
-            celula(coluna::Ativa, Alinhamento::CentroCentro, ativa ? QStringLiteral("S") : QStringLiteral("N"));
-            celula(coluna::Depositante, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS"))));
-            celula(coluna::Descricao, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
-            g->setTextMatrix(linha, coluna::ChaveEntrada, data);
-            g->setTextMatrix(linha, coluna::ChaveQuantidade, quantidade.formata(FormatoChave));
-            g->setTextMatrix(linha, coluna::ChaveVolumes, vf.volumes.formata(FormatoChave));
-            g->setTextMatrix(linha, coluna::ChaveFracao, vf.fracao.formata(FormatoChave));
+            // A full grid stops at the new row, with the rows loaded so far.
+            namespace v = valorLocal;
+            RegistrosEmMemoria registro({{{v::Localizacao, rs.text(QStringLiteral("LOCALIZACAO"))},
+                                          {v::Lote, rs.text(QStringLiteral("LOTE"))},
+                                          {v::Entrada, TextoData(data)},
+                                          {v::Quantidade, quantidade.formata(FormatoQuantidadeGrade)},
+                                          {v::Volumes, vf.volumes.formata(FormatoQuantidadeGrade)},
+                                          {v::Fracao, vf.fracao.formata(FormatoQuantidadeGrade)},
+                                          {v::Uso, TextoUsoGrade(generico)},
+                                          {v::Consumo, bloqueado ? QStringLiteral("Bloqueado") : QString()},
+                                          {v::Ativa, ativa ? QStringLiteral("S") : QStringLiteral("N")},
+                                          {v::Depositante, SemBrancosFinais(rs.text(QStringLiteral("DESC_STATUS")))},
+                                          {v::Descricao, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO")))},
+                                          {v::ChaveEntrada, data},
+                                          {v::ChaveQuantidade, quantidade.formata(FormatoChave)},
+                                          {v::ChaveVolumes, vf.volumes.formata(FormatoChave)},
+                                          {v::ChaveFracao, vf.fracao.formata(FormatoChave)}}});
+            tabela.linha(saida, registro);
 
             t.estoque += quantidade;
             if (!ativa)
@@ -152,11 +194,7 @@ void DefineOrdenacaoEstoqueLocais(Grade &grade, DirecaoOrdenacao *direcao)
 {
     grade.setDirecaoOrdenacao(direcao);
     grade.limpaOrdenacao();
-    for (int c : {coluna::Localizacao, coluna::Lote, coluna::Uso, coluna::Consumo, coluna::Ativa, coluna::Depositante,
-                  coluna::Descricao})
-        grade.defineOrdenacao(c, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
-    for (int c = coluna::Entrada; c <= coluna::Fracao; ++c)
-        grade.defineOrdenacao(c, OrdemNumericaAsc, OrdemNumericaDesc, c + (coluna::ChaveEntrada - coluna::Entrada));
+    tabelaEstoqueLocais().defineOrdenacao(grade);
 }
 
 Decimal QuantidadeDaLinha(const Grade &grade, int linha)

@@ -7,9 +7,11 @@
 #include "core/dialogs/frmBuscaCDT.h"
 #include "core/dialogs/frmGridAll.h"
 #include "core/forms/Botoes.h"
+#include "core/forms/ColunasConsulta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PreenchimentoGrade.h"
 #include "core/grid/GradeCelulas.h"
+#include "core/lookups/CacheConsulta.h"
 #include "core/lookups/Consultas.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
@@ -32,6 +34,65 @@ struct PonteiroNormal {
 
 const QString PerguntaEstoque =
     QStringLiteral("Existe material na localização.\n\rDeseja prosseguir com as alterações? ");
+
+// The owner's locations: the location, its use, the consumption and MRP blocks, active or not,
+// the short and the full description.
+namespace colunaLocal {
+constexpr int Localizacao = 0, Uso = 1, Consumo = 2, MRP = 3, Ativa = 4, DescAbreviada = 5, Descricao = 6, Total = 7;
+}   // namespace colunaLocal
+
+// The record's names of a location's values.
+namespace valorCadastroLocal {
+const QString Localizacao = QStringLiteral("LOCALIZACAO");
+const QString Uso = QStringLiteral("GENERICO");
+const QString Consumo = QStringLiteral("BLOQCONSUMO");
+const QString MRP = QStringLiteral("BLOQMRP");
+const QString Ativa = QStringLiteral("STATUS");
+const QString DescAbreviada = QStringLiteral("DESC_ABREV");
+const QString Descricao = QStringLiteral("DESCRICAO");
+}   // namespace valorCadastroLocal
+
+TabelaColunas montaLocais()
+{
+    namespace c = colunaLocal;
+    namespace v = valorCadastroLocal;
+    const auto e = Alinhamento::EsquerdaCentro, m = Alinhamento::CentroCentro;
+    TabelaColunas t;
+    t.grade(c::Total, 1)
+        .titulo(0, c::Localizacao, e, QStringLiteral("Localização"))
+        .titulo(0, c::Uso, m, QStringLiteral("Uso"))
+        .titulo(0, c::Consumo, m, QStringLiteral("Consumo"))
+        .titulo(0, c::MRP, m, QStringLiteral("MRP"))
+        .titulo(0, c::Ativa, m, QStringLiteral("Ativa"))
+        .titulo(0, c::DescAbreviada, e, QStringLiteral("Desc. Abreviada"))
+        .titulo(0, c::Descricao, e, QStringLiteral("Descrição"));
+    std::vector<CelulaLinha> celulas{{c::Localizacao, e, Campo(v::Localizacao)}};
+    // The flag columns keep their width whatever the row holds: each cell widens its column to
+    // the sizing text, then to its value.
+    const struct {
+        int coluna;
+        const QString &valor;
+        QString medida;
+    } marcas[] = {{c::Uso, v::Uso, QStringLiteral("Indefinido")},
+                  {c::Consumo, v::Consumo, QStringLiteral("Bloqueado")},
+                  {c::MRP, v::MRP, QStringLiteral("Bloqueado")},
+                  {c::Ativa, v::Ativa, QStringLiteral("X")}};
+    for (const auto &f : marcas) {
+        celulas.push_back({f.coluna, m, Campo(f.valor), MedidaFixa(f.medida)});
+        celulas.push_back({f.coluna, m, Campo(f.valor)});
+    }
+    celulas.push_back({c::DescAbreviada, e, Campo(v::DescAbreviada)});
+    celulas.push_back({c::Descricao, e, Campo(v::Descricao)});
+    t.tipoLinha({QStringLiteral("LO"), std::move(celulas), {}});
+    t.ordena(c::Localizacao, c::Descricao, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    return t;
+}
+
+const TabelaColunas &tabelaLocais()
+{
+    static const TabelaColunas t = montaLocais();
+    return t;
+}
 
 }   // namespace
 
@@ -68,7 +129,7 @@ frmTabZQLoc::frmTabZQLoc(QWidget *parent) : JanelaCadastro(parent)
 
     Grade &g = *ui.grdconsulta;
     g.setFixedCols(0);
-    g.defineOrdenacaoColunas(0, 6, OrdemTextoExatoDesc, OrdemTextoExatoAsc);
+    tabelaLocais().defineOrdenacao(g);
     ligaGrade(ui.grdconsulta, [this](int linha) { entregaLinha(linha); }, ModoValidacao::Silencioso);
     connect(ui.grdconsulta, &Grade::duploCliqueLinha, this, [this](int linha, int) {
         const Grade &g = *ui.grdconsulta;
@@ -150,17 +211,18 @@ void frmTabZQLoc::aoEntrarChave(QWidget *)
 void frmTabZQLoc::entregaLinha(int linha)
 {
     const Grade &g = *ui.grdconsulta;
-    ui.txtLocalização->setText(g.textMatrix(linha, 0));
-    ui.txtDescrição->setText(g.textMatrix(linha, 6));
-    ui.txtDescAbrev->setText(g.textMatrix(linha, 5));
-    const QString uso = g.textMatrix(linha, 1);
+    namespace c = colunaLocal;
+    ui.txtLocalização->setText(g.textMatrix(linha, c::Localizacao));
+    ui.txtDescrição->setText(g.textMatrix(linha, c::Descricao));
+    ui.txtDescAbrev->setText(g.textMatrix(linha, c::DescAbreviada));
+    const QString uso = g.textMatrix(linha, c::Uso);
     marcaUso(uso == locais::TextoUso(local::UsoGenerico)     ? 0
              : uso == locais::TextoUso(local::UsoExpedicao) ? 1
              : uso == locais::TextoUso(local::UsoProducao)  ? 2
                                                              : -1);
-    ui.chkBloqConsumo->setChecked(!g.textMatrix(linha, 2).trimmed().isEmpty());
-    ui.chkBloqMRP->setChecked(!g.textMatrix(linha, 3).trimmed().isEmpty());
-    ui.chkInativo->setChecked(g.textMatrix(linha, 4) != QLatin1String("S"));
+    ui.chkBloqConsumo->setChecked(!g.textMatrix(linha, c::Consumo).trimmed().isEmpty());
+    ui.chkBloqMRP->setChecked(!g.textMatrix(linha, c::MRP).trimmed().isEmpty());
+    ui.chkInativo->setChecked(g.textMatrix(linha, c::Ativa) != QLatin1String("S"));
     pintaRotulo(ui.txtCódigoEmpresa);
     ui.txtDescrição->setFocus(Qt::OtherFocusReason);
 }
@@ -180,21 +242,12 @@ void frmTabZQLoc::CarregaLocalizacoes()
     g.setVisible(false);
     g.clear();
     g.setRows(1);
-    g.setCols(7);
-    ZeraColunasForm(1, *this, 7);
-    const auto celula = [&](int linha, int coluna, Alinhamento alinhamento, const QString &texto) {
-        AjustaCelulaForm(1, *this, linha, coluna, alinhamento, texto);
-        g.setText(texto);
-    };
-    const struct {
-        const char *titulo;
-        Alinhamento alinhamento;
-    } colunas[] = {{"Localização", Alinhamento::EsquerdaCentro}, {"Uso", Alinhamento::CentroCentro},
-                   {"Consumo", Alinhamento::CentroCentro},       {"MRP", Alinhamento::CentroCentro},
-                   {"Ativa", Alinhamento::CentroCentro},         {"Desc. Abreviada", Alinhamento::EsquerdaCentro},
-                   {"Descrição", Alinhamento::EsquerdaCentro}};
-    for (int c = 0; c < 7; ++c)
-        celula(0, c, colunas[c].alinhamento, QString::fromUtf8(colunas[c].titulo));
+    const TabelaColunas &tabela = tabelaLocais();
+    g.setCols(tabela.visiveis());
+    ZeraColunasForm(1, *this, tabela.visiveis());
+    SaidaConsulta saida(&g, font(), MedidaCelulas::ComoEscrita);
+    tabela.escreveTitulos(saida);
+    CacheConsulta cache;
 
     FimGrade fim;
     fim.textoCapacidade = TextoCapacidadeParcial;
@@ -205,18 +258,16 @@ void frmTabZQLoc::CarregaLocalizacoes()
         for (; !rs.eof(); rs.moveNext()) {
             g.setRows(linha + 2);
             ++linha;
-            celula(linha, 0, Alinhamento::EsquerdaCentro, rs.text(QStringLiteral("LOCALIZACAO")));
-            // The flag columns keep their width whatever the row holds.
-            AjustaCelulaForm(1, *this, linha, 1, Alinhamento::CentroCentro, QStringLiteral("Indefinido"));
-            celula(linha, 1, Alinhamento::CentroCentro, locais::TextoUso(rs.text(QStringLiteral("GENERICO"))));
-            AjustaCelulaForm(1, *this, linha, 2, Alinhamento::CentroCentro, QStringLiteral("Bloqueado"));
-            celula(linha, 2, Alinhamento::CentroCentro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQCONSUMO"))));
-            AjustaCelulaForm(1, *this, linha, 3, Alinhamento::CentroCentro, QStringLiteral("Bloqueado"));
-            celula(linha, 3, Alinhamento::CentroCentro, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQMRP"))));
-            AjustaCelulaForm(1, *this, linha, 4, Alinhamento::CentroCentro, QStringLiteral("X"));
-            celula(linha, 4, Alinhamento::CentroCentro, locais::TextoAtiva(rs.text(QStringLiteral("STATUS"))));
-            celula(linha, 5, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV"))));
-            celula(linha, 6, Alinhamento::EsquerdaCentro, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO"))));
+            namespace v = valorCadastroLocal;
+            RegistrosEmMemoria registro(
+                {{{v::Localizacao, rs.text(QStringLiteral("LOCALIZACAO"))},
+                  {v::Uso, locais::TextoUso(rs.text(QStringLiteral("GENERICO")))},
+                  {v::Consumo, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQCONSUMO")))},
+                  {v::MRP, locais::TextoBloqueio(rs.text(QStringLiteral("BLOQMRP")))},
+                  {v::Ativa, locais::TextoAtiva(rs.text(QStringLiteral("STATUS")))},
+                  {v::DescAbreviada, SemBrancosFinais(rs.text(QStringLiteral("DESC_ABREV")))},
+                  {v::Descricao, SemBrancosFinais(rs.text(QStringLiteral("DESCRICAO")))}}});
+            tabela.escreveEm(saida, linha, QStringLiteral("LO"), registro, cache);
         }
         }, fim))
         return;

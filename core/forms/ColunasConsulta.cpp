@@ -98,6 +98,11 @@ TabelaColunas &TabelaColunas::ordena(int primeira, int ultima, OrdemGrade ordem,
 
 void TabelaColunas::defineOrdenacao(Grade &g) const
 {
+    for (int i = 0; i < int(m_colunas.size()); ++i) {
+        const ColunaConsulta &c = m_colunas[size_t(i)];
+        if (c.ordem != OrdemNenhuma)
+            g.defineOrdenacao(i, c.ordem, c.ordemLigada, colunaChave(i));
+    }
     for (const Ordenacao &o : m_ordenacoes) {
         if (o.chave >= 0)
             g.defineOrdenacao(o.primeira, o.ordem, o.ordemLigada, o.chave);
@@ -156,11 +161,6 @@ void TabelaColunas::monta(SaidaConsulta &saida) const
     g.limpaOrdenacao();
     saida.inicia(colunas(), linhasTitulo());
     escreveTitulos(saida);
-    for (int i = 0; i < int(m_colunas.size()); ++i) {
-        const ColunaConsulta &c = m_colunas[size_t(i)];
-        if (c.ordem != OrdemNenhuma)
-            g.defineOrdenacao(i, c.ordem, c.ordemLigada, colunaChave(i));
-    }
     defineOrdenacao(g);
 }
 

@@ -150,7 +150,8 @@ public:
     // window's direction flag is off, `ordemLigada` while it is on; on the hidden key column
     // `chave` when given (one column).
     TabelaColunas &ordena(int primeira, int ultima, OrdemGrade ordem, OrdemGrade ordemLigada, int chave = -1);
-    // The sort rules declared by `ordena` into a grid (a window's grid, once).
+    // The sort rules of the flat columns and those declared by `ordena` into a grid (a window's
+    // grid, once).
     void defineOrdenacao(Grade &g) const;
     const LinhaTabela *tipo(const QString &tag) const;
 
