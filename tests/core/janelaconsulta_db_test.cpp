@@ -232,8 +232,9 @@ TEST_F(JanelaConsultaTest, AConsultOnPostgresGathersTheStatisticsItsTablesLack)
     clica(ui().cmdConsultar);
     EXPECT_EQ(tags(), QStringList({"ANA/D", "ANA/D", "BETO/D"}));
     EXPECT_TRUE(msgs.shown.isEmpty());
-    if (postgres)
+    if (postgres) {
         EXPECT_GT(estatisticas(), 0);
+    }
 }
 
 TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportReads)
