@@ -62,17 +62,10 @@ using namespace zq;
 
 namespace {
 
-// The tables that grow with the warehouse's years.
+// The tables that grow with the warehouse's years: those the program's postings grow.
 const std::set<QString> &tabelasCrescentes()
 {
-    static const std::set<QString> t = {
-        QStringLiteral("ADMATRNS"),   QStringLiteral("ADMAESTQ"),       QStringLiteral("ADMATRNF"),
-        QStringLiteral("ADMATRIT"),   QStringLiteral("ADMATROB"),       QStringLiteral("ORDEMEXP"),
-        QStringLiteral("ORDEMEXPNF"), QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ATENDIMENTO"),
-        QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"),
-        QStringLiteral("ORDEMEXPVOLVV"), QStringLiteral("ROMANEIO"), QStringLiteral("ROMANEIODET"),
-        QStringLiteral("ORDEMEXPOBS"),
-    };
+    static const std::set<QString> t(TabelasQueCrescem().cbegin(), TabelasQueCrescem().cend());
     return t;
 }
 
