@@ -20,6 +20,7 @@
 #include "TestDb.h"
 #include "Volume.h"
 
+#include "core/db/Estatisticas.h"
 #include "core/forms/Mensagens.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "stock/Movimentos.h"
@@ -178,7 +179,10 @@ bool mede(const char *motor, long tamanho, int linhas, int anteriores, bool post
     };
     auto viaDireto = [&]() -> double {
         test::TestDatabase tdb(*base);   // the same starting data
-        return Repete(tdb, comandos);
+        // The run's statistics step (on PostgreSQL, ANALYZE of its tables that have none) is no
+        // statement of the station's: it is timed here as the layer runs it, then the replay.
+        const double estatisticas = segundos([&] { AtualizaEstatisticas(*tdb.open(), ConfirmacaoAtendimento::TabelasLidas()); });
+        return estatisticas + Repete(tdb, comandos);
     };
     const auto rodadas = [&](const char *estado) {
         const Melhores melhor = Alterna(Rodadas(), viaCamada, viaDireto);

@@ -65,6 +65,14 @@ ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const 
 {
 }
 
+const QStringList &ConfirmacaoAtendimento::TabelasLidas()
+{
+    static const QStringList t = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
+                                  QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),   QStringLiteral("ORDEMEXP"),
+                                  QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
+    return t;
+}
+
 void ConfirmacaoAtendimento::passo(PassoConfirmacao p, const QString &item) const
 {
     if (observador)
@@ -78,12 +86,9 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     m_aviso.clear();
     m_bloqueados.clear();
     ResultadoConfirmacao r;
-    // The tables the confirmation reads and grows: on PostgreSQL a table without statistics (a
-    // database loaded a moment ago) turns its balance reads into minutes.
-    const QStringList tabelas = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
-                                 QStringLiteral("ADMAESTQ"),   QStringLiteral("ORDEMEXP"),   QStringLiteral("ORDEMEXPNF"),
-                                 QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
-    AtualizaEstatisticas(m_posto.banco(), tabelas);
+    // On PostgreSQL a table without statistics (a database loaded a moment ago) turns the
+    // balance reads into minutes.
+    AtualizaEstatisticas(m_posto.banco(), TabelasLidas());
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
         r = confirma();
@@ -95,7 +100,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     }
     // The journal, pairing and balance rows just written, for the postings that follow.
     if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
-        AtualizaEstatisticas(m_posto.banco(), tabelas);
+        AtualizaEstatisticas(m_posto.banco(), TabelasLidas());
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);
     return r;

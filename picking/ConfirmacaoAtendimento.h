@@ -31,6 +31,7 @@
 #include "stock/Transferencia.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <set>
@@ -82,6 +83,10 @@ public:
 
     // The whole run; see above. Shows its warnings, its question and its errors.
     ResultadoConfirmacao executa();
+
+    // The tables the run reads and grows: on PostgreSQL their statistics are gathered before and
+    // after it where none were gathered yet (AtualizaEstatisticas).
+    static const QStringList &TabelasLidas();
 
     // After a run: the destination chosen (blank when the run did not get that far) and the
     // number of movement transactions committed.
