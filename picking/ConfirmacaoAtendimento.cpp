@@ -67,9 +67,15 @@ ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const 
 
 const QStringList &ConfirmacaoAtendimento::TabelasLidas()
 {
-    static const QStringList t = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
-                                  QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),   QStringLiteral("ORDEMEXP"),
+    static const QStringList t = {QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),      QStringLiteral("ORDEMEXP"),
                                   QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
+    return t;
+}
+
+const QStringList &ConfirmacaoAtendimento::TabelasCrescidas()
+{
+    static const QStringList t = {QStringLiteral("ADMATRNS"), QStringLiteral("ADMATRNF"), QStringLiteral("ADMATRIT"),
+                                  QStringLiteral("ADMAESTQ")};
     return t;
 }
 
@@ -100,7 +106,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     }
     // The journal, pairing and balance rows just written, for the postings that follow.
     if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
-        AtualizaEstatisticas(m_posto.banco(), TabelasLidas());
+        AtualizaEstatisticas(m_posto.banco(), TabelasCrescidas());
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);
     return r;

@@ -84,9 +84,12 @@ public:
     // The whole run; see above. Shows its warnings, its question and its errors.
     ResultadoConfirmacao executa();
 
-    // The tables the run reads and grows: on PostgreSQL their statistics are gathered before and
-    // after it where none were gathered yet (AtualizaEstatisticas).
+    // On PostgreSQL the statistics of the tables the run reads its plan from (the balances, the
+    // locations, the service's orders) are gathered before it where none were gathered yet, and
+    // those of the tables it grows (the journal and the balances) after it
+    // (AtualizaEstatisticas).
     static const QStringList &TabelasLidas();
+    static const QStringList &TabelasCrescidas();
 
     // After a run: the destination chosen (blank when the run did not get that far) and the
     // number of movement transactions committed.
