@@ -13,7 +13,8 @@
 //    costs per posting, their ratio, and the statements of one transfer and one manual movement.
 //
 // The single posting runs on the base never analyzed, then after ANALYZE; the stress on the
-// base never analyzed. At the end: each analyzed cost at the largest size against the smallest
+// base never analyzed. A session on the base never analyzed starts with the statistics step the
+// program runs at login, untimed (its time is printed once). At the end: each analyzed cost at the largest size against the smallest
 // (goal: 1.2 or less).
 //
 //   stock_stress [movements per round] [postings]     (default 4000, 600)
@@ -26,8 +27,10 @@
 #include "TestDb.h"
 #include "Volume.h"
 
+#include "core/db/Estatisticas.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
+#include "shell/CargaSessao.h"
 #include "stock/Bloqueios.h"
 #include "stock/MovimentoManual.h"
 #include "stock/Transferencia.h"
@@ -238,7 +241,15 @@ struct Custo {
     double camada = 0, direto = 0;   // seconds per posting
 };
 
-Custo postagemUnica(const char *motor, const test::TestDatabase &base, int postagens, bool postgres)
+// The statistics step the program runs as a user logs in (on PostgreSQL, ANALYZE of the tables
+// its postings grow that have none): a session on the base never analyzed starts with it, as a
+// user's does. Returns its seconds.
+double passoLogin(dao::Database &db)
+{
+    return segundos([&] { AtualizaEstatisticas(db, TabelasQueCrescem()); });
+}
+
+Custo postagemUnica(const char *motor, const test::TestDatabase &base, int postagens, bool postgres, bool login)
 {
     std::vector<ComandoGravado> comandos;
     size_t fimTransferencia = 0, fimMovimento = 0;
@@ -247,6 +258,8 @@ Custo postagemUnica(const char *motor, const test::TestDatabase &base, int posta
         double camada = 0;
         test::TestDatabase tdb(base);
         auto db = tdb.open();
+        if (login)
+            passoLogin(*db);
         GravadorComandos gravador;
         PostoEstoque p(*db, QStringLiteral("01"), QStringLiteral("RAZAO"), tdb.serverKind());
         p.gravador = &gravador;
@@ -278,6 +291,8 @@ Custo postagemUnica(const char *motor, const test::TestDatabase &base, int posta
     };
     auto direto = [&]() -> double {
         test::TestDatabase tdb(base);   // the same starting data
+        if (login)
+            passoLogin(*tdb.open());
         return bench::Repete(tdb, comandos);
     };
     const bench::Melhores melhor = bench::Alterna(bench::Rodadas(), viaCamada, direto);
@@ -317,14 +332,15 @@ bool motor(const char *nome, int movimentos, int postagens, bool postgres)
         std::printf("%s at %s journal rows:\n", nome, bench::Milhares(tamanho).c_str());
         {
             test::TestDatabase tdb(*base);
+            std::printf("  the login's statistics step on the base never analyzed: %.3f s\n", passoLogin(*tdb.open()));
             for (const int estacoes : {1, 2, 4, 8})
                 ok = estresse(nome, tdb, estacoes, movimentos) && ok;
         }
         std::printf("  never analyzed:\n");
-        const Custo nunca = postagemUnica(nome, *base, postagens, postgres);
+        const Custo nunca = postagemUnica(nome, *base, postagens, postgres, true);
         bench::AnalisaBase(*base);
         std::printf("  analyzed:\n");
-        custos[tamanho] = postagemUnica(nome, *base, postagens, postgres);
+        custos[tamanho] = postagemUnica(nome, *base, postagens, postgres, false);
         std::printf("  %s single posting never analyzed / analyzed: layer %.2f, raw %.2f (goal 1.2 or less)\n", nome,
                     nunca.camada / custos[tamanho].camada, nunca.direto / custos[tamanho].direto);
     }

@@ -67,7 +67,8 @@ ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const 
 
 const QStringList &ConfirmacaoAtendimento::TabelasLidas()
 {
-    static const QStringList t = {QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),      QStringLiteral("ORDEMEXP"),
+    static const QStringList t = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
+                                  QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),   QStringLiteral("ORDEMEXP"),
                                   QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
     return t;
 }

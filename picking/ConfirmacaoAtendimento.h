@@ -84,10 +84,10 @@ public:
     // The whole run; see above. Shows its warnings, its question and its errors.
     ResultadoConfirmacao executa();
 
-    // On PostgreSQL the statistics of the tables the run reads its plan from (the balances, the
-    // locations, the service's orders) are gathered before it where none were gathered yet, and
-    // those of the tables it grows (the journal and the balances) after it
-    // (AtualizaEstatisticas).
+    // On PostgreSQL the statistics of the tables the run reads its plans from (the journal's
+    // document numbers and pairings, the balances, the locations, the service's orders) are
+    // gathered before it where none were gathered yet, and those of the tables it grows (the
+    // journal and the balances) after it (AtualizaEstatisticas).
     static const QStringList &TabelasLidas();
     static const QStringList &TabelasCrescidas();
 
