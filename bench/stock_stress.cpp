@@ -27,7 +27,6 @@
 #include "TestDb.h"
 #include "Volume.h"
 
-#include "core/db/Estatisticas.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Mensagens.h"
 #include "shell/CargaSessao.h"
@@ -246,7 +245,7 @@ struct Custo {
 // user's does. Returns its seconds.
 double passoLogin(dao::Database &db)
 {
-    return segundos([&] { AtualizaEstatisticas(db, TabelasQueCrescem()); });
+    return segundos([&] { AtualizaEstatisticasPrograma(db); });
 }
 
 Custo postagemUnica(const char *motor, const test::TestDatabase &base, int postagens, bool postgres, bool login)

@@ -113,7 +113,7 @@ const QStringList &TabelasQueCrescem()
     return t;
 }
 
-void AtualizaEstatisticasPrograma() { AtualizaEstatisticas(sessao().banco(), TabelasQueCrescem()); }
+void AtualizaEstatisticasPrograma(dao::Database &banco) { AtualizaEstatisticas(banco, TabelasQueCrescem()); }
 
 void RegistraVersao(const QString &codigoAplicacao)
 {

@@ -45,8 +45,8 @@ const QStringList &TabelasQueCrescem();
 // On PostgreSQL, the statistics of those tables that have none yet or grew well past their last
 // analysis (a database loaded a while ago, before autovacuum came round, or where it is off):
 // the planner's guesses without them turn reads of a few rows into minutes. Once the user is
-// identified; every failure is passed over.
-void AtualizaEstatisticasPrograma();
+// identified, on the session's connection; every failure is passed over.
+void AtualizaEstatisticasPrograma(dao::Database &banco);
 
 // The version stamp of the application in DOCNUMERO for EmpresaLogada; every failure is
 // passed over (a failed write is rolled back).

@@ -161,7 +161,7 @@ FimPasso Identificacao::verifica(CamposLogin &campos, QString *nomeEmpresa)
     RegistraVersao(QStringLiteral(ZQ_APPLICATION_CODE));
     try {
         LiberaBloqueios();
-        AtualizaEstatisticasPrograma();
+        AtualizaEstatisticasPrograma(sessao().banco());
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)
             return FimPasso::Encerrar;

@@ -165,7 +165,7 @@ FimInicio Programa::Main(const ParametrosInicio &p)
     RegistraVersao(QStringLiteral(ZQ_APPLICATION_CODE));
     try {
         LiberaBloqueios();
-        AtualizaEstatisticasPrograma();
+        AtualizaEstatisticasPrograma(sessao().banco());
     } catch (const std::exception &e) {
         if (TrataErro(e) == Reacao::Fatal)
             return termina(1);

@@ -26,7 +26,6 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
-#include "core/db/Estatisticas.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Encerramento.h"
 #include "masterdata/Itens.h"
@@ -783,7 +782,7 @@ TEST_F(PlanosLeituras, NoReadOfTheWindowsScansAGrowingTableOfAHistoryNeverAnalyz
     int planejados = 0;
     // PostgreSQL: the statistics as the program keeps them, gathered when the user logs in and
     // before each consult for the tables that have none.
-    AtualizaEstatisticas(*db, TabelasQueCrescem());
+    AtualizaEstatisticasPrograma(*db);
     const QStringList quebras = quebrasDosGravados(false, planejados, true);
     EXPECT_GT(planejados, 25);
     EXPECT_TRUE(quebras.isEmpty()) << quebras.join(QStringLiteral("\n")).toStdString();
