@@ -13,6 +13,7 @@
 #include "TestDb.h"
 
 #include "core/db/Sessao.h"
+#include "core/forms/Guarda.h"
 #include "core/forms/JanelaConsulta.h"
 #include "core/grid/Grade.h"
 #include "shell/ConsultaConexoes.h"
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoGuardada app(argc, argv);   // the program's own application object
     const int usuarios = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     std::printf("active-connection query, %d users x %d applications (best of 3)\n", usuarios, kAplicacoes);
     return bench::MedeNosMotores("consulta_fill_bench", [&](const char *motor) { mede(motor, usuarios, 3); });

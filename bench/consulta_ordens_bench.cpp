@@ -28,6 +28,7 @@
 #include "Digitacao.h"
 
 #include "core/db/Sessao.h"
+#include "core/forms/Guarda.h"
 #include "core/grid/Grade.h"
 #include "queries/OrdensAtendidas.h"
 #include "queries/OrdensDetalhadas.h"
@@ -426,7 +427,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoGuardada app(argc, argv);   // the program's own application object
     const int ordens = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int demo = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
     std::printf("order queries, default selections (3.1.1: depositor 00001; 3.1.6: the year 2024): %d depositors, %d carriers, "

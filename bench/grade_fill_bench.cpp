@@ -4,6 +4,7 @@
 //   build/bin/grade_fill_bench [rows] [runs]
 
 #include "core/forms/EstadoTelas.h"
+#include "core/forms/Guarda.h"
 #include "core/grid/Grade.h"
 #include "core/grid/GradeCelulas.h"
 #include "core/db/Sessao.h"
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    zq::AplicacaoGuardada app(argc, argv);   // the program's own application object
     const int linhas = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int vezes = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 

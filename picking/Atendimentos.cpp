@@ -28,8 +28,6 @@ QDateTime dataHoraLida(const QVariant &valor)
     return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
 }
 
-QDate dataLida(const QVariant &valor) { return DataHoraLida(valor).date(); }
-
 DatasAtendimento datasLidas(const dao::Recordset &rs)
 {
     return DatasAtendimento{dataHoraLida(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
@@ -498,7 +496,7 @@ template<typename Linha>
 void leOrdem(Linha &l, const dao::Recordset &rs, CacheConsulta &cache)
 {
     l.numero = rs.text(QStringLiteral("NUMERO_OE"));
-    l.emissao = dataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
+    l.emissao = DataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
     l.numeroNF = rs.text(QStringLiteral("NUMERO_NFF"));
     l.tipoTransportadora = rs.text(QStringLiteral("TIPO_TRANS"));
     l.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
@@ -648,7 +646,7 @@ std::vector<ItemOrdem> ItensOrdem(const PostoEstoque &posto, const ChaveDeposita
         i.unidadeMedida = rs.text(QStringLiteral("UnidMedida"));
         i.quantidade = TextoParaNumero(rs.text(QStringLiteral("Quantidade")));
         i.matricula = rs.text(QStringLiteral("Matricula"));
-        i.emissao = dataLida(rs.value(QStringLiteral("Emissao")));
+        i.emissao = DataLida(rs.value(QStringLiteral("Emissao")));
         itens.push_back(std::move(i));
     }
     return itens;

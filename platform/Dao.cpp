@@ -101,6 +101,11 @@ void Recordset::movePrevious()
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    // The callers name the columns as the SELECT does: the exact spelling is tried first, as it
+    // costs a length check and a compare of equal lengths; the case-blind pass only when it fails.
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i] == name)
+            return i;
     for (int i = 0; i < m_names.size(); ++i)
         if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -364,8 +364,8 @@ QString TextoQuantidade(const Decimal &valor) { return valor.formata(QStringLite
 
 QString TextoDataGrade(const QVariant &valor)
 {
-    const QDateTime d = DataHoraLida(valor);
-    return d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
+    const QDate d = DataLida(valor);
+    return d.isValid() ? TextoDataBarras(d) : QString(10, QLatin1Char(' '));
 }
 
 void TitulosServico(TabelaColunas &t, bool transportadoraPrimeiro, bool encerramento)

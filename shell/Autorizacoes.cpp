@@ -35,18 +35,6 @@ QString ChaveConcessao(const QString &texto) { return PreencheTexto(TiraAspas(te
 
 QString ChaveEmpresa(const QString &texto) { return PreencheTexto(TiraAspas(texto), 2); }
 
-QDate DataLida(const QVariant &valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate();
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime().date();
-    // Engines that keep dates as text: "YYYY-MM-DD", with or without the time.
-    return QDate::fromString(valor.toString().left(10), Qt::ISODate);
-}
-
 QDate DataConcessao() { return DataHoraServidor().date(); }
 
 // --- grants ------------------------------------------------------------------------------------

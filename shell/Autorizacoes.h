@@ -49,8 +49,6 @@ QString ChaveConcessao(const QString &texto);
 // A typed company code: apostrophes blanked, blank-filled and cut to 2 ("1" gives "1 ").
 QString ChaveEmpresa(const QString &texto);
 
-// A date column as read: invalid when NULL.
-QDate DataLida(const QVariant &valor);
 // The server's date of today, as every write stamps it.
 QDate DataConcessao();
 

@@ -179,7 +179,7 @@ std::vector<VolumeEtiqueta> Selecao(const PostoEstoque &posto, const SelecaoEtiq
         v.numeroNF = rs.text(QStringLiteral("NUMERO_NFF"));
         v.tipoTransportadora = rs.text(QStringLiteral("TIPO_TRANS"));
         v.transportadora = rs.text(QStringLiteral("TRANSPORTADORA"));
-        v.emissao = DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO_OE"))).date();
+        v.emissao = DataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
         v.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
         v.cliente = rs.text(QStringLiteral("CLIENTE"));
         v.nomeCliente = rs.text(QStringLiteral("NOME_CLIENTE"));

@@ -112,7 +112,7 @@ Observacao LeObservacao(const PostoEstoque &posto, const ChaveOrdem &ordem)
         if (!o.existe) {
             o.existe = true;
             o.matricula = SemBrancosFinais(rs.text(QStringLiteral("MATR_EMISSAO_OE")));
-            o.emissao = DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO_OE"))).date();
+            o.emissao = DataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
         }
         linhas << rs.text(QStringLiteral("OBSERVACAO"));
     }

@@ -217,7 +217,7 @@ void leOrdem(const PostoEstoque &posto, const dao::Recordset &rs, CacheConsulta 
     o.tipoCliente = rs.text(QStringLiteral("TIPO_CLIENTE"));
     o.cliente = rs.text(QStringLiteral("CLIENTE"));
     o.nomeCliente = SemBrancosFinais(rs.text(QStringLiteral("NOME_CLIENTE")));
-    o.emissao = DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO_OE"))).date();
+    o.emissao = DataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
     o.nomeDepositante = SemBrancosFinais(cache.nomeEmpresa(o.tipoDepositante, o.depositante, QStringLiteral("R")));
     (void)posto;
 }

@@ -307,7 +307,7 @@ std::vector<VolumeLista> Volumes(const PostoEstoque &posto, const FaixaOrdens &f
         l.quantidade = Decimal::deValor(rs.value(QStringLiteral("QTD_VOLUME_OE")));
         l.emissao = DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO_VOL")));
         l.matricula = SemBrancosFinais(rs.text(QStringLiteral("MATR_EMISSAO_VOL")));
-        l.emissaoOrdem = DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO_OE"))).date();
+        l.emissaoOrdem = DataLida(rs.value(QStringLiteral("DATA_EMISSAO_OE")));
         v.push_back(std::move(l));
     }
     return v;

@@ -143,9 +143,13 @@ double RepeteSqlite(const test::TestDatabase &tdb, const std::vector<ComandoGrav
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
                 throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
+            // Every value of every row taken as text, as PostgreSQL's client receives its result
+            // and as a program reads what it asked for.
+            const int colunas = sqlite3_column_count(st);
             int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            }
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                for (int k = 0; k < colunas; ++k)
+                    sqlite3_column_text(st, k);
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
                 throw std::runtime_error(sql + ": " + sqlite3_errmsg(db));
@@ -163,7 +167,8 @@ const char *DescricaoRaw(bool postgres)
     return postgres ? "raw = libpq PQexec of the layer's recorded statements, as the layer's messages: BEGIN sent "
                       "with a transaction's first statement, COMMIT alone, each result read whole"
                     : "raw = libsqlite3 prepare/step/finalize of the layer's recorded statements, as the layer's "
-                      "messages: BEGIN IMMEDIATE and COMMIT of their own, each result stepped to its end";
+                      "messages: BEGIN IMMEDIATE and COMMIT of their own, each result stepped to its end, every value "
+                      "taken as text";
 }
 
 double Repete(const test::TestDatabase &tdb, const std::vector<ComandoGravado> &comandos)

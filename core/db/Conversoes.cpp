@@ -204,6 +204,35 @@ QDateTime DataHoraLida(const QVariant &valor)
     return dh.isValid() ? dh : QDateTime();
 }
 
+QDate DataLida(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    // ISO text: the date in front of any time ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss").
+    return QDate::fromString(valor.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString TextoDataBarras(const QDate &data)
+{
+    if (!data.isValid())
+        return {};
+    if (data.year() < 1 || data.year() > 9999)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    QString t(10, QLatin1Char('/'));
+    const auto digitos = [&t](int pos, int valor, int largura) {
+        for (int k = largura - 1; k >= 0; --k, valor /= 10)
+            t[pos + k] = QLatin1Char(char('0' + valor % 10));
+    };
+    digitos(0, data.day(), 2);
+    digitos(3, data.month(), 2);
+    digitos(6, data.year(), 4);
+    return t;
+}
+
 QString NomeMes(const QDate &data)
 {
     static const QStringList nomes = {

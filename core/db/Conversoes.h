@@ -81,6 +81,11 @@ QString AjustaSeculoMesAno(const QString &texto);
 // ("yyyy-MM-dd HH:mm:ss", with "T" between, or the date alone). Invalid when the value is null,
 // blank or unreadable.
 QDateTime DataHoraLida(const QVariant &valor);
+// The date of such a value, read without a local time in between (no time-zone look-up per
+// value: a grid of many thousand rows reads a date per cell). Invalid as DataHoraLida is.
+QDate DataLida(const QVariant &valor);
+// "dd/MM/yyyy", digit by digit; empty for an invalid date.
+QString TextoDataBarras(const QDate &data);
 // "Janeiro" ... "Dezembro"; empty for an invalid date.
 QString NomeMes(const QDate &data);
 // The last day of the date's month.

@@ -46,7 +46,14 @@ void TrataErroEscapado(const std::exception &erro)
     }
 }
 
-AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(argc, argv) {}
+AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Every date-time the driver hands over is made a local time, and without TZ the C library
+    // looks at /etc/localtime again for each one (a file system call per value of a grid of many
+    // thousand rows). Naming that same file once spares the look; a TZ of the user's stays.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
 
 bool AplicacaoGuardada::notify(QObject *receptor, QEvent *evento)
 {

@@ -286,6 +286,26 @@ TEST(Datas, DateTimeColumnRead)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString());
         EXPECT_EQ(DataHoraLida(c.valor), c.esperado);
+        // The date alone, read without a local time in between, is the same date.
+        EXPECT_EQ(DataLida(c.valor), c.esperado.date());
+    }
+    EXPECT_EQ(DataLida(QVariant(QStringLiteral("2024-02-29 25:99:00"))), QDate(2024, 2, 29));
+}
+
+TEST(Datas, SlashedDateText)
+{
+    const struct {
+        QDate data;
+        const char *esperado;
+    } casos[] = {
+        {QDate(2024, 2, 29), "29/02/2024"}, {QDate(1, 1, 1), "01/01/0001"}, {QDate(9999, 12, 31), "31/12/9999"},
+        {QDate(1900, 10, 5), "05/10/1900"}, {QDate(), ""},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(TextoDataBarras(c.data), QString::fromLatin1(c.esperado));
+        if (c.data.isValid()) {
+            EXPECT_EQ(TextoDataBarras(c.data), c.data.toString(QStringLiteral("dd/MM/yyyy")));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "SessaoTeste.h"
 #include "ChamadorTeste.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
