@@ -204,7 +204,7 @@ struct BoundColumn {
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN width = 0;          // bytes of one row's buffer
     QMetaType nullType;        // the type of its NULL: none for texts, which the plug-in gives as QVariant()
-    std::vector<char> data;    // the block's buffers, one after the other
+    std::unique_ptr<char[]> data;   // the block's buffers, one after the other
     std::vector<SQLLEN> indicator;
 };
 
@@ -646,7 +646,11 @@ bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapsh
         if (!planColumn(rec.field(i), columns[size_t(i)]))
             return false;
 
-    const SQLULEN rows = blockRows(m_readsInBlock, columns);
+    SQLULEN rows = blockRows(m_readsInBlock, columns);
+    // A driver that holds the whole result tells its size: a small one gets a block its size.
+    SQLLEN count = 0;
+    if (rows > 1 && SQLRowCount(hstmt, &count) == SQL_SUCCESS && count > 0)
+        rows = qMin(rows, SQLULEN(count));
     SQLULEN fetched = 0;
     std::vector<SQLUSMALLINT> status(rows, SQL_ROW_NOROW);
     // The buffers are given back to the statement on every way out (the query may still read it).
@@ -667,9 +671,9 @@ bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapsh
         return false;
     for (int i = 0; i < n; ++i) {
         BoundColumn &c = columns[size_t(i)];
-        c.data.assign(size_t(c.width) * rows, 0);
+        c.data.reset(new char[size_t(c.width) * rows]);
         c.indicator.assign(rows, 0);
-        if (!ok(SQLBindCol(hstmt, SQLUSMALLINT(i + 1), c.cType, c.data.data(), c.width, c.indicator.data())))
+        if (!ok(SQLBindCol(hstmt, SQLUSMALLINT(i + 1), c.cType, c.data.get(), c.width, c.indicator.data())))
             return false;
     }
 
@@ -689,7 +693,7 @@ bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapsh
             for (int i = 0; i < n; ++i) {
                 const BoundColumn &c = columns[size_t(i)];
                 const SQLLEN ind = c.indicator[row];
-                const char *p = c.data.data() + size_t(c.width) * row;
+                const char *p = c.data.get() + size_t(c.width) * row;
                 QVariant &v = values[i];
                 if (ind == SQL_NULL_DATA) {
                     v = QVariant(c.nullType);
