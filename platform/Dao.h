@@ -158,6 +158,9 @@ public:
 
     // The server dropped the connection; the next statement outside a transaction opens it again.
     bool isBroken() const { return m_broken; }
+    // How many snapshots this connection read through bound columns (the rest went value by value
+    // through the query: kinds the bound read leaves to it).
+    int boundReads() const { return m_boundReads; }
 
 private:
     friend class Transaction;
@@ -170,6 +173,10 @@ private:
     void commitTrans();
     [[noreturn]] void throwScopeDead() const;
     long run(const QString &sql, Recordset *snapshot);
+    // Reads the rows of an executed statement into the snapshot through bound columns, a block of
+    // rows per fetch. False, with no row taken, when the statement's columns or the driver do not
+    // allow it: the caller then reads them through the query.
+    bool readBound(QSqlQuery &query, const QString &sql, Recordset *snapshot);
     DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback);
     DaoError errorFromConnection(const QString &fallback);
     // A failure as the connection's state tells it: a lost connection marks it broken and ends
@@ -184,6 +191,8 @@ private:
     QString m_connectionName;
     Options m_options;       // as opened: applied again when the connection is opened anew
     bool m_broken = false;
+    bool m_readsInBlock = false;   // the driver reads a bound value apart within a block of rows
+    int m_boundReads = 0;
     QSqlDatabase m_qdb;   // the connection itself, kept to spare a look-up by name per statement
     Engine m_engine = Engine::Other;
     QString m_dbmsName;
