@@ -46,13 +46,14 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
     struct Busca {
         int tipo, codigo, endereco;
         QString opcao;
+        QString anterior;   // the key of the row before (rows come grouped: most repeat it)
     };
     std::vector<Busca> validas;
     for (const BuscaColunas &b : buscas) {
         const int tipo = rs.fieldIndex(b.tipo), codigo = rs.fieldIndex(b.codigo);
         const int endereco = b.endereco.isEmpty() ? -1 : rs.fieldIndex(b.endereco);
         if (tipo >= 0 && codigo >= 0 && (b.endereco.isEmpty() ? b.opcao != QLatin1String("AC") : endereco >= 0))
-            validas.push_back({tipo, codigo, endereco, b.opcao});
+            validas.push_back({tipo, codigo, endereco, b.opcao, {}});
     }
     if (validas.empty())
         return;
@@ -61,10 +62,13 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
     QHash<QString, QList<QPair<QString, QString>>> enderecos;
     QSet<QString> vistas;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        for (const Busca &b : validas) {
+        for (Busca &b : validas) {
             const QString tipo = rs.text(b.tipo), codigo = rs.text(b.codigo);
             if (b.endereco < 0) {
                 const QString k = chave({tipo, codigo, b.opcao});
+                if (k == b.anterior)
+                    continue;
+                b.anterior = k;
                 if (!m_nomes.contains(k) && !vistas.contains(k)) {
                     vistas.insert(k);
                     nomes[{tipo, b.opcao}] << codigo;
@@ -72,6 +76,9 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
             } else {
                 const QString endereco = rs.text(b.endereco);
                 const QString k = chave({tipo, codigo, endereco});
+                if (k == b.anterior)
+                    continue;
+                b.anterior = k;
                 if (!m_enderecos.contains(k) && !vistas.contains(QLatin1Char('E') + k)) {
                     vistas.insert(QLatin1Char('E') + k);
                     enderecos[tipo] << QPair<QString, QString>(codigo, endereco);

@@ -12,6 +12,10 @@
 
 #include <QStringList>
 
+#include <array>
+#include <string>
+#include <vector>
+
 using namespace zq;
 
 namespace {
