@@ -293,6 +293,11 @@ void DefinicaoFamilia::montaGrade(SaidaConsulta &saida, const InstantaneoConsult
     MontaGradeFamilia(saida, leiauteFamilia(i));
 }
 
+std::vector<BuscaColunas> DefinicaoFamilia::buscas(const InstantaneoConsulta &i, int) const
+{
+    return leiauteFamilia(i).tabela.buscas();
+}
+
 void DefinicaoFamilia::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const
 {
     RegistrosDoRecordset registros(rs);
@@ -360,6 +365,12 @@ ValorCelula UfEntrega()
     return [](const Registro &, CacheConsulta &) { return sessao().EnderecoEntrega.UF; };
 }
 
+std::vector<BuscaColunas> BuscasCliente()
+{
+    const QString tipo = QStringLiteral("TIPO_CLIENTE"), codigo = QStringLiteral("CLIENTE");
+    return {{tipo, codigo}, {tipo, codigo, QStringLiteral("END_ENTR_PEDIDO")}};
+}
+
 QString TextoQuantidade(const Decimal &valor) { return valor.formata(QStringLiteral("##,###,##0")); }
 
 QString TextoDataGrade(const QVariant &valor)
@@ -422,7 +433,7 @@ LinhaTabela LinhaServico(bool encerramento)
 
 LinhaTabela LinhaOrdem()
 {
-    return {tag::Ordem,
+    LinhaTabela l{tag::Ordem,
             {{1, Alinhamento::CentroCentro, Campo(QStringLiteral("TIPO_CLIENTE"))},
              {2, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CLIENTE"))},
              {3, Alinhamento::EsquerdaCentro, NomeEmpresaCampos(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"))},
@@ -441,6 +452,8 @@ LinhaTabela LinhaOrdem()
              {.coluna = 114, .celula = 7, .titulo = QStringLiteral("CIDADE")},
              {.coluna = 145, .celula = 8, .titulo = QStringLiteral("UF")},
              {.coluna = 149, .celula = 9, .largura = 7, .titulo = QStringLiteral("Nº ITENS"), .colunaTitulo = 148}}};
+    l.buscas = BuscasCliente();
+    return l;
 }
 
 LinhaTabela LinhaProduto()
@@ -493,6 +506,8 @@ LinhaTabela LinhaGrupo(int nivel, bool transportadoraPrimeiro, bool dimensiona)
         {2, Alinhamento::EsquerdaCentro, Campo(codigo), dimensiona ? ComBrancos(5) : MedidaCelula(), true},
         {3, Alinhamento::EsquerdaCentro, std::move(nome), dimensiona ? ComBrancos(10) : MedidaCelula(), true},
     };
+    if (transportadora)
+        l.buscas = {{tipo, codigo}};
     l.relatorio = {{.coluna = coluna, .texto = TipoCodigoCelulas(1, 2),
                     .titulo = transportadora ? QStringLiteral("TRANSPORTADORA") : QStringLiteral("DEPOSITANTE")},
                    {.coluna = coluna + 8, .celula = 3}};

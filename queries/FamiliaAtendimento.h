@@ -278,6 +278,7 @@ public:
     void preparaLeitura(InstantaneoConsulta &i) const override;
     QStringList tabelasLidas() const override;
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    std::vector<BuscaColunas> buscas(const InstantaneoConsulta &i, int secao) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
     std::vector<LinhaImpressa> linhasRelatorio(const LinhaGrade &linha, const InstantaneoConsulta &i) const override;
 };
@@ -293,6 +294,9 @@ ValorCelula NomeEmpresaCampos(const QString &tipo, const QString &codigo);
 // state cell must follow the city cell in the row.
 ValorCelula CidadeEntrega(const QString &tipo, const QString &codigo, const QString &endereco);
 ValorCelula UfEntrega();
+// The look-ups of the client's name and delivery address cells (TIPO_CLIENTE, CLIENTE,
+// END_ENTR_PEDIDO), declared by the rows that show them.
+std::vector<BuscaColunas> BuscasCliente();
 
 // "##,###,##0"; a date read from the database as "DD/MM/YYYY" or 10 blanks.
 QString TextoQuantidade(const Decimal &valor);

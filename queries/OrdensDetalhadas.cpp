@@ -270,6 +270,7 @@ TabelaColunas montaTabelaDetalhadas()
                                {{.coluna = 1, .celula = 0, .titulo = QStringLiteral("UNIDADE")},
                                 {.coluna = 10, .texto = empresaImpressa, .titulo = QStringLiteral("TRANSPORTADORA")}}};
     transportadora.brancasAntes = 1;
+    transportadora.buscas = {{QStringLiteral("TIPO_TRANS"), QStringLiteral("TRANSPORTADORA")}};
     t.tipoLinha(std::move(transportadora));
     const MedidaCelula dezBrancos = ComBrancos(10);
     t.tipoLinha({ordensDetalhadas::tag::Ordem,
@@ -402,6 +403,8 @@ QStringList ConsultaOrdensDetalhadas::tabelasLidas() const
 }
 
 void ConsultaOrdensDetalhadas::montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &) const { MontaGradeOrdensDetalhadas(saida); }
+
+std::vector<BuscaColunas> ConsultaOrdensDetalhadas::buscas(const InstantaneoConsulta &, int) const { return tabelaDetalhadas().buscas(); }
 
 void ConsultaOrdensDetalhadas::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i,
                                         CacheConsulta &cache) const

@@ -74,6 +74,7 @@ public:
     void preparaLeitura(InstantaneoConsulta &i) const override;
     QStringList tabelasLidas() const override;
     void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const override;
+    std::vector<BuscaColunas> buscas(const InstantaneoConsulta &i, int secao) const override;
     void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const override;
     FimGrade fimGrade(const InstantaneoConsulta &i) const override;
 

@@ -150,6 +150,8 @@ LeiauteFamilia montaLeiauteSemAtendimento(bool produto, bool transportadora)
                        {1, Alinhamento::CentroCentro, Campo(ChaveTipoDet)},
                        {2, Alinhamento::EsquerdaCentro, Campo(ChaveCodDet)},
                        {3, Alinhamento::EsquerdaCentro, nomeDetalhe}};
+    if (!transportadora)
+        detalhe.buscas.push_back({ChaveTipoDet, ChaveCodDet});
     if (produto) {
         detalhe.celulas.insert(detalhe.celulas.end(), {{4, Alinhamento::EsquerdaCentro, Campo(QStringLiteral("CodigoItem"))},
                                                        {5, Alinhamento::EsquerdaCentro, CampoAparado(QStringLiteral("Descricao"))},
@@ -172,6 +174,8 @@ LeiauteFamilia montaLeiauteSemAtendimento(bool produto, bool transportadora)
               CidadeEntrega(QStringLiteral("TIPO_CLIENTE"), QStringLiteral("CLIENTE"), QStringLiteral("END_ENTR_PEDIDO"))},
              {11, Alinhamento::EsquerdaCentro, UfEntrega()},
              {12, Alinhamento::DireitaCentro, NumeroItens()}});
+        for (BuscaColunas &b : BuscasCliente())
+            detalhe.buscas.push_back(std::move(b));
         detalhe.relatorio = {{.coluna = 12, .celula = 4, .titulo = QStringLiteral("ORDEM EXP.")},
                              {.coluna = 23, .celula = 5, .titulo = QStringLiteral("EMISSÃO"), .colunaTitulo = 24},
                              {.coluna = 34, .celula = 6, .titulo = QStringLiteral("NOTA FISCAL"), .colunaTitulo = 33},

@@ -327,4 +327,18 @@ QString TabelaColunas::nomeOrdenacao(int coluna) const
     return coluna >= 0 && coluna < int(m_colunas.size()) ? m_colunas[size_t(coluna)].nomeOrdenacao : QString();
 }
 
+std::vector<BuscaColunas> TabelaColunas::buscas() const
+{
+    std::vector<BuscaColunas> r;
+    for (const LinhaTabela &t : m_tipos)
+        for (const BuscaColunas &b : t.buscas) {
+            const auto igual = [&b](const BuscaColunas &o) {
+                return o.tipo == b.tipo && o.codigo == b.codigo && o.endereco == b.endereco && o.opcao == b.opcao;
+            };
+            if (std::none_of(r.cbegin(), r.cend(), igual))
+                r.push_back(b);
+        }
+    return r;
+}
+
 }   // namespace zq

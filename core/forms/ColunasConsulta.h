@@ -33,6 +33,7 @@
 #include "core/forms/JanelaConsulta.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/grid/Grade.h"
+#include "core/lookups/CacheConsulta.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,6 @@
 
 namespace zq {
 
-class CacheConsulta;
 
 // A cell's text from the record, with the consult's look-ups at hand.
 using ValorCelula = std::function<QString(const Registro &, CacheConsulta &)>;
@@ -130,6 +130,9 @@ struct LinhaTabela {
     std::vector<std::vector<PecaRelatorio>> seguintes;
     int brancasAntes = 0;
     int brancasDepois = 0;
+    // The look-ups its cells make of the record (company names, delivery addresses): the consult
+    // reads them for all its records beforehand (CacheConsulta::antecipa).
+    std::vector<BuscaColunas> buscas;
 };
 
 class TabelaColunas
@@ -189,6 +192,8 @@ public:
     LinhaImpressa linhaRelatorio(const LinhaGrade &linha) const;
     // The sort text's name of a visible column (empty for another).
     QString nomeOrdenacao(int coluna) const;
+    // The look-ups the kinds of rows declare, each once.
+    std::vector<BuscaColunas> buscas() const;
 
 private:
     struct Titulo {

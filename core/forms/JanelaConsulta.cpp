@@ -293,6 +293,7 @@ void JanelaConsulta::consulta()
         const QStringList secoes = m_consulta->secoes(inst);
         for (int k = 0; k < secoes.size(); ++k) {
             dao::Recordset rs = sessao().banco().openRecordset(secoes[k]);
+            m_cache.antecipa(rs, m_consulta->buscas(inst, k));
             if (k == 0)
                 m_consulta->preenche(saida, rs, inst, m_cache);
             else
@@ -431,6 +432,12 @@ void DefinicaoConsulta::montaGrade(SaidaConsulta &saida, const InstantaneoConsul
 {
     if (const TabelaColunas *t = colunas(i))
         t->monta(saida);
+}
+
+std::vector<BuscaColunas> DefinicaoConsulta::buscas(const InstantaneoConsulta &i, int) const
+{
+    const TabelaColunas *t = colunas(i);
+    return t ? t->buscas() : std::vector<BuscaColunas>{};
 }
 
 void DefinicaoConsulta::preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &) const

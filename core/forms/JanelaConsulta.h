@@ -179,6 +179,10 @@ public:
     virtual const TabelaColunas *colunas(const InstantaneoConsulta &i) const { Q_UNUSED(i); return nullptr; }
     // The grid before the rows: columns and title rows.
     virtual void montaGrade(SaidaConsulta &saida, const InstantaneoConsulta &i) const;
+    // The look-ups of company names and delivery addresses the fill makes of the records of a
+    // section, read for all its records before it (CacheConsulta::antecipa): by default those
+    // the column table declares.
+    virtual std::vector<BuscaColunas> buscas(const InstantaneoConsulta &i, int secao) const;
     // The rows of the main SELECT into the grid.
     virtual void preenche(SaidaConsulta &saida, dao::Recordset &rs, const InstantaneoConsulta &i, CacheConsulta &cache) const;
     // The rows of section `secao` (secoes); the first section goes to preenche.

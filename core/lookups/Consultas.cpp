@@ -7,6 +7,7 @@
 #include "core/db/SqlLiterais.h"
 #include "platform/Erro.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -14,6 +15,15 @@
 namespace zq {
 
 namespace {
+
+// The statements of the company-name and delivery-address look-ups.
+long g_leiturasEmpresas = 0;
+
+dao::Recordset leEmpresas(dao::Database &db, const QString &sql)
+{
+    ++g_leiturasEmpresas;
+    return db.openRecordset(sql);
+}
 
 // Runs one look-up: 'le' reads and answers; no current record answers 'semLinha'. A failed read
 // is never an answer: the error goes on to the caller's guard, carrying 'contexto' (what was
@@ -85,7 +95,7 @@ QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QSt
     const QString sql = c.sql();
     return consulta<QString>(
         [&](dao::Database &db) {
-            const dao::Recordset rs = db.openRecordset(sql);
+            const dao::Recordset rs = leEmpresas(db, sql);
             return rs.eof() ? QString() : rs.text(QStringLiteral("NOME")).trimmed();
         },
         QString(), QString());
@@ -296,32 +306,157 @@ bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao,
         false, QStringLiteral("Erro verificando a Aplicação: ") + pAplicacao);
 }
 
+namespace {
+
+// The address columns of a partner's own row and of an alternative address, under the names
+// `enderecoLido` reads.
+const QString ColunasEnderecoEmpresa = QStringLiteral(
+    "AEMPR_CGC As CGC, AEMPR_CPF As CPF, AEMPR_RUA_AV As Rua, AEMPR_NRO As Numero, AEMPR_COMPL As Complemento, "
+    "AEMPR_BAIRRO_DIST As Bairro, AEMPR_CEP As Cep, AEMPR_CIDADE As Cidade, AEMPR_ESTADO As UF");
+const QString ColunasEnderecoAlternativo = QStringLiteral(
+    "AENDR_CGC As CGC, AENDR_CPF As CPF, AENDR_RUA_AV As Rua, AENDR_NRO As Numero, AENDR_COMPL As Complemento, "
+    "AENDR_BAIRRO_DIST As Bairro, AENDR_CEP As Cep, AENDR_CIDADE As Cidade, AENDR_ESTADO As UF");
+
+EnderecoEntregaT enderecoLido(const dao::Recordset &rs)
+{
+    EnderecoEntregaT end;
+    end.CGC = rs.text(QStringLiteral("CGC")).right(14);
+    end.CPF = rs.text(QStringLiteral("CPF"));
+    end.Rua = rs.text(QStringLiteral("Rua"));
+    end.Numero = rs.text(QStringLiteral("Numero"));
+    end.Complemento = rs.text(QStringLiteral("Complemento"));
+    end.Bairro = rs.text(QStringLiteral("Bairro"));
+    end.Cep = (QStringLiteral("00000000") + rs.text(QStringLiteral("Cep"))).right(8);
+    end.Cidade = rs.text(QStringLiteral("Cidade"));
+    end.UF = rs.text(QStringLiteral("UF"));
+    return end;
+}
+
+// How a caller's code compares with a stored one: the caller's value as comoVem writes it, the
+// stored value as read (PostgreSQL may give a fixed-width text back trimmed), both without the
+// padding.
+QString codigoComparado(const QString &valor) { return SemBrancosFinais(TiraAspas(valor)); }
+
+// The distinct values of a list, in chunks of at most n.
+std::vector<QStringList> emLotes(const QStringList &valores, qsizetype n)
+{
+    QStringList distintos = valores;
+    distintos.removeDuplicates();
+    std::vector<QStringList> lotes;
+    for (qsizetype k = 0; k < distintos.size(); k += n)
+        lotes.push_back(distintos.mid(k, n));
+    return lotes;
+}
+
+std::vector<Valor> valoresComoVem(const QStringList &valores, int largura)
+{
+    std::vector<Valor> v;
+    v.reserve(size_t(valores.size()));
+    for (const QString &c : valores)
+        v.push_back(ValorComoVem(c, largura));
+    return v;
+}
+
+}   // namespace
+
+QHash<QString, QString> ObtemNomesEmpresas(const QString &pTipo, const QStringList &pCodigos, const QString &pOpcao,
+                                           int pPorLeitura)
+{
+    const QString coluna = pOpcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL")
+                                                        : QStringLiteral("AEMPR_NOME_ABREV");
+    QHash<QString, QString> nomes;
+    for (const QStringList &lote : emLotes(pCodigos, pPorLeitura)) {
+        const QString sql = Comando::selecao(QStringLiteral("AEMPR_CODIGO AS CODIGO, ") + coluna + QStringLiteral(" AS NOME"),
+                                             QStringLiteral("SUPAEMPR"))
+                                .onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipo, 1))
+                                .ondeEm(QStringLiteral("AEMPR_CODIGO"), valoresComoVem(lote, 5))
+                                .sql();
+        QHash<QString, QString> lidos;   // by the stored code, without its padding
+        consulta<bool>(
+            [&](dao::Database &db) {
+                for (dao::Recordset rs = leEmpresas(db, sql); !rs.eof(); rs.moveNext())
+                    lidos.insert(SemBrancosFinais(rs.text(QStringLiteral("CODIGO"))), rs.text(QStringLiteral("NOME")).trimmed());
+                return true;
+            },
+            false, QString());
+        for (const QString &c : lote)
+            if (const auto it = lidos.constFind(codigoComparado(c)); it != lidos.constEnd() && !it->isEmpty())
+                nomes.insert(c, *it);
+    }
+    return nomes;
+}
+
+QHash<QPair<QString, QString>, EnderecoEntregaT> ObtemEnderecosEntrega(const QString &pTipoCliente,
+                                                                       const QList<QPair<QString, QString>> &pPedidos,
+                                                                       int pPorLeitura)
+{
+    QStringList clientes;
+    for (const auto &[cliente, endereco] : pPedidos)
+        clientes << cliente;
+    QHash<QPair<QString, QString>, EnderecoEntregaT> achados;
+    for (const QStringList &lote : emLotes(clientes, pPorLeitura)) {
+        const QSet<QString> doLote(lote.cbegin(), lote.cend());
+        // The alternative address numbers asked of the clients of the chunk ("00" is the own row).
+        QStringList numeros;
+        for (const auto &[cliente, endereco] : pPedidos)
+            if (endereco != QLatin1String("00") && doLote.contains(cliente))
+                numeros << endereco;
+        numeros.removeDuplicates();
+        QHash<QString, EnderecoEntregaT> proprios;                    // by client code
+        QHash<QPair<QString, QString>, EnderecoEntregaT> alternativos;   // by client code and number
+        consulta<bool>(
+            [&](dao::Database &db) {
+                dao::Recordset rs = leEmpresas(db,
+                    Comando::selecao(QStringLiteral("AEMPR_CODIGO As CODIGO, ") + ColunasEnderecoEmpresa, QStringLiteral("SUPAEMPR"))
+                        .onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipoCliente, 1))
+                        .ondeEm(QStringLiteral("AEMPR_CODIGO"), valoresComoVem(lote, 5))
+                        .sql());
+                for (; !rs.eof(); rs.moveNext())
+                    proprios.insert(SemBrancosFinais(rs.text(QStringLiteral("CODIGO"))), enderecoLido(rs));
+                if (numeros.isEmpty() || proprios.isEmpty())
+                    return true;
+                rs = leEmpresas(db,
+                    Comando::selecao(QStringLiteral("AENDR_CODIGO As CODIGO, AENDR_NUM_ENDER As NUM_ENDER, ") + ColunasEnderecoAlternativo,
+                                     QStringLiteral("SUPAENDR"))
+                        .onde(QStringLiteral("AENDR_TIPO_EMPR"), ValorComoVem(pTipoCliente, 1))
+                        .ondeEm(QStringLiteral("AENDR_CODIGO"), valoresComoVem(lote, 5))
+                        .ondeEm(QStringLiteral("AENDR_NUM_ENDER"), valoresComoVem(numeros, 2))
+                        .sql());
+                for (; !rs.eof(); rs.moveNext())
+                    alternativos.insert({SemBrancosFinais(rs.text(QStringLiteral("CODIGO"))), SemBrancosFinais(rs.text(QStringLiteral("NUM_ENDER")))},
+                                        enderecoLido(rs));
+                return true;
+            },
+            false, QStringLiteral("Erro obtendo endereço da empresa: ") + pTipoCliente + QLatin1Char('-') + lote.value(0));
+        // As ObtemEnderecoEntrega: the alternative address of a partner that exists, else its own.
+        for (const auto &pedido : pPedidos) {
+            const auto &[cliente, endereco] = pedido;
+            if (!doLote.contains(cliente))
+                continue;
+            const QString codigo = codigoComparado(cliente);
+            const auto proprio = proprios.constFind(codigo);
+            if (proprio == proprios.constEnd())
+                continue;
+            const auto alternativo = endereco == QLatin1String("00") ? alternativos.constEnd()
+                                                                     : alternativos.constFind({codigo, codigoComparado(endereco)});
+            achados.insert(pedido, alternativo != alternativos.constEnd() ? *alternativo : *proprio);
+        }
+    }
+    return achados;
+}
+
 bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco)
 {
     EnderecoEntregaT &end = sessao().EnderecoEntrega;
     end = EnderecoEntregaT{};
     Condicoes empresa;
     empresa.onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipoCliente, 1)).onde(QStringLiteral("AEMPR_CODIGO"), ValorComoVem(pCliente, 5));
-    auto preenche = [&end](const dao::Recordset &rs) {
-        end.CGC = rs.text(QStringLiteral("CGC")).right(14);
-        end.CPF = rs.text(QStringLiteral("CPF"));
-        end.Rua = rs.text(QStringLiteral("Rua"));
-        end.Numero = rs.text(QStringLiteral("Numero"));
-        end.Complemento = rs.text(QStringLiteral("Complemento"));
-        end.Bairro = rs.text(QStringLiteral("Bairro"));
-        end.Cep = (QStringLiteral("00000000") + rs.text(QStringLiteral("Cep"))).right(8);
-        end.Cidade = rs.text(QStringLiteral("Cidade"));
-        end.UF = rs.text(QStringLiteral("UF"));
-    };
+    auto preenche = [&end](const dao::Recordset &rs) { end = enderecoLido(rs); };
     return consulta<bool>(
         [&](dao::Database &db) {
             if (pEndereco != QLatin1String("00")) {
-                const dao::Recordset rs = db.openRecordset(
-                    Comando::selecao(QStringLiteral("AENDR_CGC As CGC, AENDR_CPF As CPF, AENDR_RUA_AV As Rua, "
-                                                    "AENDR_NRO As Numero, AENDR_COMPL As Complemento, "
-                                                    "AENDR_BAIRRO_DIST As Bairro, AENDR_CEP As Cep, AENDR_CIDADE As Cidade, "
-                                                    "AENDR_ESTADO As UF"),
-                                     QStringLiteral("SUPAEMPR, SUPAENDR"))
+                const dao::Recordset rs = leEmpresas(db,
+                    Comando::selecao(ColunasEnderecoAlternativo, QStringLiteral("SUPAEMPR, SUPAENDR"))
                         .onde(empresa)
                         .onde(QStringLiteral("AEMPR_TIPO"), Expressao(QStringLiteral("AENDR_TIPO_EMPR")))
                         .onde(QStringLiteral("AEMPR_CODIGO"), Expressao(QStringLiteral("AENDR_CODIGO")))
@@ -332,12 +467,8 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
                     return true;
                 }
             }
-            const dao::Recordset rs = db.openRecordset(
-                Comando::selecao(QStringLiteral("AEMPR_CGC As CGC, AEMPR_CPF As CPF, AEMPR_RUA_AV As Rua, "
-                                                "AEMPR_NRO As Numero, AEMPR_COMPL As Complemento, "
-                                                "AEMPR_BAIRRO_DIST As Bairro, AEMPR_CEP As Cep, AEMPR_CIDADE As Cidade, "
-                                                "AEMPR_ESTADO As UF"),
-                                 QStringLiteral("SUPAEMPR"))
+            const dao::Recordset rs = leEmpresas(db,
+                Comando::selecao(ColunasEnderecoEmpresa, QStringLiteral("SUPAEMPR"))
                     .onde(empresa)
                     .sql());
             if (rs.eof())
@@ -347,6 +478,8 @@ bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, 
         },
         false, QStringLiteral("Erro obtendo endereço da empresa: ") + pTipoCliente + QLatin1Char('-') + pCliente);
 }
+
+long LeiturasDeEmpresas() { return g_leiturasEmpresas; }
 
 bool PermiteTipoEmpresa(const QString &pMatricula, const QString &pTipo)
 {

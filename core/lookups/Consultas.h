@@ -11,7 +11,13 @@
 // never answered as "none": its error goes on to the caller's guard, which shows the standard
 // error box once, with a context text naming what was being read where the look-up has one.
 
+#include "core/db/Sessao.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 
 namespace zq {
@@ -72,6 +78,24 @@ bool ExisteAplicacao(const QString &pAplicacao, const QString &pFiltroAplicacao,
 // or with its main address when pEndereco is "00" or that address does not exist. True when an
 // address was found; the fields stay empty otherwise.
 bool ObtemEnderecoEntrega(const QString &pTipoCliente, const QString &pCliente, const QString &pEndereco);
+
+// The two look-ups above for many keys at once, for a consult that names many partners: one
+// statement per chunk of codes (a list of codes on the table's key) instead of one per key. Each
+// answers what the single look-up answers for each key given.
+inline constexpr int CodigosPorLeitura = 400;
+// The names by code as given (option "R" or the short name; not "AC"): only the codes whose
+// look-up would not be empty are in the answer.
+QHash<QString, QString> ObtemNomesEmpresas(const QString &pTipo, const QStringList &pCodigos, const QString &pOpcao,
+                                           int pPorLeitura = CodigosPorLeitura);
+// The delivery address of each (client, address number) of the type: only those found are in
+// the answer; the login context's EnderecoEntrega is left alone.
+QHash<QPair<QString, QString>, EnderecoEntregaT> ObtemEnderecosEntrega(const QString &pTipoCliente,
+                                                                       const QList<QPair<QString, QString>> &pPedidos,
+                                                                       int pPorLeitura = CodigosPorLeitura);
+
+// The statements the company-name and delivery-address look-ups (single and batched) have run
+// since the program started: what a consult spends on them, for tests and measurements.
+long LeiturasDeEmpresas();
 
 // Whether the user may keep partners of the type letter (C, F for depositors, R, T, O).
 // Any other letter is not permitted.

@@ -303,7 +303,7 @@ TEST_F(JanelaConsultaTest, AResultCutByTheGridsCapacityPrintsItsCutLine)
     EXPECT_EQ(p.last(), TextoRelatorioCortado);
 }
 
-TEST_F(JanelaConsultaTest, TheCacheReadsEachCompanyOnceAndRetriesWhatItDidNotFind)
+TEST_F(JanelaConsultaTest, TheCacheReadsEachCompanyOnceFoundOrNotUntilCleared)
 {
     tdb->runSql(banco(), "INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL, AEMPR_NOME_ABREV) "
                          "VALUES ('D', '00001', 'DEPOSITANTE UM LTDA', 'DEP UM');");
@@ -313,9 +313,11 @@ TEST_F(JanelaConsultaTest, TheCacheReadsEachCompanyOnceAndRetriesWhatItDidNotFin
     banco().execute("DELETE FROM SUPAEMPR");
     tdb->runSql(banco(), "INSERT INTO SUPAEMPR (AEMPR_TIPO, AEMPR_CODIGO, AEMPR_RAZAO_SOCIAL, AEMPR_NOME_ABREV) "
                          "VALUES ('D', '00002', 'DEPOSITANTE DOIS LTDA', 'DEP DOIS');");
-    // The first answer is kept; the empty one is asked again.
+    // Within a consult (one snapshot) the first answer is kept, the empty one as well.
     EXPECT_EQ(cache.nomeEmpresa(QStringLiteral("D"), QStringLiteral("00001")), QStringLiteral("DEPOSITANTE UM LTDA"));
-    EXPECT_EQ(cache.nomeEmpresa(QStringLiteral("D"), QStringLiteral("00002")), QStringLiteral("DEPOSITANTE DOIS LTDA"));
+    EXPECT_EQ(cache.nomeEmpresa(QStringLiteral("D"), QStringLiteral("00002")), QString());
+    // The next consult asks again.
     cache.limpa();
     EXPECT_EQ(cache.nomeEmpresa(QStringLiteral("D"), QStringLiteral("00001")), QString());
+    EXPECT_EQ(cache.nomeEmpresa(QStringLiteral("D"), QStringLiteral("00002")), QStringLiteral("DEPOSITANTE DOIS LTDA"));
 }

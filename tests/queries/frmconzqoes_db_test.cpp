@@ -11,6 +11,7 @@
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/dialogs/frmGridAll.h"
+#include "core/lookups/Consultas.h"
 #include "queries/FamiliaAtendimento.h"
 #include "queries/OrdensSemAtendimento.h"
 #include "queries/frmConZQOes.h"
@@ -192,6 +193,34 @@ TEST_F(SemAtendimento, BothLayoutsAndGroupings)
     const Grade &g = gradePrincipal();
     EXPECT_GE(g.colWidth(3), LarguraCelula(janela->font(), QString(10, QLatin1Char(' ')) + QStringLiteral("TRANSPORTADORA A")));
     EXPECT_EQ(fins, 0);
+}
+
+// The names and delivery addresses of a consult's clients and carriers are read a chunk of codes
+// per statement before the fill, not one statement per client.
+TEST_F(SemAtendimento, TheLookUpsOfManyClientsTakeAFewStatements)
+{
+    for (int k = 0; k < 30; ++k) {
+        auto o = ordem(QStringLiteral("00000002%1").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("00012"), QStringLiteral("00200"),
+                       QDate(2024, 1, 10), QStringLiteral("005%1").arg(k, 2, 10, QLatin1Char('0')));
+        linha(o, QStringLiteral("ITEM1"), QStringLiteral("1.000"));
+        grava(o);
+    }
+    abre();
+    for (const bool transportadora : {false, true}) {
+        consulta(false, transportadora);   // a grouping clicked consults at once
+        const long antes = LeiturasDeEmpresas();
+        clica(ui().cmdConsultar);
+        ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+        // The carriers' names (by depositor), the clients' names, their own rows and their
+        // alternative addresses.
+        EXPECT_LE(LeiturasDeEmpresas() - antes, 4) << transportadora;
+        const QStringList linhas = linhasGrade();
+        EXPECT_EQ(linhas.filter(QStringLiteral("|005")).size(), 30) << transportadora;
+        EXPECT_TRUE(linhas.contains(porOrdem("01", transportadora ? "D-00012" : "T-00200",
+                                             transportadora ? "DEPOSITANTE DOZE" : "TRANSPORTADORA A", "0001200102",
+                                             "11/01/2024", "00101", "CLIENTE CENTO E UM", "1")))
+            << transportadora;
+    }
 }
 
 // --- the band ------------------------------------------------------------------------------------
