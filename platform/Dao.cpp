@@ -658,21 +658,28 @@ bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapsh
         rows = qMin(rows, SQLULEN(count));
     SQLULEN fetched = 0;
     std::vector<SQLUSMALLINT> status(rows, SQL_ROW_NOROW);
+    // A row per fetch is the statement's default: a small read (a posting's look-up of one row)
+    // sets no block attributes, and its fetch's return is its row's status.
+    const bool block = rows > 1;
     // The buffers are given back to the statement on every way out (the query may still read it).
     struct Unbind {
         SQLHANDLE h;
+        bool block;
         ~Unbind()
         {
             SQLFreeStmt(h, SQL_UNBIND);
+            if (!block)
+                return;
             SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
             SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
             SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
         }
-    } unbind{hstmt};
+    } unbind{hstmt, block};
     auto ok = [](SQLRETURN r) { return r == SQL_SUCCESS; };
-    if (!ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))
-        || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
-        || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)))
+    if (block
+        && (!ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))
+            || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
+            || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0))))
         return false;
     for (int i = 0; i < n; ++i) {
         BoundColumn &c = columns[size_t(i)];
@@ -690,6 +697,10 @@ bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapsh
             break;
         if (!SQL_SUCCEEDED(r))
             throw errorFromQuery(query, sql);
+        if (!block) {
+            fetched = 1;
+            status[0] = SQL_ROW_SUCCESS;
+        }
         for (SQLULEN row = 0; row < fetched && row < rows; ++row) {
             if (status[row] != SQL_ROW_SUCCESS && status[row] != SQL_ROW_SUCCESS_WITH_INFO)
                 throw errorFromQuery(query, sql);
