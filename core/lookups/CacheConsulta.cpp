@@ -60,7 +60,7 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
     // The keys not yet answered: names by type and option, addresses by client type.
     QHash<QPair<QString, QString>, QStringList> nomes;
     QHash<QString, QList<QPair<QString, QString>>> enderecos;
-    QSet<QString> vistas;
+    QSet<QString> nomesVistos, enderecosVistos;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         for (Busca &b : validas) {
             const QString tipo = rs.text(b.tipo), codigo = rs.text(b.codigo);
@@ -69,8 +69,8 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
                 if (k == b.anterior)
                     continue;
                 b.anterior = k;
-                if (!m_nomes.contains(k) && !vistas.contains(k)) {
-                    vistas.insert(k);
+                if (!m_nomes.contains(k) && !nomesVistos.contains(k)) {
+                    nomesVistos.insert(k);
                     nomes[{tipo, b.opcao}] << codigo;
                 }
             } else {
@@ -79,8 +79,8 @@ void CacheConsulta::antecipa(dao::Recordset &rs, const std::vector<BuscaColunas>
                 if (k == b.anterior)
                     continue;
                 b.anterior = k;
-                if (!m_enderecos.contains(k) && !vistas.contains(QLatin1Char('E') + k)) {
-                    vistas.insert(QLatin1Char('E') + k);
+                if (!m_enderecos.contains(k) && !enderecosVistos.contains(k)) {
+                    enderecosVistos.insert(k);
                     enderecos[tipo] << QPair<QString, QString>(codigo, endereco);
                 }
             }

@@ -25,6 +25,12 @@ dao::Recordset leEmpresas(dao::Database &db, const QString &sql)
     return db.openRecordset(sql);
 }
 
+// The name a look-up answers: the corporate name for option "R", the short name otherwise.
+QString colunaNome(const QString &opcao)
+{
+    return opcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL") : QStringLiteral("AEMPR_NOME_ABREV");
+}
+
 // Runs one look-up: 'le' reads and answers; no current record answers 'semLinha'. A failed read
 // is never an answer: the error goes on to the caller's guard, carrying 'contexto' (what was
 // being read) for its error box.
@@ -82,8 +88,7 @@ std::optional<QString> leUnidadeDoAplicativo(dao::Database &db)
 
 QString ObtemNomeEmpresa(const QString &pTipo, const QString &pCodigo, const QString &pOpcao)
 {
-    const QString coluna = pOpcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL")
-                                                        : QStringLiteral("AEMPR_NOME_ABREV");
+    const QString coluna = colunaNome(pOpcao);
     Comando c = Comando::selecao(coluna + QStringLiteral(" AS NOME"), QStringLiteral("SUPAEMPR"))
                     .onde(QStringLiteral("AEMPR_TIPO"), ValorComoVem(pTipo, 1));
     // Partners whose CNPJ begins with the code: the code is literal text, a typed '%' or '_'
@@ -362,8 +367,7 @@ std::vector<Valor> valoresComoVem(const QStringList &valores, int largura)
 QHash<QString, QString> ObtemNomesEmpresas(const QString &pTipo, const QStringList &pCodigos, const QString &pOpcao,
                                            int pPorLeitura)
 {
-    const QString coluna = pOpcao == QLatin1String("R") ? QStringLiteral("AEMPR_RAZAO_SOCIAL")
-                                                        : QStringLiteral("AEMPR_NOME_ABREV");
+    const QString coluna = colunaNome(pOpcao);
     QHash<QString, QString> nomes;
     for (const QStringList &lote : emLotes(pCodigos, pPorLeitura)) {
         const QString sql = Comando::selecao(QStringLiteral("AEMPR_CODIGO AS CODIGO, ") + coluna + QStringLiteral(" AS NOME"),
