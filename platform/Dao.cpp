@@ -15,6 +15,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zq::dao {
@@ -527,6 +528,77 @@ void Database::reopenIfBroken()
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, e.descricao(), e.origem());
     }
     m_broken = false;
+    ++m_reopens;
+    // What the lost session held outside its transactions is given back before anything else.
+    for (Cleanup &c : m_cleanups)
+        c.due = true;
+    runCleanups();
+}
+
+void Database::keepCleanup(const QString &key, const QString &sql)
+{
+    for (Cleanup &c : m_cleanups)
+        if (c.key == key) {
+            c.sql = sql;
+            return;
+        }
+    m_cleanups.push_back({key, sql, false});
+}
+
+void Database::cleanupDue(const QString &key)
+{
+    for (Cleanup &c : m_cleanups)
+        if (c.key == key)
+            c.due = true;
+}
+
+void Database::dropCleanup(const QString &key)
+{
+    m_cleanups.removeIf([&](const Cleanup &c) { return c.key == key; });
+}
+
+bool Database::hasCleanup(const QString &key) const
+{
+    return std::any_of(m_cleanups.begin(), m_cleanups.end(), [&](const Cleanup &c) { return c.key == key; });
+}
+
+bool Database::runCleanups()
+{
+    const auto due = [](const Cleanup &c) { return c.due; };
+    if (std::none_of(m_cleanups.begin(), m_cleanups.end(), due))
+        return true;
+    if (m_inCleanup || m_inTransaction || m_scope || m_broken)
+        return false;
+    m_inCleanup = true;
+    struct Fim {
+        bool &flag;
+        ~Fim() { flag = false; }
+    } fim{m_inCleanup};
+    const QVector<Cleanup> pending = m_cleanups;
+    for (const Cleanup &c : pending) {
+        if (!c.due)
+            continue;
+        try {
+            execute(c.sql);
+            dropCleanup(c.key);
+        } catch (const DaoError &) {
+            // Kept due: the next statement tries again. A lost connection stops the others too.
+            if (m_broken)
+                break;
+        }
+    }
+    return std::none_of(m_cleanups.begin(), m_cleanups.end(), due);
+}
+
+void Database::hook(const QString &sql, HookStage stage)
+{
+    if (!m_hook)
+        return;
+    try {
+        m_hook(sql, stage);
+    } catch (const DaoError &e) {
+        throw seen(e);
+    }
 }
 
 bool Database::driverSaysDead() const
@@ -603,9 +675,12 @@ DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallbac
 long Database::run(const QString &sql, Recordset *snapshot)
 {
     reopenIfBroken();
+    if (!m_inTransaction && !m_scope && !m_beginning)
+        runCleanups();
     QSqlDatabase &qdb = m_qdb;
     if (!qdb.isOpen())
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
+    hook(sql, HookStage::Before);
     QSqlQuery q(qdb);
     q.setForwardOnly(true);
     // Quantities and money come back as exact texts, never through binary floating point.
@@ -832,10 +907,20 @@ void Database::beginTrans()
     if (m_inTransaction)
         throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("A transaction is already open."));
     reopenIfBroken();
-    if (m_engine == Engine::Sqlite)
+    runCleanups();
+    if (m_engine == Engine::Sqlite) {
+        // The clean-ups had their turn just above.
+        m_beginning = true;
+        struct Fim {
+            bool &flag;
+            ~Fim() { flag = false; }
+        } fim{m_beginning};
         run(QStringLiteral("BEGIN IMMEDIATE"), nullptr);
-    else if (!qdb.transaction())
-        throw errorFromConnection(qdb.lastError().text());
+    } else {
+        hook(QStringLiteral("BEGIN"), HookStage::Before);
+        if (!qdb.transaction())
+            throw errorFromConnection(qdb.lastError().text());
+    }
     m_inTransaction = true;
 }
 
@@ -852,16 +937,33 @@ void Database::commitTrans()
             throw;
         }
         m_inTransaction = false;
+        hook(QStringLiteral("COMMIT"), HookStage::Committed);
         return;
     }
-    const bool ok = qdb.commit();
-    if (!ok) {
-        const DaoError e = errorFromConnection(qdb.lastError().text());
-        qdb.rollback();
+    try {
+        hook(QStringLiteral("COMMIT"), HookStage::Before);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    if (!qdb.commit()) {
+        DaoError e = errorFromConnection(qdb.lastError().text());
+        // Gone while the COMMIT was on its way: whether the server wrote it is not known here.
+        if (e.isConnectionLost())
+            e.markCommitUnanswered();
+        else
+            qdb.rollback();
         m_inTransaction = false;
         throw e;
     }
     m_inTransaction = false;
+    try {
+        hook(QStringLiteral("COMMIT"), HookStage::Committed);
+    } catch (DaoError &e) {
+        if (e.isConnectionLost())
+            e.markCommitUnanswered();
+        throw;
+    }
 }
 
 void Database::rollback()

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <QVector>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -58,11 +59,16 @@ public:
     bool isLocked() const { return m_kind == ErrorKind::Locked; }
     bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
     bool isConnectionLost() const { return m_kind == ErrorKind::ConnectionLost; }
+    // The connection went while its COMMIT was on the way: the server may have written the
+    // transaction or not. Whoever committed reads it back once the connection returns.
+    bool commitUnanswered() const { return m_commitUnanswered; }
+    void markCommitUnanswered() { m_commitUnanswered = true; }
 
 private:
     ErrorKind m_kind;
     QString m_sqlState;
     int m_native;
+    bool m_commitUnanswered = false;
 };
 
 // Engine behind the connection, as reported by the driver.
@@ -105,6 +111,11 @@ private:
     int m_pos = 0;
     const QVector<QVariant> &current() const;
 };
+
+// Where the statement hook is called: before a statement reaches the driver (BEGIN and COMMIT
+// included, on every engine), or after a COMMIT the server answered.
+enum class HookStage { Before, Committed };
+using StatementHook = std::function<void(const QString &sql, HookStage stage)>;
 
 class Database
 {
@@ -162,6 +173,28 @@ public:
     // through the query: kinds the bound read leaves to it).
     int boundReads() const { return m_boundReads; }
 
+    // Clean-up statements kept on the connection by a key, for what a caller holds on the server
+    // beyond its transactions (an item's lock rows): the caller keeps its clean-up before it takes
+    // the thing and drops it once it gave the thing back. When a lost connection is opened again,
+    // every kept clean-up runs first, before any other statement, since what it cleans belongs to
+    // no transaction any more; a clean-up made due (a release that failed) runs before the next
+    // statement begun outside a transaction. Each runs in a transaction of its own and is dropped
+    // once it succeeds; a failure keeps it due for the next time and never stops the statement
+    // that follows.
+    void keepCleanup(const QString &key, const QString &sql);
+    void cleanupDue(const QString &key);
+    void dropCleanup(const QString &key);
+    bool hasCleanup(const QString &key) const;
+    // Runs the due clean-ups now, when no transaction is open; true when none is left due.
+    bool runCleanups();
+    // How many times the connection was opened again after a loss.
+    int reopenCount() const { return m_reopens; }
+
+    // Called with every statement before it runs, and with each COMMIT the server answered; what
+    // it throws is that statement's failure (after a COMMIT answered: a failure of its answer).
+    // The tests fail chosen statements through it.
+    void setStatementHook(StatementHook hook) { m_hook = std::move(hook); }
+
 private:
     friend class Transaction;
     Database() = default;
@@ -188,7 +221,19 @@ private:
     // Before a statement outside a transaction: a broken connection is opened again.
     void reopenIfBroken();
 
+    void hook(const QString &sql, HookStage stage);
+
     QString m_connectionName;
+    StatementHook m_hook;
+    struct Cleanup {
+        QString key;
+        QString sql;
+        bool due = false;
+    };
+    QVector<Cleanup> m_cleanups;
+    int m_reopens = 0;
+    bool m_inCleanup = false;
+    bool m_beginning = false;   // the BEGIN of a transaction is on its way
     Options m_options;       // as opened: applied again when the connection is opened anew
     bool m_broken = false;
     bool m_readsInBlock = false;   // the driver reads a bound value apart within a block of rows

@@ -37,17 +37,35 @@ bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString 
     return true;
 }
 
+namespace {
+
+Comando exclusaoBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
+{
+    return Comando::exclusao(QStringLiteral("GRLALOCK"))
+        .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
+        .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
+}
+
+// The connection's clean-up of the user's locks under a program code.
+QString chaveLimpeza(const PostoEstoque &posto, const QString &programa)
+{
+    return QStringLiteral("GRLALOCK|") + posto.matricula() + QLatin1Char('|') + programa;
+}
+
+}   // namespace
+
 void LiberaBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
 {
-    posto.executa(Comando::exclusao(QStringLiteral("GRLALOCK"))
-                      .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
-                      .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40))
-                      .sql(posto.servidor()));
+    posto.executa(exclusaoBloqueiosPrograma(posto, programa).sql(posto.servidor()));
 }
 
 ConjuntoBloqueios::ConjuntoBloqueios(const PostoEstoque &posto, const QString &programa)
     : m_posto(posto), m_programa(programa)
 {
+    // Kept before the first lock row is taken: a connection lost with the locks held deletes
+    // them as it opens again, before any other statement.
+    m_posto.banco().keepCleanup(chaveLimpeza(m_posto, m_programa),
+                                exclusaoBloqueiosPrograma(m_posto, m_programa).sql(m_posto.servidor()));
 }
 
 ConjuntoBloqueios::~ConjuntoBloqueios()
@@ -75,8 +93,30 @@ bool ConjuntoBloqueios::bloqueia(const QStringList &itens)
 
 void ConjuntoBloqueios::libera()
 {
+    if (m_liberado)
+        return;
     m_liberado = true;
-    LiberaBloqueiosPrograma(m_posto, m_programa);
+    dao::Database &banco = m_posto.banco();
+    const QString chave = chaveLimpeza(m_posto, m_programa);
+    try {
+        LiberaBloqueiosPrograma(m_posto, m_programa);
+    } catch (const dao::DaoError &e) {
+        // Once more at once (a failure of that one statement); when that fails too, the
+        // connection deletes the rows before its next statement, or as it opens again.
+        bool liberado = false;
+        if (!e.isConnectionLost()) {
+            try {
+                LiberaBloqueiosPrograma(m_posto, m_programa);
+                liberado = true;
+            } catch (const dao::DaoError &) {
+            }
+        }
+        if (!liberado) {
+            banco.cleanupDue(chave);
+            throw;
+        }
+    }
+    banco.dropCleanup(chave);
 }
 
 }   // namespace zq

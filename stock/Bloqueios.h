@@ -34,7 +34,9 @@ void LiberaBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
 
 // The locks of one posting: the items in ascending code, each once, the first refusal stopping
 // the rest; the program code's release on every way out (destruction included, where a failing
-// release is passed over: the user's next login deletes what stays).
+// release is passed over). A release that fails is tried once more at once; when that fails too,
+// or the connection was lost with the locks held, the connection deletes the rows before its next
+// statement (or first thing as it opens again), and the user's next login deletes what stays.
 class ConjuntoBloqueios
 {
 public:
@@ -45,7 +47,7 @@ public:
 
     // True when every item is now locked; false at the first refusal (the release still follows).
     bool bloqueia(const QStringList &itens);
-    // The release, now; raises DaoError. Runs once.
+    // The release, now; raises DaoError (the release then stays due on the connection). Runs once.
     void libera();
 
 private:

@@ -69,6 +69,14 @@ QString MostraErro(const ErroExecucao &erro, const QString &contexto)
     return texto;
 }
 
+QString ComMotivo(const QString &texto, const std::exception &erro)
+{
+    if (recusaPorAssociados(erro))
+        return texto;
+    const QString motivo = comoErroExecucao(erro).descricao().trimmed();
+    return motivo.isEmpty() ? texto : texto + QLatin1Char('\n') + motivo;
+}
+
 QString MostraErro(const std::exception &erro, const QString &contexto)
 {
     return MostraErro(comoErroExecucao(erro), contexto);

@@ -35,6 +35,10 @@ QString TextoErro(const ErroExecucao &erro, const QString &contexto = {});
 // Closes nothing: the caller decides what comes next. Without a context of the caller's, the
 // error's own (ErroExecucao::contexto, a look-up's) is shown.
 QString MostraErro(const ErroExecucao &erro, const QString &contexto = {});
+// A refusal's text for a failed statement, and on a line of its own the database's own reason
+// when the failure was not a refusal by related rows (a full disk, a read-only database), so that
+// such a failure is not read as related rows.
+QString ComMotivo(const QString &texto, const std::exception &erro);
 // Any exception: a run-time error as it is; anything else as error 51 (internal error).
 QString MostraErro(const std::exception &erro, const QString &contexto = {});
 

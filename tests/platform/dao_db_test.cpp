@@ -368,3 +368,80 @@ TEST(DaoOpen, BadConnectStringRaisesConnectionError)
 }
 
 }   // namespace
+
+namespace {
+
+QStringList idsDe(Database &db)
+{
+    QStringList ids;
+    for (Recordset r = db.openRecordset("SELECT ID FROM T_PAI ORDER BY ID"); !r.eof(); r.moveNext())
+        ids << r.text(0).trimmed();
+    return ids;
+}
+
+}   // namespace
+
+TEST_F(DaoTest, ACleanupRunsWhenDueOrAfterTheConnectionReturnsAndNeverStopsTheNextStatement)
+{
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('L1')");
+    db->keepCleanup("L", "DELETE FROM T_PAI WHERE ID = 'L1'");
+    // Kept, not due: the statements go on and the row stays.
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('X')");
+    EXPECT_EQ(idsDe(*db), (QStringList{"L1", "X"}));
+
+    // Due, failing once: kept due, and the statement after it runs all the same.
+    db->cleanupDue("L");
+    int falhas = 1;
+    db->setStatementHook([&](const QString &sql, HookStage stage) {
+        if (stage == HookStage::Before && sql.startsWith("DELETE") && falhas-- > 0)
+            throw classify("HY000", 13, db->engine(), "database or disk is full (13)");
+    });
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('Y')");
+    EXPECT_TRUE(db->hasCleanup("L"));
+    // The next one runs it first and drops it.
+    EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
+    EXPECT_FALSE(db->hasCleanup("L"));
+    db->setStatementHook({});
+
+    if (db->engine() != Engine::Postgres)
+        return;
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('L2')");
+    db->keepCleanup("L", "DELETE FROM T_PAI WHERE ID = 'L2'");
+    tdb->terminateSession(*db);
+    EXPECT_THROW(db->execute("INSERT INTO T_PAI (ID) VALUES ('Z')"), DaoError);
+    // Opened again: the kept clean-up ran before anything else.
+    EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
+    EXPECT_FALSE(db->hasCleanup("L"));
+    EXPECT_EQ(db->reopenCount(), 1);
+}
+
+TEST_F(DaoTest, ACommitWhoseAnswerWasLostSaysSo)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite commits in the program's own process";
+    // The server ends the session as it commits: a deferred trigger that ends its own backend,
+    // so the COMMIT reaches the server and no answer comes back (nothing was written).
+    tdb->runSql(*db, QStringLiteral(
+        "CREATE FUNCTION zq_fim_sessao() RETURNS trigger AS $$ BEGIN "
+        "IF NEW.NOME = 'fim' THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
+        "CREATE CONSTRAINT TRIGGER zq_fim_sessao AFTER INSERT ON T_PAI DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION zq_fim_sessao();\n"));
+    try {
+        Transaction t(*db);
+        db->execute("INSERT INTO T_PAI (ID, NOME) VALUES ('A', 'fim')");
+        t.commit();
+        ADD_FAILURE() << "the commit was answered";
+    } catch (const DaoError &e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+        EXPECT_TRUE(e.commitUnanswered());
+    }
+    // A refusal before the commit is no such case.
+    try {
+        Transaction t(*db);
+        db->execute("INSERT INTO T_FILHO (ID, PAI) VALUES ('F', 'nenhum')");
+        t.commit();
+    } catch (const DaoError &e) {
+        EXPECT_FALSE(e.commitUnanswered());
+    }
+    EXPECT_EQ(idsDe(*db), QStringList{});
+}
