@@ -25,16 +25,20 @@ frmGridLogSUP::frmGridLogSUP(QWidget *parent) : DialogoBusca(parent)
         return ColunaBusca::calculada(
             [n = QString::fromLatin1(nome)](const dao::Recordset &rs) { return SemBrancosFinais(rs.text(n)); }, alinhamento);
     };
-    const auto dataAtu = [](const char *formato) {
-        return [f = QString::fromLatin1(formato)](const dao::Recordset &rs) {
+    // The stamp shown, and its hidden sort key "yyyyMMddHHmm", from its own date and time.
+    const auto dataAtu = [](bool chave) {
+        return [chave](const dao::Recordset &rs) {
             const QDateTime dh = DataHoraLida(rs.value(QStringLiteral("DataAtu")));
-            return dh.isValid() ? dh.toString(f) : QString();
+            if (!chave)
+                return TextoDataHoraBarras(dh);
+            return dh.date().isValid() ? dh.date().toString(QStringLiteral("yyyyMMdd")) + dh.time().toString(QStringLiteral("HHmm"))
+                                       : QString();
         };
     };
     MolduraBusca m;
     m.formato = QStringLiteral("<Data|<Operação|<Dado Original|<Novo|^Empresa|<Razão Social|^Cadastro|<Matrícula");
     m.colunas = {
-        ColunaBusca::calculada(dataAtu("dd/MM/yyyy HH:mm:ss")),
+        ColunaBusca::calculada(dataAtu(false)),
         aparado("Operacao"),
         aparado("ValorAnt"),
         aparado("ValorPos"),
@@ -42,7 +46,7 @@ frmGridLogSUP::frmGridLogSUP(QWidget *parent) : DialogoBusca(parent)
         aparado("RazaoSocial"),
         ColunaBusca::calculada([](const dao::Recordset &rs) { return DataLog(rs.text(QStringLiteral("DataCadastro"))); }, 4),
         aparado("Usuario"),
-        ColunaBusca::oculta(dataAtu("yyyyMMddHHmm")),
+        ColunaBusca::oculta(dataAtu(true)),
         ColunaBusca::oculta([](const dao::Recordset &rs) { return rs.text(QStringLiteral("DataCadastro")); }),
     };
     m.posicao = PosicaoBusca::Oitavo;

@@ -37,7 +37,7 @@ namespace {
 const QString FormatoItens = QStringLiteral("##,###,##0");
 const QString MedidaData = QStringLiteral("99/99/9999");
 
-QString DataGrade(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' ')); }
+QString DataGrade(const QDate &d) { return d.isValid() ? TextoDataBarras(d) : QString(10, QLatin1Char(' ')); }
 QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
 QString ChaveData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"); }
 QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }

@@ -54,4 +54,10 @@ QString pastaExecucaoUsuario()
     return pasta;
 }
 
+void DefineFusoHorario()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 }   // namespace zq

@@ -22,4 +22,11 @@ QStringList arquivosConexao(const QString &pasta);
 // A folder of run-time files that only this user can reach (created when missing).
 QString pastaExecucaoUsuario();
 
+// Names the system's zone file in TZ when TZ is not set (a TZ of the user's stays). Every
+// date-time the driver hands over is made a local time, and without TZ the C library looks at
+// /etc/localtime again for each one (a file system call per value of a grid of many thousand
+// rows). Changing the environment is safe only while no other thread runs: called first thing,
+// before the application object (which starts threads of its own) exists.
+void DefineFusoHorario();
+
 }   // namespace zq

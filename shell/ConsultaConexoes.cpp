@@ -25,8 +25,7 @@ QString faixasConexoes(const InstantaneoConsulta &i, const QString &prefixo)
 // A time stamp as the drivers return it: a date-time, or its ISO text.
 QString textoDataHora(const QVariant &v)
 {
-    const QDateTime dh = DataHoraLida(v);
-    return dh.isValid() ? dh.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    return TextoDataHoraBarras(DataHoraLida(v), false);
 }
 
 }   // namespace

@@ -28,8 +28,7 @@ QString faixasPermissoes(const InstantaneoConsulta &i, const QString &prefixo)
 // A date as the drivers return it (a date-time, or its ISO text), shown "DD/MM/YYYY".
 QString textoData(const QVariant &v)
 {
-    const QDateTime dh = DataHoraLida(v);
-    return dh.isValid() ? dh.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return TextoDataBarras(DataLida(v));
 }
 
 // A text left-aligned in a width: filled with blanks and cut.

@@ -261,7 +261,8 @@ void MDIMainLog::enterSenha()
     ui->txtSenha->setText(c.senha);
     switch (fim) {
     case FimPasso::Recusa:
-        ui->txtSenha->setFocus(Qt::OtherFocusReason);
+        // The padded password stays in the box, selected: what is typed next replaces it.
+        recusa(ui->txtSenha);
         return;
     case FimPasso::SemConexao:
         ui->flConexao->setFocus(Qt::OtherFocusReason);

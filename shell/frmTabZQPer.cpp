@@ -258,7 +258,7 @@ void frmTabZQPer::preencheGrade()
                 {{{v::Funcao, rs.text(QStringLiteral("CFUNCAO"))},
                   {v::Descricao, descricao},
                   {v::Observacao, SemBrancosFinais(rs.text(QStringLiteral("OBSERVACAO")))},
-                  {v::Data, data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+                  {v::Data, TextoDataBarras(data)},
                   {v::Matricula, SemBrancosFinais(rs.text(QStringLiteral("MATRATUAL")))},
                   {v::Modulo, SemBrancosFinais(rs.text(QStringLiteral("MODULO")))},
                   {v::ChaveData, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000")}}});

@@ -206,7 +206,7 @@ void frmTabZQPerEmp::preencheGrade()
                 {{{v::Empresa, rs.text(QStringLiteral("Empresa"))},
                   {v::Nome, SemBrancosFinais(rs.text(QStringLiteral("Nome")))},
                   {v::Matricula, SemBrancosFinais(rs.text(QStringLiteral("Matricula")))},
-                  {v::Data, data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '))},
+                  {v::Data, data.isValid() ? TextoDataBarras(data) : QString(10, QLatin1Char(' '))},
                   {v::ChaveData, data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000")}}});
             tabela.escreveEm(saida, l, QStringLiteral("AC"), registro, cache);
         }

@@ -95,7 +95,7 @@ std::optional<CabecalhoServico> LeCabecalho(const PostoEstoque &posto, const Cha
 
 QString DescricaoAtendimento(const CabecalhoServico &c)
 {
-    const auto data = [](const QDateTime &d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); };
+    const auto data = [](const QDateTime &d) { return TextoDataBarras(d.date()); };
     QString t = QStringLiteral("Emissão: ") + data(c.emissao);
     if (!c.datas.confirmado()) {
         t += QStringLiteral(" Sem confirmação, sem impressão ");

@@ -124,7 +124,7 @@ QString PreencheCampo(const QString &campo, const DadosEtiqueta &d)
         QString valor;
         switch (k) {
         case 0: valor = d.numeroNF; break;
-        case 1: valor = d.emissao.isValid() ? d.emissao.toString(QStringLiteral("dd/MM/yyyy")) : QString(); break;
+        case 1: valor = TextoDataBarras(d.emissao); break;
         case 2: valor = ajusta(d.nomeCliente, 26); break;
         case 3: valor = ajusta(d.descricao, 55); break;
         case 4: valor = d.codigoExterno; break;

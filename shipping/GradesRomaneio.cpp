@@ -43,7 +43,7 @@ const QString ChaveEncerrado = QStringLiteral("#ENCERRADO");
 const QString FormatoPesoRomaneio = QStringLiteral("##,###,##0.000");
 const QString DataVaziaRomaneio(10, QLatin1Char(' '));
 
-QString dataRomaneio(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : DataVaziaRomaneio; }
+QString dataRomaneio(const QDate &d) { return d.isValid() ? TextoDataBarras(d) : DataVaziaRomaneio; }
 
 // A hidden sort key: written, never widening its column.
 CelulaLinha chaveOculta(int coluna, const QString &nome)

@@ -198,7 +198,7 @@ QString OrdemRomaneio::chaveEmissao() const
 }
 QString OrdemRomaneio::chaveData(const QDateTime &d)
 {
-    return d.isValid() ? d.date().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+    return d.date().isValid() ? d.date().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
 }
 QString OrdemRomaneio::chaveQuantidade() const { return decimais(totais.quantidade, 0); }
 QString OrdemRomaneio::chaveVolumes() const { return decimais(totais.volumes, 0); }

@@ -91,7 +91,7 @@ const TabelaColunas &tabelaVolumes()
     return t;
 }
 
-QString DataGradeOuVazia(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString DataGradeOuVazia(const QDate &d) { return TextoDataBarras(d); }
 
 bool soDigitos(const QString &texto)
 {

@@ -118,9 +118,10 @@ Valor Data(const QDate &data)
 
 Valor DataHora(const QDateTime &dataHora)
 {
-    if (!dataHora.isValid())
+    // Read from its own date and time: a local time a zone's gap skips is still that moment.
+    if (!dataHora.date().isValid())
         return Valor::Nulo();
-    const QString t = dataHora.toString(QStringLiteral("ddMMyyyyHHmmss"));
+    const QString t = dataHora.date().toString(QStringLiteral("ddMMyyyy")) + dataHora.time().toString(QStringLiteral("HHmmss"));
     return Valor([t](const QString &k) { return DataHoraSQL(t, k); });
 }
 

@@ -195,13 +195,17 @@ QDateTime DataHoraLida(const QVariant &valor)
         return valor.toDateTime();
     if (valor.typeId() == QMetaType::QDate)
         return QDateTime(valor.toDate(), QTime(0, 0));
+    // The date and the time read apart: a local time the zone skips keeps both.
     const QString texto = valor.toString().trimmed();
-    QDateTime dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dh.isValid())
-        dh = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!dh.isValid())
-        dh = QDateTime(QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return dh.isValid() ? dh : QDateTime();
+    const QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!data.isValid())
+        return {};
+    // A time that cannot be read leaves the date at midnight.
+    const QChar entre = texto.size() > 10 ? texto.at(10) : QChar();
+    const QTime hora = entre == QLatin1Char(' ') || entre == QLatin1Char('T')
+                           ? QTime::fromString(texto.mid(11, 8), QStringLiteral("HH:mm:ss"))
+                           : QTime();
+    return QDateTime(data, hora.isValid() ? hora : QTime(0, 0));
 }
 
 QDate DataLida(const QVariant &valor)
@@ -231,6 +235,15 @@ QString TextoDataBarras(const QDate &data)
     digitos(3, data.month(), 2);
     digitos(6, data.year(), 4);
     return t;
+}
+
+QString TextoDataHoraBarras(const QDateTime &dataHora, bool segundos)
+{
+    const QString data = TextoDataBarras(dataHora.date());
+    if (data.isEmpty())
+        return {};
+    const QTime hora = dataHora.time();
+    return data + QLatin1Char(' ') + hora.toString(segundos ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 
 QString NomeMes(const QDate &data)

@@ -79,13 +79,18 @@ QString AjustaSeculoMesAno(QString &texto);
 QString AjustaSeculoMesAno(const QString &texto);
 // A date or date-time column as the drivers hand it over: a QDateTime, a QDate, or ISO text
 // ("yyyy-MM-dd HH:mm:ss", with "T" between, or the date alone). Invalid when the value is null,
-// blank or unreadable.
+// blank or unreadable. A local time that the time zone skips (the midnight that starts daylight
+// saving in some zones) is invalid to Qt but keeps its date and time: read those, and write the
+// value with the texts below, never with QDateTime::toString.
 QDateTime DataHoraLida(const QVariant &valor);
 // The date of such a value, read without a local time in between (no time-zone look-up per
 // value: a grid of many thousand rows reads a date per cell). Invalid as DataHoraLida is.
 QDate DataLida(const QVariant &valor);
 // "dd/MM/yyyy", digit by digit; empty for an invalid date.
 QString TextoDataBarras(const QDate &data);
+// "dd/MM/yyyy HH:mm:ss" (or "dd/MM/yyyy HH:mm" without the seconds) from the value's own date
+// and time, with no local-time look-up; empty when its date is invalid.
+QString TextoDataHoraBarras(const QDateTime &dataHora, bool segundos = true);
 // "Janeiro" ... "Dezembro"; empty for an invalid date.
 QString NomeMes(const QDate &data);
 // The last day of the date's month.

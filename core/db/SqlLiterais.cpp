@@ -38,6 +38,13 @@ QString isoHora(const QTime &h)
     return QString(reinterpret_cast<const QChar *>(t), 8);
 }
 
+// A date and time written from their own fields, never through a local time (a time a zone's
+// gap skips would write nothing).
+QString textoDataHora(const QDateTime &dh, const QString &formatoData, const QString &formatoHora)
+{
+    return dh.date().toString(formatoData) + QLatin1Char(' ') + dh.time().toString(formatoHora);
+}
+
 const QString &kindNow() { return sessao().ServidorDados; }
 
 bool ehServidorBarra(const QString &k) { return k == servidor::SQLSERVER || k == servidor::SYBASESRV; }
@@ -114,16 +121,16 @@ QString DataHoraSQL(const QString &texto, const QString &k)
         return QString();
     const QDateTime dh = leDataHora(texto, true);
     if (k == servidor::ORACLE)
-        return QStringLiteral("TO_DATE('") + dh.toString(QStringLiteral("ddMMyyyy HHmmss"))
+        return QStringLiteral("TO_DATE('") + textoDataHora(dh, QStringLiteral("ddMMyyyy"), QStringLiteral("HHmmss"))
                + QStringLiteral("','DDMMYYYY HH24MISS')");
     if (k == servidor::SYBASEANY)
-        return QStringLiteral("DATETIME ('") + dh.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QStringLiteral("')");
+        return QStringLiteral("DATETIME ('") + textoDataHora(dh, QStringLiteral("yyyy/MM/dd"), QStringLiteral("HH:mm:ss")) + QStringLiteral("')");
     if (ehServidorBarra(k))
-        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + textoDataHora(dh, QStringLiteral("yyyy/MM/dd"), QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
     if (k == servidor::SQLBASE)   // SQLBase's own timestamp string
-        return QLatin1Char('\'') + dh.toString(QStringLiteral("yyyy-MM-dd-HH.mm.ss")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + dh.date().toString(QStringLiteral("yyyy-MM-dd-")) + dh.time().toString(QStringLiteral("HH.mm.ss")) + QLatin1Char('\'');
     if (k == servidor::ACCESS)
-        return QLatin1Char('#') + dh.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) + QLatin1Char('#');
+        return QLatin1Char('#') + textoDataHora(dh, QStringLiteral("MM/dd/yyyy"), QStringLiteral("HH:mm:ss")) + QLatin1Char('#');
     if (k == servidor::POSTGRESQL)
         return QStringLiteral("TIMESTAMP '") + isoData(dh.date()) + QLatin1Char(' ') + isoHora(dh.time()) + QLatin1Char('\'');
     // SQLITE compares dates as text: midnight is written as the bare date, so the lower bound of
@@ -147,19 +154,21 @@ QString DataHoraMilSQL(const QString &texto, const QString &k)
     if (k == servidor::ORACLE || ehServidorBarra(k))
         return DataHoraSQL(texto.left(14), k);
     if (k == servidor::SYBASEANY)
-        return QStringLiteral("DATETIME ('") + leDataHora(texto, true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+        return QStringLiteral("DATETIME ('") + textoDataHora(leDataHora(texto, true), QStringLiteral("yyyy/MM/dd"), QStringLiteral("HH:mm:ss"))
                + QLatin1Char('.') + mil + QStringLiteral("')");
-    if (k == servidor::POSTGRESQL)
-        return QStringLiteral("TIMESTAMP '") + leDataHora(texto, true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-               + QLatin1Char('.') + mil + QLatin1Char('\'');
-    if (k == servidor::SQLITE)
-        return QLatin1Char('\'') + leDataHora(texto, true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-               + QLatin1Char('.') + mil + QLatin1Char('\'');
+    if (k == servidor::POSTGRESQL || k == servidor::SQLITE) {
+        const QDateTime dh = leDataHora(texto, true);
+        return (k == servidor::POSTGRESQL ? QStringLiteral("TIMESTAMP '") : QStringLiteral("'")) + isoData(dh.date())
+               + QLatin1Char(' ') + isoHora(dh.time()) + QLatin1Char('.') + mil + QLatin1Char('\'');
+    }
     return QString();
 }
 
 QString DataSQL(const QDate &data) { return DataSQL(data.toString(QStringLiteral("ddMMyyyy"))); }
-QString DataHoraSQL(const QDateTime &dh) { return DataHoraSQL(dh.toString(QStringLiteral("ddMMyyyyHHmmss"))); }
+QString DataHoraSQL(const QDateTime &dh)
+{
+    return DataHoraSQL(dh.date().toString(QStringLiteral("ddMMyyyy")) + dh.time().toString(QStringLiteral("HHmmss")));
+}
 
 QString DataAtualSQL() { return DataAtualSQL(kindNow()); }
 

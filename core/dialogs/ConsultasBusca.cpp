@@ -1,6 +1,7 @@
 #include "core/dialogs/ConsultasBusca.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/forms/Janela.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ QString TextoValorBusca(const QVariant &valor)
     if (valor.isNull())
         return {};
     if (valor.typeId() == QMetaType::QDate)
-        return TextoDataHora(QDateTime(valor.toDate(), QTime(0, 0)));
+        return TextoDataBarras(valor.toDate());
     if (valor.typeId() == QMetaType::QDateTime)
         return TextoDataHora(valor.toDateTime());
     return valor.toString();

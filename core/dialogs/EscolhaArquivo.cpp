@@ -64,16 +64,30 @@ QString PastaDocumentos()
 
 namespace {
 
-// The patterns of a filter "Arquivos PDF (*.pdf *.PDF)"; "*.*" stands for every file.
+// Patterns of a list split at its separators; "*.*" stands for every file.
+QStringList padroesDaLista(const QString &lista, const QRegularExpression &separadores)
+{
+    QStringList padroes;
+    for (const QString &p : lista.split(separadores, Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty())
+            padroes << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+    return padroes;
+}
+
+// The patterns of a filter "Arquivos PDF (*.pdf *.PDF)".
 QStringList padroesDoFiltro(const QString &filtro)
 {
     static const QRegularExpression entreParenteses(QStringLiteral("\\(([^)]*)\\)\\s*$"));
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
     const QRegularExpressionMatch m = entreParenteses.match(filtro);
-    QStringList padroes = (m.hasMatch() ? m.captured(1) : filtro).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString &p : padroes)
-        if (p == QLatin1String("*.*"))
-            p = QStringLiteral("*");
-    return padroes;
+    return padroesDaLista(m.hasMatch() ? m.captured(1) : filtro, brancos);
+}
+
+// The patterns typed as a name: "*.txt", "relatório*.csv;*.txt" (a name may hold blanks).
+QStringList padroesDigitados(const QString &nome)
+{
+    static const QRegularExpression pontoEVirgula(QStringLiteral(";"));
+    return padroesDaLista(nome, pontoEVirgula);
 }
 
 }   // namespace
@@ -207,6 +221,21 @@ void DialogoArquivo::accept()
     }
     const QString nome = QDir::fromNativeSeparators(m_txtNome->text().trimmed());
     if (nome.isEmpty()) {
+        m_txtNome->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A name with "*" or "?" filters the list as the type list's patterns do (in the folder it
+    // names, when it names one); it is never taken as the file.
+    const qsizetype barra = nome.lastIndexOf(QLatin1Char('/'));
+    const QString ultimo = nome.mid(barra + 1);
+    if (ultimo.contains(QLatin1Char('*')) || ultimo.contains(QLatin1Char('?'))) {
+        if (barra >= 0) {
+            const QString pasta = nome.left(barra + 1);
+            definePasta(QDir::isAbsolutePath(pasta) ? pasta : QDir(m_pasta).filePath(pasta));
+        }
+        m_modelo->setNameFilters(padroesDigitados(ultimo));
+        m_txtNome->setText(ultimo);
+        m_txtNome->selectAll();
         m_txtNome->setFocus(Qt::OtherFocusReason);
         return;
     }

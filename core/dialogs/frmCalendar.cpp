@@ -130,7 +130,7 @@ bool AbreCalendario(CampoMascara *campo)
     if (data.isValid()) {
         frmCalendar calendario(campo);
         if (calendario.GetDate(data)) {
-            campo->defineValor(data.toString(QStringLiteral("dd/MM/yyyy")));
+            campo->defineValor(TextoDataBarras(data));
             escolheu = true;
         }
     }

@@ -219,6 +219,11 @@ void FaixaSelecao::registra(const Registro &r)
             c.seletor([titulo = d.tituloLista, sql = d.sqlLista] { AbreListaEscolha(titulo, sql); });
     }
 
+    if (r.aoMudar)
+        for (const DeclaracaoCampo &d : m_campos)
+            if (auto *l = qobject_cast<QLineEdit *>(d.controle.data()))
+                QObject::connect(l, &QLineEdit::textChanged, m_form.janela(), [f = r.aoMudar, l] { f(l); });
+
     // Option buttons and check boxes: Enter is their click (a check box keeps its mark).
     for (const DeclaracaoGrupo &g : m_grupos)
         for (const QPointer<QAbstractButton> &b : g.botoes) {
@@ -257,6 +262,23 @@ void FaixaSelecao::escreve(QWidget *controle, const QString &texto) const
         m->defineValor(texto);
     else if (auto *l = qobject_cast<QLineEdit *>(controle))
         l->setText(texto);
+}
+
+QString FaixaSelecao::valorAjustado(const QWidget *controle) const
+{
+    const QString v = valor(controle);
+    for (const DeclaracaoCampo &d : m_campos) {
+        if (d.controle != controle)
+            continue;
+        switch (d.tipo) {
+        case TipoCampoFaixa::Texto: return PreencheTexto(TiraAspas(v), d.largura);
+        case TipoCampoFaixa::Tipo: return d.largura > 0 ? PreencheTexto(TiraAspas(v), d.largura) : v;
+        case TipoCampoFaixa::Livre: return TiraAspas(v);
+        case TipoCampoFaixa::Numero: return PreencheNumero(v.trimmed(), d.largura);
+        case TipoCampoFaixa::Data: return AjustaSeculo(v.trimmed());
+        }
+    }
+    return v;
 }
 
 bool FaixaSelecao::abertoNoPadrao(const QWidget *controle) const

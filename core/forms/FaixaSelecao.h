@@ -120,11 +120,14 @@ public:
     // the calendar; the field checks and pickers; apostrophes blanked on leaving when asked.
     // `aoEntrar` runs when a field or an option takes the focus; `aoClicar` is the options'
     // click (and their Enter).
+    // `aoMudar` runs whenever the text of a field changes, whoever changed it (typing, a pick,
+    // the program's own padding), with that field.
     struct Registro {
         QList<QWidget *> aposUltimo;
         bool tiraAspasAoSair = false;
         std::function<void()> aoEntrar;
         std::function<void()> aoClicar;
+        std::function<void(QWidget *)> aoMudar;
     };
     void registra(const Registro &r);
 
@@ -143,6 +146,9 @@ public:
     QWidget *primeiroCampo() const;
 
     QString valor(const QWidget *controle) const;
+    // The field's text as the band's check would leave it (padded, apostrophes blanked, a date's
+    // century completed), without writing it: what a snapshot taken now would hold.
+    QString valorAjustado(const QWidget *controle) const;
     void escreve(QWidget *controle, const QString &texto) const;
     bool abertoNoPadrao(const QWidget *controle) const;
 

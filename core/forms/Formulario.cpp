@@ -69,6 +69,18 @@ void entregaEnter(const QPointer<QWidget> &janela)
     QApplication::sendEvent(alvo, &ev);
 }
 
+// A refused field's text selected whole, so that what the user types next replaces what the
+// check left there (a code padded to the field's length takes no more keys at its end).
+void selecionaRecusado(QWidget *controle)
+{
+    if (auto *m = qobject_cast<CampoMascara *>(controle))
+        m->selecionaMascara();
+    else if (auto *t = qobject_cast<QLineEdit *>(controle))
+        t->selectAll();
+    else if (auto *c = qobject_cast<QComboBox *>(controle); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+}
+
 void agendaEnter(const QPointer<QWidget> &janela)
 {
     if (enterAgendado)
@@ -340,6 +352,7 @@ bool Formulario::valida(QWidget *campo, ModoValidacao modo)
         if (m_estado.emChecagem && !m_estado.focoFalha)
             m_estado.focoFalha = alvo;   // an enclosing check fails with the same focus
         colocaFoco(alvo);
+        selecionaRecusado(alvo);
         return false;
     }
     if (r->rotulo)
@@ -380,8 +393,13 @@ bool Formulario::recusa(QWidget *foco)
     if (m_estado.emChecagem) {
         if (foco && !m_estado.focoFalha)
             m_estado.focoFalha = foco;
-    } else if (foco) {
-        colocaFoco(foco);
+    } else {
+        // Outside a check the focus goes to the field named, or stays where it is (a field's own
+        // Enter handler refusing its text); either way that field's text is selected.
+        if (foco)
+            colocaFoco(foco);
+        if (QWidget *campo = foco ? foco : focado(nullptr); campo && ehControle(campo))
+            selecionaRecusado(campo);
     }
     return false;
 }

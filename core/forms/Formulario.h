@@ -15,7 +15,8 @@
 //   the letter never goes on to another control. Only a letter no visible control of the window
 //   holds reaches the main window's menu bar.
 // - Enter in a registered field is swallowed and runs that field's check. A failure shows its
-//   message (a warning box without title), puts the focus back and marks the field invalid; a
+//   message (a warning box without title), puts the focus back with the field's text selected
+//   (typing replaces what the check wrote there) and marks the field invalid; a
 //   success turns the field's key label red and moves the focus on. An action replays the checks
 //   quietly (`consisteCampos`): a success moves no focus, a failure still shows its message and
 //   takes the focus, a question asked by a check is asked again; the replay stops at the first
@@ -150,7 +151,9 @@ public:
     bool consisteCampos(std::initializer_list<QWidget *> campos, ModoValidacao modo = ModoValidacao::Silencioso);
     // Shows the message (a warning box without title unless another kind is given) and returns
     // false. Inside a check the focus then goes to 'foco' (by default the checked field); outside a
-    // check it goes to 'foco' at once when one is given.
+    // check it goes to 'foco' at once when one is given, else it stays. The field that keeps or
+    // takes the focus has its text selected whole: what the user types next replaces what the
+    // check left there (a padded code fills its field and would take no more keys).
     bool falha(const QString &mensagem, QWidget *foco = nullptr, TipoCaixa tipo = TipoCaixa::Aviso);
     // The same refusal without a box, after a question the user answered No.
     bool recusa(QWidget *foco = nullptr);

@@ -1,6 +1,7 @@
 #include "core/forms/Guarda.h"
 
 #include "core/forms/Encerramento.h"
+#include "platform/Aplicacao.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,14 +47,18 @@ void TrataErroEscapado(const std::exception &erro)
     }
 }
 
-AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+
+// The time zone set before the application object is built (and starts its threads).
+int &antesDaAplicacao(int &argc)
 {
-    // Every date-time the driver hands over is made a local time, and without TZ the C library
-    // looks at /etc/localtime again for each one (a file system call per value of a grid of many
-    // thousand rows). Naming that same file once spares the look; a TZ of the user's stays.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    DefineFusoHorario();
+    return argc;
 }
+
+}   // namespace
+
+AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(antesDaAplicacao(argc), argv) {}
 
 bool AplicacaoGuardada::notify(QObject *receptor, QEvent *evento)
 {

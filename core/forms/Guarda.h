@@ -10,7 +10,8 @@
 //   exception that still escapes an event (one no guard caught) is reported through the
 //   standard error box and ends the run through the one fatal path (EncerraPorErro: rollback,
 //   the user's locks released, the main window closed and with it the station's connection
-//   row). The program is never aborted.
+//   row). The program is never aborted. Before its QApplication is built it sets the time zone
+//   the program runs in when the user set none (DefineFusoHorario, platform/Aplicacao.h).
 
 #include "core/forms/Erros.h"
 

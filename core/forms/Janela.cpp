@@ -1,6 +1,7 @@
 #include "core/forms/Janela.h"
 
 #include "core/grid/Grade.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -20,8 +21,8 @@ int Pixels(double twips) { return int(std::lround(twips / double(TwipsPorPixel))
 QString TextoDataHora(const QDateTime &dataHora)
 {
     if (dataHora.time() == QTime(0, 0))
-        return dataHora.toString(QStringLiteral("dd/MM/yyyy"));
-    return dataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return TextoDataBarras(dataHora.date());
+    return TextoDataHoraBarras(dataHora);
 }
 
 QString Legenda(const QString &titulo, EmpresaNaLegenda empresa)

@@ -37,7 +37,8 @@ enum class EmpresaNaLegenda { Abreviada, Nome15, Nome };
 // The caption of a window: the title, " - ", the trimmed user code, " (", the company, ") - " and
 // the server's date and time in the regional form.
 QString Legenda(const QString &titulo, EmpresaNaLegenda empresa);
-// A date and time as the regional default text: "DD/MM/YYYY HH:MM:SS", the date alone at midnight.
+// A date and time as the regional default text: "DD/MM/YYYY HH:MM:SS", the date alone at midnight;
+// written from its own date and time (TextoDataHoraBarras).
 QString TextoDataHora(const QDateTime &dataHora);
 
 // The hourglass while an operation runs; the pointer comes back when the guard ends, whatever

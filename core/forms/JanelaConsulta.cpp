@@ -163,6 +163,13 @@ void JanelaConsulta::preparaConsulta(const QString &titulo, const Opcoes &opcoes
                 janela()->setFocus(Qt::OtherFocusReason);
         };
     registro.aoClicar = [this] { cliqueOpcao(); };
+    // A band field changed after a consult: the result no longer answers the band. The text is
+    // compared as the band's check would leave it, so that the program's own touches (the
+    // trailing blanks the focus look takes off, a date's century) hide nothing.
+    registro.aoMudar = [this](QWidget *campo) {
+        if (m_comResultado && m_faixa.valorAjustado(campo) != m_instantaneo.texto(campo->objectName()))
+            EscondeResultado();
+    };
     m_faixa.registra(registro);
 
     auto liga = [this](const char *nome, void (JanelaConsulta::*acao)()) {
@@ -212,6 +219,7 @@ void JanelaConsulta::DesabilitaBotoes()
 
 void JanelaConsulta::EscondeResultado()
 {
+    m_comResultado = false;
     m_grade->setEnabled(false);
     m_grade->hide();
     habilita(QStringLiteral("cmdImprimir"), false);
@@ -254,6 +262,7 @@ void JanelaConsulta::consulta()
     }
     InstantaneoConsulta inst = tiraInstantaneo();
     Ocupacao ocupacao(m_ocupada);
+    m_comResultado = false;
 
     limpaResultados();
     DesabilitaBotoes();
@@ -331,6 +340,7 @@ void JanelaConsulta::consulta()
     }
 
     m_instantaneo = inst;
+    m_comResultado = true;
     concluiGrade(saida, inst);
 
     Grade *g = m_grade;
@@ -499,6 +509,7 @@ void JanelaConsulta::limpa()
     if (m_ocupada)
         return;
     // The grid shown at the opening (gradeNaAbertura) goes away too: "&Limpar" hides every result.
+    m_comResultado = false;
     m_grade->setEnabled(false);
     m_grade->hide();
     DesabilitaBotoes();

@@ -310,7 +310,8 @@ public:
     void DesabilitaBotoes();
     // The result leaves the screen (the band no longer says what it shows): the grid hidden and
     // disabled, and "&Imprimir" and "&Gera Arq." off with it, so that nothing prints or exports a
-    // result the user no longer sees. "&Consultar" keeps its state.
+    // result the user no longer sees. "&Consultar" keeps its state. The frame does so itself
+    // when any band field's text changes after a consult (typed, picked or written).
     void EscondeResultado();
     // The buttons' actions, as their clicks run them.
     void consulta();
@@ -357,6 +358,7 @@ private:
     CacheConsulta m_cache;
     int m_linhasTitulo = 1;
     bool m_ocupada = false;
+    bool m_comResultado = false;   // the last consult's result is on screen
 };
 
 }   // namespace zq

@@ -4,6 +4,7 @@
 #include "RegistroTeste.h"
 #include "ScriptedMessages.h"
 
+#include "core/forms/CampoMascara.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
@@ -180,6 +181,37 @@ TEST_F(FormKit, AFailingCheckShowsAWarningKeepsTheFocusAndMarksTheField)
     digita(ui().txtCódigo, QStringLiteral("3"));
     enter();
     EXPECT_FALSE(janela->invalido(ui().txtCódigo));
+}
+
+// After a refusal the field keeps the focus with what the check left there selected: the keys
+// typed next replace it, even where that text fills the field (a code of blanks as long as the
+// field, a masked date), and the next Enter checks what was typed.
+TEST_F(FormKit, WhatIsTypedAfterARefusalReplacesWhatTheFieldHeld)
+{
+    struct Caso {
+        QLineEdit *campo;
+        QString recusado;
+        QString digitado;
+        QString depois;
+    };
+    const Caso casos[] = {
+        {ui().txtCódigo, QStringLiteral("     "), QStringLiteral("7"), QStringLiteral("00007")},
+        {ui().txtData, QStringLiteral("31022024"), QStringLiteral("29022024"), QStringLiteral("29022024")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        msgs.clear();
+        digita(c.campo, c.recusado);
+        enter();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), c.campo);
+        QTest::keyClicks(c.campo, c.digitado);
+        enter();
+        EXPECT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+        EXPECT_FALSE(janela->invalido(c.campo));
+        const auto *mascara = qobject_cast<CampoMascara *>(c.campo);
+        EXPECT_EQ(mascara ? mascara->valor() : c.campo->text(), c.depois);
+    }
 }
 
 TEST_F(FormKit, DateChecksReadTheDigitsOfTheMaskedField)

@@ -3,6 +3,7 @@
 
 #include "ChamadorTeste.h"
 #include "CapacidadeGrade.h"
+#include "FusoHorario.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -15,6 +16,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMdiArea>
+
+#include <ctime>
 
 using namespace zq;
 using zq::test::frmConZQChamador;
@@ -229,6 +232,37 @@ TEST_F(ListaEscolha, HeaderClicksSortWithOneFlagForBothColumns)
         duploClique(lista, 1, 0);
     });
     EXPECT_EQ(janela->txtUnidade->text(), pad("CX"));   // the row that is there after sorting
+}
+
+// Dates read DD/MM/YYYY and sort by date in every time zone: in Sao Paulo the day daylight saving
+// began in 2018 had no midnight, and still shows and sorts between the days around it.
+TEST_F(ListaEscolha, DatesShowAndSortByDateInAZoneWhereTheirMidnightDidNotExist)
+{
+    if (!test::NoFusoHorario(QStringLiteral("America/Sao_Paulo")))
+        return;
+    std::tm meiaNoite{};
+    meiaNoite.tm_year = 2018 - 1900;
+    meiaNoite.tm_mon = 10;
+    meiaNoite.tm_mday = 4;
+    meiaNoite.tm_isdst = -1;
+    std::mktime(&meiaNoite);
+    ASSERT_NE(meiaNoite.tm_hour, 0) << "the zone is in effect: 04/11/2018 00:00 did not exist there";
+
+    for (const char *l : {"'0000000003', '2018-11-05'", "'0000000001', '2018-11-03'", "'0000000002', '2018-11-04'",
+                          "'0000000004', '2018-10-30'"})
+        sessao().banco().execute(QStringLiteral("INSERT INTO ORDEMEXP (EMPRESA, UNIDADE, TIPO_DEPOSITANTE, DEPOSITANTE, "
+                                                "NUMERO_OE, DATA_EMISSAO_OE) VALUES ('01', '01      ', 'D', '00001', %1)")
+                                     .arg(QString::fromLatin1(l)));
+    janela->sql = QStringLiteral("SELECT NUMERO_OE AS Codigo, DATA_EMISSAO_OE AS Nome FROM ORDEMEXP ORDER BY NUMERO_OE");
+    escolheCom([&](frmGridAll &lista) {
+        EXPECT_EQ(coluna(lista, 1), (QStringList{"03/11/2018", "04/11/2018", "05/11/2018", "30/10/2018"}));
+        clique(lista, 0, 1);   // ascending
+        EXPECT_EQ(coluna(lista, 1), (QStringList{"30/10/2018", "03/11/2018", "04/11/2018", "05/11/2018"}));
+        clique(lista, 0, 1);   // descending
+        EXPECT_EQ(coluna(lista, 1), (QStringList{"05/11/2018", "04/11/2018", "03/11/2018", "30/10/2018"}));
+        lista.ui.cmdFim->click();
+    });
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(ListaEscolha, F2CopiesTheSelectedBlockAndKeepsTheListOpen)

@@ -95,13 +95,30 @@ public:
 class frmConZQTeste : public JanelaConsulta
 {
 public:
-    frmConZQTeste()
+    // With `todosOsTipos` the band also holds a field of each other kind: a number, a free text
+    // and a hidden type letter (which the SELECT does not read).
+    explicit frmConZQTeste(bool todosOsTipos = false)
     {
         ui.setupUi(this);
         campoFaixa(ui.txtInicial, TipoCampoFaixa::Data);
         campoFaixa(ui.txtFinal, TipoCampoFaixa::Data);
         campoFaixa(ui.txtCodigoInicial, TipoCampoFaixa::Texto, 15);
         campoFaixa(ui.txtCodigoFinal, TipoCampoFaixa::Texto, 15, QString(15, QLatin1Char('Z')));
+        if (todosOsTipos) {
+            const auto novo = [this](const char *nome, int x) {
+                auto *l = new QLineEdit(this);
+                l->setObjectName(QString::fromLatin1(nome));
+                l->setGeometry(x, 44, 70, 14);
+                return l;
+            };
+            txtNumero = novo("txtNumero", 230);
+            txtLivre = novo("txtLivre", 310);
+            txtTipo = novo("txtTipo", 390);
+            txtTipo->hide();
+            campoFaixa(txtNumero, TipoCampoFaixa::Numero, 5, QStringLiteral("99999"));
+            campoFaixa(txtLivre, TipoCampoFaixa::Livre);
+            campoFaixa(txtTipo, TipoCampoFaixa::Tipo, 1, QStringLiteral("D"));
+        }
         parFaixa(ui.txtInicial, ui.txtFinal);
         parFaixa(ui.txtCodigoInicial, ui.txtCodigoFinal, QStringLiteral("Usuário inicial maior que o final"));
         grupoOpcoes(QStringLiteral("optResumo"), {ui.optResumo_0, ui.optResumo_1});
@@ -111,11 +128,16 @@ public:
         grade()->defineOrdenacao(0, OrdemTextoAsc, OrdemTextoDesc);
     }
     ::Ui::frmConZQTeste ui;
+    QLineEdit *txtNumero = nullptr;
+    QLineEdit *txtLivre = nullptr;
+    QLineEdit *txtTipo = nullptr;
 };
 
 class JanelaConsultaTest : public test::SessaoTeste
 {
 protected:
+    virtual bool todosOsTipos() const { return false; }
+
     void SetUp() override
     {
         SessaoTeste::SetUp();
@@ -128,7 +150,7 @@ protected:
                                                 "VALUES ('%1', '%2', '10.0.0.1', '%3');")
                                      .arg(QString::fromLatin1(l[0]).leftJustified(15), QString::fromLatin1(l[1]).leftJustified(15),
                                           QString::fromLatin1(l[2])));
-        w = new frmConZQTeste;
+        w = new frmConZQTeste(todosOsTipos());
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -154,6 +176,12 @@ protected:
 
     test::ScriptedMessages msgs;
     frmConZQTeste *w = nullptr;
+};
+
+class JanelaConsultaTodosOsTipos : public JanelaConsultaTest
+{
+protected:
+    bool todosOsTipos() const override { return true; }
 };
 
 struct CasoData {
@@ -251,8 +279,14 @@ TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportR
     EXPECT_EQ(tags(), QStringList({"ANA/D", "ANA/D"}));
     EXPECT_TRUE(ui().cmdImprimir->isEnabled());
 
-    // With a result on screen an option consults again at once, in its layout.
+    // A changed band field takes the result off the screen; the next consult brings one back.
     ui().txtFinal->defineValor(QString());
+    EXPECT_FALSE(g().isVisible());
+    EXPECT_FALSE(ui().cmdImprimir->isEnabled());
+    clica(ui().cmdConsultar);
+    EXPECT_EQ(tags(), QStringList({"ANA/D", "ANA/D", "BETO/D"}));
+
+    // With a result on screen an option consults again at once, in its layout.
     clica(ui().optResumo_1);
     EXPECT_EQ(tags(), QStringList({"ANA/D", "ANA/D", "Total/T", "BETO/D", "Total/T"}));
     EXPECT_EQ(w->instantaneo().leiaute, 1);
@@ -262,11 +296,7 @@ TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportR
     EXPECT_EQ(tags(), QStringList({"Total/T", "Total/T", "BETO/D", "ANA/D", "ANA/D"}));
     g().ordena(0, OrdemTextoAsc);
 
-    // A re-run refused by the band keeps the grid, and the report prints the layout the grid holds.
-    digita(ui().txtInicial, QStringLiteral("31022024"));
-    clica(ui().optResumo_0);
-    EXPECT_EQ(msgs.lastText(), QStringLiteral("Data inválida, formato incorreto"));
-    EXPECT_EQ(w->instantaneo().leiaute, 1);
+    // The report prints the layout the grid holds.
     test::ScriptedPrintDialog dialogo;
     clica(ui().cmdImprimir);
     const QStringList p = dialogo.recorder->paginas().value(0);
@@ -276,12 +306,66 @@ TEST_F(JanelaConsultaTest, OptionsBeforeAndAfterAConsultAndTheSnapshotTheReportR
     EXPECT_FALSE(p.contains(TextoRelatorioCortado));
     EXPECT_TRUE(temFoco(ui().cmdFim));
 
+    // A re-run refused by the band: the date typed already took the result away.
+    digita(ui().txtInicial, QStringLiteral("31022024"));
+    EXPECT_FALSE(g().isVisible());
+    EXPECT_FALSE(ui().cmdImprimir->isEnabled());
+    clica(ui().optResumo_0);
+    EXPECT_TRUE(temFoco(ui().cmdConsultar));
+    clica(ui().cmdConsultar);
+    EXPECT_EQ(msgs.lastText(), QStringLiteral("Data inválida, formato incorreto"));
+    EXPECT_EQ(w->instantaneo().leiaute, 1);
+
     // "&Limpar": options back to 0 without a consult, the grid hidden.
     clica(ui().cmdLimpar);
     EXPECT_TRUE(ui().optResumo_0->isChecked());
     EXPECT_FALSE(g().isVisible());
     EXPECT_EQ(ui().txtInicial->valor(), QString());
     EXPECT_TRUE(temFoco(ui().txtInicial));
+}
+
+// After a consult a change of any band field, of any kind, typed or written as a pick writes it,
+// takes the result off the screen with "&Imprimir" and "&Gera Arq.": nothing prints or exports
+// a result the band no longer asks for. Entering a field (whose look takes the trailing blanks
+// off a padded code) changes nothing the band asks for, and hides nothing.
+TEST_F(JanelaConsultaTodosOsTipos, AnyBandFieldChangedAfterAConsultHidesTheResult)
+{
+    struct Caso {
+        QLineEdit *campo;
+        QString texto;
+        bool digitado;   // typed over the field; otherwise written as a pick writes it
+    };
+    const Caso casos[] = {
+        {ui().txtInicial, QStringLiteral("01022024"), true},
+        {ui().txtFinal, QStringLiteral("29022024"), true},
+        {ui().txtCodigoInicial, QStringLiteral("ANA"), true},
+        {ui().txtCodigoFinal, QStringLiteral("B"), true},
+        {ui().txtCodigoFinal, QStringLiteral("BETO"), false},
+        {w->txtNumero, QStringLiteral("12"), true},
+        {w->txtLivre, QStringLiteral("X"), true},
+        {w->txtTipo, QStringLiteral("C"), false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " " + c.texto.toStdString());
+        clica(ui().cmdLimpar);
+        clica(ui().cmdConsultar);
+        ASSERT_TRUE(g().isVisible());
+        ASSERT_TRUE(ui().cmdImprimir->isEnabled());
+        ASSERT_TRUE(ui().cmdGeraArq->isEnabled());
+        if (c.digitado) {
+            foca(c.campo);
+            EXPECT_TRUE(g().isVisible()) << "entering the field changes nothing";
+            QTest::keyClicks(c.campo, c.texto);
+        } else {
+            EscreveTexto(c.campo, c.texto);
+        }
+        EXPECT_FALSE(g().isVisible());
+        EXPECT_FALSE(g().isEnabled());
+        EXPECT_FALSE(ui().cmdImprimir->isEnabled());
+        EXPECT_FALSE(ui().cmdGeraArq->isEnabled());
+        EXPECT_TRUE(ui().cmdConsultar->isEnabled());
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(JanelaConsultaTest, AResultCutByTheGridsCapacityPrintsItsCutLine)

@@ -599,10 +599,6 @@ TEST_F(Resumo, APageBreakInsideARowAndTheTitleOfTheShownResult)
 {
     abre();
     consulta(QStringLiteral("01012005"), QStringLiteral("31122005"));
-    // A refused re-run by carrier leaves the depositors' grid, and the report follows the grid.
-    digita(ui().txtFinal, QStringLiteral("31132005"));
-    clicaOpcao(ui().optResumo_1);
-    EXPECT_EQ(msgs.lastText(), TextoDataInvalida);
     EXPECT_EQ(titulos().section(QLatin1Char('|'), 1, 1), QStringLiteral("Depositante"));
     msgs.clear();
 

@@ -422,6 +422,11 @@ TEST_F(Detalhada, AnEmptyResultAndLimparHidingTheGridShownAtOpening)
     clica(ui().cmdConsultar);
     EXPECT_TRUE(g.isVisible());
     EXPECT_EQ(botoes(), QStringLiteral("CIG"));
+
+    // So does a new unit range.
+    digita(ui().txtUnidadeFinal, QStringLiteral("01"));
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
 }
 
 // --- capacity and other stations ---------------------------------------------------------------

@@ -482,19 +482,13 @@ TEST_F(SemAtendimento, TheReportOnAShortPage)
     EXPECT_EQ(fins, 0);
 }
 
-TEST_F(SemAtendimento, TheReportFollowsTheConsultNotTheBandEditedSince)
+// The report follows the consult; the band edited after it takes the result off the screen with
+// its print and export, and the check box then runs nothing.
+TEST_F(SemAtendimento, TheReportFollowsTheConsultAndAnEditedBandTakesTheResultAway)
 {
     abre();
     consulta(false, false);
     ASSERT_EQ(botoes(), QStringLiteral("CIG"));
-    // Edited after the consult; the check box's re-run is refused by the band's check.
-    digita(ui().txtInicial, QStringLiteral("01022024"));
-    digita(ui().txtFinal, QStringLiteral("01012024"));
-    clicaOpcao(ui().chkDetalhado);
-    EXPECT_EQ(msgs.lastText(), TextoDataFinalMenor);
-    EXPECT_TRUE(ui().chkDetalhado->isChecked());
-    EXPECT_EQ(gradePrincipal().cols(), 14);   // the per-order grid stays
-
     test::ScriptedPrintDialog dialogo;
     clica(ui().cmdImprimir);
     const QStringList p = aparadas(dialogo.recorder->paginas().value(0));
@@ -503,6 +497,16 @@ TEST_F(SemAtendimento, TheReportFollowsTheConsultNotTheBandEditedSince)
     EXPECT_TRUE(p.value(3).startsWith(QStringLiteral("EMISSÃO : TODAS "))) << p.value(3).toStdString();
     EXPECT_EQ(p.value(7), Colunas({{12, "ORDEM EXP.  EMISSÃO  NOTA FISCAL CLIENTE"}, {109, "CIDADE"}, {140, "UF    NRO. ITENS"}}));
     EXPECT_EQ(p.value(11), linhaOrdem("0001200101", "10/01/2024", "00100", "CLIENTE CEM", "2"));
+
+    digita(ui().txtInicial, QStringLiteral("01022024"));
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
+    EXPECT_FALSE(gradePrincipal().isVisible());
+    digita(ui().txtFinal, QStringLiteral("01012024"));
+    clicaOpcao(ui().chkDetalhado);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+    clica(ui().cmdConsultar);
+    EXPECT_EQ(msgs.lastText(), TextoDataFinalMenor);
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
 }
 
 // --- the demo road -------------------------------------------------------------------------------

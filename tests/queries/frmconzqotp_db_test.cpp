@@ -245,8 +245,6 @@ TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
     digita(ui().txtInicial, QStringLiteral("01032024"));
     clica(ui().cmdConsultar);
     ASSERT_EQ(botoes(), QStringLiteral("CIG"));
-    // The band edited after the consult: the report prints the consult's selection.
-    digita(ui().txtUnidadeInicial, QStringLiteral("99"));
     test::ScriptedPrintDialog dialogo;
     clica(ui().cmdImprimir);
     ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();

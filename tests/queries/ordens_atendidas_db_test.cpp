@@ -374,11 +374,13 @@ TEST_F(ComAtendimento, TheHeaderShowsTheSelectionOfTheGridItHeads)
     abre();
     digita(ui().txtInicial, QStringLiteral("01012024"));
     consulta();
-    // Edited after the consult: the report still heads the grid shown.
+    // Edited after the consult: the result leaves the screen; consulted again, the report heads
+    // the new selection.
     digita(ui().txtInicial, QStringLiteral("05012024"));
-    clicaOpcao(ui().optResumo_1);   // re-runs: the new selection is the grid's now
+    EXPECT_EQ(botoes(), QStringLiteral("C--"));
+    clicaOpcao(ui().optResumo_1);
+    clica(ui().cmdConsultar);
     test::ScriptedPrintDialog dialogo;
-    digita(ui().txtUnidadeInicial, QStringLiteral("XX"));
     clica(ui().cmdImprimir);
     const QStringList p1 = aparadas(dialogo.recorder->paginas().value(0));
     EXPECT_TRUE(p1.value(3).contains(QStringLiteral("EMISSÃO DE ORDEM DE EXP. A PARTIR DE: 5/01/2024"))) << p1.value(3).toStdString();

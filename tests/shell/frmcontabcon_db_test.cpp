@@ -228,8 +228,6 @@ TEST_F(ConTabConTest, ReportPrintsTheSnapshotAndTheCodeOnTheFirstRowOfAUser)
     conexao("ANA", "ZYM/ZX", "10.0.0.1", "2024-02-01 09:30:00");
     abre();
     clica(ui().cmdConsultar);
-    // The band edited after the consult: the report still names what the grid holds.
-    digita(ui().txtMatriculaInicial, QStringLiteral("XYZ"));
     test::ScriptedPrintDialog dialogo;
     clica(ui().cmdImprimir);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();

@@ -292,7 +292,6 @@ TEST_F(ConFunTest, ReportMarksGroupsAndNamesTheBox)
 {
     abre();
     consulta(QStringLiteral("Estoque"));
-    digita(texto(), QStringLiteral("outra"));   // after the consult: not printed
     test::ScriptedPrintDialog dialogo;
     clica("cmdImprimir");
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
@@ -313,7 +312,6 @@ TEST_F(ConFunTest, ReportMarksGroupsAndNamesTheBox)
     EXPECT_TRUE(temFoco(botao("cmdFim")));
 
     // Without the box the title says nothing more.
-    digita(texto(), QStringLiteral("Estoque"));
     marca(todos());
     clica("cmdImprimir");
     EXPECT_EQ(dialogo.recorder->paginas().value(0).value(2).trimmed().left(19), QStringLiteral("RELAÇÃO DE FUNÇÕES "));

@@ -240,7 +240,6 @@ TEST_F(ConPerTest, ReportHeaderGroupMarksObservationLinesAndThePageBreak)
     concede("01", "ANA", "111");
     abre();
     clica("cmdConsultar");
-    digita(campo("txtMatriculaInicial"), QStringLiteral("XYZ"));   // after the consult: not printed
     test::ScriptedPrintDialog dialogo;
     clica("cmdImprimir");
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();

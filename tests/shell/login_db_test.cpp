@@ -17,6 +17,7 @@
 #include "shell/Identificacao.h"
 #include "shell/Inicio.h"
 #include "shell/MDIMainLog.h"
+#include "shell/Senha.h"
 #include "shell/TrocaSenha.h"
 #include "shell/frmAltSen.h"
 #include "shell/frmConfiguracao.h"
@@ -580,6 +581,33 @@ protected:
         tdb->loadDemo(*db);
     }
 };
+
+// An Enter in the empty password is refused; the box then holds the password padded to its
+// length, selected, so that the password typed next replaces it and its Enter goes on.
+TEST_F(DemoLoginJanelaTest, AnEarlyEnterInThePasswordDoesNotBlockThePasswordTypedNext)
+{
+    MDIMainLog *login = abreLogin();
+    auto *txtNome = ctl<QLineEdit>(login, "txtNome");
+    auto *txtSenha = ctl<QLineEdit>(login, "txtSenha");
+    auto *cbo = ctl<QComboBox>(login, "cboEmpresa");
+    QTest::keyClicks(txtNome, QStringLiteral("RESTRITO"));
+    QTest::keyClick(txtNome, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), txtSenha);
+    QTest::keyClick(txtSenha, Qt::Key_Return);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSenhaNaoCadastrada});
+    ASSERT_EQ(QApplication::focusWidget(), txtSenha);
+
+    QTest::keyClicks(txtSenha, QStringLiteral("REST1234"));
+    QTest::keyClick(txtSenha, Qt::Key_Return);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSenhaNaoCadastrada}) << "no second box";
+    EXPECT_EQ(txtSenha->text(), QStringLiteral("REST1234"));
+    ASSERT_EQ(QApplication::focusWidget(), cbo);
+    QTest::keyClick(cbo, Qt::Key_Return);
+    EXPECT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+    ASSERT_NE(programa().janelaPrincipal(), nullptr);
+    EXPECT_TRUE(programa().janelaPrincipal()->isVisible());
+    EXPECT_EQ(sessao().MatriculaUsuario.trimmed(), QStringLiteral("RESTRITO"));
+}
 
 // The demo's user and password, as the README names them.
 TEST_F(DemoLoginJanelaTest, DemoUserReachesTheMainWindowAndThreeWrongPasswordsEndTheRun)

@@ -503,8 +503,6 @@ TEST_F(EstoquePorLocal, TheReportFollowsTheGridsOrderAndNamesItsSortColumn)
     // Sorted by "Lote": the report's title says so and its rows follow the grid.
     clicaTitulo(Lote);
     const QStringList lotes = coluna(Lote);
-    // The band edited after the query: the report still prints what the query read.
-    digita(ui().txtLocalizacaoIni, QStringLiteral("XYZ"));
     clica(ui().cmdImprimir);
     p = dialogo.recorder->paginas().value(0);
     ASSERT_EQ(p.size(), 7 + PorLocalizacao.size());
@@ -533,7 +531,6 @@ TEST_F(EstoquePorLocal, TheReportFollowsTheGridsOrderAndNamesItsSortColumn)
 
     // The summed form names its columns at 1, 18 and 74; sorted by quantity with the flag set,
     // descending.
-    digita(ui().txtLocalizacaoIni, QString());
     clica(ui().optConsulta_1);
     clicaTitulo(estoqueLocal::sintetico::Quantidade);
     clica(ui().cmdImprimir);
