@@ -214,6 +214,9 @@ void TabelaColunas::escreveEm(SaidaConsulta &saida, int linha, const QString &ta
             saida.grade()->setTextMatrix(linha, c.coluna, valor);
         } else {
             saida.celula(linha, c.coluna, c.alinhamento, valor, c.medida ? c.medida(valor) : QString());
+            // The value's trailing blanks widen nothing.
+            if (c.medidaMinima && c.medida)
+                saida.celula(linha, c.coluna, c.alinhamento, valor, SemBrancosFinais(valor));
         }
         if (c.negrito)
             saida.negrito(linha, c.coluna);

@@ -102,6 +102,9 @@ struct CelulaLinha {
     bool negrito = false;
     // The value does not widen its column (a column sized beforehand).
     bool semAlargar = false;
+    // The sizing text is the column's least width: a wider value (without its trailing blanks)
+    // widens it to itself.
+    bool medidaMinima = false;
 };
 
 // A piece of a report line: the text of a cell of the grid row (or one made of the row's texts)
