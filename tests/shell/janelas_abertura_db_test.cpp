@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -137,7 +138,8 @@ QString Nome(const QWidget *w) { return w->objectName(); }
 
 // The cells of a grid, title rows included, whose text its column does not show whole: the text
 // drawn in the grid's font (bold where the cell is) within the column's pixels less the pixel
-// the grid leaves on each side. Hidden columns (width 0) show nothing.
+// the grid leaves on the left and the blank it leaves on the right of a right-aligned text (the
+// stricter room is asked of every cell). Hidden columns (width 0) show nothing.
 QStringList CelulasCortadas(const Grade &g)
 {
     QStringList out;
@@ -145,7 +147,7 @@ QStringList CelulasCortadas(const Grade &g)
         const int twips = g.colWidth(c);
         if (twips <= 0)
             continue;
-        const int tem = std::max(1, (twips + TwipsPorPixel / 2) / TwipsPorPixel) - 2;
+        const int pixels = std::max(1, (twips + TwipsPorPixel / 2) / TwipsPorPixel);
         for (int l = 0; l < g.rows(); ++l) {
             QString texto = g.textMatrix(l, c);
             while (!texto.isEmpty() && texto.back().isSpace())
@@ -154,6 +156,7 @@ QStringList CelulasCortadas(const Grade &g)
                 continue;
             QFont f = g.font();
             f.setBold(g.cellFontBold(l, c));
+            const int tem = pixels - 1 - std::max(1, QFontMetrics(f).horizontalAdvance(QLatin1Char(' ')));
             const int precisa = QFontMetrics(f).horizontalAdvance(texto);
             if (precisa > tem)
                 out << QStringLiteral("%1 (%2, %3): \"%4\" needs %5 px, its column shows %6")
@@ -163,6 +166,39 @@ QStringList CelulasCortadas(const Grade &g)
                            .arg(texto)
                            .arg(precisa)
                            .arg(tem);
+        }
+    }
+    return out;
+}
+
+// The title cells of a grid whose text runs up to the line that closes the cell on the right:
+// ink in the pixel column beside that line, where the last letter merges into it.
+QStringList TitulosNaBorda(const Grade &g)
+{
+    QStringList out;
+    QHeaderView *cab = g.horizontalHeader();
+    if (g.fixedRows() <= 0 || !cab->isVisible() || cab->height() <= 0)
+        return out;
+    const QImage imagem = cab->viewport()->grab().toImage();
+    const QColor fundo = cab->palette().color(QPalette::Button);
+    const int altura = cab->height() / g.fixedRows();
+    for (int c = g.fixedCols(); c < g.cols(); ++c) {
+        const int secao = c - g.fixedCols();
+        const int x = cab->sectionViewportPosition(secao), largura = cab->sectionSize(secao);
+        if (largura <= 2 || x < 0 || x + largura > imagem.width())
+            continue;
+        for (int l = 0; l < g.fixedRows(); ++l) {
+            if (g.textMatrix(l, c).trimmed().isEmpty())
+                continue;
+            for (int y = l * altura + 1; y < (l + 1) * altura - 1 && y < imagem.height(); ++y)
+                if (imagem.pixelColor(x + largura - 2, y) != fundo) {
+                    out << QStringLiteral("%1 (%2, %3): \"%4\" runs into the line closing its cell")
+                               .arg(Nome(&g))
+                               .arg(l)
+                               .arg(c)
+                               .arg(g.textMatrix(l, c).trimmed());
+                    break;
+                }
         }
     }
     return out;
@@ -237,7 +273,7 @@ QStringList Problemas(QWidget *janela)
             }
         }
         if (auto *g = qobject_cast<Grade *>(w))
-            out << CelulasCortadas(*g);
+            out << CelulasCortadas(*g) << TitulosNaBorda(*g);
         // A grid shows its last column whole, unless the window's design scrolls it sideways.
         if (auto *g = qobject_cast<Grade *>(w); g && !GradesQueRolam.contains(Nome(janela) + QLatin1Char('.') + Nome(w))
                                                  && g->horizontalHeader()->length() > g->viewport()->width())
