@@ -111,15 +111,20 @@ std::vector<Caso> CasosConsultas()
     for (int nivel : {ordensExpedicao::PorOrdem, ordensExpedicao::PorProduto, ordensExpedicao::OrdemProduto,
                       ordensExpedicao::ProdutoOrdem}) {
         i.opcoes[ordensExpedicao::Detalhe] = nivel;
+        i.leiaute = ConsultaOrdensEmExpedicao().leiaute(i);
         CasosDaTabela(casos, QStringLiteral("3.1.4"), ConsultaOrdensEmExpedicao().leiauteFamilia(i).tabela, TagsFamilia);
     }
     const InstantaneoConsulta padrao;
     CasosDaTabela(casos, QStringLiteral("3.2"), *ConsultaTransferencias().colunas(padrao),
                   {transferencias::tag::Data, transferencias::tag::Produto, transferencias::tag::Detalhe,
                    transferencias::tag::Origem});
-    CasosDaTabela(casos, QStringLiteral("3.5"), *ConsultaProdutosFaturados().colunas(padrao),
-                  {produtosFaturados::tag::Depositante, produtosFaturados::tag::Produto, produtosFaturados::tag::GrupoProduto,
-                   produtosFaturados::tag::Ordem, produtosFaturados::tag::Total});
+    for (int leiaute : {0, produtosFaturados::PorOrdem}) {
+        InstantaneoConsulta p;
+        p.leiaute = leiaute;
+        CasosDaTabela(casos, QStringLiteral("3.5"), *ConsultaProdutosFaturados().colunas(p),
+                      {produtosFaturados::tag::Depositante, produtosFaturados::tag::Produto,
+                       produtosFaturados::tag::GrupoProduto, produtosFaturados::tag::Ordem, produtosFaturados::tag::Total});
+    }
     CasosDaTabela(casos, QStringLiteral("3.4 analítico"), ColunasEstoqueLocal(estoqueLocal::Analitico), {});
     CasosDaTabela(casos, QStringLiteral("3.4 sintético"), ColunasEstoqueLocal(estoqueLocal::Sintetico), {});
     CasosDaTabela(casos, QStringLiteral("2.2 plano"), separacao::TabelaPlano(), {});
