@@ -91,6 +91,7 @@ struct ImportacaoOrdens::Estado {
     const PostoEstoque &posto;
     bool rejeitado = false;
     bool temCabecalho = false;          // a "P1" was read
+    QString notaImportada;              // the invoice an earlier import already holds (the refusal's)
     RegistroP1 p1;
     bool ordemCriada = false;           // the current invoice's order was inserted
     QSet<quint32> linhasOrdem;          // the lines this file wrote into that order (chaveLinha)
@@ -265,6 +266,7 @@ struct ImportacaoOrdens::Estado {
     {
         const QString t = QStringLiteral("A nota fiscal nº ") + p1.notaFiscal + QStringLiteral(" já foi importada.");
         recusa(t + QStringLiteral(" Verifique e corrija"), t);
+        notaImportada = p1.notaFiscal;
     }
 
     void recusaOrdemImportada()
@@ -590,11 +592,14 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
         const QString fim = renomeia(caminho, QStringLiteral(".ERR"));
         // A file that ends ".OKK" here was imported by another station: its line says so, with
         // the invoice this station stopped at (or the file's first one, when it read nothing).
+        // A file refused for an invoice an earlier import holds says so too: its format was fine.
         QString causa = QStringLiteral(" Formato Invalido");
         if (fim == QLatin1String(".OKK")) {
             const QString nota = e.temCabecalho ? e.p1.notaFiscal : primeiraNotaImportada(caminho, m_depositante);
             if (!nota.isEmpty())
-                causa = QStringLiteral(" A nota fiscal nº ") + nota + QStringLiteral(" já foi importada");
+                causa = TextoNotaJaImportadaArquivo.arg(nota);
+        } else if (!e.notaImportada.isEmpty()) {
+            causa = TextoNotaJaImportadaArquivo.arg(e.notaImportada);
         }
         const QString t = QStringLiteral("Erro no arquivo: ") + caminhoTexto + causa + QStringLiteral(" - Renomeado para ")
                           + (fim.isEmpty() ? QStringLiteral(".ERR") : fim);

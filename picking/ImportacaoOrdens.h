@@ -34,6 +34,10 @@ enum class TipoOcorrencia {
     Fim,         // the end of the run: the report prints its summary
 };
 
+// What a file's line ("Erro no arquivo: " + path + this + " - Renomeado para " + extension) says
+// of a file refused for an invoice already imported, by this station earlier or by another.
+inline const QString TextoNotaJaImportadaArquivo = QStringLiteral(" A nota fiscal nº %1 já foi importada");
+
 struct Ocorrencia {
     // The line of the occurrence list, without its closing "." (the list adds it).
     QString texto;

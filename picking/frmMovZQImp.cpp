@@ -60,6 +60,8 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
     }
     connect(ui.Drive1, &ListaVolumes::volumeMudou, this, [this](const QString &raiz) { protege([&] { mudaVolume(raiz); }); });
     connect(ui.Dir1, &ListaPastas::pastaMudou, this, [this](const QString &caminho) { protege([&] { mudaPasta(caminho); }); });
+    // Enter on the folder already open moves on to its files as for any other folder.
+    connect(ui.Dir1, &ListaPastas::pastaReaberta, this, [this](const QString &caminho) { protege([&] { mudaPasta(caminho); }); });
     connect(ui.Dir1, &ListaPastas::pastaInacessivel, this, [this](const QString &caminho, const ErroExecucao &e) {
         MostraErro(e, ContextoDispositivo + caminho);
         ui.Dir1->setFocus(Qt::OtherFocusReason);

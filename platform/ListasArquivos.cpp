@@ -136,11 +136,15 @@ void ListaPastas::abreItem(QListWidgetItem *item)
     if (!item)
         return;
     const QString caminho = item->data(PapelCaminho).toString();
+    const QString antes = m_pasta;
     try {
         definePasta(caminho);
     } catch (const ErroExecucao &e) {
         emit pastaInacessivel(caminho, e);
+        return;
     }
+    if (m_pasta == antes)
+        emit pastaReaberta(m_pasta);
 }
 
 void ListaPastas::keyPressEvent(QKeyEvent *e)

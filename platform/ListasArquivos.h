@@ -55,6 +55,8 @@ public:
 
 signals:
     void pastaMudou(const QString &caminho);
+    // The user opened the folder that was already open (read again, nothing changed).
+    void pastaReaberta(const QString &caminho);
     void pastaInacessivel(const QString &caminho, const zq::ErroExecucao &erro);
 
 protected:

@@ -207,15 +207,18 @@ QString ConsultaResumoOperacoes::tituloRelatorio(const InstantaneoConsulta &i) c
 
 QStringList LinhasEmbrulhadas(const QString &rotulo, const QStringList &valores)
 {
-    const int cheia = LarguraRotulo + 6 * LarguraValor;
     const QString brancos(LarguraRotulo, QLatin1Char(' '));
     QStringList linhas;
     QString linha = rotulo.leftJustified(LarguraRotulo, QLatin1Char(' '), true);
+    int naLinha = 0;
     for (const QString &v : valores) {
-        linha += v.rightJustified(LarguraValor, QLatin1Char(' ')).right(LarguraValor);
-        if (linha.size() >= cheia) {
+        // A value wider than its slot prints whole, a blank before it; the slots after it on the
+        // line move along.
+        linha += v.size() < LarguraValor ? v.rightJustified(LarguraValor, QLatin1Char(' ')) : QLatin1Char(' ') + v;
+        if (++naLinha == 6) {
             linhas << linha;
             linha = brancos;
+            naLinha = 0;
         }
     }
     if (!linha.trimmed().isEmpty())

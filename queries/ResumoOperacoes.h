@@ -111,8 +111,8 @@ inline constexpr int LarguraRotulo = 65;   // the label field of a print line
 inline constexpr int LarguraValor = 15;    // each value slot, right-aligned
 
 // A label and its values as print lines: the label in 65 characters, then slots of 15, six to a
-// line; each further line starts with 65 blanks; a line left with nothing but blanks is not
-// printed.
+// line (a value of 15 or more whole, a blank before it); each further line starts with 65
+// blanks; a line left with nothing but blanks is not printed.
 QStringList LinhasEmbrulhadas(const QString &rotulo, const QStringList &valores);
 // The print lines of a grid row (none for the separator and an empty section's row).
 QStringList LinhasRelatorioResumo(const LinhaGrade &linha);

@@ -298,8 +298,11 @@ ResultadoEtiquetas GeraEtiquetas(const PostoEstoque &posto, const PastaImpressao
             return r;
         }
         campos = CamposModelo(modelo);
-    } catch (const ErroExecucao &) {
+    } catch (const ErroExecucao &e) {
         r.desfecho = Desfecho::SemOrientacao;
+        // A template that is there but cannot be read: its file and the system's reason.
+        if (const auto *arquivo = dynamic_cast<const ErroArquivo *>(&e); arquivo && arquivo->numero() != ErroArquivoNaoEncontrado)
+            r.motivo = arquivo->aviso();
         return r;
     }
 

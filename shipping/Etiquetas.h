@@ -132,6 +132,9 @@ struct ResultadoEtiquetas {
     Desfecho desfecho = Desfecho::SemVolumes;
     QString arquivo;    // the label file written (also when the batch did not start)
     int etiquetas = 0;  // labels written
+    // A template that exists but could not be read: the file and the system's reason, as a file
+    // failure words them (ErroArquivo::aviso); empty otherwise.
+    QString motivo;
 };
 
 // The run: the selection in the run's order; the template read once (missing, unreadable or

@@ -68,14 +68,16 @@ void titulosComuns(TabelaColunas &t)
         t.titulo(0, c++, titulo.alinhamento, QString::fromUtf8(titulo.texto));
 }
 
-// The cells both grids share; the client's name column is sized for 50 blanks.
+// The cells both grids share; the client's name column is sized for 50 blanks, or for the
+// longest name when that is wider.
 std::vector<CelulaLinha> celulasComuns()
 {
     const auto Esq = Alinhamento::EsquerdaCentro, Cen = Alinhamento::CentroCentro, Dir = Alinhamento::DireitaCentro;
     return {{2, Esq, Campo(valorOrdem::NotaFiscal)},
             {3, Cen, Campo(valorOrdem::TipoCliente)},
             {4, Esq, Campo(valorOrdem::Cliente)},
-            {5, Esq, Campo(valorOrdem::NomeCliente), MedidaFixa(QString(50, QLatin1Char(' ')))},
+            {.coluna = 5, .alinhamento = Esq, .valor = Campo(valorOrdem::NomeCliente),
+             .medida = MedidaFixa(QString(50, QLatin1Char(' '))), .medidaMinima = true},
             {6, Cen, Campo(valorOrdem::UF)},
             {7, Esq, CampoAparado(valorOrdem::Cidade)},
             {8, Esq, CampoAparado(valorOrdem::Bairro)},

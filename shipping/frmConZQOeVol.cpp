@@ -315,7 +315,9 @@ void frmConZQOeVol::geraEtiquetas()
         switch (r.desfecho) {
         case etiquetas::Desfecho::PastaInvalida: Aviso(TextoDiretorioImpressaoInvalido); break;
         case etiquetas::Desfecho::SemVolumes: Aviso(TextoSemVolumesImprimir); break;
-        case etiquetas::Desfecho::SemOrientacao: Aviso(TextoOrientacaoImpressao); break;
+        case etiquetas::Desfecho::SemOrientacao:
+            Aviso(r.motivo.isEmpty() ? TextoOrientacaoImpressao : TextoOrientacaoIlegivel.arg(r.motivo));
+            break;
         case etiquetas::Desfecho::Geradas: Aviso(TextoEtiquetasGeradas); break;
         }
     } catch (const std::exception &e) {

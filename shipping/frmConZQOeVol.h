@@ -21,6 +21,9 @@ class SaidaConsulta;
 
 inline const QString TextoSemVolumesImprimir = QStringLiteral("Não existem volumes a imprimir, verifique e corrija.");
 inline const QString TextoOrientacaoImpressao = QStringLiteral("Verifique o arquivo de orientação da impressão.");
+// The same for a template that exists but cannot be read, followed by why (%1: the file failure's
+// warning, naming the file and the system's reason).
+inline const QString TextoOrientacaoIlegivel = TextoOrientacaoImpressao + QStringLiteral("\n%1");
 inline const QString TextoEtiquetasGeradas = QStringLiteral("Etiquetas geradas para os volumes selecionados.");
 // The second error box of a label run that failed before its batch started.
 inline const QString ContextoInstalacao = QStringLiteral("Erro na Instalação do Aplicativo");

@@ -214,6 +214,9 @@ void TabelaColunas::escreveEm(SaidaConsulta &saida, int linha, const QString &ta
             saida.grade()->setTextMatrix(linha, c.coluna, valor);
         } else {
             saida.celula(linha, c.coluna, c.alinhamento, valor, c.medida ? c.medida(valor) : QString());
+            // The value's trailing blanks widen nothing.
+            if (c.medidaMinima && c.medida)
+                saida.celula(linha, c.coluna, c.alinhamento, valor, SemBrancosFinais(valor));
         }
         if (c.negrito)
             saida.negrito(linha, c.coluna);
@@ -259,14 +262,24 @@ LinhaImpressa titulosDasPecas(const std::vector<PecaRelatorio> &pecas)
     return l;
 }
 
+// A piece of a report line at its place on the line: right-aligned in its width when it has one
+// (a value wider than its field whole), moved past a value printed whole before it.
+void poeNaLinha(LinhaImpressa &l, ColunasLinha &colunas, int coluna, const QString &texto, int largura)
+{
+    QString t = largura > 0 ? texto.trimmed() : texto;
+    const int onde = colunas.coloca(coluna, t, largura);
+    l.append({onde, t});
+}
+
 LinhaImpressa linhaDasPecas(const std::vector<PecaRelatorio> &pecas, const LinhaGrade &linha)
 {
     LinhaImpressa l;
+    ColunasLinha colunas;
     for (const PecaRelatorio &p : pecas) {
         const QString texto = p.texto ? p.texto(linha.textos) : linha.textos.value(p.celula);
         if (p.omiteVazia && texto.trimmed().isEmpty())
             continue;
-        l.append({p.coluna, alinhadoNaLargura(texto, p.largura)});
+        poeNaLinha(l, colunas, p.coluna, texto, p.largura);
     }
     return l;
 }
@@ -299,10 +312,11 @@ LinhaImpressa TabelaColunas::linhaRelatorio(const QString &tag, const LinhaGrade
 LinhaImpressa TabelaColunas::linhaRelatorio(const LinhaGrade &linha) const
 {
     LinhaImpressa l;
+    ColunasLinha colunas;
     for (int i = 0; i < int(m_colunas.size()); ++i) {
         const ColunaConsulta &c = m_colunas[size_t(i)];
         if (c.colunaRelatorio > 0)
-            l.append({c.colunaRelatorio, alinhadoNaLargura(linha.textos.value(i), c.larguraRelatorio)});
+            poeNaLinha(l, colunas, c.colunaRelatorio, linha.textos.value(i), c.larguraRelatorio);
     }
     return l;
 }

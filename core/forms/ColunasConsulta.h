@@ -63,7 +63,7 @@ MedidaCelula MedidaFixa(const QString &texto);
 // The pieces of a line laid into one text from column 1, blank-padded to `largura`.
 LinhaImpressa LinhaCorrida(const LinhaImpressa &l, int largura);
 // A text right-aligned in a report column `largura` wide starting at `coluna` (blanks around it
-// cut first; a longer text keeps its last characters).
+// cut first; a longer text, a number wider than its field, whole).
 TrechoImpresso TrechoADireita(int coluna, const QString &texto, int largura);
 
 struct ColunaConsulta {
@@ -82,7 +82,8 @@ struct ColunaConsulta {
     // What the report's sort text calls the column ("CÓDIGO DO ITEM").
     QString nomeOrdenacao;
     // The report: where the value prints (0: not printed); with a width, right-aligned in it
-    // (the value trimmed first); the title of the column-title line, at its own column or, by
+    // (the value trimmed first; a value wider than the width prints whole, and the columns after
+    // it on the line move past it: ColunasLinha); the title of the column-title line, at its own column or, by
     // default, where the value prints (right-aligned alike).
     int colunaRelatorio = 0;
     int larguraRelatorio = 0;
@@ -101,11 +102,15 @@ struct CelulaLinha {
     bool negrito = false;
     // The value does not widen its column (a column sized beforehand).
     bool semAlargar = false;
+    // The sizing text is the column's least width: a wider value (without its trailing blanks)
+    // widens it to itself.
+    bool medidaMinima = false;
 };
 
 // A piece of a report line: the text of a cell of the grid row (or one made of the row's texts)
-// at a column, right-aligned in a width when given; its title on the column-title line at its
-// own column or, by default, at the piece's (right-aligned alike).
+// at a column, right-aligned in a width when given (a value wider than the width whole, the
+// pieces after it moved past it); its title on the column-title line at its own column or, by
+// default, at the piece's (right-aligned alike).
 struct PecaRelatorio {
     int coluna = 1;
     int celula = -1;

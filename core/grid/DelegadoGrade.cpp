@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zq {
 
 namespace grade {
@@ -42,8 +44,11 @@ void pintaCelula(QPainter *p, const QRect &r, const Celula *c, int alinhamentoCo
         p->setFont(fonte);
     }
     const int codigo = c->alinhamento >= 0 ? c->alinhamento : alinhamentoColuna;
-    p->drawText(r.adjusted(1, 0, -1, 0), int(alinhamentoQt(codigo, c->texto)) | Qt::TextSingleLine,
-                c->texto);
+    const Qt::Alignment alinhamento = alinhamentoQt(codigo, c->texto);
+    // A text right-aligned keeps a blank from the cell's right edge, as the width measured for
+    // it holds one (LarguraCelula): its last letter never runs into the line closing the cell.
+    const int direita = alinhamento & Qt::AlignRight ? std::max(1, p->fontMetrics().horizontalAdvance(QLatin1Char(' '))) : 1;
+    p->drawText(r.adjusted(1, 0, -direita, 0), int(alinhamento) | Qt::TextSingleLine, c->texto);
 }
 
 }   // namespace grade

@@ -1,5 +1,7 @@
 #include "core/reports/Colunas.h"
 
+#include <algorithm>
+
 namespace zq {
 
 QString AlinhaEsquerda(const QString &texto, int largura)
@@ -16,6 +18,34 @@ QString AlinhaDireita(const QString &texto, int largura)
     if (texto.size() >= largura)
         return texto.right(largura);
     return texto.rightJustified(largura, QLatin1Char(' '));
+}
+
+int ColunasLinha::coloca(int coluna, QString &texto, int largura)
+{
+    const bool alinhado = largura > 0;
+    if (alinhado)
+        texto = texto.rightJustified(largura, QLatin1Char(' '));   // a longer text whole
+    int onde = coluna;
+    bool movido = false;
+    if (m_fim > 0 && coluna > m_inicio && coluna <= m_fim + 1) {
+        qsizetype brancos = 0;
+        while (brancos < texto.size() && texto.at(brancos) == QLatin1Char(' '))
+            ++brancos;
+        texto.remove(0, brancos);
+        onde = coluna + int(brancos);
+        if (texto.isEmpty())
+            return onde;
+        if (onde < m_fim + 2) {
+            onde = m_fim + 2;
+            movido = true;
+        }
+    }
+    if (movido || (alinhado && texto.size() > largura)) {
+        if (m_fim == 0)
+            m_inicio = onde;
+        m_fim = std::max(m_fim, onde + int(texto.size()) - 1);
+    }
+    return onde;
 }
 
 }   // namespace zq

@@ -84,6 +84,7 @@ void Relatorio::prepara()
     m_linhasPorPagina = imp.linhasPorPagina();
     m_contador = ContadorInicial;
     m_deslocamentoPagina = 0;
+    m_colunasLinha.reinicia();
     m_aberto = true;
 }
 
@@ -115,16 +116,24 @@ void Relatorio::iniciaPagina(int numero)
     m_contador = m_cabecalho ? m_cabecalho() : 0;
 }
 
-void Relatorio::imprime(int coluna, const QString &texto) { impressora().imprime(coluna, texto); }
+void Relatorio::imprime(int coluna, const QString &texto)
+{
+    QString t = texto;
+    const int onde = m_colunasLinha.coloca(coluna, t);
+    impressora().imprime(onde, t);
+}
 
 void Relatorio::imprimeDireita(int coluna, int largura, const QString &texto)
 {
-    impressora().imprime(coluna, AlinhaDireita(texto, largura));
+    QString t = texto;
+    const int onde = m_colunasLinha.coloca(coluna, t, largura);
+    impressora().imprime(onde, t);
 }
 
 void Relatorio::fimLinha()
 {
     impressora().fimLinha();
+    m_colunasLinha.reinicia();
     ++m_contador;
 }
 

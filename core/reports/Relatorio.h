@@ -7,6 +7,7 @@
 // new page with its header whenever the next entry would not fit, and the fixed parts of the
 // page header. Each report only says what goes into its header lines and its columns.
 
+#include "core/reports/Colunas.h"
 #include "platform/Impressora.h"
 
 #include <QString>
@@ -73,9 +74,12 @@ public:
     // when given (a group's pages numbered from 1).
     void iniciaPagina(int numero = 0);
 
-    // Text from a column (1 is the first) of the current line, without ending the line.
+    // Text from a column (1 is the first) of the current line, without ending the line. It never
+    // covers a value printed whole past its field earlier on the line (ColunasLinha): it starts
+    // one blank after it instead.
     void imprime(int coluna, const QString &texto);
-    // Text right-aligned in `largura` characters from a column (a longer text keeps its end).
+    // Text right-aligned in `largura` characters from a column. A longer text (a number wider
+    // than its field) prints whole from the column on, and nothing after it on the line covers it.
     void imprimeDireita(int coluna, int largura, const QString &texto);
     // Ends the line; the line counter grows by one.
     void fimLinha();
@@ -106,6 +110,7 @@ private:
     int m_contador = ContadorInicial;
     int m_deslocamentoPagina = 0;
     bool m_aberto = false;
+    ColunasLinha m_colunasLinha;
     std::function<int()> m_cabecalho;
 };
 

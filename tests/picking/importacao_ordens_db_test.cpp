@@ -223,6 +223,10 @@ TEST_F(ImportacaoTest, AnInvoiceOfAnotherFileRejectsTheFileAndLeavesThatOrder)
     importa(QStringLiteral("b.txt"));
 
     EXPECT_EQ(textos.first(), QStringLiteral("A nota fiscal nº 0000000001 já foi importada. Verifique e corrija"));
+    // The file's line names the invoice, not its format, and the file still becomes ".ERR".
+    EXPECT_EQ(textos.value(1), QStringLiteral("Erro no arquivo: ") + caminho(QStringLiteral("b.txt"))
+                                   + TextoNotaJaImportadaArquivo.arg(QStringLiteral("0000000001"))
+                                   + QStringLiteral(" - Renomeado para .ERR"));
     EXPECT_EQ(LinhasOrdens(*db), ordens);
     EXPECT_EQ(LinhasItensOrdens(*db), linhas);
     EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("A.OKK"), QStringLiteral("B.ERR")}));

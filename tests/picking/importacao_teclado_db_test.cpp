@@ -64,3 +64,23 @@ TEST_F(ImportacaoTeclado, EnterOrSpaceOnAFileChoosesItAndTabReachesTheProcessing
         EXPECT_EQ(fins, 0);
     }
 }
+
+// Enter on the folder already open (the one the list starts on, or one just opened) moves on to
+// its file list as for any other folder, reading the folder again.
+TEST_F(ImportacaoTeclado, EnterOnTheOpenFolderMovesOnToItsFiles)
+{
+    boa(QStringLiteral("NF1.TXT"), {QStringLiteral("0000081001")});
+    informa();
+    abrePasta(pasta.path());
+    test::foca(ui().Dir1);
+    ASSERT_NE(ui().Dir1->currentItem(), nullptr);
+    EXPECT_EQ(ui().Dir1->currentItem()->text().trimmed(), QDir(pasta.path()).dirName());
+    // A file written after the folder was opened shows once the folder is opened again.
+    boa(QStringLiteral("NF2.TXT"), {QStringLiteral("0000081002")});
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(focoEm(ui().File1));
+    EXPECT_EQ(ui().File1->arquivos(), (QStringList{QStringLiteral("NF1.TXT"), QStringLiteral("NF2.TXT")}));
+    EXPECT_EQ(ui().Dir1->pasta(), QDir(pasta.path()).absolutePath());
+    EXPECT_EQ(fins, 0);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.lastText().toStdString();
+}

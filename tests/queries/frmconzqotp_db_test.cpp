@@ -286,6 +286,48 @@ TEST_F(Transferencias, TheReportPrintsEachRowAtItsColumns)
     EXPECT_EQ(fins, 0);
 }
 
+// A plan line of 10^12 volumes and a line summing two such: the grid, the paper and the PDF file
+// show the whole numbers, the columns after them moved along.
+TEST_F(Transferencias, NumbersWiderThanTheirFieldPrintWhole)
+{
+    banco().execute(Comando::alteracao(QStringLiteral("VERATENDIMENTO"))
+                        .valor(QStringLiteral("VOLUMES"), Numero(*Decimal::lePonto(QStringLiteral("999999999999.999")), 18, 3))
+                        .onde(QStringLiteral("COD_ITEM"), Texto(QStringLiteral("ITEM1"), 16))
+                        .sql(tdb->serverKind()));
+    abre();
+    digita(ui().txtInicial, QStringLiteral("01032024"));
+    clica(ui().cmdConsultar);
+    const QString doze = QStringLiteral("1.000.000.000.000"), soma = QStringLiteral("2.000.000.000.000");
+    const QStringList linhas = linhasDe(gradePrincipal(), gradePrincipal().fixedRows());
+    EXPECT_TRUE(linhas.contains(QStringLiteral("DE||01|01/03/2024|15|") + soma + QStringLiteral("|A01|L1||6")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("DE||01|02/03/2024|7|") + doze)) << linhas.join(QLatin1Char('\n')).toStdString();
+    {
+        test::ScriptedPrintDialog dialogo;
+        clica(ui().cmdImprimir);
+        const QStringList p = test::LinhasAparadas(dialogo.recorder->paginas().value(0));
+        EXPECT_TRUE(p.contains(test::Colunas({{18, "01"}, {50, "01/03/2024"}, {63, QStringLiteral("15").rightJustified(17)},
+                                              {82, soma}, {100, "A01"}, {109, "L1"}, {139, QStringLiteral("6").rightJustified(17)}})))
+            << p.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(p.contains(test::Colunas({{18, "01"}, {50, "02/03/2024"}, {63, QStringLiteral("7").rightJustified(17)}, {82, doze}})))
+            << p.join(QLatin1Char('\n')).toStdString();
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("transferencias.pdf"));
+    {
+        test::ScriptedPrintDialog dialogo;
+        dialogo.target = std::make_shared<DestinoPdf>(pdf);
+        clica(ui().cmdImprimir);
+    }
+    const QString texto = test::TextoPdf(pdf);
+    ASSERT_FALSE(texto.isEmpty()) << "pdftotext failed";
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("01/03/2024\\s+15\\s+2\\.000\\.000\\.000\\.000\\s+A01\\s+L1\\s+6\\n"))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("02/03/2024\\s+7\\s+1\\.000\\.000\\.000\\.000\\n"))))
+        << texto.toStdString();
+    EXPECT_EQ(fins, 0);
+}
+
 // --- the demo road -------------------------------------------------------------------------------
 
 namespace {

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -89,6 +90,9 @@ const QHash<QString, QString> FocoInicial = {
 // sideways.
 const QSet<QString> GradesQueRolam = {
     QStringLiteral("frmTabZQEnd.grdconsulta"),   // fifteen columns of an address
+    // The manifest window's orders: every value of an order, from its number to its depositor.
+    QStringLiteral("frmMovZQRom.grdconsulta"),
+    QStringLiteral("frmMovZQRom.grdconsultaT"),
     // The pick lists: a row holds every column of the table picked from.
     QStringLiteral("frmBuscaCDT.grdconsulta"),
     QStringLiteral("frmBuscaCEP.grdconsulta"),
@@ -131,6 +135,74 @@ bool Entrada(const QWidget *w)
 QRect NaJanela(const QWidget *w, const QWidget *janela) { return QRect(w->mapTo(janela, QPoint(0, 0)), w->size()); }
 
 QString Nome(const QWidget *w) { return w->objectName(); }
+
+// The cells of a grid, title rows included, whose text its column does not show whole: the text
+// drawn in the grid's font (bold where the cell is) within the column's pixels less the pixel
+// the grid leaves on the left and the blank it leaves on the right of a right-aligned text (the
+// stricter room is asked of every cell). Hidden columns (width 0) show nothing.
+QStringList CelulasCortadas(const Grade &g)
+{
+    QStringList out;
+    for (int c = 0; c < g.cols(); ++c) {
+        const int twips = g.colWidth(c);
+        if (twips <= 0)
+            continue;
+        const int pixels = std::max(1, (twips + TwipsPorPixel / 2) / TwipsPorPixel);
+        for (int l = 0; l < g.rows(); ++l) {
+            QString texto = g.textMatrix(l, c);
+            while (!texto.isEmpty() && texto.back().isSpace())
+                texto.chop(1);
+            if (texto.isEmpty())
+                continue;
+            QFont f = g.font();
+            f.setBold(g.cellFontBold(l, c));
+            const int tem = pixels - 1 - std::max(1, QFontMetrics(f).horizontalAdvance(QLatin1Char(' ')));
+            const int precisa = QFontMetrics(f).horizontalAdvance(texto);
+            if (precisa > tem)
+                out << QStringLiteral("%1 (%2, %3): \"%4\" needs %5 px, its column shows %6")
+                           .arg(Nome(&g))
+                           .arg(l)
+                           .arg(c)
+                           .arg(texto)
+                           .arg(precisa)
+                           .arg(tem);
+        }
+    }
+    return out;
+}
+
+// The title cells of a grid whose text runs up to the line that closes the cell on the right:
+// ink in the pixel column beside that line, where the last letter merges into it.
+QStringList TitulosNaBorda(const Grade &g)
+{
+    QStringList out;
+    QHeaderView *cab = g.horizontalHeader();
+    if (g.fixedRows() <= 0 || !cab->isVisible() || cab->height() <= 0)
+        return out;
+    const QImage imagem = cab->viewport()->grab().toImage();
+    const QColor fundo = cab->palette().color(QPalette::Button);
+    const int altura = cab->height() / g.fixedRows();
+    for (int c = g.fixedCols(); c < g.cols(); ++c) {
+        const int secao = c - g.fixedCols();
+        const int x = cab->sectionViewportPosition(secao), largura = cab->sectionSize(secao);
+        if (largura <= 2 || x < 0 || x + largura > imagem.width())
+            continue;
+        for (int l = 0; l < g.fixedRows(); ++l) {
+            if (g.textMatrix(l, c).trimmed().isEmpty())
+                continue;
+            for (int y = l * altura + 1; y < (l + 1) * altura - 1 && y < imagem.height(); ++y)
+                if (imagem.pixelColor(x + largura - 2, y) != fundo) {
+                    out << QStringLiteral("%1 (%2, %3): \"%4\" runs into the line closing its cell")
+                               .arg(Nome(&g))
+                               .arg(l)
+                               .arg(c)
+                               .arg(g.textMatrix(l, c).trimmed());
+                    break;
+                }
+        }
+    }
+    return out;
+}
 
 // What the user would not see whole in the window as it stands.
 QStringList Problemas(QWidget *janela)
@@ -200,6 +272,8 @@ QStringList Problemas(QWidget *janela)
                 }
             }
         }
+        if (auto *g = qobject_cast<Grade *>(w))
+            out << CelulasCortadas(*g) << TitulosNaBorda(*g);
         // A grid shows its last column whole, unless the window's design scrolls it sideways.
         if (auto *g = qobject_cast<Grade *>(w); g && !GradesQueRolam.contains(Nome(janela) + QLatin1Char('.') + Nome(w))
                                                  && g->horizontalHeader()->length() > g->viewport()->width())
@@ -241,6 +315,9 @@ struct Filha {
     const char *formulario;
     const char *entrada;   // the menu entry of the window it opens from
     std::function<void(JanelasAbertura &, QWidget *)> abre;
+    // Where the focus is once `abre` is done, when the window is the one of the entry itself
+    // (filled by the user): not the window's first focus.
+    const char *foco = nullptr;
 };
 
 // The Parts' own captions that share a letter with an earlier control of their window: the
@@ -297,6 +374,24 @@ public:
         test::MontaAtendimento(banco(), tdb->serverKind(), QStringLiteral("2")).ordem(o.numeroOE);
     }
 
+    // Service 3 of the demo depositor 00001, confirmed: an order for each of the demo's two
+    // clients of the longest names, both shipped by carrier 00001.
+    void servicoRomaneio()
+    {
+        test::MontaAtendimento servico(banco(), tdb->serverKind(), QStringLiteral("3"), atendimento::Estado::AImprimir);
+        for (const auto &[numero, cliente] : {std::pair{"0000000911", "00001"}, {"0000000912", "00002"}}) {
+            test::OrdemTeste o;
+            o.depositante = QStringLiteral("00001");
+            o.numeroOE = o.notaFiscal = QString::fromLatin1(numero);
+            o.cliente = QString::fromLatin1(cliente);
+            o.transportadora = QStringLiteral("00001");
+            o.emissao = QDate(2024, 3, 1);
+            o.linhas.push_back(test::LinhaTeste::de(QStringLiteral("01"), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("1")));
+            test::ConstrutorOrdens(banco(), tdb->serverKind()).grava(o);
+            servico.ordem(o.numeroOE);
+        }
+    }
+
 protected:
     using Visita = std::function<void(QWidget *janela, const QString &formulario)>;
 
@@ -335,7 +430,9 @@ protected:
             QWidget *janela = aberta(f.formulario);
             esperaFocoEm(janela);
             QCoreApplication::processEvents();
+            focoDaVisita = f.foco ? QString::fromLatin1(f.foco) : QString();
             visita(janela, formulario);
+            focoDaVisita.clear();
             fechaTodas();
         }
     }
@@ -375,7 +472,9 @@ protected:
         QWidget *foco = QApplication::focusWidget();
         const QString focado = foco && (foco == janela || janela->isAncestorOf(foco)) ? Nome(foco) : QString();
         vistas.insert(formulario);
-        if (FocoInicial.contains(formulario))
+        if (!focoDaVisita.isEmpty())
+            EXPECT_EQ(focado.toStdString(), focoDaVisita.toStdString()) << "focus after the user's steps";
+        else if (FocoInicial.contains(formulario))
             EXPECT_EQ(focado.toStdString(), FocoInicial.value(formulario).toStdString()) << "first focus";
         else
             ADD_FAILURE() << "no first focus listed for the window; it opened on \"" << focado.toStdString() << "\"";
@@ -442,6 +541,7 @@ protected:
 
     QSet<QString> vistas;
     QSet<QString> listas;   // the pick lists met
+    QString focoDaVisita;   // the focus a visit after the user's steps expects (empty: the first)
     QString legendaMaisLonga;
 };
 
@@ -506,6 +606,28 @@ std::vector<Filha> JanelasAbertura::filhas()
              ASSERT_NE(celula, nullptr);
              QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
          }},
+        // The manifest window with orders in both grids: a candidate of each long client name,
+        // the second added to the manifest by a double click.
+        {"frmMovZQRom", "mnuMovZQRom",
+         [](JanelasAbertura &t, QWidget *rom) {
+             t.servicoRomaneio();
+             for (const auto &[campo, texto] : {std::pair{"txtUnidade", "01"}, {"txtCódigoTransp", "1"}}) {
+                 auto *c = rom->findChild<QLineEdit *>(QString::fromUtf8(campo));
+                 ASSERT_NE(c, nullptr) << campo;
+                 digita(c, QString::fromLatin1(texto));
+                 t.enter();
+             }
+             t.enter();   // the proposed manifest number
+             auto *candidatas = rom->findChild<Grade *>(QStringLiteral("grdconsulta"));
+             ASSERT_TRUE(QTest::qWaitFor([candidatas] { return candidatas->rows() > 2; }));
+             QPoint p;
+             QWidget *celula = candidatas->localCelula(2, 0, &p);
+             ASSERT_NE(celula, nullptr);
+             QTest::mouseDClick(celula, Qt::LeftButton, {}, p);
+             auto *romaneio = rom->findChild<Grade *>(QStringLiteral("grdconsultaT"));
+             ASSERT_TRUE(QTest::qWaitFor([romaneio] { return romaneio->rows() > 1 && !romaneio->textMatrix(1, 1).trimmed().isEmpty(); }));
+         },
+         "cmdTodos"},
         {"frmMovZQOeb", "mnuMovZQBxa", [](JanelasAbertura &, QWidget *bxa) { abreObservacoes(bxa); }},
         {"frmMovZQObsCop", "mnuMovZQBxa",
          [](JanelasAbertura &, QWidget *bxa) {

@@ -320,16 +320,25 @@ TEST_F(JanelaEtiquetas, RunEndsWithTheOrientationMessageAndNoBatch)
             grava(QStringLiteral("MODETIQT.TXT"), QByteArray());
         if (c.modelo == Modelo::EmBranco)
             grava(QStringLiteral("MODETIQT.TXT"), QByteArrayLiteral("  \r\n\r\n \t\r\n"));
-        // A file the system lists but will not read (tests run as root, whom no rights bit stops).
+        // A file the system lists but will not read (tests run as root, whom no rights bit stops):
+        // the warning goes on with the file and the system's reason, as a file failure words them.
+        QString mensagem = c.mensagem;
         if (c.modelo == Modelo::Ilegivel) {
-            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"))));
+            const QString modelo = QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), modelo));
+            try {
+                LeArquivo(modelo);
+                ADD_FAILURE() << "the template was read";
+            } catch (const ErroArquivo &e) {
+                mensagem = TextoOrientacaoIlegivel.arg(TextoFalhaLeituraArquivo.arg(modelo, e.motivo()));
+            }
         }
         sessao().DiretorioAnexos = c.pastaValida ? pasta.path() : QDir(pasta.path()).filePath(QStringLiteral("MODETIQT.TXT"));
         starter.started.clear();
         starter.succeeds = c.inicia;
         msgs.clear();
         clica(ui().cmdCalcular);
-        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(msgs.texts(), QStringList{mensagem});
         EXPECT_EQ(fins, 0);
         const bool chamou = !starter.started.isEmpty();
         EXPECT_EQ(chamou, !c.inicia) << "only the start that failed was tried";
