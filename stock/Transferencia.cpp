@@ -64,10 +64,12 @@ ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueio
     return ResultadoPostagem::Postado;
 }
 
+// A statement the database did not carry out, as opposed to a fault of the program itself (a
+// record set read past its rows or by a field it lacks).
 bool ehFalhaBanco(const std::exception &e)
 {
-    if (dynamic_cast<const dao::DaoError *>(&e))
-        return true;
+    if (const auto *d = dynamic_cast<const dao::DaoError *>(&e))
+        return d->kind() != dao::ErrorKind::NoCurrentRecord && d->kind() != dao::ErrorKind::ItemNotFound;
     const auto *erro = dynamic_cast<const ErroExecucao *>(&e);
     if (!erro)
         return false;

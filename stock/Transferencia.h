@@ -67,11 +67,12 @@ enum class ReacaoPostagem {
     Fatal,               // anything else: the standard error box, and the program is ending
 };
 
-// A failed database call (any dao::DaoError, or a run-time error with a database's number: a
+// A failed database call (a dao::DaoError, or a run-time error with a database's number: a
 // failed call, a refused delete, a duplicate key, a connection that did not open) shows
 // ComMotivo(texto, e): the window goes on, since nothing of the posting's transaction was
 // written. A locked record (3158) shows TextoRegistroBloqueado. Anything else (an error of the
-// program itself) shows the standard error box, after which the program ends.
+// program itself: a record set read past its rows or by a field it lacks, a value too wide for
+// its column) shows the standard error box, after which the program ends.
 ReacaoPostagem ReageErroPostagem(const std::exception &e, const QString &texto);
 
 // The same with the stock postings' text, for the callers that tell only whether the program goes
