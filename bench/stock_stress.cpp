@@ -327,6 +327,12 @@ bool motor(const char *nome, int movimentos, int postagens, bool postgres)
         pedido.linhas = tamanho;
         pedido.itensReforco = Itens;
         pedido.locaisReforco = Locais;
+        // The pool's items in the item master with their unit's row: a posting reads them again.
+        pedido.extra = [](const test::TestDatabase &t, dao::Database &db) {
+            test::MontaEstoque cadastro(db, t.serverKind());
+            for (int i = 1; i <= Itens; ++i)
+                cadastro.item(item(i));
+        };
         const std::unique_ptr<test::TestDatabase> base = bench::BaseHistorica(nome, pedido);
         std::printf("%s at %s journal rows:\n", nome, bench::Milhares(tamanho).c_str());
         {

@@ -8,6 +8,7 @@
 // connection file's separator; counts as 4-digit texts ("0012"); the fixed defaults of the
 // columns the register does not keep.
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Decimal.h"
 #include "platform/Dao.h"
 
@@ -19,7 +20,7 @@
 namespace zq::itens {
 
 // An item that is no longer in the item master (deleted by another station since it was shown).
-inline const QString TextoItemNaoCadastrado = QStringLiteral("Código do Item não cadastrado. Verifique e corrija");
+using zq::TextoItemNaoCadastrado;
 
 // An item as the register's fields hold it after their checks.
 struct RegistroItem {

@@ -1,5 +1,6 @@
 #include "picking/ConfirmacaoAtendimento.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
 #include "core/db/Estatisticas.h"
 #include "core/db/FaixasSQL.h"
@@ -58,6 +59,18 @@ std::vector<ItemConfirmacao> itensNaoConfirmados(const PostoEstoque &posto, cons
     return itens;
 }
 
+// Whether every item named is still in the item master (as the service's item query joins it).
+bool itensNoCadastro(const PostoEstoque &posto, const QStringList &codigos)
+{
+    std::vector<Valor> valores;
+    for (const QString &c : codigos)
+        valores.push_back(Texto(c, 16));
+    const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("AITCD_COD_ITEM"), QStringLiteral("ENGAITCD"))
+                                                 .ondeEm(QStringLiteral("AITCD_COD_ITEM"), valores)
+                                                 .sql(posto.servidor()));
+    return rs.recordCount() == codigos.size();
+}
+
 }   // namespace
 
 ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const ChaveAtendimento &chave)
@@ -92,6 +105,8 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     m_movimentos = 0;
     m_aviso.clear();
     m_bloqueados.clear();
+    m_carimbando = false;
+    m_semTransferencia = false;
     ResultadoConfirmacao r;
     // On PostgreSQL a table without statistics (a database loaded a moment ago) turns the
     // balance reads into minutes.
@@ -99,11 +114,35 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
         r = confirma();
-        travas.libera();
+        try {
+            travas.libera();
+        } catch (const dao::DaoError &) {
+            // The run stands; the release stays due on the connection and runs before its next
+            // statement.
+        }
     } catch (const std::exception &e) {
         // The open transaction rolled back and the locks were released before this point.
-        return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoConfirmacao::RegistroBloqueado
-                                                                            : ResultadoConfirmacao::Erro;
+        const auto *d = dynamic_cast<const dao::DaoError *>(&e);
+        std::optional<bool> carimbado = false;
+        if (d && d->commitUnanswered() && m_carimbando)
+            carimbado = releCarimbo();
+        if (!carimbado) {
+            Aviso(TextoConfirmacaoIncerta.arg(m_chave.numero()));
+            return ResultadoConfirmacao::Incerto;
+        }
+        if (!*carimbado) {
+            switch (ReageErroPostagem(e, TextoConfirmacaoNaoConcluida)) {
+            case ReacaoPostagem::RegistroBloqueado:
+                return ResultadoConfirmacao::RegistroBloqueado;
+            case ReacaoPostagem::Falhou:
+                return ResultadoConfirmacao::Falhou;
+            case ReacaoPostagem::Fatal:
+                break;
+            }
+            return ResultadoConfirmacao::Erro;
+        }
+        // The stamp was written: the run ended as it would have with its answer.
+        r = m_semTransferencia ? ResultadoConfirmacao::ConfirmadoSemTransferencia : ResultadoConfirmacao::Confirmado;
     }
     // The journal, pairing and balance rows just written, for the postings that follow.
     if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
@@ -111,6 +150,24 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);
     return r;
+}
+
+std::optional<bool> ConfirmacaoAtendimento::releCarimbo() const
+{
+    // The lock release just before could not open the connection again: not tried twice.
+    if (m_posto.banco().isBroken())
+        return std::nullopt;
+    try {
+        return !m_posto
+                    .consulta(Comando::selecao(QStringLiteral("MATR_CONFIRMACAO"), QStringLiteral("ATENDIMENTO"))
+                                  .onde(m_chave.condicoes())
+                                  .onde(QStringLiteral("MATR_CONFIRMACAO"), Texto(m_posto.matricula(), 15))
+                                  .ondeNaoNulo(QStringLiteral("DATA_CONFIRMACAO"))
+                                  .sql(m_posto.servidor()))
+                    .eof();
+    } catch (const dao::DaoError &) {
+        return std::nullopt;
+    }
 }
 
 bool ConfirmacaoAtendimento::segura() const { return atendimento::SeguraAtendimento(m_posto, m_chave, Exige::Aberto); }
@@ -145,6 +202,16 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
         m_bloqueados.insert(separacao::ChaveItem(it.codigo));
     }
     passo(PassoConfirmacao::AposBloqueios);
+
+    // An item deleted since the items were read (before its lock was taken) is not moved: the
+    // item register deletes an item only under its lock, which this run holds now.
+    QStringList codigos;
+    for (const ItemConfirmacao &it : itens)
+        codigos << it.codigo;
+    if (!itensNoCadastro(m_posto, codigos)) {
+        m_aviso = TextoItemNaoCadastrado;
+        return ResultadoConfirmacao::Recusado;
+    }
 
     // Another station may have confirmed the service since the items were read.
     const std::optional<atendimento::DatasAtendimento> datas = atendimento::LeDatas(m_posto, m_chave);
@@ -233,6 +300,11 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
                 continue;
             }
             m_bloqueados.insert(separacao::ChaveItem(item));
+            if (!itensNoCadastro(m_posto, {item})) {
+                m_aviso = TextoItemNaoCadastrado;
+                falta = true;
+                continue;
+            }
             lido = separacao::LeEstoqueServico(m_posto, m_chave, item);
             fonte = &lido;
         }
@@ -333,7 +405,7 @@ ConfirmacaoAtendimento::SituacaoMovimento ConfirmacaoAtendimento::movimenta(cons
     return SituacaoMovimento::Movido;
 }
 
-bool ConfirmacaoAtendimento::carimba() const
+bool ConfirmacaoAtendimento::carimba()
 {
     const QDateTime agora = m_posto.leDataHoraServidor();
     TransacaoEstoque t(m_posto);
@@ -347,7 +419,9 @@ bool ConfirmacaoAtendimento::carimba() const
                                        .sql(m_posto.servidor()));
     if (n != 1)
         return false;
+    m_carimbando = true;
     t.confirma();
+    m_carimbando = false;
     return true;
 }
 
@@ -359,6 +433,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::semTransferencia()
     }
     if (!Pergunta(TextoConfirmaSemTransferencia))
         return ResultadoConfirmacao::NaoConfirmado;
+    m_semTransferencia = true;
     passo(PassoConfirmacao::AntesCarimbo);
     return carimba() ? ResultadoConfirmacao::ConfirmadoSemTransferencia : ResultadoConfirmacao::Interrompido;
 }

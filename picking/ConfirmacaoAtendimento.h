@@ -6,8 +6,10 @@
 //
 // The run, for the station given (the window passes the login context's):
 //   - every item of the service's 'S' orders locked under "ZYMZQ", in item order, an item that
-//     still needs moving only after its storage stock was found sufficient; then the header read
-//     again: a service confirmed, closed or gone meanwhile has nothing to confirm;
+//     still needs moving only after its storage stock was found sufficient; then the items read
+//     again in the item master (one deleted since they were read refuses the run with
+//     TextoItemNaoCadastrado: the item register deletes an item only under its lock) and the
+//     header read again: a service confirmed, closed or gone meanwhile has nothing to confirm;
 //   - the destination (the orders' LOCAL_ESTOQUE or the depositor's first usable shipping
 //     location) and the transfer documents;
 //   - the old plan deleted; then per item the rule computed afresh under the lock, its plan row,
@@ -19,7 +21,11 @@
 // state it requires (unconfirmed and open): a service cancelled or confirmed meanwhile ends the
 // run unstamped, like a shortage.
 //
-// Warnings and the question go through Mensagens; errors through the posting's error rule.
+// Warnings and the question go through Mensagens; errors through the posting's error rule
+// (ReageErroPostagem): a failed statement anywhere in the run (a lock, a plan row, a movement, the
+// stamp, the release) rolls back the open transaction, releases the locks and shows
+// TextoConfirmacaoNaoConcluida; the window goes on. A stamp whose commit got no answer is read
+// back once the connection returns and reported as it stands.
 
 #include "core/db/Decimal.h"
 #include "picking/Atendimentos.h"
@@ -47,6 +53,15 @@ inline const QString TextoSemProdutosConfirmar = QStringLiteral("Não existem pr
 inline const QString TextoConfirmaSemTransferencia = QStringLiteral(
     "O material nas Ordens de Expedição deste atendimento não será transferido para a expedição.\n\r"
     "Deseja confirmar o Atendimento sem transferência de material para a expedição?.");
+// A run that failed on a database statement (a full disk, a lost connection): the open transaction
+// rolled back, the service unconfirmed; what earlier movements moved stays in the shipping
+// location. The database's own reason follows on a line of its own.
+inline const QString TextoConfirmacaoNaoConcluida =
+    QStringLiteral("Confirmação não concluída, o atendimento não foi confirmado.");
+// The stamp's commit got no answer and could not be read back: %1 the service's number.
+inline const QString TextoConfirmacaoIncerta = QStringLiteral(
+    "A conexão com o banco de dados caiu durante a confirmação e não foi possível saber se o atendimento %1 foi confirmado.\n"
+    "Antes de repetir, consulte a situação do atendimento na 2.2.");
 // The shortage texts of the confirmation (VERATENDIMENTO.MENSAGEM, padded to 80).
 inline const QString TextoNaoExisteEstoque = QStringLiteral("NÃO EXISTE ESTOQUE DO PRODUTO");
 inline const QString TextoEstoqueInsuficienteConfirmacao = QStringLiteral("ESTOQUE INSUFICIENTE PARA ATENDER O PRODUTO");
@@ -59,7 +74,9 @@ enum class ResultadoConfirmacao {
     Recusado,            // a refusal warning was shown; nothing but the lock rows was written
     NaoConfirmado,       // No to the question
     RegistroBloqueado,   // a locked record (3158): the warning was shown and the window goes on
-    Erro,                // the error box was shown and the program is ending
+    Falhou,              // a statement failed: TextoConfirmacaoNaoConcluida was shown, the window goes on
+    Incerto,             // the stamp's commit got no answer and could not be read back: TextoConfirmacaoIncerta
+    Erro,                // an unexpected error: the error box was shown and the program is ending
 };
 
 // The points of a run an observer is told of (the window clears its hint after each item; tests
@@ -109,7 +126,10 @@ private:
     bool gravaPlano(const separacao::ItemCalculado &item) const;
     bool gravaMensagem(const QString &item, const QString &texto) const;
     SituacaoMovimento movimenta(const Transferencia &t, const separacao::Retirada &r) const;
-    bool carimba() const;
+    bool carimba();
+    // After the stamp's commit got no answer: whether the header holds this user's stamp;
+    // nothing when it cannot be read.
+    std::optional<bool> releCarimbo() const;
     void passo(PassoConfirmacao p, const QString &item = {}) const;
 
     const PostoEstoque m_posto;   // a copy: the caller's may be a temporary
@@ -119,6 +139,8 @@ private:
     std::set<QString> m_bloqueados;   // the items this run locked (ChaveItem)
     QString m_aviso;                  // the warning the run ends with, shown after the release
     int m_movimentos = 0;
+    bool m_carimbando = false;         // the stamp's commit is under way
+    bool m_semTransferencia = false;   // the stamp is the confirmation without transfer
 };
 
 }   // namespace zq

@@ -41,8 +41,10 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
         janela.habilitaConfirmacao(true);
         break;
     case ResultadoConfirmacao::Interrompido:
-        // Cancelled, confirmed or closed by another station meanwhile: the grids show how the
-        // service stands.
+    case ResultadoConfirmacao::Falhou:
+    case ResultadoConfirmacao::Incerto:
+        // Cancelled, confirmed or closed by another station meanwhile, a run cut short by a failed
+        // statement, or a stamp whose answer was lost: the grids show how the service stands.
         janela.consulta();
         break;
     default:

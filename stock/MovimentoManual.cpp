@@ -1,5 +1,6 @@
 #include "stock/MovimentoManual.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -155,7 +156,8 @@ QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m)
 namespace {
 
 // Under the lock: the checks that another station may have overtaken, then the transaction.
-ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &travas, const MovimentoManual &m)
+ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &travas, const MovimentoManual &m,
+                                  std::optional<Lancamento> &aConfirmar)
 {
     if (!travas.bloqueia({m.item}))
         return ResultadoMovimento::ItemBloqueado;
@@ -178,9 +180,14 @@ ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &
     }
 
     const Carimbo carimbo = LeCarimbo(posto);
+    const Lancamento linha = Lancamento::movimento(m.unidade, m.item, m.documento, m.numero, m.localizacao, m.lote, carimbo,
+                                                   m.sinal, m.quantidade, m.aplicacao);
     TransacaoEstoque transacao(posto);
-    GravaLancamento(posto, Lancamento::movimento(m.unidade, m.item, m.documento, m.numero, m.localizacao, m.lote, carimbo,
-                                                 m.sinal, m.quantidade, m.aplicacao));
+    // The item as the window checked it: the item register deletes an item only under its lock,
+    // which this posting holds now.
+    if (!ItensCadastrados(posto, m.unidade, {m.item}))
+        return ResultadoMovimento::ItemNaoCadastrado;   // the scope rolls back
+    GravaLancamento(posto, linha);
     posto.executa(ComandoObservacao(posto, m));
     if (saida) {
         if (!BaixaSaldo(posto, chave, m.quantidade))
@@ -189,6 +196,7 @@ ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &
         AumentaSaldo(posto, chave, m.quantidade, carimbo.data);
     }
     posto.passo(PassoPostagem::AntesConfirmacao, m.item);
+    aConfirmar = linha;
     transacao.confirma();
     return ResultadoMovimento::Postado;
 }
@@ -210,19 +218,47 @@ ResultadoMovimento PostaMovimento(const PostoEstoque &posto, const MovimentoManu
     m.observacao = PreencheTexto(m.observacao, 55);
 
     ResultadoMovimento r;
+    std::optional<Lancamento> aConfirmar;   // the journal row whose commit is under way
     try {
         ConjuntoBloqueios travas(posto, programa::EntradaSaida);
-        r = postaMovimento(posto, travas, m);
-        travas.libera();
+        r = postaMovimento(posto, travas, m, aConfirmar);
+        try {
+            travas.libera();
+        } catch (const dao::DaoError &) {
+            // The posting stands; the release stays due on the connection and runs before its
+            // next statement.
+        }
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoMovimento::RegistroBloqueado
-                                                                             : ResultadoMovimento::Erro;
+        const auto *d = dynamic_cast<const dao::DaoError *>(&e);
+        if (d && d->commitUnanswered() && aConfirmar) {
+            switch (ReleLancamento(posto, *aConfirmar)) {
+            case Releitura::Gravado:
+                return ResultadoMovimento::Postado;
+            case Releitura::NaoGravado:
+                break;   // as any failed statement
+            case Releitura::Desconhecido:
+                Aviso(TextoMovimentacaoIncerta.arg(m.item.trimmed(), m.documento.trimmed(), m.numero));
+                return ResultadoMovimento::Incerto;
+            }
+        }
+        switch (ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada)) {
+        case ReacaoPostagem::RegistroBloqueado:
+            return ResultadoMovimento::RegistroBloqueado;
+        case ReacaoPostagem::Falhou:
+            return ResultadoMovimento::Falhou;
+        case ReacaoPostagem::Fatal:
+            break;
+        }
+        return ResultadoMovimento::Erro;
     }
 
     switch (r) {
     case ResultadoMovimento::ItemBloqueado:
         Aviso(TextoItemBloqueado);
+        break;
+    case ResultadoMovimento::ItemNaoCadastrado:
+        Aviso(TextoItemNaoCadastrado);
         break;
     case ResultadoMovimento::NumeroCadastrado:
         Aviso(TextoNumeroCadastrado);

@@ -80,11 +80,14 @@ struct MovimentoManual {
 enum class ResultadoMovimento {
     Postado,
     ItemBloqueado,       // "Item bloqueado por outro processo."
+    ItemNaoCadastrado,   // the item was deleted since the window checked it: TextoItemNaoCadastrado
     NumeroCadastrado,    // another station used the number meanwhile
     SemEstoque,          // exit: no balance row, or none above zero
     ExcedeEstoque,       // exit: the row holds less than the quantity
-    RegistroBloqueado,   // a record locked by another user (3158), or the connection lost: the window goes on
-    Erro,                // the error box was shown and the program is ending
+    RegistroBloqueado,   // a record locked by another user (3158): the window goes on
+    Falhou,              // a statement failed: nothing written, TextoMovimentacaoNaoEfetuada, the window goes on
+    Incerto,             // the commit got no answer and could not be read back: TextoMovimentacaoIncerta
+    Erro,                // an unexpected error: the error box was shown and the program is ending
 };
 
 // The INSERT of the note row ('01' and the observation padded to 55).
@@ -92,11 +95,13 @@ QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m);
 
 // The whole posting: the item's lock under 'ZYMZQES'; under it the number checked again and, for
 // an exit, the balance row read again with its exact quantity; the server's stamp; then one
-// transaction of the journal row ("00-0", signed), the note and the balance (an exit taken off
-// and deleted at zero, an entry added to or created dated today). The program code's locks are
-// released on every way out, before any message. Refusals show their warning; a locked record
-// shows TextoRegistroBloqueado; any other error the standard error box, after which the program
-// ends. No message on success.
+// transaction that reads the item again (gone: ItemNaoCadastrado) and writes the journal row
+// ("00-0", signed), the note and the balance (an exit taken off and deleted at zero, an entry
+// added to or created dated today). The program code's locks are released on every way out,
+// before any message. Refusals show their warning; a failed statement its message
+// (ReageErroPostagem), the window going on; a commit that got no answer is read back once the
+// connection returns and reported as it stands (Postado, Falhou, or Incerto when it cannot be
+// read). No message on success.
 ResultadoMovimento PostaMovimento(const PostoEstoque &posto, const MovimentoManual &movimento);
 
 }   // namespace zq::estoque

@@ -4,6 +4,8 @@
 #include "core/db/SqlLiterais.h"
 #include "platform/Erro.h"
 
+#include <vector>
+
 namespace zq {
 
 namespace {
@@ -189,6 +191,53 @@ QString ComandoLancamento(const PostoEstoque &posto, const Lancamento &l)
 }
 
 void GravaLancamento(const PostoEstoque &posto, const Lancamento &l) { posto.executa(ComandoLancamento(posto, l)); }
+
+bool LancamentoGravado(const PostoEstoque &posto, const Lancamento &l)
+{
+    return !posto
+                .consulta(Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"))
+                              .onde(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2))
+                              .onde(QStringLiteral("ATRNS_UNIDADE"), Texto(l.unidade, 8))
+                              .onde(QStringLiteral("ATRNS_COD_ITEM"), Texto(l.item, 16))
+                              .onde(QStringLiteral("ATRNS_DOCUMENTO"), Texto(l.documento, 5))
+                              .onde(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(l.numero, 10))
+                              .onde(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(l.localizacao, 10))
+                              .onde(QStringLiteral("ATRNS_LOTE"), Texto(l.lote, 15))
+                              .onde(QStringLiteral("ATRNS_DATA"), Texto(l.carimbo.data, 8))
+                              .onde(QStringLiteral("ATRNS_HORA"), Texto(l.carimbo.hora.left(6) + l.sufixoHora, 10))
+                              .onde(QStringLiteral("ATRNS_MATRICULA"), Texto(posto.matricula(), 15))
+                              .sql(posto.servidor()))
+                .eof();
+}
+
+Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l)
+{
+    if (posto.banco().isBroken())
+        return Releitura::Desconhecido;
+    try {
+        return LancamentoGravado(posto, l) ? Releitura::Gravado : Releitura::NaoGravado;
+    } catch (const dao::DaoError &) {
+        return Releitura::Desconhecido;
+    }
+}
+
+bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens)
+{
+    QStringList codigos;
+    for (const QString &i : itens)
+        codigos << PreencheTexto(i, 16);
+    codigos.removeDuplicates();
+    std::vector<Valor> valores;
+    for (const QString &c : codigos)
+        valores.push_back(Texto(c, 16));
+    const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("AITDT_COD_ITEM"), QStringLiteral("ENGAITDT, ENGAITCD"))
+                                                 .onde(QStringLiteral("AITDT_EMPRESA"), Texto(posto.empresa(), 2))
+                                                 .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
+                                                 .ondeEm(QStringLiteral("AITDT_COD_ITEM"), valores)
+                                                 .ondeExpressao(QStringLiteral("AITCD_COD_ITEM = AITDT_COD_ITEM"))
+                                                 .sql(posto.servidor()));
+    return rs.recordCount() == codigos.size();
+}
 
 QString ComandoPareamento(const PostoEstoque &posto, const Pareamento &p)
 {

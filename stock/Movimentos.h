@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zq {
@@ -86,6 +87,22 @@ struct Lancamento {
 // The INSERT of the journal row, its 39 columns in order.
 QString ComandoLancamento(const PostoEstoque &posto, const Lancamento &l);
 void GravaLancamento(const PostoEstoque &posto, const Lancamento &l);
+
+// Whether the journal holds the row as this station wrote it: its key, the station's user and the
+// stamp. The read-back of a posting whose commit got no answer.
+bool LancamentoGravado(const PostoEstoque &posto, const Lancamento &l);
+
+// A posting whose commit got no answer (dao::DaoError::commitUnanswered), read back once the
+// connection returns: its journal row is there, is not, or cannot be read (the connection did
+// not come back: not tried again when the lock release just before could not reopen it).
+enum class Releitura { Gravado, NaoGravado, Desconhecido };
+Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l);
+
+// Whether every item named is still in the item master with its engineering row of the station's
+// company and the unit (ENGAITDT joined to ENGAITCD, as the windows' item check reads it): one
+// statement, read by a posting under its item locks inside the transaction that writes, so that an
+// item deleted since the window checked it is not moved.
+bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens);
 
 // The pairing of a transfer's two rows: ADMATRNF when the destination item is the item,
 // ADMATRIT otherwise.

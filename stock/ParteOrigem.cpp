@@ -1,5 +1,6 @@
 #include "stock/ParteOrigem.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/dialogs/frmGridAll.h"
@@ -57,7 +58,7 @@ bool ParteOrigem::checaItem()
     const QString item = m_campos.item->text();
     const std::optional<DadosItem> dados = LeDadosItem(unidade, item);
     if (!dados)
-        return m_janela.falha(QStringLiteral("Código do Item não cadastrado. Verifique e corrija"));
+        return m_janela.falha(TextoItemNaoCadastrado);
     // The name stays on the line when the item then turns out to have no stock.
     m_campos.descricaoItem->setText(TextoLinhaItem(*dados));
     if (sessao().banco().openRecordset(LeituraItemComEstoque(unidade, item)).isEmpty())

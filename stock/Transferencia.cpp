@@ -1,5 +1,6 @@
 #include "stock/Transferencia.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
@@ -24,19 +25,10 @@ bool LancaTransferencia(const PostoEstoque &posto, const Transferencia &t)
     return true;
 }
 
-bool GravaTransferencia(const PostoEstoque &posto, const Transferencia &t)
-{
-    TransacaoEstoque transacao(posto);
-    if (!LancaTransferencia(posto, t))
-        return false;   // the scope rolls back
-    posto.passo(PassoPostagem::AntesConfirmacao, t.item);
-    transacao.confirma();
-    return true;
-}
-
 namespace {
 
-ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueios &travas, const Transferencia &pedido)
+ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueios &travas, const Transferencia &pedido,
+                                     std::optional<Lancamento> &aConfirmar)
 {
     if (!travas.bloqueia({pedido.item, pedido.itemDestino}))
         return ResultadoPostagem::ItemBloqueado;
@@ -57,26 +49,66 @@ ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueio
     const NumerosTransferencia numeros = ObtemProxDocumentos(posto, t.unidade, *docs);
     t.numeroSaida = numeros.saida;
     t.numeroEntrada = numeros.entrada;
-    return GravaTransferencia(posto, t) ? ResultadoPostagem::Postado : ResultadoPostagem::SaldoInsuficiente;
+
+    TransacaoEstoque transacao(posto);
+    // The items as the windows checked them: the item register deletes an item only under its
+    // lock, which this posting holds now.
+    if (!ItensCadastrados(posto, t.unidade, {t.item, t.itemDestino}))
+        return ResultadoPostagem::ItemNaoCadastrado;   // the scope rolls back
+    if (!LancaTransferencia(posto, t))
+        return ResultadoPostagem::SaldoInsuficiente;
+    posto.passo(PassoPostagem::AntesConfirmacao, t.item);
+    aConfirmar = Lancamento::saidaTransferencia(t.unidade, t.item, t.documentos.saida, t.numeroSaida, t.origem, t.lote,
+                                                t.carimbo, t.quantidade.absoluto());
+    transacao.confirma();
+    return ResultadoPostagem::Postado;
+}
+
+// A statement the database did not carry out, as opposed to a fault of the program itself (a
+// record set read past its rows or by a field it lacks).
+bool ehFalhaBanco(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const dao::DaoError *>(&e))
+        return d->kind() != dao::ErrorKind::NoCurrentRecord && d->kind() != dao::ErrorKind::ItemNotFound;
+    const auto *erro = dynamic_cast<const ErroExecucao *>(&e);
+    if (!erro)
+        return false;
+    switch (erro->numero()) {
+    case dao::ErrOdbcCallFailed:
+    case dao::ErrDeleteFailed:
+    case dao::ErrDuplicateKey:
+    case dao::ErrCannotOpen:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }   // namespace
 
+ReacaoPostagem ReageErroPostagem(const std::exception &e, const QString &texto)
+{
+    const auto *erro = dynamic_cast<const ErroExecucao *>(&e);
+    if (erro && erro->numero() == dao::ErrRecordLocked) {
+        Aviso(TextoRegistroBloqueado);
+        return ReacaoPostagem::RegistroBloqueado;
+    }
+    if (ehFalhaBanco(e)) {
+        // Nothing of the posting's transaction was written and its locks were released: the
+        // user may try again once the database takes writes.
+        Aviso(ComMotivo(texto, e));
+        return ReacaoPostagem::Falhou;
+    }
+    // An error of the program itself: nothing inside a posting is passed over.
+    MostraErro(e);
+    EncerraPorErro();
+    return ReacaoPostagem::Fatal;
+}
+
 ResultadoPostagem TrataErroPostagem(const std::exception &e)
 {
-    const ErroExecucao *erro = dynamic_cast<const ErroExecucao *>(&e);
-    if (erro && erro->numero() == dao::ErrRecordLocked) {
-        TrataErro(e);
-        return ResultadoPostagem::RegistroBloqueado;
-    }
-    if (erro && erro->numero() == dao::ErrNoCurrentRecord) {
-        // Nothing inside a posting is passed over.
-        MostraErro(e);
-        EncerraPorErro();
-    } else if (TrataErro(e) != Reacao::Fatal) {
-        return ResultadoPostagem::RegistroBloqueado;
-    }
-    return ResultadoPostagem::Erro;
+    return ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada) == ReacaoPostagem::Fatal ? ResultadoPostagem::Erro
+                                                                                        : ResultadoPostagem::RegistroBloqueado;
 }
 
 ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &unidade, const QString &item,
@@ -93,18 +125,47 @@ ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &uni
     pedido.quantidade = quantidade.absoluto();
 
     ResultadoPostagem r;
+    std::optional<Lancamento> aConfirmar;   // the exit row whose commit is under way
     try {
         ConjuntoBloqueios travas(posto, programa);
-        r = postaTransferencia(posto, travas, pedido);
-        travas.libera();
+        r = postaTransferencia(posto, travas, pedido, aConfirmar);
+        try {
+            travas.libera();
+        } catch (const dao::DaoError &) {
+            // The posting stands; the release stays due on the connection and runs before its
+            // next statement.
+        }
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        return TrataErroPostagem(e);
+        const auto *d = dynamic_cast<const dao::DaoError *>(&e);
+        if (d && d->commitUnanswered() && aConfirmar) {
+            switch (ReleLancamento(posto, *aConfirmar)) {
+            case Releitura::Gravado:
+                return ResultadoPostagem::Postado;
+            case Releitura::NaoGravado:
+                break;   // as any failed statement
+            case Releitura::Desconhecido:
+                Aviso(TextoMovimentacaoIncerta.arg(aConfirmar->item.trimmed(), aConfirmar->documento.trimmed(), aConfirmar->numero));
+                return ResultadoPostagem::Incerto;
+            }
+        }
+        switch (ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada)) {
+        case ReacaoPostagem::RegistroBloqueado:
+            return ResultadoPostagem::RegistroBloqueado;
+        case ReacaoPostagem::Falhou:
+            return ResultadoPostagem::Falhou;
+        case ReacaoPostagem::Fatal:
+            break;
+        }
+        return ResultadoPostagem::Erro;
     }
 
     switch (r) {
     case ResultadoPostagem::ItemBloqueado:
         Aviso(TextoItemBloqueado);
+        break;
+    case ResultadoPostagem::ItemNaoCadastrado:
+        Aviso(TextoItemNaoCadastrado);
         break;
     case ResultadoPostagem::SaldoInsuficiente:
         Aviso(TextoQuantidadeInsuficiente);

@@ -1,5 +1,6 @@
 #include "stock/frmMovZQTrn.h"
 
+#include "core/db/BloqueioItem.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -130,7 +131,7 @@ bool frmMovZQTrn::checaItem(ModoValidacao)
     const QString item = ui.txtCodigoItem->text();
     const std::optional<estoque::DadosItem> dados = estoque::LeDadosItem(m_unidade, item);
     if (!dados)
-        return falha(QStringLiteral("Código do Item não cadastrado. Verifique e corrija"));
+        return falha(TextoItemNaoCadastrado);
     m_embalagem = estoque::ObtemEmbalagem(m_unidade, item);
     ui.lblDescProduto->setText(estoque::TextoLinhaItem(*dados) + estoque::TextoEmbalagem(m_embalagem));
     carregaFicha();

@@ -10,6 +10,10 @@
 
 namespace zq {
 
+// What a posting or the item register says of an item that is no longer in the item master (deleted
+// by another station since the window checked it).
+inline const QString TextoItemNaoCadastrado = QStringLiteral("Código do Item não cadastrado. Verifique e corrija");
+
 // The lock key of an item: the code blank-padded to 16, then to 80.
 QString ChaveBloqueioItem(const QString &item);
 

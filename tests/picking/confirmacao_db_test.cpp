@@ -359,18 +359,18 @@ TEST_F(ConfirmacaoTest, InterruptedRunIsResumedMovingOnlyWhatIsMissing)
         .saldo(QStringLiteral("ITEM1"), QStringLiteral("ARM2"), QStringLiteral("L2"), QStringLiteral("8.000"), QStringLiteral("20240120"));
     fotografa();
 
-    // The program ends in the second movement (its error box): 8 of the 12 units moved.
+    // A statement of the second movement fails (its message, the window goes on): 8 of the 12
+    // units moved.
     PostoEstoque a = postoA();
     int antes = 0;
     a.observador = [&](PassoPostagem p, const QString &) {
         if (p == PassoPostagem::AntesConfirmacao && ++antes == 2)
             throw ErroExecucao(3146, QStringLiteral("ODBC--call failed."));
     };
-    EXPECT_EQ(confirma(a, c), ResultadoConfirmacao::Erro);
-    EXPECT_EQ(fins, 1);
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_EQ(test::travas(*db), QStringList()) << "the fatal path leaves no lock behind";
+    EXPECT_EQ(confirma(a, c), ResultadoConfirmacao::Falhou);
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoConfirmacaoNaoConcluida + QStringLiteral("\nODBC--call failed.")});
+    EXPECT_EQ(test::travas(*db), QStringList()) << "the failed run leaves no lock behind";
     EXPECT_EQ(saldo("ITEM1", "EXP1", QStringLiteral("L1")), QStringLiteral("8.000"));
     EXPECT_EQ(saldo("ITEM1", "ARM2", QStringLiteral("L2")), QStringLiteral("8.000"));
     EXPECT_EQ(origens(), QStringList{QStringLiteral("ITEM1/ARM1/EXP1/L1/8.000")}) << "no plan row without its movement";

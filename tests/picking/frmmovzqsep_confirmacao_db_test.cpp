@@ -1,8 +1,10 @@
 // "Confirma T&ransferência" of the service window on the demo: the stock moved into the
 // depositor's shipping location, the plan naming it, the stamp and the buttons of a confirmed
-// service; a refusal, after which only "&Consultar", "&Limpar" and "&Fim" come back.
+// service; a refusal, after which only "&Consultar", "&Limpar" and "&Fim" come back; a failed
+// statement, after which the same window confirms the service.
 
 #include "Estoque.h"
+#include "FalhaInjetada.h"
 #include "JanelaSeparacaoTeste.h"
 
 #include "picking/ConfirmacaoAtendimento.h"
@@ -86,4 +88,41 @@ TEST_F(ConfirmacaoJanela, ARefusalLeavesTheServiceAndOnlyTheWindowsOwnButtons)
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(foco(), ui().cmdFim);
     EXPECT_EQ(fins, 0);
+}
+
+TEST_F(ConfirmacaoJanela, AFailedStatementShowsItsReasonAndTheSameWindowConfirmsAfter)
+{
+    ordem(Oe, "1", "1", QDate(2024, 3, 1), {{"AD-ARROZ5KG", "12"}});
+    servico(QStringLiteral("1"), atendimento::Estado::AConfirmar, {Oe});
+    abre();
+    seleciona(QStringLiteral("1"));
+    // The stamp's write fails as on a full disk: the movements before it stay, the service does not
+    // become confirmed.
+    bool falhou = false;
+    banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (stage == dao::HookStage::Before && !falhou && sql.startsWith(QStringLiteral("UPDATE ATENDIMENTO"))
+            && sql.contains(QStringLiteral("MATR_CONFIRMACAO ="))) {
+            falhou = true;
+            throw test::ErroDiscoCheio(banco().engine());
+        }
+    });
+    ui().cmdConfirmar->click();
+    banco().setStatementHook({});
+    ASSERT_TRUE(falhou);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoConfirmacaoNaoConcluida + QLatin1Char('\n')
+                                        + test::ErroDiscoCheio(banco().engine()).descricao()});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001' AND DATA_CONFIRMACAO IS NULL"), 1);
+    EXPECT_EQ(test::travas(banco()), travasDemo);
+    EXPECT_FALSE(janela->confirmado());
+    EXPECT_TRUE(ui().cmdConfirmar->isEnabled()) << "the grids show the service as it stands";
+
+    // The same window confirms it now.
+    msgs.clear();
+    ui().cmdConfirmar->click();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001' AND DATA_CONFIRMACAO IS NOT NULL"), 1);
+    EXPECT_TRUE(janela->confirmado());
+    EXPECT_EQ(test::saldo(banco(), QStringLiteral("AD-ARROZ5KG"), QStringLiteral("EXP-01"), QStringLiteral("L2023-1120")),
+              QStringLiteral("12.000")) << "the first run's move counts; nothing moved twice";
 }

@@ -307,8 +307,11 @@ protected:
             db->execute(QStringLiteral("ANALYZE"));
         test::ConstrutorOrdens ordens(*db, kind());
         ordens.depositante(Dep).parceiro(QStringLiteral("C"), QStringLiteral("00100")).transportadora(QStringLiteral("00200"));
-        for (int i = 1; i <= 20; ++i)
+        test::MontaEstoque cadastro(*db, kind());
+        for (int i = 1; i <= 20; ++i) {
             ordens.item(test::ItemHistorico(i), QStringLiteral("1.000"));
+            cadastro.item(test::ItemHistorico(i));   // the postings read the item's unit row again
+        }
     }
 
     void TearDown() override

@@ -21,6 +21,7 @@
 #include "stock/Bloqueios.h"
 #include "stock/FichaEstoque.h"
 #include "stock/MovimentoManual.h"
+#include "stock/Transferencia.h"
 #include "stock/frmMovZQTrn.h"
 
 #include <QAction>
@@ -810,23 +811,30 @@ TEST_F(MovimentoManualTeste, ALockedRecordRollsBackTheMovementReleasesAndWarns)
     EXPECT_TRUE(ui().cmdLimpar->isEnabled());
 }
 
-TEST_F(MovimentoManualTeste, AnErrorInTheMovementCommitsNothingAndEndsTheProgram)
+TEST_F(MovimentoManualTeste, AFailedStatementInTheMovementCommitsNothingAndTheWindowGoesOn)
 {
     abre();
     preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO");
     janela->observador = [&](PassoPostagem passo, const QString &) {
         if (passo == PassoPostagem::AntesConfirmacao)
-            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("conexão perdida"));
+            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("disco cheio"));
     };
     enter();
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_TRUE(msgs.lastText().contains(QStringLiteral("conexão perdida")));
-    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoMovimentacaoNaoEfetuada + QStringLiteral("\ndisco cheio")});
+    EXPECT_EQ(fins, 0);
     EXPECT_EQ(conta("ADMATRNS"), 0);
     EXPECT_EQ(conta("ADMATROB"), 0);
     EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QStringLiteral("4800.000"));
     EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(foco(), ui().txtCodigoItem);
+
+    // The window goes on: the same movement posts.
+    msgs.clear();
+    janela->observador = {};
+    preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO");
+    enter();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QStringLiteral("4788.000"));
 }
 
 }   // namespace

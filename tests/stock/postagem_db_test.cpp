@@ -51,6 +51,10 @@ protected:
             .local(QStringLiteral("A02"), QStringLiteral("1"))
             .local(QStringLiteral("a03"), QStringLiteral("1"))
             .parametros(QStringLiteral("TRS-"), QStringLiteral("TRE-"))
+            .item(QStringLiteral("ITEM1"))
+            .item(QStringLiteral("ITEM2"))
+            .item(QStringLiteral("ITEM3"))
+            .item(QStringLiteral("ITEM5"))
             .saldo(QStringLiteral("ITEM1"), QStringLiteral("A01"), Lote, QStringLiteral("10.000"), QStringLiteral("20240110"))
             .saldo(QStringLiteral("ITEM2"), QStringLiteral("A02"), Lote, QStringLiteral("5.000"), QStringLiteral("20240201"));
         inicio = test::fotografaEstoque(*db);
@@ -145,6 +149,7 @@ TEST_F(PostagemTest, EdgeCasesOfThePosting)
         .local(QStringLiteral("B01"), QStringLiteral("1"))
         .local(QStringLiteral("B02"), QStringLiteral("1"))
         .parametros(QStringLiteral("TRF"), QStringLiteral("TRF"))
+        .item(QStringLiteral("ITEM1"))
         .saldo(QStringLiteral("ITEM1"), QStringLiteral("B01"), Lote, QStringLiteral("3.000"));
     test::MontaEstoque(*db, kind(), QStringLiteral("01"), QStringLiteral("03"))
         .saldo(QStringLiteral("ITEM1"), QStringLiteral("C01"), Lote, QStringLiteral("3.000"));
@@ -371,21 +376,36 @@ TEST_F(PostagemTest, ALockedRecordRollsBackReleasesWarnsAndTheRunGoesOn)
     EXPECT_EQ(saldo("ITEM1", "A01"), QStringLiteral("6.000"));
 }
 
-TEST_F(PostagemTest, AnErrorInTheMovementCommitsNothingAndEndsTheProgram)
+TEST_F(PostagemTest, AFailedStatementInTheMovementCommitsNothingAndTheRunGoesOn)
 {
     PostoEstoque a = postoA();
     a.observador = [&](PassoPostagem passo, const QString &) {
         if (passo == PassoPostagem::AntesConfirmacao)
-            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("conexão perdida"));
+            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::Other, QStringLiteral("disco cheio"));
+    };
+    EXPECT_EQ(transfere(a, "ITEM1", "A01", "4", "A02"), ResultadoPostagem::Falhou);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoMovimentacaoNaoEfetuada + QStringLiteral("\ndisco cheio")});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(test::travas(*db), QStringList());
+    EXPECT_EQ(conta("ADMATRNS"), 0);
+    EXPECT_EQ(saldo("ITEM1", "A01"), QStringLiteral("10.000"));
+
+    // An error of the program itself still ends it.
+    msgs.clear();
+    a.observador = [&](PassoPostagem passo, const QString &) {
+        if (passo == PassoPostagem::AntesConfirmacao)
+            throw std::logic_error("estado impossível");
     };
     EXPECT_EQ(transfere(a, "ITEM1", "A01", "4", "A02"), ResultadoPostagem::Erro);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_TRUE(msgs.lastText().contains(QStringLiteral("conexão perdida")));
     EXPECT_EQ(fins, 1);
     EXPECT_EQ(test::travas(*db), QStringList());
     EXPECT_EQ(conta("ADMATRNS"), 0);
-    EXPECT_EQ(saldo("ITEM1", "A01"), QStringLiteral("10.000"));
+
+    a.observador = {};
+    EXPECT_EQ(transfere(a, "ITEM1", "A01", "4", "A02"), ResultadoPostagem::Postado);
+    EXPECT_EQ(saldo("ITEM1", "A01"), QStringLiteral("6.000"));
 }
 
 TEST_F(PostagemTest, AStationKilledInItsMovementLeavesNothingButItsLockUntilItsLogin)

@@ -38,6 +38,31 @@ MontaEstoque &MontaEstoque::local(const QString &codigo, const QString &deposita
     return *this;
 }
 
+MontaEstoque &MontaEstoque::item(const QString &codigo)
+{
+    const auto existe = [&](const Comando &c) { return !m_db.openRecordset(c.sql(m_servidor)).eof(); };
+    if (!existe(Comando::selecao(QStringLiteral("AITCD_COD_ITEM"), QStringLiteral("ENGAITCD"))
+                    .onde(QStringLiteral("AITCD_COD_ITEM"), Texto(codigo, 16))))
+        m_db.execute(Comando::insercao(QStringLiteral("ENGAITCD"))
+                         .valor(QStringLiteral("AITCD_COD_ITEM"), Texto(codigo, 16))
+                         .valor(QStringLiteral("AITCD_COD_PONTE"), Texto(codigo, 16))
+                         .valor(QStringLiteral("AITCD_DESCRICAO"), Texto(QStringLiteral("ITEM DE TESTE ") + codigo.trimmed(), 55))
+                         .valor(QStringLiteral("AITCD_UNID_MEDIDA"), Texto(QStringLiteral("UN"), 4))
+                         .valor(QStringLiteral("AITCD_STS_DOCUM"), Texto(QStringLiteral("AT"), 2))
+                         .sql(m_servidor));
+    if (!existe(Comando::selecao(QStringLiteral("AITDT_COD_ITEM"), QStringLiteral("ENGAITDT"))
+                    .onde(QStringLiteral("AITDT_EMPRESA"), Texto(m_empresa, 2))
+                    .onde(QStringLiteral("AITDT_UNIDADE"), Texto(m_unidade, 8))
+                    .onde(QStringLiteral("AITDT_COD_ITEM"), Texto(codigo, 16))))
+        m_db.execute(Comando::insercao(QStringLiteral("ENGAITDT"))
+                         .valor(QStringLiteral("AITDT_EMPRESA"), Texto(m_empresa, 2))
+                         .valor(QStringLiteral("AITDT_UNIDADE"), Texto(m_unidade, 8))
+                         .valor(QStringLiteral("AITDT_COD_ITEM"), Texto(codigo, 16))
+                         .valor(QStringLiteral("AITDT_PROCEDENCIA"), Texto(QStringLiteral("N"), 1))
+                         .sql(m_servidor));
+    return *this;
+}
+
 MontaEstoque &MontaEstoque::saldo(const QString &item, const QString &local, const QString &lote,
                                   const QString &quantidade, const QString &dataEntrada)
 {

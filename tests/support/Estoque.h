@@ -27,6 +27,9 @@ public:
     // A location of a depositor: use 'S', 'E' or 'P'; consumption block; status 'A' or 'D'.
     MontaEstoque &local(const QString &codigo, const QString &depositante, const QString &uso = QStringLiteral("S"),
                         bool bloqueado = false, const QString &status = QStringLiteral("A"));
+    // The item in the item master and its engineering row of the company and unit, each written
+    // when missing (the postings read both again before they write).
+    MontaEstoque &item(const QString &codigo);
     // A balance row; the quantity as database text ("12.500").
     MontaEstoque &saldo(const QString &item, const QString &local, const QString &lote, const QString &quantidade,
                         const QString &dataEntrada = QStringLiteral("20240110"));
