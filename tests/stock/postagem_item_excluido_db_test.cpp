@@ -195,7 +195,7 @@ TEST_F(PostagemItemExcluido, ADeleteBetweenTheChecksAndTheWriteRefusesEveryPosti
     }
 }
 
-// The road on the demo: station A types an entry of the sponge below its package in
+// The road a clerk met on the demo: station A types an entry of the sponge below its package in
 // "2.7.3" and presses "&Confirma"; while the replay's package question waits, station B deletes
 // the sponge in the item register (it has no stock yet). A answers "&Sim": the posting is refused.
 
