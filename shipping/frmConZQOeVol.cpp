@@ -1,5 +1,7 @@
 #include "shipping/frmConZQOeVol.h"
 
+#include "shipping/FalhasOrdem.h"
+
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
@@ -317,6 +319,19 @@ void frmConZQOeVol::geraEtiquetas()
         case etiquetas::Desfecho::SemVolumes: Aviso(TextoSemVolumesImprimir); break;
         case etiquetas::Desfecho::SemOrientacao: Aviso(TextoOrientacaoImpressao); break;
         case etiquetas::Desfecho::Geradas: Aviso(TextoEtiquetasGeradas); break;
+        }
+    } catch (const dao::DaoError &e) {
+        // A failed database call (a full disk, a read-only database) left no label file and
+        // started no batch: the error box, and the window goes on.
+        if (!FalhaDeChamada(e)) {
+            TratamentoErro t;
+            t.impressao = true;
+            if (TrataErro(e, t) == Reacao::Fatal) {
+                MostraErro(e, ContextoInstalacao);
+                return;
+            }
+        } else {
+            MostraErro(e);
         }
     } catch (const std::exception &e) {
         TratamentoErro t;
