@@ -109,6 +109,12 @@ frmConZQOeVol::frmConZQOeVol(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Gera etiquetas do Atendimento"), EmpresaNaLegenda::Abreviada);
     }

@@ -109,6 +109,12 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Gera volumes da Ordem de Expedição"), EmpresaNaLegenda::Abreviada);
     }
