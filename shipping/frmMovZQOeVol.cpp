@@ -276,11 +276,17 @@ void frmMovZQOeVol::gera()
     const volumes::FaixaOrdens f = faixa();
     const PostoEstoque posto = PostoEstoque::daSessao();
     bool segue = true;
-    if (volumes::ExistemVinculos(posto, f)) {
-        Aviso(TextoVolumesVinculados);
-        segue = false;
-    } else if (volumes::ExistemVolumes(posto, f) && !Pergunta(TextoRegerarVolumes)) {
-        segue = false;
+    try {
+        if (volumes::ExistemVinculos(posto, f)) {
+            Aviso(TextoVolumesVinculados);
+            segue = false;
+        } else if (volumes::ExistemVolumes(posto, f) && !Pergunta(TextoRegerarVolumes)) {
+            segue = false;
+        }
+    } catch (...) {
+        // The window's guard shows the failure; "&Limpar" and "&Fim" come back first.
+        fim();
+        throw;
     }
     if (!segue) {
         ui.txtOrdemExpInicial->setFocus(Qt::OtherFocusReason);
