@@ -77,9 +77,11 @@ inline const QString TextoOrdensFora =
 inline const QString TextoEncerramentoInterrompido = QStringLiteral("o encerramento foi interrompido");
 inline const QString TextoOrdensEncerradas = QStringLiteral("Ordens de Expedição encerradas");
 inline const QString TextoOrdensNaoEncerradas = QStringLiteral("Ordens de Expedição não encerradas");
-// After a lost connection: the orders whose commit got no answer and that could not be read back.
-inline const QString TextoOrdensSituacaoDesconhecida =
-    QStringLiteral("Ordens de Expedição de situação desconhecida (consulte pelo número em 3.1.5-. Expedidas)");
+// After a lost connection: the orders whose commit got no answer and that could not be read back,
+// and where the user looks them up once the server answers (this window's grid shows each order's
+// state; the shipped orders' query finds a closed one by its number).
+inline const QString TextoOrdensSituacaoDesconhecida = QStringLiteral(
+    "Ordens de Expedição de situação desconhecida (verifique pelo número em 2.6-. Encerramento do Atendimento ou 3.1.5-. Expedidas)");
 
 // The service and the range of its orders (10-character numbers, compared as text).
 struct Selecao {

@@ -9,6 +9,7 @@
 #include "Estoque.h"
 #include "Expedicao.h"
 #include "FalhaInjetada.h"
+#include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
 #include "ScriptedStarter.h"
 #include "TestDb.h"
@@ -30,11 +31,6 @@
 
 namespace zq {
 namespace {
-
-const QString OE1 = QStringLiteral("0000000001");
-const QString OE2 = QStringLiteral("0000000002");
-const QString OE3 = QStringLiteral("0000000003");
-const QString R1 = QStringLiteral("0000000001");
 
 QString valor(dao::Database &db, const QString &sql)
 {
@@ -207,15 +203,13 @@ QString estadoVolumes(dao::Database &db, const QString &ordem, const QStringList
     return v == novos ? QStringLiteral("new") : v == antigos ? QStringLiteral("old") : v.join(QLatin1Char(';'));
 }
 
-const QStringList VolumesOE1 = {QStringLiteral("00001 A 12.000"), QStringLiteral("00002 A 12.000"),
-                                QStringLiteral("00003 A 1.000"), QStringLiteral("00004 B 5.000")};
 const QStringList VolumesOE2 = {QStringLiteral("00001 A 3.000")};
 const QStringList VolumesAntigosOE2 = {QStringLiteral("00001 A 1.000")};
 
 QStringList confereVolumes(FalhasExecucoes &, dao::Database &db)
 {
     QStringList erros;
-    for (const QString &e : {estadoVolumes(db, OE1, VolumesOE1, {}), estadoVolumes(db, OE2, VolumesOE2, VolumesAntigosOE2)})
+    for (const QString &e : {estadoVolumes(db, OE1, SerieExemplo, {}), estadoVolumes(db, OE2, VolumesOE2, VolumesAntigosOE2)})
         if (e != QLatin1String("new") && e != QLatin1String("old"))
             erros << e;
     return erros;
@@ -224,7 +218,7 @@ QStringList confereVolumes(FalhasExecucoes &, dao::Database &db)
 QStringList completaVolumes(FalhasExecucoes &, dao::Database &db)
 {
     QStringList erros;
-    if (test::VolumesDaOrdem(db, OE1) != VolumesOE1)
+    if (test::VolumesDaOrdem(db, OE1) != SerieExemplo)
         erros << test::VolumesDaOrdem(db, OE1).join(QLatin1Char(';'));
     if (test::VolumesDaOrdem(db, OE2) != VolumesOE2)
         erros << test::VolumesDaOrdem(db, OE2).join(QLatin1Char(';'));
