@@ -42,9 +42,9 @@ inline QString ListaOrdens(const QStringList &ordens)
 }
 
 // The one message of a run stopped by a lost connection: the opening, what was stopped, and the
-// two lists ("nenhuma" when empty; at most twenty orders each, see ListaOrdens), e.g. "Conexão com o banco de dados perdida, o encerramento foi
-// interrompido.\nOrdens de Expedição encerradas: 0000000001.\nOrdens de Expedição não encerradas:
-// 0000000002, 0000000003."
+// two lists ("nenhuma" when empty; twenty orders at most, see ListaOrdens), e.g. "Conexão com o
+// banco de dados perdida, o encerramento foi interrompido.\nOrdens de Expedição encerradas:
+// 0000000001.\nOrdens de Expedição não encerradas: 0000000002, 0000000003."
 inline QString TextoExecucaoInterrompida(const QString &interrompido, const QString &feitas, const QStringList &listaFeitas,
                                          const QString &naoFeitas, const QStringList &listaNaoFeitas)
 {

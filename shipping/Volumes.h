@@ -106,7 +106,7 @@ struct ResultadoGeracao {
     QStringList interrompidas;
     // The first failed database call (3146) that was no refusal by related rows: its reason goes
     // with the run's message. When it came outside an order (the range's reads), the run stopped
-    // there and 'interrompidas' holds the orders not gone through.
+    // there before its first order: nothing was written.
     std::optional<dao::DaoError> falha;
     bool falhaForaDeOrdem = false;
 };

@@ -1,7 +1,5 @@
 #include "shipping/frmConZQOeVol.h"
 
-#include "shipping/FalhasOrdem.h"
-
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
@@ -15,6 +13,7 @@
 #include "core/lookups/CacheConsulta.h"
 #include "core/lookups/Consultas.h"
 #include "picking/GradesJanela.h"
+#include "shipping/FalhasOrdem.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/CamposDepositante.h"
 #include "stock/PostoEstoque.h"
