@@ -619,7 +619,15 @@ ResumoImportacao ImportacaoOrdens::executa(const QString &pasta, const QString &
 {
     ResumoImportacao resumo;
     m_cache = std::make_shared<Cache>();
-    leHora();
+    try {
+        leHora();
+    } catch (const std::exception &e) {
+        // The server's clock could not be read (a failed call, a connection gone): no file is
+        // touched; the error box, and the run ends as it would after its last file.
+        MostraErro(e);
+        emite(QStringLiteral("Opções processadas"), QString(), TipoOcorrencia::Fim);
+        return resumo;
+    }
     QString pastaTexto = QDir::fromNativeSeparators(pasta);
     while (pastaTexto.size() > 1 && pastaTexto.endsWith(QLatin1Char('/')))
         pastaTexto.chop(1);

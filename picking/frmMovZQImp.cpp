@@ -33,6 +33,12 @@ frmMovZQImp::frmMovZQImp(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Importação de Ordens de Expedição"), EmpresaNaLegenda::Nome15);
     }

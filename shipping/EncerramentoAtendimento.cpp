@@ -242,39 +242,87 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
     m_fora.clear();
     m_recusadas.clear();
     m_ordens.clear();
+    m_desconhecidas.clear();
+    m_semResposta.clear();
     m_servicoEncerrado = false;
     ResultadoEncerramento r;
+    std::optional<dao::DaoError> falha;
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
-        r = encerra(travas);
+        try {
+            r = encerra(travas);
+        } catch (const dao::DaoError &e) {
+            if (ConexaoPerdida(e) || !FalhaDeChamada(e))
+                throw;
+            // A failed call outside an order: the run stops here; the locks go below.
+            falha = e;
+            r = ResultadoEncerramento::Falha;
+        }
         travas.libera();
     } catch (const dao::DaoError &e) {
-        if (!ConexaoPerdida(e))
+        if (ConexaoPerdida(e)) {
+            // The open transaction rolled back; the release was tried and failed with the rest
+            // (the connection deletes the lock rows as it opens again).
+            releOrdemSemResposta();
+            QString texto = TextoExecucaoInterrompida(TextoEncerramentoInterrompido, TextoOrdensEncerradas, m_encerradas,
+                                                      TextoOrdensNaoEncerradas, abertas());
+            if (!m_desconhecidas.isEmpty())
+                texto += QLatin1Char('\n') + TextoOrdensSituacaoDesconhecida + QStringLiteral(": ") + ListaOrdens(m_desconhecidas)
+                         + QLatin1Char('.');
+            Aviso(texto);
+            return ResultadoEncerramento::ConexaoPerdida;
+        }
+        if (!FalhaDeChamada(e))
             return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
                                                                                 : ResultadoEncerramento::Erro;
-        // The open transaction rolled back; the release was tried and failed with the rest.
-        Aviso(TextoExecucaoInterrompida(TextoEncerramentoInterrompido, TextoOrdensEncerradas, m_encerradas,
-                                        TextoOrdensNaoEncerradas, abertas()));
-        return ResultadoEncerramento::ConexaoPerdida;
+        // The release failed twice: the connection deletes the rows before its next statement.
+        if (!falha)
+            falha = e;
+        r = ResultadoEncerramento::Falha;
     } catch (const std::exception &e) {
         // The open transaction rolled back and the locks were released before this point.
         return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
                                                                             : ResultadoEncerramento::Erro;
     }
+    if (falha) {
+        const QString texto = ComMotivo(TextoRegistrosAssociados, *falha);
+        if (!m_avisos.contains(texto))
+            m_avisos << texto;
+    }
     if (!m_semSaldo.isEmpty())
-        m_avisos << TextoOrdensSemSaldo + m_semSaldo.join(QStringLiteral(", "));
+        m_avisos << TextoOrdensSemSaldo + ListaOrdens(m_semSaldo);
     if (!m_fora.isEmpty())
-        m_avisos << TextoOrdensFora + m_fora.join(QStringLiteral(", "));
+        m_avisos << TextoOrdensFora + ListaOrdens(m_fora);
     for (const QString &a : m_avisos)
         Aviso(a);
     return r;
+}
+
+void EncerramentoAtendimento::releOrdemSemResposta()
+{
+    if (m_semResposta.isEmpty())
+        return;
+    const QString ordem = m_semResposta;
+    m_semResposta.clear();
+    // The first statement opens the connection again (its kept clean-ups first).
+    try {
+        const dao::Recordset rs =
+            m_posto.consulta(Comando::selecao(QStringLiteral("STATUS_OE"), QStringLiteral("ORDEMEXP"))
+                                 .onde(m_selecao.chave.ChaveDepositante::condicoes())
+                                 .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                                 .sql(m_posto.servidor()));
+        if (!rs.eof() && rs.text(0) == QLatin1String("E"))
+            m_encerradas << ordem.trimmed();
+    } catch (const std::exception &) {
+        m_desconhecidas << ordem.trimmed();
+    }
 }
 
 QStringList EncerramentoAtendimento::abertas() const
 {
     QStringList r;
     for (const QString &o : m_ordens)
-        if (!m_encerradas.contains(o))
+        if (!m_encerradas.contains(o) && !m_desconhecidas.contains(o))
             r << o;
     return r;
 }
@@ -347,7 +395,7 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
                 pares.push_back(std::move(it));
     }
     if (pares.empty()) {
-        m_avisos << TextoSemProdutosEncerrar;
+        m_avisos << TextoSemProdutosAEncerrar;
         return ResultadoEncerramento::Recusado;
     }
     std::map<QString, Decimal> somas;
@@ -376,17 +424,19 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
         for (const ItemOrdem &it : pares)
             if (it.ordem == ordem)
                 daOrdem.push_back(it);
-        const QDateTime instante = agora();
-        const Carimbo carimbo{data, Carimbo::de(instante).hora};
-        passo(PassoEncerramento::AntesOrdem, ordem);
         SituacaoOrdem s;
         try {
+            const QDateTime instante = agora();
+            const Carimbo carimbo{data, Carimbo::de(instante).hora};
+            passo(PassoEncerramento::AntesOrdem, ordem);
             s = encerraOrdem(ordem, daOrdem, carimbo, instante);
         } catch (const dao::DaoError &e) {
+            if (e.commitUnanswered())
+                m_semResposta = ordem;   // read back once the connection returns
             if (!recusaDeOrdem(e))
                 throw;
             // The order's transaction rolled back; the run goes on with the next one.
-            const QString texto = e.isLocked() ? TextoRegistroBloqueado : TextoRegistrosAssociados;
+            const QString texto = e.isLocked() ? TextoRegistroBloqueado : ComMotivo(TextoRegistrosAssociados, e);
             if (!m_avisos.contains(texto))
                 m_avisos << texto;
             m_recusadas << ordem.trimmed();
@@ -406,7 +456,15 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
             return ResultadoEncerramento::Interrompido;
         }
     }
-    m_servicoEncerrado = encerraServico();
+    // The service's closing is tried once more at once after a failed call: with its orders
+    // closed and none left to close, no later run of the window would come to it.
+    try {
+        m_servicoEncerrado = encerraServico();
+    } catch (const dao::DaoError &e) {
+        if (!FalhaDeChamada(e))
+            throw;
+        m_servicoEncerrado = encerraServico();
+    }
     return ResultadoEncerramento::Executado;
 }
 

@@ -24,11 +24,15 @@
 //     its manifest, rolls back whole and stays open;
 //   - the service's guarded closing; the release of the user's "ZYMZQBAX" locks on every way out.
 //
-// Warnings go through Mensagens after the locks were released; errors through the posting's
-// error rule. A locked record, a refusal by related rows or any other failed database call (3146,
-// a full disk among them) inside an order rolls back that order only and the run goes on. A lost
-// connection stops the run at once with one message naming the orders closed and those left
-// open; the locks left behind go at the user's next login.
+// Warnings go through Mensagens after the locks were released. A locked record, a refusal by
+// related rows or any other failed database call (3146, a full disk among them) inside an order
+// rolls back that order only and the run goes on. The same failure outside an order (a lock row,
+// a read of the run, the service's update, the release) stops the run there with its message (the
+// database's reason on a line of its own), the locks released; the program never ends for it. A
+// lost connection stops the run at once with one message naming the orders closed and those left
+// open; an order whose commit got no answer is read back once the connection returns and named
+// as it stands, or as of unknown state when it cannot be read. The locks left behind are deleted
+// as the connection opens again.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -56,7 +60,11 @@ inline const QString DocumentoBaixa = QStringLiteral("ATD- ");
 
 inline const QString TextoEncerrando = QStringLiteral("Encerrando");
 inline const QString TextoDocumentoBaixa = QStringLiteral("Verifique o cadastramento do documento de baixa 'ATD-'.");
+// No closable order's items at the run's first read.
 inline const QString TextoSemProdutosEncerrar = QStringLiteral("Não existem produtos a confirmar, verifique e corrija.");
+// The closable orders went away between the first read and the read under the locks (a cancel of
+// their manifest, another closing).
+inline const QString TextoSemProdutosAEncerrar = QStringLiteral("Não existem produtos a encerrar, verifique e corrija.");
 inline const QString TextoQuantidadeEncerramento =
     QStringLiteral("Não existe quantidade suficiente para atender o encerramento, Verifique e corrija.");
 inline const QString TextoRegistrosAssociados = QStringLiteral("Não pode ser tratado, há registros associados a ele.");
@@ -69,6 +77,11 @@ inline const QString TextoOrdensFora =
 inline const QString TextoEncerramentoInterrompido = QStringLiteral("o encerramento foi interrompido");
 inline const QString TextoOrdensEncerradas = QStringLiteral("Ordens de Expedição encerradas");
 inline const QString TextoOrdensNaoEncerradas = QStringLiteral("Ordens de Expedição não encerradas");
+// After a lost connection: the orders whose commit got no answer and that could not be read back,
+// and where the user looks them up once the server answers (this window's grid shows each order's
+// state; the shipped orders' query finds a closed one by its number).
+inline const QString TextoOrdensSituacaoDesconhecida = QStringLiteral(
+    "Ordens de Expedição de situação desconhecida (verifique pelo número em 2.6-. Encerramento do Atendimento ou 3.1.5-. Expedidas)");
 
 // The service and the range of its orders (10-character numbers, compared as text).
 struct Selecao {
@@ -151,6 +164,9 @@ enum class ResultadoEncerramento {
     Interrompido,        // the service was closed or unconfirmed meanwhile: the run stopped there
     RegistroBloqueado,   // a locked record (3158) outside an order: the warning was shown
     ConexaoPerdida,      // the connection was lost: the run stopped, its one message was shown
+    Falha,               // a failed database call outside an order (the locks, the service's update,
+                         // a read of the run): the run stopped there, its message was shown; the
+                         // orders closed before it stay closed
     Erro,                // the error box was shown and the program is ending
 };
 
@@ -182,8 +198,11 @@ public:
     const QStringList &semSaldo() const { return m_semSaldo; }
     const QStringList &fora() const { return m_fora; }
     const QStringList &recusadas() const { return m_recusadas; }   // a locked record or a failed call
-    // The run's orders not closed (after a lost connection: those not gone through included).
+    // The run's orders not closed (after a lost connection: those not gone through included,
+    // those of unknown state left out).
     QStringList abertas() const;
+    // After a lost connection: the order whose commit got no answer and could not be read back.
+    const QStringList &desconhecidas() const { return m_desconhecidas; }
     bool servicoEncerrado() const { return m_servicoEncerrado; }
 
 private:
@@ -200,6 +219,7 @@ private:
                                const QDateTime &agora);
     bool baixaItem(const QString &ordem, const ItemOrdem &it, const Carimbo &carimbo);
     bool encerraServico();
+    void releOrdemSemResposta();
     QDateTime agora() const;
     void passo(PassoEncerramento p, const QString &chave = {}) const;
 
@@ -211,6 +231,8 @@ private:
     QStringList m_fora;
     QStringList m_recusadas;
     QStringList m_ordens;         // the run's orders as far as read
+    QStringList m_desconhecidas;
+    QString m_semResposta;        // the order whose commit got no answer
     bool m_servicoEncerrado = false;
 };
 

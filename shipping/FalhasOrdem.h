@@ -28,15 +28,28 @@ inline bool FalhaDeChamada(const dao::DaoError &e)
 
 inline const QString TextoConexaoPerdida = QStringLiteral("Conexão com o banco de dados perdida, ");
 
+// A box names at most this many orders, then how many more there are.
+inline constexpr qsizetype MaximoOrdensListadas = 20;
+inline const QString TextoEMais = QStringLiteral(" … e mais ");
+
+// The orders joined by ", ", the first twenty of them, followed by " … e mais 980" when more.
+inline QString ListaOrdens(const QStringList &ordens)
+{
+    if (ordens.size() <= MaximoOrdensListadas)
+        return ordens.join(QStringLiteral(", "));
+    return ordens.mid(0, MaximoOrdensListadas).join(QStringLiteral(", ")) + TextoEMais
+           + QString::number(ordens.size() - MaximoOrdensListadas);
+}
+
 // The one message of a run stopped by a lost connection: the opening, what was stopped, and the
-// two lists ("nenhuma" when empty), e.g. "Conexão com o banco de dados perdida, o encerramento foi
-// interrompido.\nOrdens de Expedição encerradas: 0000000001.\nOrdens de Expedição não encerradas:
-// 0000000002, 0000000003."
+// two lists ("nenhuma" when empty; twenty orders at most, see ListaOrdens), e.g. "Conexão com o
+// banco de dados perdida, o encerramento foi interrompido.\nOrdens de Expedição encerradas:
+// 0000000001.\nOrdens de Expedição não encerradas: 0000000002, 0000000003."
 inline QString TextoExecucaoInterrompida(const QString &interrompido, const QString &feitas, const QStringList &listaFeitas,
                                          const QString &naoFeitas, const QStringList &listaNaoFeitas)
 {
     const auto lista = [](const QStringList &l) {
-        return l.isEmpty() ? QStringLiteral("nenhuma") : l.join(QStringLiteral(", "));
+        return l.isEmpty() ? QStringLiteral("nenhuma") : ListaOrdens(l);
     };
     return TextoConexaoPerdida + interrompido + QStringLiteral(".\n") + feitas + QStringLiteral(": ") + lista(listaFeitas)
            + QStringLiteral(".\n") + naoFeitas + QStringLiteral(": ") + lista(listaNaoFeitas) + QLatin1Char('.');

@@ -587,13 +587,13 @@ QString TextoOutraEstacao(const QString &numero, const QString &proximo)
 
 QString TextoRecusadas(const QStringList &ordens)
 {
-    return QStringLiteral("Ordens de Expedição não disponíveis para o romaneio: ") + ordens.join(QStringLiteral(", "));
+    return QStringLiteral("Ordens de Expedição não disponíveis para o romaneio: ") + ListaOrdens(ordens);
 }
 
 QString TextoFalhas(const QStringList &ordens, const QString &motivo)
 {
     return QStringLiteral("Ordens de Expedição não incluídas no Romaneio por falha do banco de dados: ")
-           + ordens.join(QStringLiteral(", ")) + QStringLiteral(" (") + motivo.trimmed() + QLatin1Char(')');
+           + ListaOrdens(ordens) + QStringLiteral(" (") + motivo.trimmed() + QLatin1Char(')');
 }
 
 QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas)

@@ -236,11 +236,25 @@ QStringList OrdensATratar(const PostoEstoque &posto, const FaixaOrdens &faixa)
 ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa)
 {
     ResultadoGeracao r;
-    if (ExistemVinculos(posto, faixa)) {
-        r.vinculadas = true;
+    QStringList ordens;
+    try {
+        if (ExistemVinculos(posto, faixa)) {
+            r.vinculadas = true;
+            return r;
+        }
+        ordens = OrdensATratar(posto, faixa);
+    } catch (const dao::DaoError &e) {
+        if (ConexaoPerdida(e)) {
+            r.conexaoPerdida = true;
+            return r;
+        }
+        if (!FalhaDeChamada(e))
+            throw;
+        // Nothing written: the run stops before its first order.
+        r.falha = e;
+        r.falhaForaDeOrdem = true;
         return r;
     }
-    const QStringList ordens = OrdensATratar(posto, faixa);
     for (qsizetype i = 0; i < ordens.size(); ++i) {
         const QString &ordem = ordens[i];
         try {
@@ -263,8 +277,11 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
                 r.recusadas.push_back({ordem, MotivoRecusa::Associados});
             else if (e.isDuplicateKey())
                 r.recusadas.push_back({ordem, MotivoRecusa::ChaveDuplicada});
-            else if (FalhaDeChamada(e))
+            else if (FalhaDeChamada(e)) {
                 r.recusadas.push_back({ordem, MotivoRecusa::Falha});
+                if (!r.falha)
+                    r.falha = e;
+            }
             else
                 throw;
         }

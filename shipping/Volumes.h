@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zq::volumes {
@@ -103,13 +104,19 @@ struct ResultadoGeracao {
     // included) are in 'interrompidas'.
     bool conexaoPerdida = false;
     QStringList interrompidas;
+    // The first failed database call (3146) that was no refusal by related rows: its reason goes
+    // with the run's message. When it came outside an order (the range's reads), the run stopped
+    // there before its first order: nothing was written.
+    std::optional<dao::DaoError> falha;
+    bool falhaForaDeOrdem = false;
 };
 
 // Rewrites the volumes of the open orders of the range that are in a service, as the header says.
 // The server clock of each order is read before its transaction opens; the station's observer
-// hears PassoPostagem::AntesConfirmacao with the order number before each order's commit. Errors
-// other than the refusals above and the lost connection are raised after the order's transaction
-// was rolled back.
+// hears PassoPostagem::AntesConfirmacao with the order number before each order's commit. A
+// failed call (3146) in the range's reads stops the run (see 'falha'). Errors other than the
+// refusals above, the failed calls and the lost connection are raised after the order's
+// transaction was rolled back.
 ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
 
 // ---- Volume list -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/lookups/CacheConsulta.h"
 #include "core/lookups/Consultas.h"
 #include "picking/GradesJanela.h"
+#include "shipping/FalhasOrdem.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/CamposDepositante.h"
 #include "stock/PostoEstoque.h"
@@ -106,6 +107,12 @@ const TabelaColunas &tabelaEtiquetas()
 frmConZQOeVol::frmConZQOeVol(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
+    {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
     {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Gera etiquetas do Atendimento"), EmpresaNaLegenda::Abreviada);
@@ -319,6 +326,19 @@ void frmConZQOeVol::geraEtiquetas()
             Aviso(r.motivo.isEmpty() ? TextoOrientacaoImpressao : TextoOrientacaoIlegivel.arg(r.motivo));
             break;
         case etiquetas::Desfecho::Geradas: Aviso(TextoEtiquetasGeradas); break;
+        }
+    } catch (const dao::DaoError &e) {
+        // A failed database call (a full disk, a read-only database) left no label file and
+        // started no batch: the error box, and the window goes on.
+        if (!FalhaDeChamada(e)) {
+            TratamentoErro t;
+            t.impressao = true;
+            if (TrataErro(e, t) == Reacao::Fatal) {
+                MostraErro(e, ContextoInstalacao);
+                return;
+            }
+        } else {
+            MostraErro(e);
         }
     } catch (const std::exception &e) {
         TratamentoErro t;

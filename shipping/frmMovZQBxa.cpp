@@ -93,6 +93,12 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Encerramento de Atendimento"), EmpresaNaLegenda::Abreviada);
         // Read for its warning when the unit parameter is missing; the window works in the unit

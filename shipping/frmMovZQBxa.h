@@ -10,6 +10,7 @@
 #include "core/grid/Grade.h"
 #include "core/lookups/CacheConsulta.h"
 #include "shipping/EncerramentoAtendimento.h"
+#include "shipping/FalhasOrdem.h"
 #include "ui_frmMovZQBxa.h"
 
 #include <optional>
@@ -34,7 +35,7 @@ inline QString TextoOrdensDeixadasSemRomaneio(const QStringList &ordens)
 {
     if (ordens.isEmpty())
         return TextoOrdensSemRomaneioFaixa;
-    return TextoOrdensSemRomaneioFaixa.chopped(1) + QStringLiteral(": ") + ordens.join(QStringLiteral(", "));
+    return TextoOrdensSemRomaneioFaixa.chopped(1) + QStringLiteral(": ") + ListaOrdens(ordens);
 }
 inline const QString TextoSemOrdensExpedicao = QStringLiteral("Não há Ordens de Expedição.");
 

@@ -109,6 +109,12 @@ frmMovZQOeVol::frmMovZQOeVol(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Gera volumes da Ordem de Expedição"), EmpresaNaLegenda::Abreviada);
     }
@@ -270,11 +276,17 @@ void frmMovZQOeVol::gera()
     const volumes::FaixaOrdens f = faixa();
     const PostoEstoque posto = PostoEstoque::daSessao();
     bool segue = true;
-    if (volumes::ExistemVinculos(posto, f)) {
-        Aviso(TextoVolumesVinculados);
-        segue = false;
-    } else if (volumes::ExistemVolumes(posto, f) && !Pergunta(TextoRegerarVolumes)) {
-        segue = false;
+    try {
+        if (volumes::ExistemVinculos(posto, f)) {
+            Aviso(TextoVolumesVinculados);
+            segue = false;
+        } else if (volumes::ExistemVolumes(posto, f) && !Pergunta(TextoRegerarVolumes)) {
+            segue = false;
+        }
+    } catch (...) {
+        // The window's guard shows the failure; "&Limpar" and "&Fim" come back first.
+        fim();
+        throw;
     }
     if (!segue) {
         ui.txtOrdemExpInicial->setFocus(Qt::OtherFocusReason);
@@ -317,6 +329,11 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
                                         QStringLiteral("Ordens de Expedição não alteradas"), naoAlteradas));
         return;
     }
+    if (r.falhaForaDeOrdem) {
+        // The range could not be read: nothing was written.
+        Aviso(ComMotivo(TextoVolumesAssociados, *r.falha));
+        return;
+    }
     if (r.geradas.isEmpty() && r.recusadas.empty() && r.descartadas.isEmpty()) {
         Aviso(TextoSemOrdensTratar);
         return;
@@ -335,10 +352,14 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
                 Aviso(TextoRegistroBloqueado);
             break;
         case volumes::MotivoRecusa::Associados:
-        case volumes::MotivoRecusa::Falha:
-            // A failed database call shows the text of a refusal by related rows, once.
-            if (vistos.insert(volumes::MotivoRecusa::Associados).second)
+            if (vistos.insert(o.motivo).second)
                 Aviso(TextoVolumesAssociados);
+            break;
+        case volumes::MotivoRecusa::Falha:
+            // A failed database call shows the text of a refusal by related rows with the
+            // database's reason, once.
+            if (vistos.insert(o.motivo).second)
+                Aviso(r.falha ? ComMotivo(TextoVolumesAssociados, *r.falha) : TextoVolumesAssociados);
             break;
         case volumes::MotivoRecusa::Encerrada:
             if (vistos.insert(o.motivo).second)
@@ -353,9 +374,9 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
         }
     }
     if (!naoAlteradas.isEmpty())
-        Aviso(TextoOrdensNaoAlteradas + naoAlteradas.join(QStringLiteral(", ")));
+        Aviso(TextoOrdensNaoAlteradas + ListaOrdens(naoAlteradas));
     if (!r.semLocalizacao.isEmpty())
-        Aviso(TextoItensSemLocalizacao + r.semLocalizacao.join(QStringLiteral(", ")));
+        Aviso(TextoItensSemLocalizacao + ListaOrdens(r.semLocalizacao));
 }
 
 // --- the detail window --------------------------------------------------------------------------

@@ -44,6 +44,12 @@ frmMovZQRom::frmMovZQRom(QWidget *parent) : JanelaFilha(parent)
 {
     ui.setupUi(this);
     {
+        // A run's failed database call (a full disk) is a message and the window goes on.
+        TratamentoErro t = tratamento();
+        t.segueFalhaDeChamada = true;
+        defineTratamento(t);
+    }
+    {
         Ampulheta ampulheta;
         defineLegenda(QStringLiteral("Romaneio de Carga"), EmpresaNaLegenda::Abreviada);
     }

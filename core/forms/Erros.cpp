@@ -43,6 +43,13 @@ bool conexaoPerdida(const std::exception &erro)
     return d && d->isConnectionLost();
 }
 
+// A failed call of the database (3146) on a connection that still holds.
+bool falhaDeChamada(const std::exception &erro)
+{
+    const auto *d = dynamic_cast<const dao::DaoError *>(&erro);
+    return d && d->numero() == dao::ErrOdbcCallFailed && !d->isConnectionLost() && d->kind() != dao::ErrorKind::ConnectionFailed;
+}
+
 }   // namespace
 
 QString TextoErro(int numero, const QString &descricao, const QString &origem, const QString &contexto)
@@ -127,7 +134,7 @@ Reacao TrataErro(const std::exception &erro, const TratamentoErro &t)
     MostraErro(e, t.contexto);
     // A connection the server dropped is opened again by the next statement: the program goes
     // on, and the user repeats what failed once the server answers.
-    if (t.encerra && !conexaoPerdida(erro)) {
+    if (t.encerra && !conexaoPerdida(erro) && !(t.segueFalhaDeChamada && falhaDeChamada(erro))) {
         EncerraPorErro();
         return Reacao::Fatal;
     }

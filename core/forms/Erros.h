@@ -60,6 +60,10 @@ struct TratamentoErro {
     QString contexto;
     // False for the pick lists, pickers and viewers: the box is shown and the program goes on.
     bool encerra = true;
+    // True for the windows of runs that work unit by unit: a failed database call (3146) that
+    // leaves the connection usable (a full disk, a read-only database) shows the box and the
+    // window goes on; the program ends for nothing the user can mend by freeing space.
+    bool segueFalhaDeChamada = false;
 };
 
 enum class Reacao {

@@ -405,7 +405,8 @@ TEST_F(EncerramentoTest, TwoStationsClosingOneServiceIssueEachOrderOnce)
     };
     EXPECT_EQ(b.executa(), ResultadoEncerramento::Recusado);
     EXPECT_EQ(ra, ResultadoEncerramento::Executado);
-    EXPECT_EQ(msgs.texts(), QStringList{TextoSemProdutosEncerrar});
+    // In the closing's own words: the orders went between its two reads.
+    EXPECT_EQ(msgs.texts(), QStringList{TextoSemProdutosAEncerrar});
     EXPECT_EQ(ordem(OE3), QStringLiteral("E/USUA"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ADMATRNS WHERE ATRNS_NUM_DOCUM = '0000000003'")), 1);
     EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("4.000"));
@@ -732,7 +733,12 @@ TEST_F(EncerramentoTest, ADatabaseThatCannotGrowRollsTheOrderBackAndTheRunGoesOn
 
     EncerramentoAtendimento run(postoA(), selecao());
     EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
-    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistrosAssociados});
+    // The text of a failed statement, and the database's own reason on a line of its own: a full
+    // disk is not read as related rows.
+    ASSERT_EQ(msgs.texts().size(), 1);
+    const QString texto = msgs.texts()[0];
+    EXPECT_TRUE(texto.startsWith(TextoRegistrosAssociados + QLatin1Char('\n'))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("disk is full")) || texto.contains(QStringLiteral("No space left"))) << texto.toStdString();
     EXPECT_EQ(fins, 0);
     EXPECT_EQ(run.recusadas(), QStringList{OE1});
     EXPECT_EQ(run.encerradas(), QStringList{OE2});
@@ -792,6 +798,90 @@ TEST_F(EncerramentoTest, AConnectionEndedUnderTheRunStopsItWithOneMessage)
     } else {
         travasDeixadas = true;
         EXPECT_EQ(test::travas(*db), (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"}));
+    }
+}
+
+// The connection lost while an order's COMMIT was on its way (PostgreSQL): the order is read back
+// once the connection returns and named as it stands; when it cannot be read, as of unknown state.
+TEST_F(EncerramentoTest, AnOrderWhoseCommitGotNoAnswerIsReadBackAndNamedAsItStands)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite commits in the program's own process";
+    enum class Perda { Escrita, NaoEscrita, SemLeitura };
+    struct Caso {
+        Perda perda;
+        QString texto;
+        QString estadoOE2;
+    };
+    const QString abertura = QStringLiteral("Conexão com o banco de dados perdida, o encerramento foi interrompido.\n");
+    const Caso casos[] = {
+        // The server wrote the order, and its answer was lost.
+        {Perda::Escrita,
+         abertura + QStringLiteral("Ordens de Expedição encerradas: 0000000001, 0000000002.\n"
+                                   "Ordens de Expedição não encerradas: 0000000003."),
+         QStringLiteral("E/USUA")},
+        // The session ended as the server committed: nothing of the order was written.
+        {Perda::NaoEscrita,
+         abertura + QStringLiteral("Ordens de Expedição encerradas: 0000000001.\n"
+                                   "Ordens de Expedição não encerradas: 0000000002, 0000000003."),
+         QStringLiteral("/")},
+        // Written, and the order cannot be read back: its state is unknown, and the box says
+        // where to look it up.
+        {Perda::SemLeitura,
+         abertura + QStringLiteral("Ordens de Expedição encerradas: 0000000001.\n"
+                                   "Ordens de Expedição não encerradas: 0000000003.\n")
+             + TextoOrdensSituacaoDesconhecida + QStringLiteral(": 0000000002."),
+         QStringLiteral("E/USUA")},
+    };
+    tdb->runSql(*db, QStringLiteral(
+        "CREATE FUNCTION zq_fim_sessao() RETURNS trigger AS $$ BEGIN "
+        "IF NEW.NUMERO_OE = '0000000002' AND NEW.STATUS_OE = 'E' AND current_setting('zq.fim', true) = 'S' THEN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
+        "CREATE CONSTRAINT TRIGGER zq_fim_sessao AFTER UPDATE ON ORDEMEXP DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION zq_fim_sessao();\n"));
+    exp->ordem(OE1, {{"A", "1"}}).ordem(OE2, {{"A", "1"}}).ordem(OE3, {{"A", "1"}});
+    prontas({OE1, OE2, OE3}, {OE1, OE2, OE3});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(int(c.perda));
+        // Each case on the orders as seeded: the closings of the case before undone.
+        db->execute(QStringLiteral("UPDATE ORDEMEXP SET STATUS_OE = NULL, MATR_ENCERRA_OE = NULL, DATA_ENCERRA_OE = NULL"));
+        db->execute(QStringLiteral("DELETE FROM ADMATRNS"));
+        db->execute(QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = 10"));
+        msgs.clear();
+        if (c.perda == Perda::NaoEscrita)
+            dbA->execute(QStringLiteral("SET zq.fim = 'S'"));
+        QString ordemAtual;
+        bool perdida = false;
+        dbA->setStatementHook([&](const QString &sql, dao::HookStage stage) {
+            if (perdida && c.perda == Perda::SemLeitura && sql.contains(QLatin1String("STATUS_OE"))
+                && sql.startsWith(QLatin1String("SELECT")))
+                throw dao::classify(QStringLiteral("08006"), 0, dao::Engine::Postgres, QStringLiteral("could not connect to server"));
+            if (stage != dao::HookStage::Committed || ordemAtual != OE2 || c.perda == Perda::NaoEscrita || perdida)
+                return;
+            perdida = true;
+            tdb->terminateSession(*dbA);
+            throw dao::classify(QStringLiteral("08006"), 0, dao::Engine::Postgres,
+                                QStringLiteral("server closed the connection unexpectedly"));
+        });
+        EncerramentoAtendimento run(postoA(), selecao());
+        run.observador = [&](PassoEncerramento p, const QString &chave) {
+            if (p == PassoEncerramento::AntesOrdem)
+                ordemAtual = chave;
+        };
+        EXPECT_EQ(run.executa(), ResultadoEncerramento::ConexaoPerdida);
+        dbA->setStatementHook({});
+        EXPECT_EQ(msgs.texts(), QStringList{c.texto});
+        EXPECT_EQ(fins, 0);
+        EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUA"));
+        EXPECT_EQ(ordem(OE2), c.estadoOE2);
+        EXPECT_EQ(ordem(OE3), QStringLiteral("/"));
+        // The locks were deleted as the connection opened again.
+        dbA->openRecordset(QStringLiteral("SELECT 1"));
+        EXPECT_EQ(test::travas(*db), QStringList());
+        if (c.perda == Perda::NaoEscrita)
+            dbA->execute(QStringLiteral("RESET zq.fim"));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
 
 namespace zq {
@@ -370,9 +371,14 @@ TEST_F(JanelaEtiquetas, UnexpectedErrorShowsTheBoxTwiceAndEndsTheProgram)
     abre();
     seleciona();
     clica(ui().cmdConsultar);
-    banco().execute(QStringLiteral("DROP TABLE VNDADFIT"));
+    // Not a failed database call: an error of the program itself in a volume's look-up.
+    banco().setStatementHook([](const QString &sql, dao::HookStage) {
+        if (sql.contains(QLatin1String("VNDADFIT")))
+            throw std::runtime_error("unexpected");
+    });
     msgs.clear();
     clica(ui().cmdCalcular);
+    banco().setStatementHook({});
     ASSERT_EQ(msgs.shown.size(), 2) << msgs.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
     EXPECT_FALSE(msgs.shown[0].texto.contains(ContextoInstalacao));
@@ -381,6 +387,27 @@ TEST_F(JanelaEtiquetas, UnexpectedErrorShowsTheBoxTwiceAndEndsTheProgram)
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(starter.started.isEmpty());
     EXPECT_TRUE(arquivosEtiquetas().isEmpty());
+}
+
+// A failed database call in the run (a table gone, a full disk): the standard box once, the
+// window usable, no label file and no batch; the program goes on.
+TEST_F(JanelaEtiquetas, FailedDatabaseCallShowsTheBoxAndTheWindowGoesOn)
+{
+    instala();
+    abre();
+    seleciona();
+    clica(ui().cmdConsultar);
+    banco().execute(QStringLiteral("DROP TABLE VNDADFIT"));
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("3146")));
+    EXPECT_EQ(fins, 0);
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_TRUE(arquivosEtiquetas().isEmpty());
+    EXPECT_TRUE(ui().cmdCalcular->isEnabled());
+    EXPECT_TRUE(ui().cmdFim->isEnabled());
 }
 
 // The print folder's disk is full (or its share read-only): the label file cannot be written. A

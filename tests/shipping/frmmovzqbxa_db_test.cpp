@@ -6,6 +6,7 @@
 #include "Estoque.h"
 #include "Atendimentos.h"
 #include "Expedicao.h"
+#include "FalhaInjetada.h"
 #include "JanelaSobTeste.h"
 #include "NumerosExpedicao.h"
 
@@ -258,6 +259,47 @@ TEST_F(JanelaEncerramentoTest, ClosesTheShippedOrdersThenTheService)
     EXPECT_EQ(ui().txtOrdemExpFinal->text(), QStringLiteral("9999999999"));
     EXPECT_FALSE(grade().isVisible());
     EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(fins, 0);
+}
+
+// A disk already full before "&Encerrar" (every write refused, as SQLite refuses its journal on a
+// full filesystem; reads go on): the first write of the run, a lock row, fails. A message with the
+// database's reason, the program running, nothing closed and no lock row; once space is freed the
+// same window closes the service.
+TEST_F(JanelaEncerramentoTest, AFullDiskStopsTheClosingWithAMessageAndTheSameWindowClosesOnceSpaceIsFreed)
+{
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
+    abre();
+    depositante();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+
+    const dao::DaoError cheio = test::ErroDiscoCheio(banco().engine());
+    banco().setStatementHook([&cheio](const QString &sql, dao::HookStage stage) {
+        if (stage == dao::HookStage::Before
+            && (sql.startsWith(QLatin1String("INSERT")) || sql.startsWith(QLatin1String("UPDATE"))
+                || sql.startsWith(QLatin1String("DELETE"))))
+            throw cheio;
+    });
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    banco().setStatementHook({});
+    EXPECT_EQ(msgs.texts(), QStringList{encerramento::TextoRegistrosAssociados + QLatin1Char('\n') + cheio.descricao()});
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(diario(), QStringList());
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ORDEMEXP WHERE STATUS_OE = 'E'")).value(0).toLongLong(), 0);
+    EXPECT_EQ(test::travas(banco()), travasDemo);
+    EXPECT_TRUE(ui().cmdCalcular->isEnabled());
+    EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+    EXPECT_TRUE(ui().cmdFim->isEnabled());
+
+    // Space freed: the same window closes the orders and the service.
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
+                  .value(0).toLongLong(),
+              1);
     EXPECT_EQ(fins, 0);
 }
 

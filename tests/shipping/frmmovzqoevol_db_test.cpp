@@ -4,6 +4,7 @@
 
 #include "Digitacao.h"
 #include "Expedicao.h"
+#include "FalhaInjetada.h"
 #include "JanelaSobTeste.h"
 #include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
@@ -145,6 +146,37 @@ TEST_F(JanelaVolumesTest, GeneratesTheExampleOrderAndRegeneratesOnYes)
     enter();
     gera({Resposta::Sim});
     EXPECT_EQ(volumes(OE99001), SerieExemplo);
+}
+
+// A disk that refuses every write: each order's transaction rolls back, one message names the
+// database's reason under the refusal's text, the orders are named, the window goes on; once
+// space is back the same window writes the volumes.
+TEST_F(JanelaVolumesTest, AFullDiskLeavesTheOrdersAsTheyWereAndTellsTheReason)
+{
+    abre();
+    seleciona(OE99001, OE99002);
+    const dao::DaoError cheio = test::ErroDiscoCheio(banco().engine());
+    banco().setStatementHook([&cheio](const QString &sql, dao::HookStage stage) {
+        if (stage == dao::HookStage::Before
+            && (sql.startsWith(QLatin1String("INSERT")) || sql.startsWith(QLatin1String("UPDATE"))
+                || sql.startsWith(QLatin1String("DELETE"))))
+            throw cheio;
+    });
+    gera();
+    banco().setStatementHook({});
+    EXPECT_EQ(msgs.texts(), (QStringList{TextoVolumesAssociados + QLatin1Char('\n') + cheio.descricao(),
+                                         TextoOrdensNaoAlteradas + OE99001 + QStringLiteral(", ") + OE99002}));
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(volumes(OE99001), QStringList());
+    EXPECT_EQ(volumes(OE99002), QStringList());
+    EXPECT_TRUE(ui().cmdLimpar->isEnabled() && ui().cmdFim->isEnabled());
+
+    msgs.clear();
+    test::foca(ui().txtOrdemExpFinal);
+    enter();
+    gera();
+    EXPECT_EQ(volumes(OE99001), SerieExemplo);
+    EXPECT_EQ(fins, 0);
 }
 
 TEST_F(JanelaVolumesTest, RangeChecksRefuseWithTheirMessages)
