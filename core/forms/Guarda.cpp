@@ -1,6 +1,8 @@
 #include "core/forms/Guarda.h"
 
 #include "core/forms/Encerramento.h"
+#include "core/forms/Janela.h"
+#include "platform/Dao.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -53,6 +55,8 @@ AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(argc
     // thousand rows). Naming that same file once spares the look; a TZ of the user's stays.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // The hourglass while the database layer opens a lost connection again.
+    dao::Database::setReconnectObserver(AmpulhetaReconexao);
 }
 
 bool AplicacaoGuardada::notify(QObject *receptor, QEvent *evento)
