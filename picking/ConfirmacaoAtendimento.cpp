@@ -78,20 +78,9 @@ ConfirmacaoAtendimento::ConfirmacaoAtendimento(const PostoEstoque &posto, const 
 {
 }
 
-const QStringList &ConfirmacaoAtendimento::TabelasLidas()
-{
-    static const QStringList t = {QStringLiteral("ADMATRNS"),   QStringLiteral("ADMATRNF"),   QStringLiteral("ADMATRIT"),
-                                  QStringLiteral("ADMAESTQ"),   QStringLiteral("GRLALOCA"),   QStringLiteral("ORDEMEXP"),
-                                  QStringLiteral("ORDEMEXPNF"), QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
-    return t;
-}
+const QStringList &ConfirmacaoAtendimento::TabelasLidas() { return TabelasConfirmacao(); }
 
-const QStringList &ConfirmacaoAtendimento::TabelasCrescidas()
-{
-    static const QStringList t = {QStringLiteral("ADMATRNS"), QStringLiteral("ADMATRNF"), QStringLiteral("ADMATRIT"),
-                                  QStringLiteral("ADMAESTQ")};
-    return t;
-}
+const QStringList &ConfirmacaoAtendimento::TabelasCrescidas() { return TabelasEstoque(); }
 
 void ConfirmacaoAtendimento::passo(PassoConfirmacao p, const QString &item) const
 {

@@ -662,7 +662,7 @@ ResumoImportacao ImportacaoOrdens::executa(const QString &pasta, const QString &
     }
     // The orders and lines just written, planned on from now on by the windows and postings.
     if (resumo.certos > 0)
-        AtualizaEstatisticas(m_posto.banco(), {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")});
+        AtualizaEstatisticas(m_posto.banco(), TabelasOrdens());
     emite(QStringLiteral("Opções processadas"), QString(), TipoOcorrencia::Fim);
     return resumo;
 }

@@ -1,13 +1,12 @@
 #include "platform/Dao.h"
 
+#include "platform/DaoLeitura.h"
+
 #include <QAtomicInt>
-#include <QDateTime>
-#include <QHash>
-#include <QPair>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -16,75 +15,9 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace zq::dao {
-
-// ---------------------------------------------------------------------------------------------
-// DaoError
-
-DaoError::DaoError(int number, ErrorKind kind, QString description, QString source, QString sqlState,
-                   int nativeCode)
-    : ErroExecucao(number, std::move(description), std::move(source)), m_kind(kind),
-      m_sqlState(std::move(sqlState)), m_native(nativeCode)
-{
-}
-
-DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message)
-{
-    const QString lower = message.toLower();
-    auto make = [&](int number, ErrorKind kind) {
-        return DaoError(number, kind, message, QStringLiteral("ODBC"), sqlState, nativeCode);
-    };
-
-    // The session is gone: the connection-exception class, the server's shutdown and
-    // administrator-termination states, and the texts the drivers give when the socket closed
-    // under them (psqlODBC reports the first failure after the loss as a general error).
-    static const QStringList lostStates = {QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03")};
-    static const QStringList lostTexts = {QStringLiteral("server closed the connection unexpectedly"),
-                                          QStringLiteral("terminating connection"),
-                                          QStringLiteral("no connection to the server"),
-                                          QStringLiteral("connection lost"),
-                                          QStringLiteral("connection has been lost"),
-                                          QStringLiteral("could not send data to server"),
-                                          QStringLiteral("could not receive data from server")};
-    bool lost = sqlState.startsWith(QLatin1String("08")) || lostStates.contains(sqlState);
-    for (const QString &t : lostTexts)
-        lost = lost || (engine != Engine::Sqlite && lower.contains(t));
-    if (lost)
-        return make(ErrOdbcCallFailed, ErrorKind::ConnectionLost);
-
-    // Lock waits that ran out, deadlocks and serialization failures.
-    static const QStringList lockStates = {QStringLiteral("55P03"), QStringLiteral("40P01"),
-                                           QStringLiteral("40001"), QStringLiteral("HYT00"),
-                                           QStringLiteral("HYT01")};
-    if (lockStates.contains(sqlState))
-        return make(ErrRecordLocked, ErrorKind::Locked);
-    if (sqlState == QLatin1String("23505"))
-        return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
-    if (sqlState == QLatin1String("23503"))
-        return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
-
-    if (engine == Engine::Sqlite) {
-        // The SQLite driver reports its own result codes and texts; extended codes when on.
-        const int primary = nativeCode & 0xff;
-        if (primary == 5 || primary == 6 || lower.contains(QLatin1String("database is locked"))
-            || lower.contains(QLatin1String("database table is locked")))
-            return make(ErrRecordLocked, ErrorKind::Locked);
-        if (lower.contains(QLatin1String("foreign key constraint")))
-            return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
-        if (lower.contains(QLatin1String("unique constraint")) || lower.contains(QLatin1String("is not unique"))
-            || lower.contains(QLatin1String("primary key must be unique")))
-            return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
-    }
-    if (sqlState == QLatin1String("23000")) {
-        if (lower.contains(QLatin1String("foreign key")))
-            return make(ErrOdbcCallFailed, ErrorKind::RelatedRows);
-        if (lower.contains(QLatin1String("unique")) || lower.contains(QLatin1String("duplicate")))
-            return make(ErrDuplicateKey, ErrorKind::DuplicateKey);
-    }
-    return make(ErrOdbcCallFailed, ErrorKind::Other);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Recordset
@@ -165,209 +98,40 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-// Reads the first diagnostic record of an ODBC handle: SQLSTATE, native code and text.
-bool readDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, QString &state, int &native, QString &text)
+// The process's reconnect observer, read by whichever thread reconnects.
+QMutex observerMutex;
+ReconnectObserver reconnectObserver;
+
+ReconnectObserver currentReconnectObserver()
 {
-    if (!handle)
-        return false;
-    SQLWCHAR sqlState[6] = {0};
-    SQLINTEGER nativeCode = 0;
-    SQLWCHAR message[1024] = {0};
-    SQLSMALLINT length = 0;
-    const SQLRETURN r = SQLGetDiagRecW(handleType, handle, 1, sqlState, &nativeCode, message,
-                                       SQLSMALLINT(sizeof message / sizeof message[0]), &length);
-    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
-        return false;
-    state = QString::fromUtf16(reinterpret_cast<const char16_t *>(sqlState), 5);
-    native = int(nativeCode);
-    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(message),
-                              qMin<int>(length, int(sizeof message / sizeof message[0]) - 1));
-    return true;
+    QMutexLocker lock(&observerMutex);
+    return reconnectObserver;
 }
 
-SQLHANDLE handleOf(const QVariant &v)
-{
-    // QODBC hands its handles over as "SQLHANDLE" or plain "void*", depending on the Qt build.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "SQLHANDLE") != 0 && qstrcmp(v.typeName(), "void*") != 0))
-        return nullptr;
-    return *static_cast<const SQLHANDLE *>(v.constData());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Snapshots read through bound columns
-//
-// Qt's ODBC plug-in asks the driver for every value apart (a call through the driver manager per
-// value, a local-time look-up per stamp). A snapshot reads the same values, in the same C types
-// and to the same QVariants, through columns bound to buffers that take a block of rows per fetch:
-// texts as wide characters, decimals and floating point (kept exact: the high-precision policy)
-// as narrow text, integers, dates, times and stamps in their C structs. A value longer than its
-// buffer is read whole apart, as the plug-in reads it.
-
-enum class ColumnRead { Wide, Narrow, Int, LongLong, Date, Time, Timestamp };
-
-struct BoundColumn {
-    ColumnRead read = ColumnRead::Wide;
-    SQLSMALLINT cType = SQL_C_WCHAR;
-    SQLLEN width = 0;          // bytes of one row's buffer
-    QMetaType nullType;        // the type of its NULL: none for texts, which the plug-in gives as QVariant()
-    std::unique_ptr<char[]> data;   // the block's buffers, one after the other
-    std::vector<SQLLEN> indicator;
-};
-
-// Texts of a known width up to this many characters get room for all of it; wider ones and those
-// of no known width (expressions, unbounded texts) this many, their longer values read apart.
-constexpr int kWideTextChars = 1024;
-constexpr int kOpenTextChars = 256;
-// Rows of a block: as many as fit in this many bytes of buffers, within these bounds.
-constexpr SQLLEN kBlockBytes = 256 * 1024;
-constexpr SQLULEN kBlockRowsMax = 512;
-
-// How the plug-in reads a column of that kind; false for kinds the bound read leaves to it
-// (binary values, unsigned integers, anything it does not know).
-bool planColumn(const QSqlField &field, BoundColumn &c)
-{
-    const int length = field.length();
-    switch (field.metaType().id()) {
-    case QMetaType::QString: {
-        const int chars = length > 0 && length <= kWideTextChars ? length + 1 : kOpenTextChars;
-        c.read = ColumnRead::Wide;
-        c.cType = SQL_C_WCHAR;
-        c.width = SQLLEN(chars) * SQLLEN(sizeof(SQLWCHAR));
-        c.nullType = QMetaType();
-        return true;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // Room for the sign, the point and the terminator; a longer text (an engine that keeps
-        // no declared precision) is read apart.
-        const int bytes = length > 0 && length <= kWideTextChars ? qMax(length + 3, 40) : 64;
-        c.read = ColumnRead::Narrow;
-        c.cType = SQL_C_CHAR;
-        c.width = SQLLEN(bytes + 7) / 8 * 8;
-        c.nullType = QMetaType();
-        return true;
-    }
-    case QMetaType::Int:
-    case QMetaType::Short:
-        c.read = ColumnRead::Int;
-        c.cType = SQL_C_SLONG;
-        c.width = sizeof(SQLINTEGER);
-        c.nullType = QMetaType::fromType<int>();
-        return true;
-    case QMetaType::LongLong:
-        c.read = ColumnRead::LongLong;
-        c.cType = SQL_C_SBIGINT;
-        c.width = sizeof(SQLBIGINT);
-        c.nullType = QMetaType::fromType<qlonglong>();
-        return true;
-    case QMetaType::QDate:
-        c.read = ColumnRead::Date;
-        c.cType = SQL_C_DATE;
-        c.width = sizeof(DATE_STRUCT);
-        c.nullType = QMetaType::fromType<QDate>();
-        return true;
-    case QMetaType::QTime:
-        c.read = ColumnRead::Time;
-        c.cType = SQL_C_TIME;
-        c.width = sizeof(TIME_STRUCT);
-        c.nullType = QMetaType::fromType<QTime>();
-        return true;
-    case QMetaType::QDateTime:
-        c.read = ColumnRead::Timestamp;
-        c.cType = SQL_C_TIMESTAMP;
-        c.width = sizeof(TIMESTAMP_STRUCT);
-        c.nullType = QMetaType::fromType<QDateTime>();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A text of the driver, without the terminating zero some drivers count in its length (the
-// plug-in drops it too).
-QString wideText(const char *data, SQLLEN bytes)
-{
-    const auto *p = reinterpret_cast<const char16_t *>(data);
-    qsizetype n = qsizetype(bytes / SQLLEN(sizeof(SQLWCHAR)));
-    if (n > 0 && p[n - 1] == 0)
-        --n;
-    return QString::fromUtf16(p, n);
-}
-
-QString narrowText(const char *data, SQLLEN bytes)
-{
-    qsizetype n = qsizetype(bytes);
-    if (n > 0 && data[n - 1] == 0)
-        --n;
-    return QString::fromUtf8(data, n);
-}
-
-// The whole text of one column of the current row, in pieces, as the plug-in reads a value: a
-// null QVariant for NULL; false when the driver refuses.
-bool readWhole(SQLHANDLE hstmt, SQLUSMALLINT column, const BoundColumn &c, QVariant &value)
-{
-    const bool wide = c.read == ColumnRead::Wide;
-    const SQLLEN unit = wide ? SQLLEN(sizeof(SQLWCHAR)) : 1;
-    std::vector<char> piece(size_t(16384 * unit));
-    const SQLLEN room = SQLLEN(piece.size());
-    QByteArray whole;   // converted once: a character split between two pieces stays whole
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN r = SQLGetData(hstmt, column, c.cType, piece.data(), room, &indicator);
-        if (r == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(r))
-            return false;
-        if (indicator == SQL_NULL_DATA) {
-            value = QVariant();
-            return true;
-        }
-        // A piece that filled the buffer holds all but its terminator; SQL_NO_TOTAL says as much.
-        const bool full = indicator == SQL_NO_TOTAL || indicator > room - unit;
-        whole.append(piece.data(), qsizetype(full ? room - unit : indicator));
-        if (!full)
-            break;
-    }
-    value = wide ? wideText(whole.constData(), whole.size()) : narrowText(whole.constData(), whole.size());
-    return true;
-}
-
-// The local date and time of a stamp, built as the plug-in builds it. Building a local time asks
-// the C library for the zone's offset (and glibc looks at the zone file each time): a snapshot
-// builds each distinct stamp once.
-class Stamps
+// The observer told of an attempt as it starts and as it ends, whatever way it ends.
+class ReconnectAttempt
 {
 public:
-    QDateTime of(const TIMESTAMP_STRUCT &t)
+    ReconnectAttempt() : m_observer(currentReconnectObserver())
     {
-        const quint64 dia = quint64(quint16(t.year)) << 48 | quint64(t.month) << 32 | quint64(t.day) << 16 | t.hour;
-        const quint64 hora = quint64(t.minute) << 48 | quint64(t.second) << 32 | quint64(t.fraction / 1000000);
-        const auto chave = qMakePair(dia, hora);
-        auto it = m_built.constFind(chave);
-        if (it != m_built.constEnd())
-            return *it;
-        if (m_built.size() >= 65536)
-            m_built.clear();
-        const QDateTime dt(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
-        m_built.insert(chave, dt);
-        return dt;
+        if (m_observer)
+            m_observer(true);
     }
+    ~ReconnectAttempt()
+    {
+        try {
+            if (m_observer)
+                m_observer(false);
+        } catch (...) {
+            // The pointer's own trouble never hides the attempt's outcome.
+        }
+    }
+    ReconnectAttempt(const ReconnectAttempt &) = delete;
+    ReconnectAttempt &operator=(const ReconnectAttempt &) = delete;
 
 private:
-    QHash<QPair<quint64, quint64>, QDateTime> m_built;
+    ReconnectObserver m_observer;
 };
-
-// How many rows one fetch brings: a block where the driver reads a bound row's values apart again
-// (positioned in the block), one row elsewhere.
-SQLULEN blockRows(bool driverReadsInBlock, const std::vector<BoundColumn> &columns)
-{
-    if (!driverReadsInBlock)
-        return 1;
-    SQLLEN bytes = 0;
-    for (const BoundColumn &c : columns)
-        bytes += c.width + SQLLEN(sizeof(SQLLEN));
-    return SQLULEN(qBound<SQLLEN>(1, kBlockBytes / qMax<SQLLEN>(bytes, 1), SQLLEN(kBlockRowsMax)));
-}
 
 // SQLite keeps no statistics of its own: without them its planner guesses, and an index search
 // it would never choose on a warehouse's tables can take minutes. The program gathers them as
@@ -440,7 +204,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     }
 
     // Which engine answers: the driver's own name for its DBMS.
-    if (SQLHANDLE hdbc = handleOf(qdb.driver()->handle())) {
+    if (SQLHANDLE hdbc = odbc::handleOf(qdb.driver()->handle())) {
         SQLWCHAR name[128] = {0};
         SQLSMALLINT len = 0;
         if (SQLGetInfoW(hdbc, SQL_DBMS_NAME, name, sizeof name, &len) == SQL_SUCCESS)
@@ -448,7 +212,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     }
     // Whether the driver reads a bound column's value apart again, in a block of rows: then a
     // snapshot fetches many rows at a time (see readBound).
-    if (SQLHANDLE hdbc = handleOf(qdb.driver()->handle())) {
+    if (SQLHANDLE hdbc = odbc::handleOf(qdb.driver()->handle())) {
         SQLUINTEGER extensions = 0;
         if (SQLGetInfoW(hdbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr) == SQL_SUCCESS)
             db->m_readsInBlock = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_BLOCK);
@@ -508,13 +272,32 @@ void Database::prepareSession()
     }
 }
 
+int reconnectTimeoutSetting()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariable(ReconnectTimeoutVariable).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : ReconnectTimeoutDefaultS;
+}
+
+ReconnectObserver Database::setReconnectObserver(ReconnectObserver observer)
+{
+    QMutexLocker lock(&observerMutex);
+    return std::exchange(reconnectObserver, std::move(observer));
+}
+
 void Database::reopenIfBroken()
 {
     if (!m_broken || m_inTransaction || m_scope || m_connectionName.isEmpty())
         return;
+    const ReconnectAttempt attempt;
     // The same connection object, closed and opened again: its name, driver and connect string
-    // stay, the session settings are applied anew.
+    // stay, the session settings are applied anew. The driver gives up after the bound:
+    // psqlODBC hands its login time-out to libpq as the connect_timeout, which bounds the whole
+    // start of a connection (the TCP connect, which the system would otherwise try for about two
+    // minutes, and the server's first answers); SQLite's driver has nothing to wait for.
+    const int timeout = m_options.reconnectTimeoutS > 0 ? m_options.reconnectTimeoutS : reconnectTimeoutSetting();
     m_qdb.close();
+    m_qdb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
     if (!m_qdb.open()) {
         const QSqlError e = m_qdb.lastError();
         const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
@@ -601,22 +384,19 @@ void Database::hook(const QString &sql, HookStage stage)
     }
 }
 
-bool Database::driverSaysDead() const
+DriverState Database::driverState() const
 {
     // SQLite has no server to lose; its driver's answer to this attribute is not relied on.
     if (m_engine == Engine::Sqlite || !m_qdb.isOpen())
-        return false;
-    SQLHANDLE hdbc = handleOf(m_qdb.driver()->handle());
-    if (!hdbc)
-        return false;
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    const SQLRETURN r = SQLGetConnectAttr(hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-    return (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE;
+        return DriverState::Unknown;
+    return odbc::connectionState(odbc::handleOf(m_qdb.driver()->handle()));
 }
 
 DaoError Database::seen(DaoError error)
 {
-    if (error.kind() == ErrorKind::Other && driverSaysDead())
+    // A failure of the layer's own making (the statement hook's) on a connection the driver
+    // knows is dead is the loss too.
+    if (error.kind() == ErrorKind::Other && driverState() == DriverState::Dead)
         error = DaoError(error.numero(), ErrorKind::ConnectionLost, error.descricao(), error.origem(), error.sqlState(),
                          error.nativo());
     if (error.kind() == ErrorKind::ConnectionLost) {
@@ -653,23 +433,23 @@ DaoError Database::errorFromConnection(const QString &fallback)
     const QSqlDatabase &qdb = m_qdb;
     QString state, text;
     int native = 0;
-    if (readDiagnostic(SQL_HANDLE_DBC, handleOf(qdb.driver()->handle()), state, native, text))
-        return seen(classify(state, native, m_engine, text));
-    return seen(classify(QString(), 0, m_engine, fallback));
+    if (odbc::readDiagnostic(SQL_HANDLE_DBC, odbc::handleOf(qdb.driver()->handle()), state, native, text))
+        return seen(classify(state, native, m_engine, text, driverState()));
+    return seen(classify(QString(), 0, m_engine, fallback, driverState()));
 }
 
 DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallback)
 {
     QString state, text;
     int native = 0;
-    if (readDiagnostic(SQL_HANDLE_STMT, handleOf(query.result() ? query.result()->handle() : QVariant()), state,
-                       native, text))
-        return seen(classify(state, native, m_engine, text));
+    if (odbc::readDiagnostic(SQL_HANDLE_STMT, odbc::handleOf(query.result() ? query.result()->handle() : QVariant()),
+                             state, native, text))
+        return seen(classify(state, native, m_engine, text, driverState()));
     const QSqlError e = query.lastError();
     QString message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     if (message.isEmpty())
         message = fallback;
-    return seen(classify(QString(), e.nativeErrorCode().toInt(), m_engine, message));
+    return seen(classify(QString(), e.nativeErrorCode().toInt(), m_engine, message, driverState()));
 }
 
 long Database::run(const QString &sql, Recordset *snapshot)
@@ -696,8 +476,10 @@ long Database::run(const QString &sql, Recordset *snapshot)
     for (int i = 0; i < rec.count(); ++i)
         snapshot->m_names << rec.fieldName(i);
     snapshot->m_pos = 0;
-    if (readBound(q, sql, snapshot))
+    if (readBound(q, m_engine, m_readsInBlock, snapshot->m_rows, [&] { return errorFromQuery(q, sql); })) {
+        ++m_boundReads;
         return long(snapshot->m_rows.size());
+    }
     const int n = rec.count();
     while (q.next()) {
         QVector<QVariant> row(n);
@@ -709,142 +491,6 @@ long Database::run(const QString &sql, Recordset *snapshot)
         throw errorFromQuery(q, sql);
     snapshot->m_pos = 0;
     return long(snapshot->m_rows.size());
-}
-
-bool Database::readBound(QSqlQuery &query, const QString &sql, Recordset *snapshot)
-{
-    // Only the drivers whose values it was checked against the plug-in's.
-    if (m_engine != Engine::Sqlite && m_engine != Engine::Postgres)
-        return false;
-    const QSqlRecord rec = query.record();
-    const int n = rec.count();
-    SQLHANDLE hstmt = handleOf(query.result() ? query.result()->handle() : QVariant());
-    if (n <= 0 || !hstmt)
-        return false;
-    std::vector<BoundColumn> columns(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        if (!planColumn(rec.field(i), columns[size_t(i)]))
-            return false;
-
-    SQLULEN rows = blockRows(m_readsInBlock, columns);
-    // A driver that holds the whole result tells its size: a small one gets a block its size.
-    SQLLEN count = 0;
-    if (rows > 1 && SQLRowCount(hstmt, &count) == SQL_SUCCESS && count > 0)
-        rows = qMin(rows, SQLULEN(count));
-    SQLULEN fetched = 0;
-    std::vector<SQLUSMALLINT> status(rows, SQL_ROW_NOROW);
-    // A row per fetch is the statement's default: a small read (a posting's look-up of one row)
-    // sets no block attributes, and its fetch's return is its row's status.
-    const bool block = rows > 1;
-    // The buffers are given back to the statement on every way out (the query may still read it).
-    struct Unbind {
-        SQLHANDLE h;
-        bool block;
-        ~Unbind()
-        {
-            SQLFreeStmt(h, SQL_UNBIND);
-            if (!block)
-                return;
-            SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
-            SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-            SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
-        }
-    } unbind{hstmt, block};
-    auto ok = [](SQLRETURN r) { return r == SQL_SUCCESS; };
-    if (block
-        && (!ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))
-            || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
-            || !ok(SQLSetStmtAttr(hstmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0))))
-        return false;
-    for (int i = 0; i < n; ++i) {
-        BoundColumn &c = columns[size_t(i)];
-        c.data.reset(new char[size_t(c.width) * rows]);
-        c.indicator.assign(rows, 0);
-        if (!ok(SQLBindCol(hstmt, SQLUSMALLINT(i + 1), c.cType, c.data.get(), c.width, c.indicator.data())))
-            return false;
-    }
-
-    // From the first fetch on, the rows are this read's: a failure is the statement's.
-    Stamps stamps;
-    for (;;) {
-        const SQLRETURN r = SQLFetch(hstmt);
-        if (r == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(r))
-            throw errorFromQuery(query, sql);
-        if (!block) {
-            fetched = 1;
-            status[0] = SQL_ROW_SUCCESS;
-        }
-        for (SQLULEN row = 0; row < fetched && row < rows; ++row) {
-            if (status[row] != SQL_ROW_SUCCESS && status[row] != SQL_ROW_SUCCESS_WITH_INFO)
-                throw errorFromQuery(query, sql);
-            bool positioned = rows == 1;
-            QVector<QVariant> values(n);
-            for (int i = 0; i < n; ++i) {
-                const BoundColumn &c = columns[size_t(i)];
-                const SQLLEN ind = c.indicator[row];
-                const char *p = c.data.get() + size_t(c.width) * row;
-                QVariant &v = values[i];
-                if (ind == SQL_NULL_DATA) {
-                    v = QVariant(c.nullType);
-                    continue;
-                }
-                switch (c.read) {
-                case ColumnRead::Wide:
-                case ColumnRead::Narrow: {
-                    const SQLLEN unit = c.read == ColumnRead::Wide ? SQLLEN(sizeof(SQLWCHAR)) : 1;
-                    if (ind != SQL_NO_TOTAL && ind <= c.width - unit) {
-                        v = c.read == ColumnRead::Wide ? wideText(p, ind) : narrowText(p, ind);
-                        break;
-                    }
-                    // Longer than its buffer: the whole value, read apart from its row.
-                    if (!positioned) {
-                        if (!SQL_SUCCEEDED(SQLSetPos(hstmt, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
-                            throw errorFromQuery(query, sql);
-                        positioned = true;
-                    }
-                    if (!readWhole(hstmt, SQLUSMALLINT(i + 1), c, v))
-                        throw errorFromQuery(query, sql);
-                    break;
-                }
-                case ColumnRead::Int: {
-                    SQLINTEGER x;
-                    memcpy(&x, p, sizeof x);
-                    v = int(x);
-                    break;
-                }
-                case ColumnRead::LongLong: {
-                    SQLBIGINT x;
-                    memcpy(&x, p, sizeof x);
-                    v = qint64(x);
-                    break;
-                }
-                case ColumnRead::Date: {
-                    DATE_STRUCT d;
-                    memcpy(&d, p, sizeof d);
-                    v = QVariant(QDate(d.year, d.month, d.day));
-                    break;
-                }
-                case ColumnRead::Time: {
-                    TIME_STRUCT t;
-                    memcpy(&t, p, sizeof t);
-                    v = QVariant(QTime(t.hour, t.minute, t.second));
-                    break;
-                }
-                case ColumnRead::Timestamp: {
-                    TIMESTAMP_STRUCT t;
-                    memcpy(&t, p, sizeof t);
-                    v = QVariant(stamps.of(t));
-                    break;
-                }
-                }
-            }
-            snapshot->m_rows.push_back(std::move(values));
-        }
-    }
-    ++m_boundReads;
-    return true;
 }
 
 Recordset Database::openRecordset(const QString &sql)
@@ -937,7 +583,7 @@ void Database::commitTrans()
             throw;
         }
         m_inTransaction = false;
-        hook(QStringLiteral("COMMIT"), HookStage::Committed);
+        committed();
         return;
     }
     try {
@@ -957,6 +603,13 @@ void Database::commitTrans()
         throw e;
     }
     m_inTransaction = false;
+    committed();
+}
+
+void Database::committed()
+{
+    // A loss told after the server committed is a commit whose answer went missing, on every
+    // engine alike: whoever committed reads the unit back.
     try {
         hook(QStringLiteral("COMMIT"), HookStage::Committed);
     } catch (DaoError &e) {

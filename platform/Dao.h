@@ -10,8 +10,11 @@
 // the next statement begun outside a transaction closes it and opens it again with the same
 // connect string and session settings before it runs. Inside a transaction the loss stands: the
 // transaction is gone with the session, its scope is dead and nothing of it was written.
+// The first open waits for the server as long as the system lets it (login time-out 0); opening
+// a lost connection again gives up after a bounded time (Options::reconnectTimeoutS), so that a
+// server's host that does not answer never holds a window for minutes.
 
-#include "platform/Erro.h"
+#include "platform/DaoErros.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -27,52 +30,6 @@ class QSqlQuery;
 namespace zq::dao {
 
 class Transaction;
-
-// DAO error numbers the program reacts to.
-enum ErrorNumber : int {
-    ErrNoCurrentRecord = 3021,   // no current record
-    ErrDuplicateKey = 3022,      // the change would create a duplicate key
-    ErrOdbcCallFailed = 3146,    // ODBC call failed (also: a row refused by related rows)
-    ErrDeleteFailed = 3156,      // delete refused on the server
-    ErrRecordLocked = 3158,      // could not save, record locked by another user
-    ErrItemNotFound = 3265,      // no such field in the recordset
-    ErrCannotOpen = 3151,        // ODBC connection failed
-};
-
-// What actually happened, independent of the DAO number: 3146 covers both a foreign-key
-// refusal and any other driver failure, and only the former means "related rows exist".
-// ConnectionLost: an open connection the server dropped (never a missing row: the statement did
-// not run, or its result was not read).
-enum class ErrorKind { NoCurrentRecord, DuplicateKey, RelatedRows, Locked, ItemNotFound, ConnectionFailed, ConnectionLost, Other };
-
-class DaoError : public ErroExecucao
-{
-public:
-    DaoError(int number, ErrorKind kind, QString description, QString source = QStringLiteral("DAO"),
-             QString sqlState = {}, int nativeCode = 0);
-
-    ErrorKind kind() const { return m_kind; }
-    const QString &sqlState() const { return m_sqlState; }
-    int nativo() const { return m_native; }
-
-    bool isRelatedRows() const { return m_kind == ErrorKind::RelatedRows; }
-    bool isLocked() const { return m_kind == ErrorKind::Locked; }
-    bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
-    bool isConnectionLost() const { return m_kind == ErrorKind::ConnectionLost; }
-    // The connection went while its COMMIT was on the way: the server may have written the
-    // transaction or not. Whoever committed reads it back once the connection returns.
-    bool commitUnanswered() const { return m_commitUnanswered; }
-    void markCommitUnanswered() { m_commitUnanswered = true; }
-
-private:
-    ErrorKind m_kind;
-    QString m_sqlState;
-    int m_native;
-    bool m_commitUnanswered = false;
-};
-
-// Engine behind the connection, as reported by the driver.
-enum class Engine { Sqlite, Postgres, Other };
 
 // A snapshot: every row of the result, read when the recordset is opened.
 class Recordset
@@ -117,11 +74,25 @@ private:
 enum class HookStage { Before, Committed };
 using StatementHook = std::function<void(const QString &sql, HookStage stage)>;
 
+// Told that a lost connection is being opened again (true) and that the attempt ended (false),
+// whatever its outcome. The program shows the hourglass meanwhile.
+using ReconnectObserver = std::function<void(bool trying)>;
+
+// The setting that bounds a reconnection, in seconds, and its value when unset or not a whole
+// number of seconds above zero.
+inline constexpr const char *ReconnectTimeoutVariable = "ZQ_TEMPO_RECONEXAO";
+inline constexpr int ReconnectTimeoutDefaultS = 10;
+// The bound of a reconnection as the setting gives it.
+int reconnectTimeoutSetting();
+
 class Database
 {
 public:
     struct Options {
         int lockTimeoutMs = 10000;   // how long a write waits for another station's lock
+        // How long opening a lost connection again may take, in seconds; 0: the setting
+        // (ReconnectTimeoutVariable, ten seconds unless set).
+        int reconnectTimeoutS = 0;
     };
 
     // Opens the connect string as DAO did; a leading "ODBC;" is dropped. Login time-out 0.
@@ -195,6 +166,11 @@ public:
     // The tests fail chosen statements through it.
     void setStatementHook(StatementHook hook) { m_hook = std::move(hook); }
 
+    // The observer of every connection's reconnection in the process (the program's application
+    // object sets one that shows the hourglass), called on the thread that reconnects. Returns
+    // the observer it replaces.
+    static ReconnectObserver setReconnectObserver(ReconnectObserver observer);
+
 private:
     friend class Transaction;
     Database() = default;
@@ -204,18 +180,16 @@ private:
     // time-out, instead of failing at its first write because that station committed meanwhile.
     void beginTrans();
     void commitTrans();
+    // After a COMMIT the server answered: the statement hook's Committed stage.
+    void committed();
     [[noreturn]] void throwScopeDead() const;
     long run(const QString &sql, Recordset *snapshot);
-    // Reads the rows of an executed statement into the snapshot through bound columns, a block of
-    // rows per fetch. False, with no row taken, when the statement's columns or the driver do not
-    // allow it: the caller then reads them through the query.
-    bool readBound(QSqlQuery &query, const QString &sql, Recordset *snapshot);
     DaoError errorFromQuery(const QSqlQuery &query, const QString &fallback);
     DaoError errorFromConnection(const QString &fallback);
     // A failure as the connection's state tells it: a lost connection marks it broken and ends
     // the transaction it held.
     DaoError seen(DaoError error);
-    bool driverSaysDead() const;
+    DriverState driverState() const;
     // Applies the session settings to the open connection; throws when one does not take.
     void prepareSession();
     // Before a statement outside a transaction: a broken connection is opened again.
@@ -261,8 +235,5 @@ private:
     Database &m_db;
     bool m_done = false;
 };
-
-// Classifies an ODBC diagnostic into the DAO number and kind (exposed for the tests).
-DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message);
 
 }   // namespace zq::dao

@@ -518,8 +518,6 @@ LinhaTabela LinhaBranca() { return {tag::Branco, {}, {}}; }
 
 // ---- the report --------------------------------------------------------------------------------
 
-std::vector<LinhaImpressa> TitulosGrupos(const TabelaColunas &t) { return TitulosRelatorio(t, {tag::Grupo1, tag::Grupo2}); }
-
 std::vector<LinhaImpressa> TitulosRelatorio(const TabelaColunas &t, const QStringList &tags)
 {
     std::vector<LinhaImpressa> linhas;

@@ -328,9 +328,6 @@ LeiauteFamilia LeiauteServicos(bool produtos, bool transportadoraPrimeiro, bool 
 
 // --- the report --------------------------------------------------------------------------------
 
-// The group titles of the header: the two group rows' words ("DEPOSITANTE" then "        TRANSPORTADORA",
-// or the other way), a line each.
-std::vector<LinhaImpressa> TitulosGrupos(const TabelaColunas &t);
 // The column-title lines of the kinds of rows given, in their order, after the group titles.
 std::vector<LinhaImpressa> TitulosRelatorio(const TabelaColunas &t, const QStringList &tags);
 // The selection line of the unit, depositor and carrier ranges at the columns given.

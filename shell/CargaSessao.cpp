@@ -100,19 +100,6 @@ bool CarregaSessao()
     }
 }
 
-const QStringList &TabelasQueCrescem()
-{
-    static const QStringList t = {
-        QStringLiteral("ADMATRNS"),      QStringLiteral("ADMATRNF"),       QStringLiteral("ADMATRIT"),
-        QStringLiteral("ADMATROB"),      QStringLiteral("ADMAESTQ"),       QStringLiteral("ORDEMEXP"),
-        QStringLiteral("ORDEMEXPNF"),    QStringLiteral("ORDEMEXPVOL"),    QStringLiteral("ORDEMEXPVOLVV"),
-        QStringLiteral("ORDEMEXPOBS"),   QStringLiteral("ATENDIMENTO"),    QStringLiteral("ATENDIMENTODET"),
-        QStringLiteral("VERATENDIMENTO"), QStringLiteral("VERATENDIMENTODET"), QStringLiteral("ROMANEIO"),
-        QStringLiteral("ROMANEIODET"),
-    };
-    return t;
-}
-
 void AtualizaEstatisticasPrograma(dao::Database &banco) { AtualizaEstatisticas(banco, TabelasQueCrescem()); }
 
 void RegistraVersao(const QString &codigoAplicacao)

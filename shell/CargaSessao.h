@@ -39,11 +39,9 @@ bool CarregaSessao();
 // folder, the grants flag, the window arrangement and AjusteResolucao. Throws dao::DaoError.
 void CarregaParametrosSessao();
 
-// The tables this program's postings grow (journal, stock, orders, services, manifests).
-const QStringList &TabelasQueCrescem();
-
-// On PostgreSQL, the statistics of those tables that have none yet or grew well past their last
-// analysis (a database loaded a while ago, before autovacuum came round, or where it is off):
+// On PostgreSQL, the statistics of the tables the program's postings grow (TabelasQueCrescem,
+// core/db/Estatisticas.h) that have none yet or grew well past their last analysis (a database
+// loaded a while ago, before autovacuum came round, or where it is off):
 // the planner's guesses without them turn reads of a few rows into minutes. Once the user is
 // identified, on the session's connection; every failure is passed over.
 void AtualizaEstatisticasPrograma(dao::Database &banco);

@@ -9,6 +9,37 @@
 
 namespace zq {
 
+const QStringList &TabelasEstoque()
+{
+    static const QStringList t = {QStringLiteral("ADMATRNS"), QStringLiteral("ADMATRNF"), QStringLiteral("ADMATRIT"),
+                                  QStringLiteral("ADMAESTQ")};
+    return t;
+}
+
+const QStringList &TabelasOrdens()
+{
+    static const QStringList t = {QStringLiteral("ORDEMEXP"), QStringLiteral("ORDEMEXPNF")};
+    return t;
+}
+
+const QStringList &TabelasConfirmacao()
+{
+    static const QStringList t = TabelasEstoque() + QStringList{QStringLiteral("GRLALOCA")} + TabelasOrdens()
+                                 + QStringList{QStringLiteral("ATENDIMENTO"), QStringLiteral("ATENDIMENTODET")};
+    return t;
+}
+
+const QStringList &TabelasQueCrescem()
+{
+    static const QStringList t = TabelasEstoque() + QStringList{QStringLiteral("ADMATROB")} + TabelasOrdens()
+                                 + QStringList{QStringLiteral("ORDEMEXPVOL"), QStringLiteral("ORDEMEXPVOLVV"),
+                                               QStringLiteral("ORDEMEXPOBS"), QStringLiteral("ATENDIMENTO"),
+                                               QStringLiteral("ATENDIMENTODET"), QStringLiteral("VERATENDIMENTO"),
+                                               QStringLiteral("VERATENDIMENTODET"), QStringLiteral("ROMANEIO"),
+                                               QStringLiteral("ROMANEIODET")};
+    return t;
+}
+
 void AtualizaEstatisticas(dao::Database &banco, const QStringList &tabelas)
 {
     if (banco.engine() != dao::Engine::Postgres || banco.inTransaction() || tabelas.isEmpty())

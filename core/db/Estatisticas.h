@@ -13,6 +13,19 @@ namespace dao {
 class Database;
 }
 
+// The tables whose statistics the program keeps, named here only (a query definition names the
+// tables it reads itself, DefinicaoConsulta::tabelasLidas).
+// The stock journal, its pairings and items, and the balances: what every stock posting grows.
+const QStringList &TabelasEstoque();
+// The orders and their lines: what an order import grows.
+const QStringList &TabelasOrdens();
+// What a confirmation reads as it plans and moves: the stock tables, the locations, the orders
+// and the service with its orders.
+const QStringList &TabelasConfirmacao();
+// Every table the program's postings grow: the stock tables and the journal's notes, the orders
+// with their volumes and notes, the services and their verifications, the manifests.
+const QStringList &TabelasQueCrescem();
+
 // On PostgreSQL, ANALYZE of each table named that has no statistics yet, or that changed since
 // its last analysis by more than autovacuum's own threshold (50 rows and a tenth of the table).
 // Other engines: nothing. Run outside a transaction; a failure leaves things as they were. The

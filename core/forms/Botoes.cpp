@@ -39,7 +39,6 @@ QWidget *ControleObrigatorio(QWidget *janela, const QString &nome)
 void DesabilitaManutencao(QWidget *janela) { liga(janela, {"cmdIncluir", "cmdAlterar", "cmdExcluir"}, false); }
 void HabilitaNavegacao(QWidget *janela, const QString &setas) { navegacao(janela, setas, true); }
 void DesabilitaNavegacao(QWidget *janela, const QString &setas) { navegacao(janela, setas, false); }
-void HabilitaConsulta(QWidget *janela, const QString &) { liga(janela, {"cmdConsultar", "cmdImprimir", "cmdGeraArq"}, true); }
 void DesabilitaConsulta(QWidget *janela, const QString &) { liga(janela, {"cmdConsultar", "cmdImprimir", "cmdGeraArq"}, false); }
 
 }   // namespace zq

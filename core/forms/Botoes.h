@@ -15,9 +15,7 @@ void DesabilitaManutencao(QWidget *janela);
 void HabilitaNavegacao(QWidget *janela, const QString &setas);
 // The same buttons off.
 void DesabilitaNavegacao(QWidget *janela, const QString &setas);
-// "cmdConsultar", "cmdImprimir", "cmdGeraArq" on; the flag changes nothing.
-void HabilitaConsulta(QWidget *janela, const QString &flag = {});
-// The same buttons off.
+// "cmdConsultar", "cmdImprimir", "cmdGeraArq" off; the flag changes nothing.
 void DesabilitaConsulta(QWidget *janela, const QString &flag = {});
 
 // The window's control of that name; throws ErroExecucao(ErroControleInexistente) when there is none.

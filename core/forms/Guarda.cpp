@@ -1,7 +1,9 @@
 #include "core/forms/Guarda.h"
 
 #include "core/forms/Encerramento.h"
+#include "core/forms/Janela.h"
 #include "platform/Aplicacao.h"
+#include "platform/Dao.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,7 +60,11 @@ int &antesDaAplicacao(int &argc)
 
 }   // namespace
 
-AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(antesDaAplicacao(argc), argv) {}
+AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(antesDaAplicacao(argc), argv)
+{
+    // The hourglass while the database layer opens a lost connection again.
+    dao::Database::setReconnectObserver(AmpulhetaReconexao);
+}
 
 bool AplicacaoGuardada::notify(QObject *receptor, QEvent *evento)
 {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <cmath>
 
 namespace zq {
@@ -63,6 +64,20 @@ void Ampulheta::retoma()
     if (!m_ativa) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_ativa = true;
+    }
+}
+
+void AmpulhetaReconexao(bool tentando)
+{
+    static int tentativas = 0;   // attempts whose hourglass is on
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;
+    if (tentando) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++tentativas;
+    } else if (tentativas > 0) {
+        QApplication::restoreOverrideCursor();
+        --tentativas;
     }
 }
 

@@ -58,6 +58,12 @@ private:
     bool m_ativa = false;
 };
 
+// The hourglass while a lost connection is opened again: the database layer's reconnect observer
+// (dao::Database::setReconnectObserver), which the program's application object sets. On while
+// the attempt runs, the pointer as it was once it ended; a connection of another thread shows
+// nothing.
+void AmpulhetaReconexao(bool tentando);
+
 // How a child window gives control back to the window that opened it.
 enum class Devolucao {
     PChave,    // parent and its menu entry disabled; on closing the child's word ("Voltar",

@@ -1,3 +1,4 @@
+#include "PortaoTcp.h"
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
@@ -6,6 +7,7 @@
 #include "core/forms/Guarda.h"
 #include "core/db/Sessao.h"
 
+#include <QCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -184,6 +186,60 @@ TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)
     for (; !rs.eof(); rs.moveNext())
         chaves << rs.text(0).trimmed();
     EXPECT_EQ(chaves, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+}
+
+// A button whose statement meets a connection lost with the server's host gone quiet: the box of
+// the loss; at the next click the hourglass while the connection is tried again, then the box
+// once the attempt gave up, and the program goes on; once the host answers, the next click works.
+TEST_F(GravaTest, AReconnectionShowsTheHourglassWhileItTriesAndTheBoxAfter)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no connection to lose";
+    test::PortaoTcp portao(qEnvironmentVariable("ZQ_PG_PORT").toInt());
+    sessao().BancoDados = dao::Database::open(portao.conexaoPeloPortao(tdb->connectString()), dao::Database::Options{300, 2});
+    // The pointer as the application object's observer leaves it, as the attempt starts and ends.
+    QStringList ponteiros;
+    const dao::ReconnectObserver doPrograma = dao::Database::setReconnectObserver({});
+    ASSERT_TRUE(bool(doPrograma)) << "the application object sets none";
+    dao::Database::setReconnectObserver([&](bool tentando) {
+        doPrograma(tentando);
+        const QCursor *c = QApplication::overrideCursor();
+        ponteiros << (!c ? QStringLiteral("normal") : c->shape() == Qt::WaitCursor ? QStringLiteral("ampulheta") : QStringLiteral("outro"));
+    });
+    struct Devolve {
+        dao::ReconnectObserver o;
+        ~Devolve() { dao::Database::setReconnectObserver(o); }
+    } devolve{doPrograma};
+
+    int lidas = 0;
+    QPushButton botao(QStringLiteral("&Consultar"));
+    conecta(&botao, &botao, [&] {
+        sessao().banco().openRecordset(QStringLiteral("SELECT CODIGO FROM EMPRESA"));
+        ++lidas;
+    });
+    botao.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&botao));
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    EXPECT_EQ(lidas, 1);
+
+    portao.fecha();
+    QTest::mouseClick(&botao, Qt::LeftButton);   // the loss itself
+    EXPECT_EQ(ponteiros, QStringList());
+    QTest::mouseClick(&botao, Qt::LeftButton);   // the attempt to open it again
+    EXPECT_EQ(ponteiros, (QStringList{QStringLiteral("ampulheta"), QStringLiteral("normal")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(msgs.shown.size(), 2);
+    for (const Caixa &c : msgs.shown) {
+        EXPECT_EQ(c.tipo, TipoCaixa::ErroPadrao);
+        EXPECT_TRUE(c.texto.startsWith(QStringLiteral("Error #  3146\r"))) << c.texto.toStdString();
+    }
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(lidas, 1);
+
+    portao.abre();
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    EXPECT_EQ(lidas, 2);
+    EXPECT_EQ(msgs.shown.size(), 2);
 }
 
 }   // namespace

@@ -6,6 +6,8 @@
 
 #include "core/db/Estatisticas.h"
 
+#include <QSet>
+
 #include <functional>
 
 using namespace zq;
@@ -118,6 +120,18 @@ TEST_F(Estatisticas, AnEmptyTableIsAnalyzedOnceUntilRowsComeIn)
     AtualizaEstatisticas(*db, {QStringLiteral("T_VAZIA")});
     EXPECT_EQ(analises(), 2);
     EXPECT_TRUE(temEstatisticas(QStringLiteral("T_VAZIA")));
+}
+
+// The lists of the tables whose statistics the program keeps name tables of the suite's schema,
+// each once: a name mistyped would be passed over without a word.
+TEST_F(Estatisticas, TheListsNameTablesOfTheSchema)
+{
+    const QStringList existentes = db->tableNames();
+    for (const QStringList *lista : {&TabelasEstoque(), &TabelasOrdens(), &TabelasConfirmacao(), &TabelasQueCrescem()}) {
+        EXPECT_EQ(QSet<QString>(lista->cbegin(), lista->cend()).size(), lista->size()) << lista->join(' ').toStdString();
+        for (const QString &t : *lista)
+            EXPECT_TRUE(existentes.contains(t)) << t.toStdString();
+    }
 }
 
 }   // namespace

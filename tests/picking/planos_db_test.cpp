@@ -26,6 +26,7 @@
 #include "ScriptedMessages.h"
 #include "TestDb.h"
 
+#include "core/db/Estatisticas.h"
 #include "core/db/Sessao.h"
 #include "core/forms/Encerramento.h"
 #include "masterdata/Itens.h"

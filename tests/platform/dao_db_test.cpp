@@ -1,3 +1,4 @@
+#include "PortaoTcp.h"
 #include "TestDb.h"
 
 #include "platform/Dao.h"
@@ -444,4 +445,140 @@ TEST_F(DaoTest, ACommitWhoseAnswerWasLostSaysSo)
         EXPECT_FALSE(e.commitUnanswered());
     }
     EXPECT_EQ(idsDe(*db), QStringList{});
+}
+
+// A server's error whose text speaks of a lost connection (a trigger's refusal) is that refusal:
+// the session goes on, nothing is opened again, and the next statement runs on the same session.
+TEST_F(DaoTest, AnErrorThatOnlySaysTheConnectionWasLostIsNotALoss)
+{
+    struct Caso {
+        const char *texto;
+        const char *estado;   // the SQLSTATE the server's trigger raises it with (PostgreSQL)
+    };
+    const std::vector<Caso> casos = {
+        {"connection lost", "P0001"},
+        {"server closed the connection unexpectedly", "P0001"},
+        {"could not receive data from server: connection has been lost", "P0001"},
+        {"terminating connection due to administrator command", "57P01"},
+    };
+    const bool postgres = db->engine() == Engine::Postgres;
+    db->execute("CREATE TABLE T_RECUSA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(80), ESTADO CHAR(5))");
+    if (postgres) {
+        tdb->runSql(*db, QStringLiteral(
+            "CREATE FUNCTION zq_recusa() RETURNS trigger AS $$ BEGIN "
+            "RAISE EXCEPTION USING MESSAGE = NEW.TEXTO, ERRCODE = NEW.ESTADO; END $$ LANGUAGE plpgsql;\n"
+            "CREATE TRIGGER zq_recusa BEFORE INSERT ON T_RECUSA FOR EACH ROW EXECUTE FUNCTION zq_recusa();\n"));
+    } else {
+        // SQLite's RAISE takes a literal: a trigger per text.
+        for (size_t i = 0; i < casos.size(); ++i)
+            db->execute(QStringLiteral("CREATE TRIGGER zq_recusa_%1 BEFORE INSERT ON T_RECUSA WHEN NEW.ID = %1 "
+                                       "BEGIN SELECT RAISE(ABORT, '%2'); END")
+                            .arg(i)
+                            .arg(QLatin1String(casos[i].texto)));
+    }
+    const QString sessao = postgres ? db->openRecordset("SELECT pg_backend_pid()").text(0) : QString();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso &c = casos[i];
+        SCOPED_TRACE(c.texto);
+        try {
+            db->execute(QStringLiteral("INSERT INTO T_RECUSA (ID, TEXTO, ESTADO) VALUES (%1, '%2', '%3')")
+                            .arg(i)
+                            .arg(QLatin1String(c.texto), QLatin1String(c.estado)));
+            ADD_FAILURE() << "the trigger did not refuse";
+        } catch (const DaoError &e) {
+            EXPECT_FALSE(e.isConnectionLost());
+            EXPECT_TRUE(e.descricao().contains(QLatin1String(c.texto))) << e.descricao().toStdString();
+        }
+        EXPECT_FALSE(db->isBroken());
+        EXPECT_EQ(db->openRecordset("SELECT ID FROM T_PAI").recordCount(), 0);
+        EXPECT_EQ(db->reopenCount(), 0);
+        if (postgres) {
+            EXPECT_EQ(db->openRecordset("SELECT pg_backend_pid()").text(0), sessao);
+        }
+    }
+    // Classified on its own, with no driver to ask, the texts still tell a server engine's loss.
+    EXPECT_TRUE(classify("HY000", 0, Engine::Postgres, "server closed the connection unexpectedly").isConnectionLost());
+    EXPECT_TRUE(classify("08S01", 0, Engine::Postgres, "communication link failure").isConnectionLost());
+    EXPECT_FALSE(classify("P0001", 0, Engine::Postgres, "connection lost", DriverState::Alive).isConnectionLost());
+    EXPECT_TRUE(classify("HY000", 0, Engine::Postgres, "no result", DriverState::Dead).isConnectionLost());
+}
+
+// The server's host stops answering (a network or VPN drop): opening the lost connection again
+// gives up within the bound the setting gives, with the observer told as the attempt starts and
+// ends, and once the server answers again the next statement goes on.
+TEST_F(DaoTest, OpeningALostConnectionAgainGivesUpWithinItsBound)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is nothing to wait for";
+    struct Ajuste {
+        QByteArray antes = qgetenv(ReconnectTimeoutVariable);
+        bool havia = qEnvironmentVariableIsSet(ReconnectTimeoutVariable);
+        Ajuste() { qputenv(ReconnectTimeoutVariable, "2"); }
+        ~Ajuste()
+        {
+            if (havia)
+                qputenv(ReconnectTimeoutVariable, antes);
+            else
+                qunsetenv(ReconnectTimeoutVariable);
+        }
+    } ajuste;
+    constexpr qint64 LimiteMs = 2000;
+    test::PortaoTcp portao(qEnvironmentVariable("ZQ_PG_PORT").toInt());
+    std::unique_ptr<Database> estacao = Database::open(portao.conexaoPeloPortao(tdb->connectString()));
+    EXPECT_EQ(estacao->openRecordset("SELECT ID FROM T_PAI").recordCount(), 0);
+
+    QList<bool> avisos;
+    const ReconnectObserver anterior = Database::setReconnectObserver([&](bool tentando) { avisos << tentando; });
+    portao.fecha();
+    EXPECT_THROW(estacao->openRecordset("SELECT ID FROM T_PAI"), DaoError);   // the loss itself
+    EXPECT_TRUE(estacao->isBroken());
+    EXPECT_EQ(avisos, QList<bool>());
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        estacao->openRecordset("SELECT ID FROM T_PAI");
+        ADD_FAILURE() << "opened through a gate that does not answer";
+    } catch (const DaoError &e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+    }
+    const qint64 gasto = relogio.elapsed();
+    Database::setReconnectObserver(anterior);
+    EXPECT_GE(portao.retidas(), 1) << "the attempt never reached the gate";
+    EXPECT_LT(gasto, 3 * LimiteMs);
+    EXPECT_EQ(avisos, (QList<bool>{true, false}));
+    EXPECT_TRUE(estacao->isBroken());
+
+    portao.abre();
+    EXPECT_EQ(estacao->openRecordset("SELECT ID FROM T_PAI").recordCount(), 0);
+    EXPECT_EQ(estacao->reopenCount(), 1);
+}
+
+// A loss told after the server committed (the statement hook's Committed stage, through which the
+// tests lose a commit's answer) is a commit without an answer on every engine: the unit was
+// written, and whoever committed reads it back.
+TEST_F(DaoTest, ALossToldAfterTheCommitIsACommitWithoutAnAnswerOnEveryEngine)
+{
+    db->setStatementHook([](const QString &, HookStage stage) {
+        if (stage == HookStage::Committed)
+            throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, QStringLiteral("server closed the connection unexpectedly"));
+    });
+    for (const bool escopo : {true, false}) {
+        SCOPED_TRACE(escopo ? "a transaction scope" : "a statement on its own");
+        try {
+            if (escopo) {
+                Transaction t(*db);
+                db->execute("INSERT INTO T_PAI (ID) VALUES ('A')");
+                t.commit();
+            } else {
+                db->execute("INSERT INTO T_PAI (ID) VALUES ('B')");
+            }
+            ADD_FAILURE() << "the loss was not told";
+        } catch (const DaoError &e) {
+            EXPECT_TRUE(e.isConnectionLost());
+            EXPECT_TRUE(e.commitUnanswered());
+        }
+        EXPECT_TRUE(db->isBroken());
+    }
+    db->setStatementHook({});
+    EXPECT_EQ(idsDe(*db), (QStringList{"A", "B"}));
 }
