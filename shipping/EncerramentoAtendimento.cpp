@@ -457,13 +457,19 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
         }
     }
     // The service's closing is tried once more at once after a failed call: with its orders
-    // closed and none left to close, no later run of the window would come to it.
+    // closed and none left to close, no later run of the window would come to it. When that
+    // fails too, the connection closes it before its next statement (see encerraServico).
     try {
         m_servicoEncerrado = encerraServico();
     } catch (const dao::DaoError &e) {
         if (!FalhaDeChamada(e))
             throw;
-        m_servicoEncerrado = encerraServico();
+        try {
+            m_servicoEncerrado = encerraServico();
+        } catch (const dao::DaoError &) {
+            m_posto.banco().cleanupDue(chaveLimpezaServico());
+            throw;
+        }
     }
     return ResultadoEncerramento::Executado;
 }
@@ -560,6 +566,12 @@ bool EncerramentoAtendimento::baixaItem(const QString &ordem, const ItemOrdem &i
     return baixado == it.quantidade;
 }
 
+QString EncerramentoAtendimento::chaveLimpezaServico() const
+{
+    const ChaveAtendimento &chave = m_selecao.chave;
+    return QStringLiteral("ATENDIMENTO|%1|%2|%3|%4").arg(chave.empresa(), chave.unidade(), chave.depositante(), chave.numero());
+}
+
 bool EncerramentoAtendimento::encerraServico()
 {
     const ChaveAtendimento &chave = m_selecao.chave;
@@ -567,17 +579,24 @@ bool EncerramentoAtendimento::encerraServico()
     // Closed once none of its orders is left open.
     Condicoes abertas = juncao::ServicoOrdens();
     abertas.e(CondicaoAberta());
+    const QString sql = Comando::alteracao(QStringLiteral("ATENDIMENTO"))
+                            .valor(QStringLiteral("MATR_ENCERRAMENTO"), Texto(m_posto.matricula(), 15))
+                            .valor(QStringLiteral("DATA_ENCERRAMENTO"), DataHora(instante))
+                            .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
+                            .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
+                            .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
+                            .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXP"))
+                                               .onde(abertas))
+                            .sql(m_posto.servidor());
+    // The orders are closed by now: the service's closing is kept on the connection while it is
+    // on its way, so that a connection lost before its commit closes the service as it opens
+    // again (the statement still closes nothing while an order of the service is open).
+    const QString limpeza = chaveLimpezaServico();
+    m_posto.banco().keepCleanup(limpeza, sql);
     TransacaoEstoque t(m_posto);
-    const long n = m_posto.executa(Comando::alteracao(QStringLiteral("ATENDIMENTO"))
-                                       .valor(QStringLiteral("MATR_ENCERRAMENTO"), Texto(m_posto.matricula(), 15))
-                                       .valor(QStringLiteral("DATA_ENCERRAMENTO"), DataHora(instante))
-                                       .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
-                                       .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
-                                       .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
-                                       .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXP"))
-                                                          .onde(abertas))
-                                       .sql(m_posto.servidor()));
+    const long n = m_posto.executa(sql);
     t.confirma();
+    m_posto.banco().dropCleanup(limpeza);
     return n == 1;
 }
 

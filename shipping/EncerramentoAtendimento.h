@@ -219,6 +219,8 @@ private:
                                const QDateTime &agora);
     bool baixaItem(const QString &ordem, const ItemOrdem &it, const Carimbo &carimbo);
     bool encerraServico();
+    // The key of the service's closing kept on the connection.
+    QString chaveLimpezaServico() const;
     void releOrdemSemResposta();
     QDateTime agora() const;
     void passo(PassoEncerramento p, const QString &chave = {}) const;

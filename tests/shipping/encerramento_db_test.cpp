@@ -6,6 +6,7 @@
 // stock invariants hold and no closing lock is left unless the test leaves one on purpose.
 
 #include "Estacoes.h"
+#include "FalhaInjetada.h"
 #include "Expedicao.h"
 #include "Estoque.h"
 #include "NumerosExpedicao.h"
@@ -748,6 +749,35 @@ TEST_F(EncerramentoTest, ADatabaseThatCannotGrowRollsTheOrderBackAndTheRunGoesOn
     EXPECT_EQ(saldo("A", "EXP1", "L001"), QStringLiteral("1.000"));
     EXPECT_EQ(saldo("B", "EXP1"), QStringLiteral("9.000"));
     EXPECT_FALSE(servicoEncerrado());
+}
+
+TEST_F(EncerramentoTest, AServiceWhoseClosingKeepsFailingIsClosedByTheConnectionsNextStatement)
+{
+    exp->ordem(OE1, {{"A", "1"}});
+    prontas({OE1}, {OE1});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    // Every update of the service refused as on a full disk, while the disk stays full.
+    bool cheio = true;
+    dbA->setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (cheio && stage == dao::HookStage::Before && sql.startsWith(QStringLiteral("UPDATE ATENDIMENTO SET MATR_ENCERRAMENTO")))
+            throw test::ErroDiscoCheio(dbA->engine());
+    });
+
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.executa();
+    EXPECT_EQ(fins, 0);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].startsWith(TextoRegistrosAssociados + QLatin1Char('\n'))) << msgs.texts()[0].toStdString();
+    EXPECT_EQ(run.encerradas(), QStringList{OE1});
+    EXPECT_FALSE(servicoEncerrado());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM GRLALOCK")), 0);
+
+    // Room again: the station's next statement, whatever it is, closes the service first.
+    cheio = false;
+    dbA->openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
+    dbA->setStatementHook({});
+    EXPECT_TRUE(servicoEncerrado());
 }
 
 TEST_F(EncerramentoTest, AConnectionEndedUnderTheRunStopsItWithOneMessage)
