@@ -167,20 +167,32 @@ Lancamento Lancamento::movimento(const QString &unidade, const QString &item, co
     return l;
 }
 
+namespace {
+
+// The journal row's key, its user among it: the columns the insert writes first and the read-back
+// of a row whose commit got no answer looks for.
+template <typename F>
+void colunasChaveLancamento(const PostoEstoque &posto, const Lancamento &l, F &&f)
+{
+    f(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2));
+    f(QStringLiteral("ATRNS_UNIDADE"), Texto(l.unidade, 8));
+    f(QStringLiteral("ATRNS_COD_ITEM"), Texto(l.item, 16));
+    f(QStringLiteral("ATRNS_DOCUMENTO"), Texto(l.documento, 5));
+    f(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(l.numero, 10));
+    f(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(l.localizacao, 10));
+    f(QStringLiteral("ATRNS_LOTE"), Texto(l.lote, 15));
+    f(QStringLiteral("ATRNS_DATA"), Texto(l.carimbo.data, 8));
+    f(QStringLiteral("ATRNS_HORA"), Texto(l.carimbo.hora.left(6) + l.sufixoHora, 10));
+    f(QStringLiteral("ATRNS_MATRICULA"), Texto(posto.matricula(), 15));
+}
+
+}   // namespace
+
 QString ComandoLancamento(const PostoEstoque &posto, const Lancamento &l)
 {
     Comando c = Comando::insercao(QStringLiteral("ADMATRNS"));
-    c.valor(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2))
-        .valor(QStringLiteral("ATRNS_UNIDADE"), Texto(l.unidade, 8))
-        .valor(QStringLiteral("ATRNS_COD_ITEM"), Texto(l.item, 16))
-        .valor(QStringLiteral("ATRNS_DOCUMENTO"), Texto(l.documento, 5))
-        .valor(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(l.numero, 10))
-        .valor(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(l.localizacao, 10))
-        .valor(QStringLiteral("ATRNS_LOTE"), Texto(l.lote, 15))
-        .valor(QStringLiteral("ATRNS_DATA"), Texto(l.carimbo.data, 8))
-        .valor(QStringLiteral("ATRNS_HORA"), Texto(l.carimbo.hora.left(6) + l.sufixoHora, 10))
-        .valor(QStringLiteral("ATRNS_MATRICULA"), Texto(posto.matricula(), 15))
-        .valor(QStringLiteral("ATRNS_QTD_ESTOQUE"), Quantidade(l.quantidade))
+    colunasChaveLancamento(posto, l, [&c](const QString &coluna, const Valor &v) { c.valor(coluna, v); });
+    c.valor(QStringLiteral("ATRNS_QTD_ESTOQUE"), Quantidade(l.quantidade))
         .valor(QStringLiteral("ATRNS_SINAL"), Texto(l.sinal, 1))
         .valor(QStringLiteral("ATRNS_APLICACAO"), Texto(l.aplicacao, 15))
         .valor(QStringLiteral("ATRNS_FLAG_CTB"), Texto(QString(), 1))
@@ -194,20 +206,9 @@ void GravaLancamento(const PostoEstoque &posto, const Lancamento &l) { posto.exe
 
 bool LancamentoGravado(const PostoEstoque &posto, const Lancamento &l)
 {
-    return !posto
-                .consulta(Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"))
-                              .onde(QStringLiteral("ATRNS_EMPRESA"), Texto(posto.empresa(), 2))
-                              .onde(QStringLiteral("ATRNS_UNIDADE"), Texto(l.unidade, 8))
-                              .onde(QStringLiteral("ATRNS_COD_ITEM"), Texto(l.item, 16))
-                              .onde(QStringLiteral("ATRNS_DOCUMENTO"), Texto(l.documento, 5))
-                              .onde(QStringLiteral("ATRNS_NUM_DOCUM"), Codigo(l.numero, 10))
-                              .onde(QStringLiteral("ATRNS_LOCALIZACAO"), Texto(l.localizacao, 10))
-                              .onde(QStringLiteral("ATRNS_LOTE"), Texto(l.lote, 15))
-                              .onde(QStringLiteral("ATRNS_DATA"), Texto(l.carimbo.data, 8))
-                              .onde(QStringLiteral("ATRNS_HORA"), Texto(l.carimbo.hora.left(6) + l.sufixoHora, 10))
-                              .onde(QStringLiteral("ATRNS_MATRICULA"), Texto(posto.matricula(), 15))
-                              .sql(posto.servidor()))
-                .eof();
+    Comando c = Comando::selecao(QStringLiteral("ATRNS_NUM_DOCUM"), QStringLiteral("ADMATRNS"));
+    colunasChaveLancamento(posto, l, [&c](const QString &coluna, const Valor &v) { c.onde(coluna, v); });
+    return !posto.consulta(c.sql(posto.servidor())).eof();
 }
 
 Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l)
