@@ -228,16 +228,19 @@ bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const Q
     for (const QString &i : itens)
         codigos << PreencheTexto(i, 16);
     codigos.removeDuplicates();
-    std::vector<Valor> valores;
-    for (const QString &c : codigos)
-        valores.push_back(Texto(c, 16));
-    const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("AITDT_COD_ITEM"), QStringLiteral("ENGAITDT, ENGAITCD"))
-                                                 .onde(QStringLiteral("AITDT_EMPRESA"), Texto(posto.empresa(), 2))
-                                                 .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
-                                                 .ondeEm(QStringLiteral("AITDT_COD_ITEM"), valores)
-                                                 .ondeExpressao(QStringLiteral("AITCD_COD_ITEM = AITDT_COD_ITEM"))
-                                                 .sql(posto.servidor()));
-    return rs.recordCount() == codigos.size();
+    // One item a statement, by the whole key of both tables: an IN list on the item's code would
+    // leave PostgreSQL, without statistics, reading every item of the unit and filtering them.
+    for (const QString &c : codigos) {
+        const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("AITDT_COD_ITEM"), QStringLiteral("ENGAITCD CROSS JOIN ENGAITDT"))
+                                                     .onde(QStringLiteral("AITCD_COD_ITEM"), Texto(c, 16))
+                                                     .onde(QStringLiteral("AITDT_EMPRESA"), Texto(posto.empresa(), 2))
+                                                     .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
+                                                     .onde(QStringLiteral("AITDT_COD_ITEM"), Texto(c, 16))
+                                                     .sql(posto.servidor()));
+        if (rs.eof())
+            return false;
+    }
+    return true;
 }
 
 QString ComandoPareamento(const PostoEstoque &posto, const Pareamento &p)
