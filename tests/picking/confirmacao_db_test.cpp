@@ -8,6 +8,7 @@
 #include "Estoque.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 
 #include "core/db/Comando.h"
@@ -23,17 +24,12 @@ using atendimento::ChaveAtendimento;
 
 namespace {
 
-class ConfirmacaoTest : public test::DbTest
+class ConfirmacaoTest : public test::PostagemTeste
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = kind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("ARM1"), QStringLiteral("1"))
             .local(QStringLiteral("ARM2"), QStringLiteral("1"), QStringLiteral("P"))
@@ -50,14 +46,11 @@ protected:
             EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
             EXPECT_EQ(test::travas(*db), QStringList());
         }
-        defineFimPrograma({});
-        sessao().limpa();
         dbA.reset();
         dbB.reset();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
     PostoEstoque postoA() { return PostoEstoque(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind()); }
     PostoEstoque postoB() { return PostoEstoque(*dbB, QStringLiteral("01"), QStringLiteral("USUB"), kind()); }
 
@@ -169,7 +162,6 @@ protected:
     std::unique_ptr<dao::Database> dbA, dbB;
     test::FotoEstoque inicio;
     test::ScriptedMessages msgs;
-    int fins = 0;
 };
 
 }   // namespace

@@ -24,6 +24,7 @@
 #include "Historico.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 
 #include "core/db/Estatisticas.h"
@@ -273,17 +274,12 @@ QStringList varredurasPostgres(dao::Database &db, const QString &sql)
     return r;
 }
 
-class PlanosTest : public test::DbTest
+class PlanosTest : public test::PostagemTeste
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = kind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("EXP1"), Dep, QStringLiteral("E"))
             .parametros(QStringLiteral("TRS"), QStringLiteral("TRE"))
@@ -318,12 +314,9 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(fins, 0) << "a posting ended the program";
-        defineFimPrograma({});
-        sessao().limpa();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
 
     // Runs f on a recorded station and keeps its statements under the operation's name.
     void grava(const QString &operacao, const std::function<void(const PostoEstoque &)> &f)
@@ -516,7 +509,6 @@ protected:
     }
 
     std::vector<Gravado> gravados;
-    int fins = 0;
     bool analisaHistorico = true;
 };
 

@@ -11,6 +11,7 @@
 #include "Estoque.h"
 #include "NumerosExpedicao.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 #include "tests/shell/AcessoTeste.h"
 
@@ -78,17 +79,12 @@ const QString Dep = QStringLiteral("00001");
 const QString OE5 = QStringLiteral("0000000005");
 const QString OE6 = QStringLiteral("0000000006");
 
-class EncerramentoTest : public test::DbTest
+class EncerramentoTest : public test::PostagemTeste
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = kind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         estoque()
             .local(QStringLiteral("EXP1"), Dep, QStringLiteral("E"))
             .local(QStringLiteral("EXP2"), Dep, QStringLiteral("E"))
@@ -113,14 +109,11 @@ protected:
             }
         }
         exp.reset();
-        defineFimPrograma({});
-        sessao().limpa();
         dbA.reset();
         dbB.reset();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
     test::MontaEstoque estoque() { return test::MontaEstoque(*db, kind()); }
     PostoEstoque postoA() { return PostoEstoque(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind()); }
     PostoEstoque postoB() { return PostoEstoque(*dbB, QStringLiteral("01"), QStringLiteral("USUB"), kind()); }
@@ -195,7 +188,6 @@ protected:
     std::unique_ptr<dao::Database> dbA, dbB;
     test::FotoEstoque inicio;
     test::ScriptedMessages msgs;
-    int fins = 0;
     bool travasDeixadas = false;
 };
 

@@ -10,6 +10,7 @@
 #include "FalhaInjetada.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 
 #include "core/db/Comando.h"
@@ -62,17 +63,12 @@ Fim fimDe(ResultadoConfirmacao r)
     }
 }
 
-class FalhasPostagens : public test::DbTest
+class FalhasPostagens : public test::PostagemTeste
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = kind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("A01"), QStringLiteral("1"))
             .local(QStringLiteral("A02"), QStringLiteral("1"))
@@ -92,13 +88,10 @@ protected:
             EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
             EXPECT_EQ(test::travas(*db), QStringList());
         }
-        defineFimPrograma({});
-        sessao().limpa();
         dbA.reset();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
     PostoEstoque postoA(const char *usuario = "USUA") const
     {
         return PostoEstoque(*dbA, QStringLiteral("01"), QString::fromLatin1(usuario), kind());
@@ -201,7 +194,6 @@ protected:
     std::unique_ptr<dao::Database> dbA;
     test::FotoEstoque inicio;
     test::ScriptedMessages msgs;
-    int fins = 0;
     long numero = 0;
     int servicos = 0;
     std::optional<atendimento::ChaveAtendimento> servico;

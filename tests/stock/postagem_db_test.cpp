@@ -4,6 +4,7 @@
 #include "Estacoes.h"
 #include "Estoque.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 #include "tests/shell/AcessoTeste.h"
 
@@ -35,17 +36,12 @@ const QString Prog = programa::TransferenciaLocais;
 
 Decimal q(const char *texto) { return *Decimal::lePonto(QString::fromLatin1(texto)); }
 
-class PostagemTest : public test::DbTest
+class PostagemTest : public test::PostagemTeste
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = tdb->serverKind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("A01"), QStringLiteral("1"))
             .local(QStringLiteral("A02"), QStringLiteral("1"))
@@ -67,14 +63,11 @@ protected:
         if (!HasFatalFailure()) {
             EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
         }
-        defineFimPrograma({});
-        sessao().limpa();
         dbA.reset();
         db2.reset();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
     PostoEstoque postoA() { return PostoEstoque(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind()); }
     PostoEstoque postoB() { return PostoEstoque(*db2, QStringLiteral("01"), QStringLiteral("USUB"), kind()); }
 
@@ -112,7 +105,6 @@ protected:
     std::unique_ptr<dao::Database> dbA, db2;
     test::FotoEstoque inicio;
     test::ScriptedMessages msgs;
-    int fins = 0;
 };
 
 TEST_F(PostagemTest, TransferWritesBothRowsThePairingAndTheBalances)

@@ -8,6 +8,7 @@
 #include "JanelaEstoqueTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
+#include "PostagemTeste.h"
 #include "TestDb.h"
 
 #include "core/db/BloqueioItem.h"
@@ -43,17 +44,12 @@ QString linhasDoItem(dao::Database &db, const QString &item)
     return out.join(QLatin1Char('/'));
 }
 
-class PostagemItemExcluido : public test::DbTest
+class PostagemItemExcluido : public test::PostagemTeste
 {
 public:
     void SetUp() override
     {
-        DbTest::SetUp();
-        sessao().limpa();
-        sessao().ServidorDados = kind();
-        sessao().SeparadorDecimal = QStringLiteral(".");
-        defineFimPrograma([this] { ++fins; });
-        tdb->runScript(*db, test::sourcePath(QStringLiteral("schema/demo/00_base.sql")));   // the clock row
+        PostagemTeste::SetUp();   // the session and the clock row
         test::MontaEstoque(*db, kind())
             .local(QStringLiteral("A01"), QStringLiteral("1"))
             .local(QStringLiteral("A02"), QStringLiteral("1"))
@@ -75,14 +71,11 @@ public:
 
     void TearDown() override
     {
-        defineFimPrograma({});
-        sessao().limpa();
         dbA.reset();
         dbB.reset();
-        DbTest::TearDown();
+        PostagemTeste::TearDown();
     }
 
-    QString kind() const { return tdb->serverKind(); }
     dao::Database &base() { return *db; }
 
     // The other station deletes the item: through the item register (its lock taken, its guards
@@ -103,7 +96,6 @@ public:
 
     std::unique_ptr<dao::Database> dbA, dbB;
     test::ScriptedMessages msgs;
-    int fins = 0;
 };
 
 // The delete lands as the posting's lock test found the item free: the window's checks passed,
