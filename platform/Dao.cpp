@@ -455,8 +455,6 @@ DaoError Database::errorFromQuery(const QSqlQuery &query, const QString &fallbac
 long Database::run(const QString &sql, Recordset *snapshot)
 {
     reopenIfBroken();
-    if (!m_inTransaction && !m_scope && !m_beginning)
-        runCleanups();
     QSqlDatabase &qdb = m_qdb;
     if (!qdb.isOpen())
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
@@ -495,6 +493,9 @@ long Database::run(const QString &sql, Recordset *snapshot)
 
 Recordset Database::openRecordset(const QString &sql)
 {
+    // A read on its own: the due clean-ups first (a write's come as its transaction begins).
+    if (!m_inTransaction && !m_scope)
+        runCleanups();
     Recordset rs;
     run(sql, &rs);
     return rs;
@@ -555,12 +556,6 @@ void Database::beginTrans()
     reopenIfBroken();
     runCleanups();
     if (m_engine == Engine::Sqlite) {
-        // The clean-ups had their turn just above.
-        m_beginning = true;
-        struct Fim {
-            bool &flag;
-            ~Fim() { flag = false; }
-        } fim{m_beginning};
         run(QStringLiteral("BEGIN IMMEDIATE"), nullptr);
     } else {
         hook(QStringLiteral("BEGIN"), HookStage::Before);

@@ -207,7 +207,6 @@ private:
     QVector<Cleanup> m_cleanups;
     int m_reopens = 0;
     bool m_inCleanup = false;
-    bool m_beginning = false;   // the BEGIN of a transaction is on its way
     Options m_options;       // as opened: applied again when the connection is opened anew
     bool m_broken = false;
     bool m_readsInBlock = false;   // the driver reads a bound value apart within a block of rows

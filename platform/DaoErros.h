@@ -41,6 +41,12 @@ public:
     bool isLocked() const { return m_kind == ErrorKind::Locked; }
     bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
     bool isConnectionLost() const { return m_kind == ErrorKind::ConnectionLost; }
+    // A failed call (3146) on a connection that still holds: a statement refused by related rows
+    // or by the server (a full disk, a read-only database); not a connection lost or not opened.
+    bool isFailedCall() const
+    {
+        return numero() == ErrOdbcCallFailed && m_kind != ErrorKind::ConnectionLost && m_kind != ErrorKind::ConnectionFailed;
+    }
     // The connection went while its COMMIT was on the way: the server may have written the
     // transaction or not. Whoever committed reads it back once the connection returns.
     bool commitUnanswered() const { return m_commitUnanswered; }

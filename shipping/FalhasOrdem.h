@@ -21,10 +21,7 @@ inline bool ConexaoPerdida(const dao::DaoError &e)
 
 // A failed database call (3146) that leaves the connection usable: a statement refused by related
 // rows or by the server (a full disk among them).
-inline bool FalhaDeChamada(const dao::DaoError &e)
-{
-    return e.numero() == dao::ErrOdbcCallFailed && !ConexaoPerdida(e);
-}
+inline bool FalhaDeChamada(const dao::DaoError &e) { return e.isFailedCall(); }
 
 inline const QString TextoConexaoPerdida = QStringLiteral("Conexão com o banco de dados perdida, ");
 

@@ -230,17 +230,13 @@ ResultadoMovimento PostaMovimento(const PostoEstoque &posto, const MovimentoManu
         }
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        const auto *d = dynamic_cast<const dao::DaoError *>(&e);
-        if (d && d->commitUnanswered() && aConfirmar) {
-            switch (ReleLancamento(posto, *aConfirmar)) {
-            case Releitura::Gravado:
-                return ResultadoMovimento::Postado;
-            case Releitura::NaoGravado:
-                break;   // as any failed statement
-            case Releitura::Desconhecido:
-                Aviso(TextoMovimentacaoIncerta.arg(m.item.trimmed(), m.documento.trimmed(), m.numero));
-                return ResultadoMovimento::Incerto;
-            }
+        switch (ReleSemResposta(posto, e, aConfirmar)) {
+        case Releitura::Gravado:
+            return ResultadoMovimento::Postado;
+        case Releitura::Desconhecido:
+            return ResultadoMovimento::Incerto;
+        case Releitura::NaoGravado:
+            break;   // as any failed statement
         }
         switch (ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada)) {
         case ReacaoPostagem::RegistroBloqueado:

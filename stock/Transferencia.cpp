@@ -105,6 +105,17 @@ ReacaoPostagem ReageErroPostagem(const std::exception &e, const QString &texto)
     return ReacaoPostagem::Fatal;
 }
 
+Releitura ReleSemResposta(const PostoEstoque &posto, const std::exception &e, const std::optional<Lancamento> &aConfirmar)
+{
+    const auto *d = dynamic_cast<const dao::DaoError *>(&e);
+    if (!d || !d->commitUnanswered() || !aConfirmar)
+        return Releitura::NaoGravado;
+    const Releitura r = ReleLancamento(posto, *aConfirmar);
+    if (r == Releitura::Desconhecido)
+        Aviso(TextoMovimentacaoIncerta.arg(aConfirmar->item.trimmed(), aConfirmar->documento.trimmed(), aConfirmar->numero));
+    return r;
+}
+
 ResultadoPostagem TrataErroPostagem(const std::exception &e)
 {
     return ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada) == ReacaoPostagem::Fatal ? ResultadoPostagem::Erro
@@ -137,17 +148,13 @@ ResultadoPostagem TransfereEstoque(const PostoEstoque &posto, const QString &uni
         }
     } catch (const std::exception &e) {
         // The movement's scope rolled back and the lock set released before this point.
-        const auto *d = dynamic_cast<const dao::DaoError *>(&e);
-        if (d && d->commitUnanswered() && aConfirmar) {
-            switch (ReleLancamento(posto, *aConfirmar)) {
-            case Releitura::Gravado:
-                return ResultadoPostagem::Postado;
-            case Releitura::NaoGravado:
-                break;   // as any failed statement
-            case Releitura::Desconhecido:
-                Aviso(TextoMovimentacaoIncerta.arg(aConfirmar->item.trimmed(), aConfirmar->documento.trimmed(), aConfirmar->numero));
-                return ResultadoPostagem::Incerto;
-            }
+        switch (ReleSemResposta(posto, e, aConfirmar)) {
+        case Releitura::Gravado:
+            return ResultadoPostagem::Postado;
+        case Releitura::Desconhecido:
+            return ResultadoPostagem::Incerto;
+        case Releitura::NaoGravado:
+            break;   // as any failed statement
         }
         switch (ReageErroPostagem(e, TextoMovimentacaoNaoEfetuada)) {
         case ReacaoPostagem::RegistroBloqueado:

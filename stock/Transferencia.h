@@ -7,6 +7,8 @@
 #include "stock/PostoEstoque.h"
 
 #include <QString>
+#include <exception>
+#include <optional>
 
 namespace zq {
 
@@ -74,6 +76,12 @@ enum class ReacaoPostagem {
 // program itself: a record set read past its rows or by a field it lacks, a value too wide for
 // its column) shows the standard error box, after which the program ends.
 ReacaoPostagem ReageErroPostagem(const std::exception &e, const QString &texto);
+
+// After a posting raised: when its commit got no answer with its journal row on the way
+// ('aConfirmar'), the row read back (ReleLancamento). Gravado: the posting stands; Desconhecido:
+// the row could not be read and TextoMovimentacaoIncerta was shown; NaoGravado otherwise, and
+// the error is then met as any other (ReageErroPostagem).
+Releitura ReleSemResposta(const PostoEstoque &posto, const std::exception &e, const std::optional<Lancamento> &aConfirmar);
 
 // The same with the stock postings' text, for the callers that tell only whether the program goes
 // on: Erro when it is ending, RegistroBloqueado when the window goes on (a locked record or a

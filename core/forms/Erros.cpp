@@ -47,7 +47,7 @@ bool conexaoPerdida(const std::exception &erro)
 bool falhaDeChamada(const std::exception &erro)
 {
     const auto *d = dynamic_cast<const dao::DaoError *>(&erro);
-    return d && d->numero() == dao::ErrOdbcCallFailed && !d->isConnectionLost() && d->kind() != dao::ErrorKind::ConnectionFailed;
+    return d && d->isFailedCall();
 }
 
 }   // namespace
