@@ -16,33 +16,20 @@ using namespace grade;
 namespace {
 
 // A date as the grid shows it, DD/MM/YYYY with an optional time, as a number that sorts in
-// time order; false for any other text. Read from its digits alone: no local time is built, so a
+// time order; false for any other text. Read as a plain date and time: no local time is built, so a
 // day whose midnight a time zone skips (the start of daylight saving) sorts among the others.
 bool valorData(const QString &t, double *valor)
 {
     if (t.size() != 10 && t.size() != 19)
         return false;
-    int campos[6] = {0, 0, 0, 0, 0, 0};
-    // day, month, year, then hour, minute, second: their places and widths in the text
-    static constexpr int inicio[6] = {0, 3, 6, 11, 14, 17};
-    static constexpr int largura[6] = {2, 2, 4, 2, 2, 2};
-    static constexpr char separador[6] = {'/', '/', ' ', ':', ':', '\0'};
-    const int n = t.size() == 10 ? 3 : 6;
-    for (int k = 0; k < n; ++k) {
-        for (int i = inicio[k]; i < inicio[k] + largura[k]; ++i) {
-            const QChar c = t.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-            campos[k] = campos[k] * 10 + (c.unicode() - '0');
-        }
-        const int depois = inicio[k] + largura[k];
-        if (depois < t.size() && t.at(depois) != QLatin1Char(separador[k]))
-            return false;
-    }
-    if (!QDate::isValid(campos[2], campos[1], campos[0]) || !QTime::isValid(campos[3], campos[4], campos[5]))
+    const QDate dia = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    const QTime hora = t.size() == 10                    ? QTime(0, 0)
+                       : t.at(10) == QLatin1Char(' ') ? QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"))
+                                                      : QTime();
+    if (!dia.isValid() || !hora.isValid())
         return false;
-    *valor = (campos[2] * 10000.0 + campos[1] * 100 + campos[0]) * 1000000.0 + campos[3] * 10000 + campos[4] * 100
-             + campos[5];
+    *valor = (dia.year() * 10000.0 + dia.month() * 100 + dia.day()) * 1000000.0 + hora.hour() * 10000 + hora.minute() * 100
+             + hora.second();
     return true;
 }
 
