@@ -121,11 +121,27 @@ encerramento::SituacaoFaixa encerramento::ConfereFaixa(const PostoEstoque &posto
     abertas.servico = false;
     abertas.romaneio = false;
     if (posto.consulta(SelecaoEncerraveis(s, QStringLiteral("ATENDIMENTODET.NUMERO_OE"), abertas).sql(k)).eof())
-        return SituacaoFaixa::SemOrdensAbertas;
+        return SoFaltaServico(posto, s.chave) ? SituacaoFaixa::SoServico : SituacaoFaixa::SemOrdensAbertas;
     abertas.romaneio = true;
     if (posto.consulta(SelecaoEncerraveis(s, QStringLiteral("ATENDIMENTODET.NUMERO_OE"), abertas).sql(k)).eof())
         return SituacaoFaixa::SemRomaneio;
     return SituacaoFaixa::Encerraveis;
+}
+
+bool encerramento::SoFaltaServico(const PostoEstoque &posto, const ChaveAtendimento &chave)
+{
+    // As the service's closing guards its update.
+    Condicoes abertas = juncao::ServicoOrdens();
+    abertas.e(CondicaoAberta());
+    return !posto
+                .consulta(Comando::selecao(QStringLiteral("ATENDIMENTO.ATENDIMENTO"), QStringLiteral("ATENDIMENTO"))
+                              .onde(chave.condicoes(QStringLiteral("ATENDIMENTO")))
+                              .ondeNaoNulo(QStringLiteral("ATENDIMENTO.DATA_CONFIRMACAO"))
+                              .ondeNulo(QStringLiteral("ATENDIMENTO.DATA_ENCERRAMENTO"))
+                              .ondeNaoExiste(Comando::selecao(QStringLiteral("1"), QStringLiteral("ATENDIMENTODET CROSS JOIN ORDEMEXP"))
+                                                 .onde(abertas))
+                              .sql(posto.servidor()))
+                .eof();
 }
 
 QStringList encerramento::OrdensSemRomaneio(const PostoEstoque &posto, const Selecao &s)
@@ -244,7 +260,9 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
     m_ordens.clear();
     m_desconhecidas.clear();
     m_semResposta.clear();
+    m_recusas.clear();
     m_servicoEncerrado = false;
+    m_servicoDevido = false;
     ResultadoEncerramento r;
     std::optional<dao::DaoError> falha;
     try {
@@ -258,7 +276,17 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
             falha = e;
             r = ResultadoEncerramento::Falha;
         }
-        travas.libera();
+        try {
+            travas.libera();
+        } catch (const dao::DaoError &e) {
+            if (ConexaoPerdida(e))
+                throw;
+            // The run stands as it ended; the release failed twice and stays due on the
+            // connection, which runs it before its next statement.
+        }
+        // After the release, so that the release does not wait for the service's row again.
+        if (m_servicoDevido)
+            m_posto.banco().cleanupDue(chaveLimpezaServico());
     } catch (const dao::DaoError &e) {
         if (ConexaoPerdida(e)) {
             // The open transaction rolled back; the release was tried and failed with the rest
@@ -272,18 +300,18 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
             Aviso(texto);
             return ResultadoEncerramento::ConexaoPerdida;
         }
-        if (!FalhaDeChamada(e))
-            return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
-                                                                                : ResultadoEncerramento::Erro;
-        // The release failed twice: the connection deletes the rows before its next statement.
-        if (!falha)
-            falha = e;
-        r = ResultadoEncerramento::Falha;
+        return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
+                                                                            : ResultadoEncerramento::Erro;
     } catch (const std::exception &e) {
         // The open transaction rolled back and the locks were released before this point.
         return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
                                                                             : ResultadoEncerramento::Erro;
     }
+    // The orders a failure rolled back, named under the failure's message, before the rest.
+    QStringList avisos;
+    for (const auto &[texto, ordens] : m_recusas)
+        avisos << texto + QLatin1Char('\n') + TextoOrdensNaoEncerradas + QStringLiteral(": ") + ListaOrdens(ordens) + QLatin1Char('.');
+    m_avisos = avisos + m_avisos;
     if (falha) {
         const QString texto = ComMotivo(TextoRegistrosAssociados, *falha);
         if (!m_avisos.contains(texto))
@@ -345,6 +373,8 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
 {
     const QString &k = m_posto.servidor();
     const ChaveAtendimento &chave = m_selecao.chave;
+    // The service's closing left due by an earlier run runs before this run's first statement.
+    const bool servicoDevido = m_posto.banco().hasCleanup(chaveLimpezaServico());
 
     // The stock document of the issue.
     const dao::Recordset doc = m_posto.consulta(Comando::selecao(QStringLiteral("ADOCU_CODIGO"), QStringLiteral("GRLADOCU"))
@@ -364,6 +394,20 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
     const std::vector<ItemOrdem> lidos = leItensOrdens();
     passo(PassoEncerramento::AposItens);
     if (lidos.empty()) {
+        // Every order closed by an earlier run whose update of the service failed: its closing
+        // is what is left to do.
+        if (SoFaltaServico(m_posto, chave)) {
+            passo(PassoEncerramento::AntesServico);
+            return fechaServico() ? ResultadoEncerramento::Executado : ResultadoEncerramento::Falha;
+        }
+        // ... or closed by that closing as this run began: what the user asked for is done.
+        if (servicoDevido && !m_posto.banco().hasCleanup(chaveLimpezaServico())) {
+            const std::optional<CabecalhoServico> cabecalho = LeCabecalho(m_posto, chave);
+            if (cabecalho && cabecalho->datas.encerrado()) {
+                m_servicoEncerrado = true;
+                return ResultadoEncerramento::Executado;
+            }
+        }
         m_avisos << TextoSemProdutosEncerrar;
         return ResultadoEncerramento::Recusado;
     }
@@ -437,8 +481,10 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
                 throw;
             // The order's transaction rolled back; the run goes on with the next one.
             const QString texto = e.isLocked() ? TextoRegistroBloqueado : ComMotivo(TextoRegistrosAssociados, e);
-            if (!m_avisos.contains(texto))
-                m_avisos << texto;
+            auto grupo = std::find_if(m_recusas.begin(), m_recusas.end(), [&](const auto &g) { return g.first == texto; });
+            if (grupo == m_recusas.end())
+                grupo = m_recusas.insert(m_recusas.end(), std::pair<QString, QStringList>{texto, {}});
+            grupo->second << ordem.trimmed();
             m_recusadas << ordem.trimmed();
             continue;
         }
@@ -456,22 +502,42 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
             return ResultadoEncerramento::Interrompido;
         }
     }
-    // The service's closing is tried once more at once after a failed call: with its orders
-    // closed and none left to close, no later run of the window would come to it. When that
-    // fails too, the connection closes it before its next statement (see encerraServico).
+    passo(PassoEncerramento::AntesServico);
+    return fechaServico() ? ResultadoEncerramento::Executado : ResultadoEncerramento::Falha;
+}
+
+bool EncerramentoAtendimento::fechaServico()
+{
+    // Tried once more at once after a failed call. When it fails all the same, or on any other
+    // failure that leaves the connection (another station held the service's row past the lock
+    // time-out), the closing kept on the connection is made due after the release: the
+    // connection's next statement closes the service, and so does the next "&Encerrar", which
+    // the window offers while the service is confirmed and open with no open order.
+    std::optional<dao::DaoError> falha;
     try {
         m_servicoEncerrado = encerraServico();
+        return true;
     } catch (const dao::DaoError &e) {
-        if (!FalhaDeChamada(e))
-            throw;
+        if (ConexaoPerdida(e))
+            throw;   // the kept closing runs as the connection opens again
+        falha = e;
+    }
+    if (FalhaDeChamada(*falha)) {
         try {
             m_servicoEncerrado = encerraServico();
-        } catch (const dao::DaoError &) {
-            m_posto.banco().cleanupDue(chaveLimpezaServico());
-            throw;
+            return true;
+        } catch (const dao::DaoError &e) {
+            if (ConexaoPerdida(e))
+                throw;
+            falha = e;
         }
     }
-    return ResultadoEncerramento::Executado;
+    m_servicoDevido = true;
+    QString texto = TextoAtendimentoNaoEncerrado;
+    if (!m_encerradas.isEmpty())
+        texto = TextoOrdensEncerradas + QStringLiteral(": ") + ListaOrdens(m_encerradas) + QStringLiteral(".\n") + texto;
+    m_avisos << ComMotivo(texto, *falha);
+    return false;
 }
 
 EncerramentoAtendimento::SituacaoOrdem EncerramentoAtendimento::encerraOrdem(const QString &ordem,

@@ -26,9 +26,15 @@
 //
 // Warnings go through Mensagens after the locks were released. A locked record, a refusal by
 // related rows or any other failed database call (3146, a full disk among them) inside an order
-// rolls back that order only and the run goes on. The same failure outside an order (a lock row,
-// a read of the run, the service's update, the release) stops the run there with its message (the
-// database's reason on a line of its own), the locks released; the program never ends for it. A
+// rolls back that order only and the run goes on; its message names the orders it left open. The
+// same failure outside an order (a lock row, a read of the run) stops the run there with its
+// message (the database's reason on a line of its own), the locks released; the program never
+// ends for it. The service's update is tried once more at once after a failed call; when it fails
+// all the same (or on a locked record), the orders closed stay closed, the message names them and
+// says that the service is closed on the next "&Encerrar" (which, with no order left to close,
+// closes the service alone), and the service's closing is left due on the connection, whose next
+// statement tries it again. A release that fails twice after a run leaves the run as it stands,
+// the release due on the connection. A
 // lost connection stops the run at once with one message naming the orders closed and those left
 // open; an order whose commit got no answer is read back once the connection returns and named
 // as it stands, or as of unknown state when it cannot be read. The locks left behind are deleted
@@ -45,6 +51,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -77,6 +84,11 @@ inline const QString TextoOrdensFora =
 inline const QString TextoEncerramentoInterrompido = QStringLiteral("o encerramento foi interrompido");
 inline const QString TextoOrdensEncerradas = QStringLiteral("Ordens de Expedição encerradas");
 inline const QString TextoOrdensNaoEncerradas = QStringLiteral("Ordens de Expedição não encerradas");
+// The service's update failed after the orders were gone through (another station held its row,
+// a full disk): after the orders closed ("Ordens de Expedição encerradas: ..."), and before the
+// database's reason.
+inline const QString TextoAtendimentoNaoEncerrado =
+    QStringLiteral("O Atendimento ainda não pôde ser encerrado; será encerrado no próximo \"Encerrar\".");
 // After a lost connection: the orders whose commit got no answer and that could not be read back,
 // and where the user looks them up once the server answers (this window's grid shows each order's
 // state; the shipped orders' query finds a closed one by its number).
@@ -122,8 +134,13 @@ enum class SituacaoFaixa {
     SemOrdensAbertas,   // no open order with lines in the range
     SemRomaneio,        // open orders, none on a manifest
     Encerraveis,        // closable orders
+    // No open order in the range, and none in the whole service either: the service's closing
+    // itself is what is left (its update failed after its last order was closed).
+    SoServico,
 };
 SituacaoFaixa ConfereFaixa(const PostoEstoque &posto, const Selecao &s);
+// The service is confirmed and not closed, and none of its orders is open.
+bool SoFaltaServico(const PostoEstoque &posto, const ChaveAtendimento &chave);
 // The open orders with lines in the range that are on no manifest, by number: those a closing
 // leaves open for want of one.
 QStringList OrdensSemRomaneio(const PostoEstoque &posto, const Selecao &s);
@@ -164,9 +181,10 @@ enum class ResultadoEncerramento {
     Interrompido,        // the service was closed or unconfirmed meanwhile: the run stopped there
     RegistroBloqueado,   // a locked record (3158) outside an order: the warning was shown
     ConexaoPerdida,      // the connection was lost: the run stopped, its one message was shown
-    Falha,               // a failed database call outside an order (the locks, the service's update,
-                         // a read of the run): the run stopped there, its message was shown; the
-                         // orders closed before it stay closed
+    Falha,               // a failed database call outside an order (the locks, a read of the run),
+                         // or any failure of the service's update (its closing left due): the run
+                         // stopped there, its message was shown; the orders closed before it stay
+                         // closed
     Erro,                // the error box was shown and the program is ending
 };
 
@@ -178,6 +196,7 @@ enum class PassoEncerramento {
     AposBloqueios,  // every item is locked; the orders are read again next
     AntesOrdem,     // an order's time was read; its transaction opens next (the order is given)
     AntesLote,      // inside an order's transaction: a lot's movement comes next (the item is given)
+    AntesServico,   // the orders were gone through: the service's closing comes next
 };
 using ObservadorEncerramento = std::function<void(PassoEncerramento passo, const QString &chave)>;
 
@@ -219,6 +238,9 @@ private:
                                const QDateTime &agora);
     bool baixaItem(const QString &ordem, const ItemOrdem &it, const Carimbo &carimbo);
     bool encerraServico();
+    // The service's closing with its second try; on a failure that leaves the connection, the
+    // message and the closing left due (after the release). False when it failed.
+    bool fechaServico();
     // The key of the service's closing kept on the connection.
     QString chaveLimpezaServico() const;
     void releOrdemSemResposta();
@@ -235,7 +257,10 @@ private:
     QStringList m_ordens;         // the run's orders as far as read
     QStringList m_desconhecidas;
     QString m_semResposta;        // the order whose commit got no answer
+    // The orders a locked record or a failed call rolled back, by the message of the failure.
+    std::vector<std::pair<QString, QStringList>> m_recusas;
     bool m_servicoEncerrado = false;
+    bool m_servicoDevido = false; // the service's update failed: its closing is made due
 };
 
 }   // namespace zq::encerramento

@@ -193,6 +193,8 @@ bool frmMovZQBxa::checaAtendimento(ModoValidacao modo)
     if (s == encerramento::SituacaoFaixa::SemRomaneio)
         return falha(aposEncerramento ? TextoOrdensDeixadasSemRomaneio(encerramento::OrdensSemRomaneio(posto, selecao))
                                       : TextoOrdensSemRomaneio);
+    // Closable orders, or every order closed and the service's own closing left to do (its
+    // update failed after its last order): "&Encerrar" does what is left.
     ui.cmdCalcular->setEnabled(true);
     if (!emSilencio(modo))
         vaiPara(ui.cmdCalcular);

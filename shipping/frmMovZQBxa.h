@@ -2,7 +2,8 @@
 // "Encerramento de Atendimento": the closing of a service's shipped orders. The band chooses the
 // unit, the depositor, the service and the range of its orders; the service check fills
 // `grdconsultaT` with every order of the service and enables "&Encerrar" when closable orders
-// remain in the range; "&Encerrar" runs the closing (shipping/EncerramentoAtendimento.h) and
+// remain in the range, or when every order of the confirmed service is closed and the service is
+// not (its closing failed after its last order); "&Encerrar" runs the closing (shipping/EncerramentoAtendimento.h) and
 // replays the service check, which tells the outcome. A double click on an order opens its notes.
 
 #include "core/forms/FaixaSelecao.h"

@@ -494,7 +494,8 @@ TEST_F(EncerramentoTest, AFailedMovementRollsItsOrderBackAndALaterRunIssuesItOnc
             throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::RelatedRows, QStringLiteral("FK"));
     };
     EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
-    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistrosAssociados});
+    EXPECT_EQ(msgs.texts(), QStringList{TextoRegistrosAssociados + QLatin1Char('\n') + TextoOrdensNaoEncerradas + QStringLiteral(": ")
+                                        + OE2 + QLatin1Char('.')});
     EXPECT_EQ(run.encerradas(), QStringList{OE1});
     EXPECT_EQ(run.recusadas(), QStringList{OE2});
     EXPECT_EQ(diario(), QStringList{"A/0000000001/EXP1//-3.000/-"});
@@ -760,7 +761,9 @@ TEST_F(EncerramentoTest, AServiceWhoseClosingKeepsFailingIsClosedByTheConnection
     run.executa();
     EXPECT_EQ(fins, 0);
     ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_TRUE(msgs.texts()[0].startsWith(TextoRegistrosAssociados + QLatin1Char('\n'))) << msgs.texts()[0].toStdString();
+    EXPECT_TRUE(msgs.texts()[0].startsWith(TextoOrdensEncerradas + QStringLiteral(": ") + OE1 + QStringLiteral(".\n")
+                                           + TextoAtendimentoNaoEncerrado + QLatin1Char('\n')))
+        << msgs.texts()[0].toStdString();
     EXPECT_EQ(run.encerradas(), QStringList{OE1});
     EXPECT_FALSE(servicoEncerrado());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM GRLALOCK")), 0);

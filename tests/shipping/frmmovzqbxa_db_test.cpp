@@ -303,6 +303,73 @@ TEST_F(JanelaEncerramentoTest, AFullDiskStopsTheClosingWithAMessageAndTheSameWin
     EXPECT_EQ(fins, 0);
 }
 
+// The service's update failing after its last order closed (a full disk; another station holding
+// its row is the same road): the message names the orders closed and says the service closes on
+// the next "&Encerrar", which the window's check offers; that click closes it (here the closing
+// left due on the connection does it first, as the check reads).
+TEST_F(JanelaEncerramentoTest, AServiceLeftOpenAfterItsLastOrderIsOfferedAndClosedByTheNextEncerrar)
+{
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
+    abre();
+    depositante();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+
+    bool cheio = true;
+    const dao::DaoError erro = test::ErroDiscoCheio(banco().engine());
+    banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (cheio && stage == dao::HookStage::Before && sql.startsWith(QLatin1String("UPDATE ATENDIMENTO SET MATR_ENCERRAMENTO")))
+            throw erro;
+    });
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{encerramento::TextoOrdensEncerradas + QStringLiteral(": ") + OE99001 + QStringLiteral(", ")
+                                        + OE99002 + QStringLiteral(".\n") + encerramento::TextoAtendimentoNaoEncerrado
+                                        + QLatin1Char('\n') + erro.descricao()});
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ORDEMEXP WHERE STATUS_OE = 'E'")).value(0).toLongLong(), 2);
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
+                  .value(0).toLongLong(),
+              0);
+    EXPECT_TRUE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(fins, 0);
+
+    // Room again: the next "&Encerrar" closes the service.
+    cheio = false;
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    banco().setStatementHook({});
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
+                  .value(0).toLongLong(),
+              1);
+    EXPECT_EQ(fins, 0);
+}
+
+// Every order closed and the service confirmed and open, as a closing whose update of the service
+// failed leaves it (the connection that kept its closing gone since): the service check offers
+// "&Encerrar", and the run closes the service alone.
+TEST_F(JanelaEncerramentoTest, AConfirmedServiceWithEveryOrderClosedIsClosedByEncerrar)
+{
+    for (const QString &o : {OE99001, OE99002})
+        banco().execute(Comando::alteracao(QStringLiteral("ORDEMEXP"))
+                            .valor(QStringLiteral("STATUS_OE"), Texto(QStringLiteral("E"), 1))
+                            .onde(QStringLiteral("NUMERO_OE"), Texto(o, 10))
+                            .sql(tdb->serverKind()));
+    abre();
+    depositante();
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+    clica(ui().cmdCalcular);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_ENCERRAMENTO IS NOT NULL"))
+                  .value(0).toLongLong(),
+              1);
+    EXPECT_EQ(diario(), QStringList());
+    EXPECT_EQ(fins, 0);
+}
+
 // The demo as it is loaded: the service whose order notes the README offers.
 class EncerramentoDemoTest : public JanelaEncerramentoTest
 {

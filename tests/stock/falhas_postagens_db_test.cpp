@@ -1,7 +1,9 @@
 // The stock postings and the confirmation of a service against failing statements and lost answers,
 // on both engines:
-// - every statement of a run failed in turn with the error a full disk gives: never the end of the
-//   program, the run whole or untouched, no lock row left, and the same run completing after;
+// - every statement of a run failed in turn with the error a full disk gives (on PostgreSQL a write
+//   refused by the server itself, which aborts its transaction as a real failure does): never the
+//   end of the program, no transaction left open, the run whole or untouched, no lock row left, its
+//   result and message as it stands, and the same run completing after;
 // - a commit whose answer was lost: read back once the connection returns and reported as it
 //   stands (written: as a success; not written: as a failure; not readable: as unknown).
 
@@ -79,6 +81,7 @@ protected:
             .saldo(QStringLiteral("ITEM1"), QStringLiteral("A01"), QString(), QStringLiteral("5000.000"))
             .saldo(QStringLiteral("ITEM2"), QStringLiteral("A02"), QString(), QStringLiteral("5000.000"));
         inicio = test::fotografaEstoque(*db);
+        test::InstalaFalhaDoServidor(*tdb, *db);
         dbA = tdb->open(dao::Database::Options{3000});
     }
 
@@ -205,26 +208,38 @@ TEST_F(FalhasPostagens, EveryStatementOfARunFailingInTurnEndsTheRunCleanlyAndThe
     for (const Execucao &e : execucoes()) {
         SCOPED_TRACE(e.nome);
         int n = 1;
+        int servidor = 0;   // the failures the server itself raised
         for (;; ++n) {
             SCOPED_TRACE(n);
             msgs.clear();
             const QString antes = estado();
             Fim fim;
             QString falho;
+            bool doServidor = false;
             {
-                test::FalhaNoComando falha(*dbA, n);
+                test::FalhaNoComando falha(*dbA, n, tdb->engine() == test::TestEngine::Postgres ? db.get() : nullptr);
                 fim = e.executa(*this, postoA(), false);
                 falho = falha.comandoFalho();
+                doServidor = falha.doServidor();
                 if (!falha.disparou())
                     break;   // every statement of the run was tried
             }
-            SCOPED_TRACE(falho.left(120).toStdString());
+            servidor += doServidor ? 1 : 0;
+            SCOPED_TRACE(falho.left(120).toStdString() + (doServidor ? " (refused by the server)" : ""));
             EXPECT_EQ(fins, 0);
-            EXPECT_FALSE(dbA->inTransaction());
+            EXPECT_EQ(test::TransacoesAbertas(*dbA, *db), QStringList());
+            EXPECT_EQ(test::AposTransacaoAbortada(msgs.texts()), QStringList());
             EXPECT_EQ(test::travas(*db), QStringList());
             ASSERT_TRUE(fim == Fim::Feito || fim == Fim::NaoFeito) << int(fim) << " " << msgs.texts().join('|').toStdString();
             if (fim == Fim::NaoFeito) {
-                EXPECT_EQ(msgs.texts(), QStringList{e.textoFalha + QLatin1Char('\n') + motivo});
+                // The server's own refusal carries its own words of a full disk.
+                if (doServidor) {
+                    ASSERT_EQ(msgs.texts().size(), 1);
+                    EXPECT_TRUE(msgs.lastText().startsWith(e.textoFalha + QLatin1Char('\n')) && test::MotivoDiscoCheio(msgs.lastText()))
+                        << msgs.lastText().toStdString();
+                } else {
+                    EXPECT_EQ(msgs.texts(), QStringList{e.textoFalha + QLatin1Char('\n') + motivo});
+                }
                 if (e.textoFalha != TextoConfirmacaoNaoConcluida) {
                     EXPECT_EQ(estado(), antes) << "a posting is whole or untouched";
                 }
@@ -245,6 +260,9 @@ TEST_F(FalhasPostagens, EveryStatementOfARunFailingInTurnEndsTheRunCleanlyAndThe
                 return;
         }
         EXPECT_GT(n, 10) << "the run's statements were counted";
+        if (tdb->engine() == test::TestEngine::Postgres) {
+            EXPECT_GT(servidor, 0) << "the run's writes were refused by the server";
+        }
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_CONFIRMACAO IS NULL")), 0)
         << "every service that a failure left unconfirmed was confirmed by the run after";

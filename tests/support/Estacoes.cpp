@@ -36,9 +36,15 @@ void EsperaOutraEstacaoBloqueada(const TestDatabase &tdb, const std::atomic<bool
 }
 
 OutraEstacaoSegurandoItem::OutraEstacaoSegurandoItem(const TestDatabase &tdb, const QString &item, int ms)
+    : OutraEstacaoSegurando(
+          tdb,
+          QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = '%1'").arg(item.leftJustified(16)),
+          ms)
 {
-    const QString sql = QStringLiteral("UPDATE ADMAESTQ SET AESTQ_QTD_ESTOQUE = AESTQ_QTD_ESTOQUE WHERE AESTQ_COD_ITEM = '%1'")
-                            .arg(item.leftJustified(16));
+}
+
+OutraEstacaoSegurando::OutraEstacaoSegurando(const TestDatabase &tdb, const QString &sql, int ms)
+{
     m_thread = std::thread([this, &tdb, sql, ms] {
         try {
             const std::unique_ptr<dao::Database> h = tdb.open();
@@ -64,14 +70,14 @@ OutraEstacaoSegurandoItem::OutraEstacaoSegurandoItem(const TestDatabase &tdb, co
     });
     std::unique_lock<std::mutex> l(m_mutex);
     if (!m_mudou.wait_for(l, std::chrono::seconds(30), [this] { return m_segurando || m_terminou; }))
-        ADD_FAILURE() << "the other station never took the item " << item.toStdString();
+        ADD_FAILURE() << "the other station never took the rows of " << sql.toStdString();
     else if (!m_segurando)
-        ADD_FAILURE() << "the other station could not take the item " << item.toStdString() << ": " << m_erro;
+        ADD_FAILURE() << "the other station could not take the rows of " << sql.toStdString() << ": " << m_erro;
 }
 
-OutraEstacaoSegurandoItem::~OutraEstacaoSegurandoItem() { solta(); }
+OutraEstacaoSegurando::~OutraEstacaoSegurando() { solta(); }
 
-void OutraEstacaoSegurandoItem::solta()
+void OutraEstacaoSegurando::solta()
 {
     {
         const std::lock_guard<std::mutex> l(m_mutex);

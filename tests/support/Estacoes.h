@@ -19,18 +19,18 @@ class TestDatabase;
 // this station's whatever the timing. The bound is only reached by a fault.
 void EsperaOutraEstacaoBloqueada(const TestDatabase &tdb, const std::atomic<bool> &operando);
 
-// Another station holding an item's stock rows (ADMAESTQ; on SQLite the database's write lock)
-// in a transaction of its own, rolled back when it lets go: when told (solta, the destructor) or
-// once 'ms' milliseconds have passed on the clock (negative: only when told). The constructor
-// returns once the rows are held; a station that cannot take them, or has not within the bound
-// a fault alone reaches, fails the test.
-class OutraEstacaoSegurandoItem
+// Another station holding the rows a statement writes (on SQLite the database's write lock) in a
+// transaction of its own, rolled back when it lets go: when told (solta, the destructor) or once
+// 'ms' milliseconds have passed on the clock (negative: only when told). The constructor returns
+// once the rows are held; a station that cannot take them, or has not within the bound a fault
+// alone reaches, fails the test.
+class OutraEstacaoSegurando
 {
 public:
-    OutraEstacaoSegurandoItem(const TestDatabase &tdb, const QString &item, int ms = -1);
-    ~OutraEstacaoSegurandoItem();
-    OutraEstacaoSegurandoItem(const OutraEstacaoSegurandoItem &) = delete;
-    OutraEstacaoSegurandoItem &operator=(const OutraEstacaoSegurandoItem &) = delete;
+    OutraEstacaoSegurando(const TestDatabase &tdb, const QString &sql, int ms = -1);
+    ~OutraEstacaoSegurando();
+    OutraEstacaoSegurando(const OutraEstacaoSegurando &) = delete;
+    OutraEstacaoSegurando &operator=(const OutraEstacaoSegurando &) = delete;
 
     // Lets go and waits for the rollback.
     void solta();
@@ -41,6 +41,13 @@ private:
     bool m_segurando = false, m_solta = false, m_terminou = false;
     std::string m_erro;
     std::thread m_thread;
+};
+
+// The same for an item's stock rows (ADMAESTQ).
+class OutraEstacaoSegurandoItem : public OutraEstacaoSegurando
+{
+public:
+    OutraEstacaoSegurandoItem(const TestDatabase &tdb, const QString &item, int ms = -1);
 };
 
 }   // namespace zq::test
