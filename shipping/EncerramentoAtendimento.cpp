@@ -509,10 +509,10 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
 bool EncerramentoAtendimento::fechaServico()
 {
     // Tried once more at once after a failed call. When it fails all the same, or on any other
-    // failure that leaves the connection (another station held the service's row past the lock
-    // time-out), the closing kept on the connection is made due after the release: the
-    // connection's next statement closes the service, and so does the next "&Encerrar", which
-    // the window offers while the service is confirmed and open with no open order.
+    // failure that leaves the connection, the service stays open with its orders closed: the
+    // next "&Encerrar" closes it, which the window offers while the service is confirmed and
+    // open with no open order; after a failed call the closing kept on the connection is also
+    // made due after the release, so the connection's next statement closes it.
     std::optional<dao::DaoError> falha;
     try {
         m_servicoEncerrado = encerraServico();
@@ -532,7 +532,10 @@ bool EncerramentoAtendimento::fechaServico()
             falha = e;
         }
     }
-    m_servicoDevido = true;
+    // A row another station holds is not made due: the connection would wait for it again, up
+    // to the lock time-out, before each of its next statements. The closing stays kept (it runs
+    // as a lost connection opens again) and the next "&Encerrar" closes the service.
+    m_servicoDevido = !falha->isLocked();
     QString texto = TextoAtendimentoNaoEncerrado;
     if (!m_encerradas.isEmpty())
         texto = TextoOrdensEncerradas + QStringLiteral(": ") + ListaOrdens(m_encerradas) + QStringLiteral(".\n") + texto;
