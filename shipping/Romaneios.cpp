@@ -8,6 +8,7 @@
 #include "picking/Juncoes.h"
 #include "shipping/ColunasOrdem.h"
 #include "shipping/FalhasOrdem.h"
+#include "shipping/ReleituraOrdem.h"
 
 namespace zq::romaneio {
 
@@ -452,7 +453,23 @@ ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &c
         } catch (const dao::DaoError &e) {
             if (ConexaoPerdida(e)) {
                 r.conexaoPerdida = true;
-                for (size_t j = i; j < ordens.size(); ++j)
+                size_t seguinte = i;
+                // The order whose commit got no answer, read back as the connection opens again.
+                if (e.commitUnanswered()) {
+                    switch (ReleOrdem([&] { return OrdemIncluida(posto, chave, o); })) {
+                    case SituacaoReleitura::Feita:
+                        r.incluidas << o.ordem;
+                        ++seguinte;
+                        break;
+                    case SituacaoReleitura::Desconhecida:
+                        r.desconhecidas << o.ordem;
+                        ++seguinte;
+                        break;
+                    case SituacaoReleitura::NaoFeita:
+                        break;
+                    }
+                }
+                for (size_t j = seguinte; j < ordens.size(); ++j)
                     r.interrompidas << ordens[j].ordem;
                 break;
             }
@@ -479,6 +496,15 @@ ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &c
             break;
     }
     return r;
+}
+
+bool OrdemIncluida(const PostoEstoque &posto, const ChaveRomaneio &chave, const OrdemChave &ordem)
+{
+    Condicoes c = chave.condicoes();
+    c.onde(QStringLiteral("TIPO_DEPOSITANTE"), Texto(ordem.tipoDepositante, 1))
+        .onde(QStringLiteral("DEPOSITANTE"), Codigo(ordem.depositante, 5))
+        .onde(QStringLiteral("NUMERO_OE"), Texto(ordem.ordem, 10));
+    return existe(posto, QStringLiteral("ROMANEIODET"), c);
 }
 
 DesfechoRetirada RetiraOrdem(const PostoEstoque &posto, const ChaveRomaneio &chave, const OrdemChave &ordem)
@@ -596,11 +622,12 @@ QString TextoFalhas(const QStringList &ordens, const QString &motivo)
            + ListaOrdens(ordens) + QStringLiteral(" (") + motivo.trimmed() + QLatin1Char(')');
 }
 
-QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas)
+QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas, const QStringList &desconhecidas)
 {
     return TextoExecucaoInterrompida(QStringLiteral("a inclusão no Romaneio foi interrompida"),
                                      QStringLiteral("Ordens de Expedição incluídas"), incluidas,
-                                     QStringLiteral("Ordens de Expedição não incluídas"), naoIncluidas);
+                                     QStringLiteral("Ordens de Expedição não incluídas"), naoIncluidas,
+                                     TextoOrdensSituacaoDesconhecida, desconhecidas);
 }
 
 }   // namespace zq::romaneio

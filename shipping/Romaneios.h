@@ -167,17 +167,23 @@ struct ResultadoAdicao {
     QStringList falhas;        // orders whose transaction a failed database call rolled back
     QString motivoFalha;       // the first such failure's description
     // The connection was lost: the run stopped; the orders not gone through (the one it was on
-    // included) are in 'interrompidas'.
+    // included) are in 'interrompidas'. An order whose commit got no answer was read back: it is
+    // in 'incluidas' when it is on the manifest, in 'desconhecidas' when it could not be read.
     bool conexaoPerdida = false;
     QStringList interrompidas;
+    QStringList desconhecidas;
 };
 
 // Puts the orders on the manifest, one transaction each, with a fresh server time each. A failed
-// database call rolls back that order only and the run goes on; a lost connection stops it.
+// database call rolls back that order only and the run goes on; a lost connection stops it, and
+// the order whose commit got no answer is read back once the connection returns (OrdemIncluida).
 // 'encontrado': the window's last fill found the manifest (a typed number reopened); when false
 // and the header exists or its insert meets a duplicate key, nothing is joined.
 ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &chave, const std::vector<OrdemChave> &ordens,
                                bool encontrado);
+// Whether the order is on the manifest (its ROMANEIODET row, by the whole key): the read-back of
+// an add whose commit got no answer.
+bool OrdemIncluida(const PostoEstoque &posto, const ChaveRomaneio &chave, const OrdemChave &ordem);
 
 // The removal and the cancel take the rows of the orders they take off first
 // (atendimento::SeguraOrdem): a closed order stays on its manifest, the record of the carrier
@@ -215,7 +221,14 @@ QString TextoRecusadas(const QStringList &ordens);
 // "Ordens de Expedição não incluídas no Romaneio por falha do banco de dados: " with the orders,
 // then the database's reason in parentheses.
 QString TextoFalhas(const QStringList &ordens, const QString &motivo);
-// The one message of an add stopped by a lost connection, see TextoExecucaoInterrompida.
-QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas);
+// After a lost connection: the order whose commit got no answer and that could not be read back,
+// and where the user looks it up once the server answers (this window's manifest grid and the
+// manifest query list the orders of a manifest).
+inline const QString TextoOrdensSituacaoDesconhecida = QStringLiteral(
+    "Ordens de Expedição de situação desconhecida (verifique pelo número em 2.5-. Romaneio de Carga ou 3.3-. Romaneio de Carga)");
+// The one message of an add stopped by a lost connection, see TextoExecucaoInterrompida; the
+// orders of unknown state on a line of their own (TextoOrdensSituacaoDesconhecida) when any.
+QString TextoAdicaoInterrompida(const QStringList &incluidas, const QStringList &naoIncluidas,
+                                const QStringList &desconhecidas = {});
 
 }   // namespace zq::romaneio

@@ -6,6 +6,7 @@
 #include "picking/Juncoes.h"
 #include "shipping/ColunasOrdem.h"
 #include "shipping/FalhasOrdem.h"
+#include "shipping/ReleituraOrdem.h"
 
 #include <optional>
 
@@ -111,9 +112,10 @@ struct OrdemRecusadaErro {
 };
 
 // One order: taken, its volumes deleted and written anew, committed. False when the order was
-// not taken (closed or gone meanwhile).
+// not taken (closed or gone meanwhile). 'escritos': the number of volumes of the series, set as
+// its commit goes out.
 bool geraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem, const QDateTime &agora,
-               ResultadoGeracao &r)
+               ResultadoGeracao &r, int &escritos)
 {
     const QString k = posto.servidor();
     TransacaoEstoque transacao(posto);
@@ -164,6 +166,7 @@ bool geraOrdem(const PostoEstoque &posto, const ChaveDepositante &chave, const Q
         }
     }
     posto.passo(PassoPostagem::AntesConfirmacao, ordem);
+    escritos = numero;
     transacao.confirma();
     r.semLocalizacao << semLocal;
     return true;
@@ -257,9 +260,11 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
     }
     for (qsizetype i = 0; i < ordens.size(); ++i) {
         const QString &ordem = ordens[i];
+        QDateTime agora;
+        int escritos = -1;
         try {
-            const QDateTime agora = LeDataHoraServidor(posto.banco(), posto.servidor(), RelogioServidor::Comando);
-            if (geraOrdem(posto, faixa.chave, ordem, agora, r))
+            agora = LeDataHoraServidor(posto.banco(), posto.servidor(), RelogioServidor::Comando);
+            if (geraOrdem(posto, faixa.chave, ordem, agora, r, escritos))
                 r.geradas << ordem;
             else
                 r.descartadas << ordem;
@@ -268,7 +273,23 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
         } catch (const dao::DaoError &e) {
             if (ConexaoPerdida(e)) {
                 r.conexaoPerdida = true;
-                r.interrompidas = ordens.mid(i);
+                qsizetype seguinte = i;
+                // The order whose commit got no answer, read back as the connection opens again.
+                if (e.commitUnanswered() && escritos >= 0) {
+                    switch (ReleOrdem([&] { return VolumesGerados(posto, faixa.chave, ordem, agora, escritos); })) {
+                    case SituacaoReleitura::Feita:
+                        r.geradas << ordem;
+                        ++seguinte;
+                        break;
+                    case SituacaoReleitura::Desconhecida:
+                        r.desconhecidas << ordem;
+                        ++seguinte;
+                        break;
+                    case SituacaoReleitura::NaoFeita:
+                        break;
+                    }
+                }
+                r.interrompidas = ordens.mid(seguinte);
                 break;
             }
             if (e.isLocked())
@@ -287,6 +308,25 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
         }
     }
     return r;
+}
+
+bool VolumesGerados(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem, const QDateTime &emissao,
+                    int quantos)
+{
+    const QString k = posto.servidor();
+    const auto conta = [&](const Condicoes &c) {
+        const dao::Recordset rs =
+            posto.consulta(Comando::selecao(QStringLiteral("COUNT(*) AS VOLUMES"), QStringLiteral("ORDEMEXPVOL")).onde(c).sql(k));
+        return rs.eof() ? 0LL : rs.value(0).toLongLong();
+    };
+    const long long todos = conta(ordemDoDepositante(chave, ordem));
+    if (quantos == 0)
+        return todos == 0;
+    Condicoes daGeracao = ordemDoDepositante(chave, ordem);
+    daGeracao.onde(QStringLiteral("MATR_EMISSAO_VOL"), Texto(posto.matricula(), 15))
+        .onde(QStringLiteral("DATA_EMISSAO_VOL"), DataHora(emissao));
+    const long long gerados = conta(daGeracao);
+    return todos == quantos && gerados == quantos;
 }
 
 // ---- Volume list -------------------------------------------------------------------------------

@@ -14,7 +14,10 @@
 // so an order's volumes always add up to its lines and two stations on one range take each order
 // in turn, the later series replacing the earlier whole. An order closed since the list was read
 // is left as it is. A statement refused by the database, or any other failed database call, rolls
-// back that order only; the run goes on with the next one. A lost connection stops the run there.
+// back that order only; the run goes on with the next one. A lost connection stops the run there;
+// the order whose commit got no answer is read back once the connection returns (its volumes, see
+// VolumesGerados) and counted as generated or not as it stands, or as of unknown state when it
+// cannot be read.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -37,6 +40,11 @@ inline const QString TextoVolumeOrdemEncerrada = QStringLiteral("Ordem de Expedi
 // The one message of a generation stopped by a lost connection, see TextoExecucaoInterrompida.
 inline const QString TextoGeracaoInterrompida = QStringLiteral("a geração de volumes foi interrompida");
 inline const QString TextoOrdensGeradas = QStringLiteral("Ordens de Expedição com volumes gerados");
+// After a lost connection: the order whose commit got no answer and that could not be read back,
+// and where the user looks it up once the server answers (this window lists the volumes of an
+// order typed as the range, with the time and user that generated them).
+inline const QString TextoOrdensSituacaoDesconhecida = QStringLiteral(
+    "Ordens de Expedição de situação desconhecida (verifique pelo número em 2.3-. Gera volumes da Ordem de Expedição)");
 
 // ---- Split rule ---------------------------------------------------------------------------------
 
@@ -101,9 +109,11 @@ struct ResultadoGeracao {
     QStringList semLocalizacao;          // "order/item" of items without a default location (no volume)
     QStringList descartadas;             // orders gone or out of their service since the list was read
     // The connection was lost: the run stopped; the orders not gone through (the one it was on
-    // included) are in 'interrompidas'.
+    // included) are in 'interrompidas'. An order whose commit got no answer was read back: it is
+    // in 'geradas' when its volumes are on the server, in 'desconhecidas' when it could not be read.
     bool conexaoPerdida = false;
     QStringList interrompidas;
+    QStringList desconhecidas;
     // The first failed database call (3146) that was no refusal by related rows: its reason goes
     // with the run's message. When it came outside an order (the range's reads), the run stopped
     // there before its first order: nothing was written.
@@ -118,6 +128,12 @@ struct ResultadoGeracao {
 // refusals above, the failed calls and the lost connection are raised after the order's
 // transaction was rolled back.
 ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa);
+
+// Whether the order's volumes are the series a generation of this station wrote: 'quantos' rows,
+// every one of the station's user and stamped 'emissao' (none at all when the series was empty).
+// The read-back of an order whose commit got no answer.
+bool VolumesGerados(const PostoEstoque &posto, const ChaveDepositante &chave, const QString &ordem, const QDateTime &emissao,
+                    int quantos);
 
 // ---- Volume list -------------------------------------------------------------------------------
 

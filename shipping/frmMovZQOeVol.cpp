@@ -14,6 +14,7 @@
 #include "core/lookups/Consultas.h"
 #include "shipping/FalhasOrdem.h"
 #include "shipping/FormatosNumero.h"
+#include "shipping/ReleituraOrdem.h"
 #include "shipping/frmMovZQOeVolDet.h"
 #include "stock/CamposDepositante.h"
 #include "stock/PostoEstoque.h"
@@ -325,8 +326,12 @@ void frmMovZQOeVol::mostraResultado(const volumes::ResultadoGeracao &r)
             naoAlteradas << o.ordem.trimmed();
         for (const QString &o : r.interrompidas)
             naoAlteradas << o.trimmed();
+        QStringList desconhecidas;
+        for (const QString &o : r.desconhecidas)
+            desconhecidas << o.trimmed();
         Aviso(TextoExecucaoInterrompida(volumes::TextoGeracaoInterrompida, volumes::TextoOrdensGeradas, geradas,
-                                        QStringLiteral("Ordens de Expedição não alteradas"), naoAlteradas));
+                                        QStringLiteral("Ordens de Expedição não alteradas"), naoAlteradas,
+                                        volumes::TextoOrdensSituacaoDesconhecida, desconhecidas));
         return;
     }
     if (r.falhaForaDeOrdem) {

@@ -383,7 +383,7 @@ bool frmMovZQRom::adiciona(const std::vector<OrdemChave> &ordens)
             semConexao = true;
             QStringList naoIncluidas = r.recusadas;
             naoIncluidas << r.falhas << r.interrompidas;
-            return QStringList{TextoAdicaoInterrompida(r.incluidas, naoIncluidas)};
+            return QStringList{TextoAdicaoInterrompida(r.incluidas, naoIncluidas, r.desconhecidas)};
         }
         if (!r.falhas.isEmpty())
             avisos << TextoFalhas(r.falhas, r.motivoFalha);

@@ -416,6 +416,8 @@ protected:
             const volumes::ResultadoGeracao r =
                 volumes::GeraVolumes(p, {deposito, ordensServico.front(), ordensServico.back()});
             EXPECT_TRUE(r.recusadas.empty());
+            // The read-back of an order whose commit got no answer.
+            volumes::VolumesGerados(p, deposito, ordensServico.front(), QDateTime(QDate(2024, 3, 1), QTime(10, 0)), 3);
         });
         grava(QStringLiteral("order notes and their copy"), [&](const PostoEstoque &p) {
             const observacoes::ChaveOrdem origem(deposito, ordensServico.front());
@@ -443,6 +445,8 @@ protected:
                 ordens.push_back({QStringLiteral("D"), Dep, o});
             CacheConsulta cache;
             romaneio::AdicionaOrdens(p, chave, ordens, false);
+            if (!ordens.empty())
+                romaneio::OrdemIncluida(p, chave, ordens.front());   // the read-back of a commit without an answer
             romaneio::CarregaRomaneio(p, chave, cache);
             if (!ordens.empty())
                 romaneio::RetiraOrdem(p, chave, ordens.front());
