@@ -8,6 +8,7 @@
 #include "core/lookups/CacheConsulta.h"
 #include "picking/Juncoes.h"
 #include "shipping/FalhasOrdem.h"
+#include "shipping/ReleituraOrdem.h"
 #include "stock/Bloqueios.h"
 #include "stock/ClassesLocais.h"
 #include "stock/Transferencia.h"
@@ -292,12 +293,9 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
             // The open transaction rolled back; the release was tried and failed with the rest
             // (the connection deletes the lock rows as it opens again).
             releOrdemSemResposta();
-            QString texto = TextoExecucaoInterrompida(TextoEncerramentoInterrompido, TextoOrdensEncerradas, m_encerradas,
-                                                      TextoOrdensNaoEncerradas, abertas());
-            if (!m_desconhecidas.isEmpty())
-                texto += QLatin1Char('\n') + TextoOrdensSituacaoDesconhecida + QStringLiteral(": ") + ListaOrdens(m_desconhecidas)
-                         + QLatin1Char('.');
-            Aviso(texto);
+            Aviso(TextoExecucaoInterrompida(TextoEncerramentoInterrompido, TextoOrdensEncerradas, m_encerradas,
+                                            TextoOrdensNaoEncerradas, abertas(), TextoOrdensSituacaoDesconhecida,
+                                            m_desconhecidas));
             return ResultadoEncerramento::ConexaoPerdida;
         }
         return TrataErroPostagem(e) == ResultadoPostagem::RegistroBloqueado ? ResultadoEncerramento::RegistroBloqueado
@@ -333,17 +331,18 @@ void EncerramentoAtendimento::releOrdemSemResposta()
     const QString ordem = m_semResposta;
     m_semResposta.clear();
     // The first statement opens the connection again (its kept clean-ups first).
-    try {
+    const SituacaoReleitura s = ReleOrdem([&] {
         const dao::Recordset rs =
             m_posto.consulta(Comando::selecao(QStringLiteral("STATUS_OE"), QStringLiteral("ORDEMEXP"))
                                  .onde(m_selecao.chave.ChaveDepositante::condicoes())
                                  .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
                                  .sql(m_posto.servidor()));
-        if (!rs.eof() && rs.text(0) == QLatin1String("E"))
-            m_encerradas << ordem.trimmed();
-    } catch (const std::exception &) {
+        return !rs.eof() && rs.text(0) == QLatin1String("E");
+    });
+    if (s == SituacaoReleitura::Feita)
+        m_encerradas << ordem.trimmed();
+    else if (s == SituacaoReleitura::Desconhecida)
         m_desconhecidas << ordem.trimmed();
-    }
 }
 
 QStringList EncerramentoAtendimento::abertas() const
