@@ -2,6 +2,7 @@
 
 #include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 
 #include <utility>
@@ -352,7 +353,7 @@ DesfechoExclusao ExcluiItem(dao::Database &db, const QString &codigo, const Esco
 QString InsereLog(const QString &codigo, const QString &operacao, const Escopo &e, const QString &matricula,
                   const QDateTime &servidor)
 {
-    const QString carimbo = servidor.toString(S("yyyyMMddHHmmss")) + S("0000");
+    const QString carimbo = TextoDataHoraDigitos(servidor) + S("0000");
     return Comando::insercao(S("LOGALOGI"))
         .valor(S("ALOGI_EMPRESA"), Texto(e.empresa, 2))
         .valor(S("ALOGI_UNIDADE"), Texto(e.unidade, 8))

@@ -432,7 +432,7 @@ JanelaCadastro::ResultadoGravacao frmTabZQItem::grava(Operacao op)
     if (!vendas)
         return resultado;
     const QString sqlVendas = *vendas ? itens::AlteraVendas(r, e)
-                                      : itens::InsereVendas(r, e, DataHoraServidor().toString(QStringLiteral("yyyyMMdd")));
+                                      : itens::InsereVendas(r, e, TextoDataHoraDigitos(DataHoraServidor()).left(8));
     if (!gravaSozinho(sqlVendas, op, resultado))
         return resultado;
 

@@ -96,6 +96,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     m_bloqueados.clear();
     m_carimbando = false;
     m_semTransferencia = false;
+    m_conexaoPerdida = false;
     ResultadoConfirmacao r;
     // On PostgreSQL a table without statistics (a database loaded a moment ago) turns the
     // balance reads into minutes.
@@ -116,10 +117,12 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
         if (d && d->commitUnanswered() && m_carimbando)
             carimbado = releCarimbo();
         if (!carimbado) {
+            m_conexaoPerdida = true;
             Aviso(TextoConfirmacaoIncerta.arg(m_chave.numero()));
             return ResultadoConfirmacao::Incerto;
         }
         if (!*carimbado) {
+            m_conexaoPerdida = d && (d->isConnectionLost() || d->kind() == dao::ErrorKind::ConnectionFailed);
             switch (ReageErroPostagem(e, TextoConfirmacaoNaoConcluida)) {
             case ReacaoPostagem::RegistroBloqueado:
                 return ResultadoConfirmacao::RegistroBloqueado;

@@ -112,6 +112,9 @@ public:
     // number of movement transactions committed.
     const QString &destino() const { return m_destino; }
     int movimentos() const { return m_movimentos; }
+    // After a run that ended Falhou or Incerto: whether it ended because the connection was lost
+    // (its message told it); nothing can be read until the connection opens again.
+    bool conexaoPerdida() const { return m_conexaoPerdida; }
 
 private:
     enum class SituacaoMovimento { Movido, SemSaldo, SemAtendimento };
@@ -141,6 +144,7 @@ private:
     int m_movimentos = 0;
     bool m_carimbando = false;         // the stamp's commit is under way
     bool m_semTransferencia = false;   // the stamp is the confirmation without transfer
+    bool m_conexaoPerdida = false;     // the run ended on a lost connection
 };
 
 }   // namespace zq

@@ -13,6 +13,7 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
         return;
 
     ResultadoConfirmacao r;
+    bool semConexao = false;
     {
         Ampulheta ampulheta;
         janela.inicioAcao();
@@ -23,6 +24,7 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
                 janela.dica({});
         };
         r = run.executa();
+        semConexao = run.conexaoPerdida();
         janela.dica({});
     }
 
@@ -45,7 +47,10 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
     case ResultadoConfirmacao::Incerto:
         // Cancelled, confirmed or closed by another station meanwhile, a run cut short by a failed
         // statement, or a stamp whose answer was lost: the grids show how the service stands.
-        janela.consulta();
+        // Without a connection they cannot be read: the run's message told the loss once, and the
+        // window stays as it is until the user's next action opens the connection again.
+        if (!semConexao)
+            janela.consulta();
         break;
     default:
         break;

@@ -22,6 +22,7 @@
 #include "picking/VerificacaoServico.h"
 #include "picking/frmMovZQSepDet.h"
 #include "picking/frmMovZQSepVer.h"
+#include "platform/Dao.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -41,6 +42,14 @@ QString DataGrade(const QDate &d) { return d.isValid() ? TextoDataBarras(d) : QS
 QString DataGrade(const QDateTime &d) { return DataGrade(d.date()); }
 QString ChaveData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"); }
 QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }
+
+// The connection itself failed (lost, or not opened again): its box was shown, and no read answers
+// until the user's next action opens the connection again.
+bool ConexaoCaiuSeparacao(const std::exception &erro)
+{
+    const auto *d = dynamic_cast<const dao::DaoError *>(&erro);
+    return d && (d->isConnectionLost() || d->kind() == dao::ErrorKind::ConnectionFailed);
+}
 
 // The columns of the pending orders' grid: the order, its issue, the invoice, the carrier's
 // type, code and name, the client's type, code and name, the city, the UF, the item count;
@@ -559,7 +568,9 @@ void frmMovZQSep::CarregaOrdensAtendimento()
 
 // The add of one order or of all: a refusal because the service was confirmed or closed
 // meanwhile, the orders another station took or closed meanwhile. A locked record is warned about
-// and the window goes on; any other error ends the program. False when the program is ending.
+// and the window goes on; any other error ends the program. False when the program is ending, or
+// when the connection was lost: its box told it once, and the grids stay as they were with
+// "&Consultar", "&Limpar" and "&Fim" on.
 bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStringList &ordens)
 {
     try {
@@ -571,6 +582,12 @@ bool frmMovZQSep::inclui(const atendimento::ChaveAtendimento &chave, const QStri
     } catch (const std::exception &e) {
         if (TrataErro(e, tratamento()) == Reacao::Fatal)
             return false;
+        if (ConexaoCaiuSeparacao(e)) {
+            ui.grdconsulta->setEnabled(true);
+            ui.grdconsultaT->setEnabled(true);
+            fimAcao();
+            return false;
+        }
     }
     return true;
 }
@@ -650,6 +667,11 @@ void frmMovZQSep::cancela()
         } catch (const std::exception &e) {
             if (TrataErro(e, tratamento()) == Reacao::Fatal)
                 return;
+            if (ConexaoCaiuSeparacao(e)) {
+                // Its box told the loss once: the grids stay as they were.
+                fimAcao();
+                return;
+            }
         }
     }
     CarregaOrdensPendentes();

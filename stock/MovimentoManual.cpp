@@ -2,6 +2,7 @@
 
 #include "core/db/BloqueioItem.h"
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Encerramento.h"
@@ -135,7 +136,7 @@ QString FiltroPermissaoAplicacao(const QString &unidade, const QString &sinal)
 
 bool AplicacaoEncerradaEm(const QString &dataEncerramento, const QDateTime &agora)
 {
-    return agora.toString(QStringLiteral("yyyyMMddHHmmss")) > dataEncerramento.left(8) + QStringLiteral("000000");
+    return TextoDataHoraDigitos(agora) > dataEncerramento.left(8) + QStringLiteral("000000");
 }
 
 QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m)

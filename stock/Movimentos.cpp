@@ -1,6 +1,7 @@
 #include "stock/Movimentos.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Erro.h"
 
@@ -124,7 +125,8 @@ NumerosTransferencia ObtemProxDocumentos(const PostoEstoque &posto, const QStrin
 
 Carimbo Carimbo::de(const QDateTime &instante)
 {
-    return {instante.toString(QStringLiteral("yyyyMMdd")), instante.toString(QStringLiteral("HHmmss"))};
+    const QString digitos = TextoDataHoraDigitos(instante);
+    return {digitos.left(8), digitos.mid(8)};
 }
 
 Carimbo LeCarimbo(const PostoEstoque &posto)

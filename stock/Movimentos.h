@@ -39,7 +39,8 @@ struct NumerosTransferencia {
 NumerosTransferencia ObtemProxDocumentos(const PostoEstoque &posto, const QString &unidade,
                                          const DocumentosTransferencia &documentos);
 
-// The date "YYYYMMDD" and time "HHNNSS" of a posting.
+// The date "YYYYMMDD" and time "HHNNSS" of a posting, from the instant's own date and time (a
+// server time in the hour the station's zone skips is written as the server gave it).
 struct Carimbo {
     QString data;
     QString hora;

@@ -246,6 +246,14 @@ QString TextoDataHoraBarras(const QDateTime &dataHora, bool segundos)
     return data + QLatin1Char(' ') + hora.toString(segundos ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 
+QString TextoDataHoraDigitos(const QDateTime &dataHora)
+{
+    const QDate data = dataHora.date();
+    if (!data.isValid())
+        return {};
+    return data.toString(QStringLiteral("yyyyMMdd")) + dataHora.time().toString(QStringLiteral("HHmmss"));
+}
+
 QString NomeMes(const QDate &data)
 {
     static const QStringList nomes = {

@@ -91,6 +91,10 @@ QString TextoDataBarras(const QDate &data);
 // "dd/MM/yyyy HH:mm:ss" (or "dd/MM/yyyy HH:mm" without the seconds) from the value's own date
 // and time, with no local-time look-up; empty when its date is invalid.
 QString TextoDataHoraBarras(const QDateTime &dataHora, bool segundos = true);
+// "yyyyMMddHHmmss" from the value's own date and time, as the journal, the closing and the logs
+// keep a stamp (the date in the first eight digits, the time in the last six): a server time that
+// the station's zone skips still writes whole. Empty when its date is invalid.
+QString TextoDataHoraDigitos(const QDateTime &dataHora);
 // "Janeiro" ... "Dezembro"; empty for an invalid date.
 QString NomeMes(const QDate &data);
 // The last day of the date's month.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "platform/Erro.h"
 
@@ -264,10 +265,11 @@ QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &s
     if (rs.eof())
         throw ErroExecucao(dao::ErrNoCurrentRecord, QStringLiteral("Parâmetro PDRA / PARAM-SIS ausente em GRLATABS"));
     const QVariant v = rs.value(QStringLiteral("Agora"));
-    QDateTime dh = v.toDateTime();
-    if (!dh.isValid())
-        dh = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dh.isValid())
+    // Read as its date and time: a server time in the hour the station's zone skips is invalid
+    // to Qt as a local time, but its date and time are the server's and every stamp is written
+    // from them.
+    const QDateTime dh = DataHoraLida(v);
+    if (!dh.date().isValid())
         throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + v.toString());
     return dh;
 }

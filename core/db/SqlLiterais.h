@@ -56,7 +56,9 @@ QDateTime DataHoraServidor(dao::Database &banco, const QString &servidor);
 enum class RelogioServidor { Transacao, Comando };
 // The server's clock through a given connection, raising its error instead of falling back:
 // DaoError from the statement, ErroExecucao when the clock row is missing or unreadable, or the
-// kind has no clock expression. The stock postings read their stamp with it.
+// kind has no clock expression. The stock postings read their stamp with it. A time in the hour
+// the station's zone skips comes back with the server's date and time, which Qt holds as an
+// invalid local time: write it from date() and time() (the literal builders, TextoDataHoraDigitos).
 QDateTime LeDataHoraServidor(dao::Database &banco, const QString &servidor,
                              RelogioServidor relogio = RelogioServidor::Transacao);
 // The same read through a reader of the caller's (a station that records its statements).

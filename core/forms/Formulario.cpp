@@ -393,15 +393,26 @@ bool Formulario::recusa(QWidget *foco)
     if (m_estado.emChecagem) {
         if (foco && !m_estado.focoFalha)
             m_estado.focoFalha = foco;
-    } else {
-        // Outside a check the focus goes to the field named, or stays where it is (a field's own
-        // Enter handler refusing its text); either way that field's text is selected.
-        if (foco)
-            colocaFoco(foco);
-        if (QWidget *campo = foco ? foco : focado(nullptr); campo && ehControle(campo))
-            selecionaRecusado(campo);
+    } else if (foco) {
+        // Outside a check the focus goes to the field named, with its text selected.
+        colocaFoco(foco);
+        if (ehControle(foco))
+            selecionaRecusado(foco);
+    } else if (QWidget *campo = focado(nullptr); campo && ehControle(campo) && conferido(campo)) {
+        // The focus stays where it is: a field's own Enter handler refusing its text, whose text
+        // is selected. A free-text field the user was typing in is no refused field: its text and
+        // its cursor stay as they are.
+        selecionaRecusado(campo);
     }
     return false;
+}
+
+bool Formulario::conferido(QWidget *campo) const
+{
+    if (qobject_cast<CampoMascara *>(campo))
+        return true;
+    const RegistroCampo *r = registro(campo);
+    return r && (r->checa || r->aoEnter);
 }
 
 void Formulario::emModo(ModoValidacao modo, const std::function<void()> &f)

@@ -151,9 +151,12 @@ public:
     bool consisteCampos(std::initializer_list<QWidget *> campos, ModoValidacao modo = ModoValidacao::Silencioso);
     // Shows the message (a warning box without title unless another kind is given) and returns
     // false. Inside a check the focus then goes to 'foco' (by default the checked field); outside a
-    // check it goes to 'foco' at once when one is given, else it stays. The field that keeps or
-    // takes the focus has its text selected whole: what the user types next replaces what the
-    // check left there (a padded code fills its field and would take no more keys).
+    // check it goes to 'foco' at once when one is given, else it stays. The refused field that
+    // keeps or takes the focus has its text selected whole: what the user types next replaces what
+    // the check left there (a padded code fills its field and would take no more keys). A refusal
+    // that names no field outside a check selects the focused field only when the kit checks its
+    // text (a code, number or date field: a masked field, or one with a check or an Enter handler
+    // of its own); a free-text field the user was typing in keeps its text and cursor.
     bool falha(const QString &mensagem, QWidget *foco = nullptr, TipoCaixa tipo = TipoCaixa::Aviso);
     // The same refusal without a box, after a question the user answered No.
     bool recusa(QWidget *foco = nullptr);
@@ -264,6 +267,9 @@ private:
     void avanca(RegistroCampo &r, QWidget *destino, bool definido);
     void colocaFoco(QWidget *w);
     void restauraRotulosDesde(const RegistroCampo *r);
+    // A field whose text the kit checks: a masked field (a date, a number) or one with a check or
+    // an Enter handler of its own (a code); not a free-text field.
+    bool conferido(QWidget *campo) const;
     void rotuloMudou(QWidget *controle);
 
     QWidget *m_janela;

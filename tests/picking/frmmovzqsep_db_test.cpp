@@ -446,6 +446,57 @@ TEST_F(Separacao, TheCancelRemovesTheServiceShownAndRefusesAConfirmedOne)
     EXPECT_TRUE(servico().textMatrix(1, 0).trimmed().isEmpty());
 }
 
+// The server goes away as an add or the cancel opens its transaction, and stays away until the
+// test lets it back: the action's box is the one box (the grids are not read again meanwhile),
+// nothing was written, and once the server is back "&Consultar" opens the connection again.
+TEST_F(Separacao, AServerGoneInAnAddOrTheCancelIsToldOnce)
+{
+    servico(QStringLiteral("1"), atendimento::Estado::AConfirmar, {Oe2});
+    abre();
+    seleciona(QStringLiteral("1"));
+    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                              QStringLiteral("08S01"));
+    struct Caso {
+        const char *acao;
+        std::function<void()> faz;
+    };
+    const Caso casos[] = {
+        {"a double click on a pending order", [&] { duploClique(pendentes(), linhaDe(pendentes(), 0, Oe1)); }},
+        {"Seleciona Todos", [&] { ui().cmdTodos->click(); }},
+        {"Cancela", [&] { ui().cmdCancela->click(); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.acao);
+        msgs.clear();
+        // Cut before a BEGIN reaches the server: no transaction of the window is left open on it.
+        bool fora = false;
+        banco().setStatementHook([&](const QString &sql, dao::HookStage) {
+            fora = fora || sql.startsWith(QStringLiteral("BEGIN"));
+            if (fora)
+                throw perda;
+        });
+        c.faz();
+        banco().setStatementHook({});
+        ASSERT_TRUE(fora);
+        ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();
+        EXPECT_EQ(fins, 0);
+        for (QPushButton *b : {ui().cmdConsultar, ui().cmdLimpar, ui().cmdFim})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+        msgs.clear();
+        ui().cmdConsultar->click();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(coluna(pendentes(), 0), (QStringList{Oe1, Oe3}));
+        EXPECT_EQ(coluna(servico(), 1), QStringList{Oe2});
+        EXPECT_EQ(cabecalhos(), 1);
+        EXPECT_EQ(detalhes(), 1);
+        EXPECT_EQ(botoesHabilitados(), (QStringList{"cmdCancela", "cmdVerificar", "cmdConfirmar", "cmdConsultar", "cmdTodos",
+                                                    "cmdLimpar", "cmdFim"}));
+    }
+}
+
 // --- the order window ---------------------------------------------------------------------------
 
 TEST_F(Separacao, TheOrderWindowChangesTheTransferAndTheServiceWindowFollows)

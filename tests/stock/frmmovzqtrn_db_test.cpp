@@ -553,6 +553,54 @@ TEST_F(MovimentoManualTeste, ApplicationPermissionAndClosingDate)
     }
 }
 
+// A refusal keeps the focus where the user is. When it names no field, only a field whose text
+// the window checks (a code) has its text selected, so that the next key replaces it; the
+// observation the user was typing keeps its text and the next key is added to it. A code refused
+// by its own check is still selected whole.
+TEST_F(MovimentoManualTeste, ARefusalSelectsOnlyARefusedCodeNeverTheObservationBeingTyped)
+{
+    abre();
+    confirma(ui().txtCodigoItem, Arroz);
+    confirma(ui().txtDocumento, QStringLiteral("SAI"));
+    confirma(ui().txtNúmero, QStringLiteral("1"));
+    confirma(ui().txtLocalização, QStringLiteral("A-01-01"));
+    confirma(ui().txtLote, QStringLiteral("L2024-0117"));
+    confirma(ui().txtQuantidade, QStringLiteral("12"));
+    confirma(ui().txtAplicacao, QStringLiteral("SAI-EXPEDICAO"));
+    ASSERT_EQ(foco(), ui().txtDescrição);
+    ASSERT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    const QString semCampo = QStringLiteral("Recusa que não nomeia campo.");
+    struct Caso {
+        const char *nome;
+        QLineEdit *campo;
+        QString digitado;                   // typed into the field, the focus left there
+        std::function<void()> recusa;       // the refusal, with its one box
+        QString tecla;                      // the key typed after it
+        QString depois;                     // the field's text then
+    };
+    const Caso casos[] = {
+        {"the observation, a refusal naming no field", ui().txtDescrição, QStringLiteral("AMOSTRA PARA O CLIENT"),
+         [&] { janela->falha(semCampo); }, QStringLiteral("E"), QStringLiteral("AMOSTRA PARA O CLIENTE")},
+        {"the item's code, a refusal naming no field", ui().txtCodigoItem, QStringLiteral("AD-ARROZ"),
+         [&] { janela->falha(semCampo); }, QStringLiteral("L"), QStringLiteral("L")},
+        {"the item's code, refused by its check", ui().txtCodigoItem, QStringLiteral("NAOHA"), [] { enter(); },
+         QStringLiteral("L"), QStringLiteral("L")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.clear();
+        foca(c.campo);
+        c.campo->clear();
+        QTest::keyClicks(c.campo, c.digitado);
+        c.recusa();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        ASSERT_EQ(foco(), c.campo);
+        QTest::keyClicks(c.campo, c.tecla);
+        EXPECT_EQ(c.campo->text(), c.depois);
+    }
+    EXPECT_EQ(fins, 0);
+}
+
 TEST(AplicacaoEncerradaEm, FromTheClosingDaysMidnightOn)
 {
     const QDateTime meiaNoite(QDate(2025, 3, 10), QTime(0, 0, 0));
