@@ -365,8 +365,10 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     // A PostgreSQL connection opens with the transport's liveness: at once when the driver named
     // by the string, or by its data source, is PostgreSQL's; otherwise once the engine answered.
     const QVector<ConnectAttribute> attributes = connectAttributes(conn);
+    // The data source: its keyword, or the whole string where it is a bare name (QODBC reads it so).
     const ConnectAttribute *dsn = findAttribute(attributes, {"DSN"});
-    const QHash<QString, QString> dataSource = dataSourceOptions(dsn ? dsn->value : QString());
+    const QHash<QString, QString> dataSource =
+        dataSourceOptions(dsn ? dsn->value : conn.contains(QLatin1Char('=')) ? QString() : conn.trimmed());
     const ConnectAttribute *driver = findAttribute(attributes, {"DRIVER"});
     const int silence = options.silenceTimeoutS > 0 ? options.silenceTimeoutS : silenceTimeoutSetting();
     const QString live = withTransportLiveness(conn, silence, dataSource);
