@@ -10,12 +10,17 @@
 // the next statement begun outside a transaction closes it and opens it again with the same
 // connect string and session settings before it runs. Inside a transaction the loss stands: the
 // transaction is gone with the session, its scope is dead and nothing of it was written.
-// The first open waits for the server as long as the system lets it (login time-out 0); opening
-// a lost connection again gives up after a bounded time (Options::reconnectTimeoutS), so that a
-// server's host that does not answer never holds a window for minutes.
+// Opening a lost connection again gives up after a bounded time (Options::reconnectTimeoutS), so
+// that a server's host that does not answer never holds a window for minutes.
+// A PostgreSQL connection is opened, the first time and at every reconnection, with the
+// transport's own liveness (TCP keepalives and a user time-out for data sent and never
+// acknowledged, Options::silenceTimeoutS): a statement whose server stopped answering (a network
+// or VPN drop, no reset ever comes) fails within that bound as a lost connection, while a long
+// statement of a live server is never cut, since the server's system answers both.
 
 #include "platform/DaoErros.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -85,6 +90,25 @@ inline constexpr int ReconnectTimeoutDefaultS = 10;
 // The bound of a reconnection as the setting gives it.
 int reconnectTimeoutSetting();
 
+// The setting that bounds how long a PostgreSQL connection waits on a server that stopped
+// answering, in seconds, and its value when unset or not a whole number of seconds above zero.
+inline constexpr const char *SilenceTimeoutVariable = "ZQ_TEMPO_SEM_RESPOSTA";
+inline constexpr int SilenceTimeoutDefaultS = 30;
+// The bound of a silent connection as the setting gives it.
+int silenceTimeoutSetting();
+
+// A psqlODBC connect string with the transport's liveness for a bound of 'seconds', passed to the
+// client library through the driver's "pqopt" keyword: TCP keepalives (keepalives,
+// keepalives_idle, keepalives_interval, keepalives_count) and tcp_user_timeout. The string's own
+// pqopt keeps its keys and gets only those of ours it lacks; when the string has none, the data
+// source's (DSN) pqopt is the one merged, since the string's would replace it. 'dataSource' holds
+// what the named data source carries, by its keyword in lower case (pqopt, keepalivetime,
+// keepaliveinterval, extraoptions). A key the driver sets from an option of its own is left to
+// it (KeepaliveTime, KeepaliveInterval, ExtraOptions): the driver refuses a connection where both
+// name it. Every other part of the string stays as written.
+QString withTransportLiveness(const QString &connectString, int seconds,
+                              const QHash<QString, QString> &dataSource = {});
+
 class Database
 {
 public:
@@ -93,9 +117,15 @@ public:
         // How long opening a lost connection again may take, in seconds; 0: the setting
         // (ReconnectTimeoutVariable, ten seconds unless set).
         int reconnectTimeoutS = 0;
+        // PostgreSQL: how long a connection waits on a server that stopped answering before it is
+        // taken as lost, in seconds; 0: the setting (SilenceTimeoutVariable, 30 seconds unless set).
+        int silenceTimeoutS = 0;
     };
 
-    // Opens the connect string as DAO did; a leading "ODBC;" is dropped. Login time-out 0.
+    // Opens the connect string as DAO did; a leading "ODBC;" is dropped. Login time-out 0. A
+    // PostgreSQL connection gets the transport's liveness (withTransportLiveness): before it opens
+    // when the string's driver, or its data source's, is PostgreSQL's; otherwise, once the engine
+    // is known, it is opened again with them.
     static std::unique_ptr<Database> open(const QString &connectString);
     static std::unique_ptr<Database> open(const QString &connectString, const Options &options);
     ~Database();

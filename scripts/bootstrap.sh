@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core poppler-utils
   xdg-utils dbus-daemon
   tigervnc-standalone-server
+  iproute2
 )
 
 missing=()

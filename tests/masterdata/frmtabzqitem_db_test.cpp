@@ -3,9 +3,13 @@
 #include "Digitacao.h"
 #include "ItemTeste.h"
 #include "JanelaItemTeste.h"
+#include "RelaySilencioso.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <utility>
 
 using namespace zq;
 using zq::test::digita;
@@ -236,6 +240,53 @@ TEST_F(ItemRegister, AWeightTypedWithACommaIsWrittenWithAPointUnderEitherSeparat
     dao::Recordset rs = banco().openRecordset(QStringLiteral("SELECT AITCD_PESO FROM ENGAITCD WHERE AITCD_COD_ITEM = 'NOVO            '"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(Decimal::deValor(rs.value(QStringLiteral("AITCD_PESO"))), *Decimal::leRegional(QStringLiteral("12,5")));
+}
+
+// The network to the server goes silent after a first read (a Wi-Fi or VPN drop: no reset ever
+// comes). Enter in the item's code gives the lost-connection box within the bound and the window
+// stays usable; once the network passes again, the next Enter reads the item, with no new login.
+TEST_F(ItemRegister, ASilentNetworkGivesTheLostConnectionBoxWithinTheBoundAndTheWindowGoesOn)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no network to lose";
+    QString motivo;
+    const std::unique_ptr<test::RelaySilencioso> relay =
+        test::RelaySilencioso::cria(qEnvironmentVariable("ZQ_PG_PORT").toInt(), &motivo);
+    if (!relay)
+        GTEST_SKIP() << motivo.toStdString();
+    constexpr int LimiteS = 3;
+    dao::Database::Options opcoes;
+    opcoes.silenceTimeoutS = LimiteS;
+    // The window's station reaches the server through the relay; the fixture's connection comes
+    // back before the relay goes.
+    struct Estacao {
+        std::unique_ptr<dao::Database> doFixture;
+        ~Estacao() { sessao().BancoDados = std::move(doFixture); }
+    } estacao{std::exchange(sessao().BancoDados, dao::Database::open(relay->conexaoPeloRelay(tdb->connectString()), opcoes))};
+
+    procura(QStringLiteral("AD-ARROZ5KG"));
+    EXPECT_EQ(ui().txtDescrição->text(), QStringLiteral("ARROZ AGULHINHA TIPO 1 PACOTE 5 KG"));
+    foca(ui().txtCódigoItem);
+    relay->silencia();
+    QElapsedTimer relogio;
+    relogio.start();
+    procura(QStringLiteral("AD-FEIJAO1KG"));
+    const qint64 gasto = relogio.elapsed();
+    EXPECT_TRUE(relay->silencioso()) << "the relay itself ended the silence after " << gasto << " ms";
+    EXPECT_LT(gasto, 3 * LimiteS * 1000);
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Error #  3146\r"))) << msgs.shown[0].texto.toStdString();
+    EXPECT_EQ(fins, 0);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(banco().isBroken());
+
+    relay->passa();
+    foca(ui().txtCódigoItem);
+    procura(QStringLiteral("AD-FEIJAO1KG"));
+    EXPECT_EQ(ui().txtDescrição->text(), QStringLiteral("FEIJAO CARIOCA TIPO 1 PACOTE 1 KG"));
+    EXPECT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(banco().reopenCount(), 1);
 }
 
 }   // namespace

@@ -1,4 +1,5 @@
 #include "PortaoTcp.h"
+#include "RelaySilencioso.h"
 #include "TestDb.h"
 
 #include "platform/Dao.h"
@@ -6,12 +7,21 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <atomic>
 #include <functional>
 #include <chrono>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 using namespace zq;
 using namespace zq::dao;
@@ -581,4 +591,180 @@ TEST_F(DaoTest, ALossToldAfterTheCommitIsACommitWithoutAnAnswerOnEveryEngine)
     }
     db->setStatementHook({});
     EXPECT_EQ(idsDe(*db), (QStringList{"A", "B"}));
+}
+
+namespace {
+
+// What the system keeps for the transport's liveness of a socket.
+struct Vivacidade {
+    int keepalive = -1, ocioso = -1, intervalo = -1, sondas = -1, limiteMs = -1;
+    bool operator==(const Vivacidade &) const = default;
+};
+
+void PrintTo(const Vivacidade &v, std::ostream *os)
+{
+    *os << "keepalive " << v.keepalive << ", idle " << v.ocioso << " s, interval " << v.intervalo << " s, probes "
+        << v.sondas << ", user time-out " << v.limiteMs << " ms";
+}
+
+// The liveness of the socket through which this process reaches the connection's session: the one
+// whose local port the server sees as its client's.
+Vivacidade vivacidadeDe(Database &conexao)
+{
+    const int porta = conexao.openRecordset(QStringLiteral("SELECT inet_client_port()")).value(0).toInt();
+    for (int fd = 0; fd < 4096; ++fd) {
+        struct stat st {};
+        sockaddr_in a{};
+        socklen_t n = sizeof a;
+        if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) || ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n) != 0
+            || a.sin_family != AF_INET || ntohs(a.sin_port) != porta)
+            continue;
+        Vivacidade v;
+        const auto le = [fd](int nivel, int opcao, int &valor) {
+            socklen_t t = sizeof valor;
+            ::getsockopt(fd, nivel, opcao, &valor, &t);
+        };
+        le(SOL_SOCKET, SO_KEEPALIVE, v.keepalive);
+        le(IPPROTO_TCP, TCP_KEEPIDLE, v.ocioso);
+        le(IPPROTO_TCP, TCP_KEEPINTVL, v.intervalo);
+        le(IPPROTO_TCP, TCP_KEEPCNT, v.sondas);
+        le(IPPROTO_TCP, TCP_USER_TIMEOUT, v.limiteMs);
+        return v;
+    }
+    ADD_FAILURE() << "no socket of this process on the local port " << porta;
+    return {};
+}
+
+// An environment variable set for a test and put back after it.
+struct VariavelDoTeste {
+    const char *nome;
+    QByteArray antes = qgetenv(nome);
+    bool havia = qEnvironmentVariableIsSet(nome);
+    VariavelDoTeste(const char *n, const QByteArray &valor) : nome(n) { qputenv(nome, valor); }
+    ~VariavelDoTeste()
+    {
+        if (havia)
+            qputenv(nome, antes);
+        else
+            qunsetenv(nome);
+    }
+};
+
+}   // namespace
+
+// Every open of a PostgreSQL connection, the first and each one after a loss, carries the
+// transport's liveness for the bound: whether the string names psqlODBC, a data source of it
+// (whose own client-library options stay), or the driver's file under a name that says nothing
+// of PostgreSQL (the engine is known once it answered: the connection is opened again).
+TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no network to watch";
+    QString biblioteca;   // psqlODBC's file, as this process loaded it for the fixture's connection
+    {
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+        for (const QByteArray &linha : mapas.readAll().split('\n'))
+            if (linha.contains("psqlodbc"))
+                biblioteca = QString::fromLocal8Bit(linha.mid(linha.indexOf('/')).trimmed());
+    }
+    ASSERT_FALSE(biblioteca.isEmpty());
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString driver = pasta.filePath(QStringLiteral("banco.so"));
+    ASSERT_TRUE(QFile::link(biblioteca, driver));
+    const QString suite = tdb->connectString();
+    const auto valor = [&](const char *chave) {
+        return QRegularExpression(QStringLiteral("%1=([^;]*);").arg(QLatin1String(chave))).match(suite).captured(1);
+    };
+    QFile ini(pasta.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[zqfonte]\nDriver=PostgreSQL Unicode\npqopt=application_name=zq_fonte\nServername=%1\nPort=%2\n"
+                             "Database=%3\nUsername=%4\n")
+                  .arg(valor("SERVER"), valor("PORT"), valor("DATABASE"), valor("UID"))
+                  .toUtf8());
+    ini.close();
+    const VariavelDoTeste fontes("ODBCINI", QFile::encodeName(ini.fileName()));
+
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QString aplicacao;   // the application name the data source gives
+    };
+    const QString psqlodbc = QStringLiteral("DRIVER={PostgreSQL Unicode}");
+    ASSERT_TRUE(suite.contains(psqlodbc));
+    const std::vector<Caso> casos = {
+        {"psqlODBC named", suite, QString()},
+        {"a data source", QString(suite).replace(psqlodbc, QStringLiteral("DSN=zqfonte")), QStringLiteral("zq_fonte")},
+        {"a data source by its bare name", QStringLiteral("zqfonte"), QStringLiteral("zq_fonte")},
+        {"the driver's file under a name of its own", QString(suite).replace(psqlodbc, QStringLiteral("DRIVER={%1}").arg(driver)),
+         QString()},
+    };
+    Database::Options opcoes;
+    opcoes.silenceTimeoutS = 3;
+    const Vivacidade esperada{1, 1, 1, 4, 3000};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::unique_ptr<Database> estacao = Database::open(c.conexao, opcoes);
+        EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+        EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), c.aplicacao);
+        tdb->terminateSession(*estacao);
+        EXPECT_THROW(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")), DaoError);
+        EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+        EXPECT_EQ(estacao->reopenCount(), 1);
+    }
+}
+
+// The network to the server goes silent (a Wi-Fi or VPN drop: no reset ever comes). A statement
+// is given up within the bound as a lost connection, whether the silence came before it (its data
+// is never acknowledged) or while the server worked on it (the keepalives go unanswered); once the
+// network passes again, the next statement opens the connection again and runs. A statement of a
+// live server that lasts longer than the bound completes.
+TEST_F(DaoTest, AStatementOnASilentConnectionIsGivenUpWithinTheBoundAsALostConnection)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no network to lose";
+    QString motivo;
+    const std::unique_ptr<test::RelaySilencioso> relay =
+        test::RelaySilencioso::cria(qEnvironmentVariable("ZQ_PG_PORT").toInt(), &motivo);
+    if (!relay)
+        GTEST_SKIP() << motivo.toStdString();
+    constexpr int LimiteS = 3;
+    const VariavelDoTeste limite(SilenceTimeoutVariable, QByteArray::number(LimiteS));
+    const std::unique_ptr<Database> estacao = Database::open(relay->conexaoPeloRelay(tdb->connectString()));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT pg_sleep(%1), 1 AS longo").arg(LimiteS + 2)).recordCount(), 1);
+    EXPECT_GE(relogio.elapsed(), (LimiteS + 2) * 1000);
+
+    struct Caso {
+        const char *quando;
+        bool duranteOComando;
+    };
+    for (const Caso &c : {Caso{"before the statement", false}, Caso{"while the server works on it", true}}) {
+        SCOPED_TRACE(c.quando);
+        EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")).recordCount(), 0);
+        const int reaberturas = estacao->reopenCount();
+        if (c.duranteOComando)
+            relay->silenciaApos("pg_sleep(60)");
+        else
+            relay->silencia();
+        relogio.restart();
+        try {
+            estacao->openRecordset(c.duranteOComando ? QStringLiteral("SELECT pg_sleep(60), 1 AS longo")
+                                                     : QStringLiteral("SELECT ID FROM T_PAI"));
+            ADD_FAILURE() << "answered through a silent network";
+        } catch (const DaoError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+        }
+        const qint64 gasto = relogio.elapsed();
+        EXPECT_TRUE(relay->silencioso()) << "the relay itself ended the silence after " << gasto << " ms";
+        EXPECT_LT(gasto, 3 * LimiteS * 1000);
+        EXPECT_TRUE(estacao->isBroken());
+
+        relay->passa();
+        EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")).recordCount(), 0);
+        EXPECT_EQ(estacao->reopenCount(), reaberturas + 1);
+    }
 }
