@@ -183,11 +183,13 @@ ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &
     const Carimbo carimbo = LeCarimbo(posto);
     const Lancamento linha = Lancamento::movimento(m.unidade, m.item, m.documento, m.numero, m.localizacao, m.lote, carimbo,
                                                    m.sinal, m.quantidade, m.aplicacao);
-    TransacaoEstoque transacao(posto);
     // The item as the window checked it: the item register deletes an item only under its lock,
-    // which this posting holds now.
+    // which this posting holds now. Read before the transaction: PostgreSQL's ODBC driver wraps
+    // every statement of a transaction but the first in a savepoint, which a read at its head
+    // would add to each of its writes.
     if (!ItensCadastrados(posto, m.unidade, {m.item}))
-        return ResultadoMovimento::ItemNaoCadastrado;   // the scope rolls back
+        return ResultadoMovimento::ItemNaoCadastrado;
+    TransacaoEstoque transacao(posto);
     GravaLancamento(posto, linha);
     posto.executa(ComandoObservacao(posto, m));
     if (saida) {

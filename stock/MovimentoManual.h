@@ -94,8 +94,8 @@ enum class ResultadoMovimento {
 QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m);
 
 // The whole posting: the item's lock under 'ZYMZQES'; under it the number checked again and, for
-// an exit, the balance row read again with its exact quantity; the server's stamp; then one
-// transaction that reads the item again (gone: ItemNaoCadastrado) and writes the journal row
+// an exit, the balance row read again with its exact quantity; the server's stamp; the item read
+// again (gone: ItemNaoCadastrado); then one transaction that writes the journal row
 // ("00-0", signed), the note and the balance (an exit taken off and deleted at zero, an entry
 // added to or created dated today). The program code's locks are released on every way out,
 // before any message. Refusals show their warning; a failed statement its message

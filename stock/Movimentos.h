@@ -101,8 +101,8 @@ Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l);
 
 // Whether every item named is still in the item master with its engineering row of the station's
 // company and the unit (ENGAITCD joined to ENGAITDT, as the windows' item check reads it): one
-// statement an item, read by a posting under its item locks inside the transaction that writes,
-// so that an item deleted since the window checked it is not moved.
+// statement an item, read by a posting under its item locks just before the transaction that
+// writes, so that an item deleted since the window checked it is not moved.
 bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens);
 
 // The pairing of a transfer's two rows: ADMATRNF when the destination item is the item,

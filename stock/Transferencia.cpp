@@ -50,11 +50,14 @@ ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueio
     t.numeroSaida = numeros.saida;
     t.numeroEntrada = numeros.entrada;
 
-    TransacaoEstoque transacao(posto);
     // The items as the windows checked them: the item register deletes an item only under its
-    // lock, which this posting holds now.
+    // lock, which this posting holds now. Read before the transaction: PostgreSQL's ODBC driver
+    // wraps every statement of a transaction but the first in a savepoint, which a read at its
+    // head would add to each of its writes.
     if (!ItensCadastrados(posto, t.unidade, {t.item, t.itemDestino}))
-        return ResultadoPostagem::ItemNaoCadastrado;   // the scope rolls back
+        return ResultadoPostagem::ItemNaoCadastrado;
+
+    TransacaoEstoque transacao(posto);
     if (!LancaTransferencia(posto, t))
         return ResultadoPostagem::SaldoInsuficiente;
     posto.passo(PassoPostagem::AntesConfirmacao, t.item);
