@@ -399,11 +399,12 @@ TEST_F(ConfirmacaoTest, CoveredItemStaysLockedWhileTheRunMovesTheOthers)
     fotografa();
 
     const PostoEstoque b = postoB();
+    ConjuntoBloqueios travasB(b, programa::TransferenciaLocais);
     std::optional<bool> bTrancou;
     ConfirmacaoAtendimento run(postoA(), c);
     run.observador = [&](PassoConfirmacao p, const QString &item) {
         if (p == PassoConfirmacao::AntesMovimento && item.trimmed() == QLatin1String("ITEM2"))
-            bTrancou = BloqueiaItem(b, QStringLiteral("ITEM1"), programa::TransferenciaLocais);
+            bTrancou = travasB.bloqueiaItem(QStringLiteral("ITEM1"));
     };
     EXPECT_EQ(run.executa(), ResultadoConfirmacao::Confirmado);
     ASSERT_TRUE(bTrancou.has_value());
