@@ -173,9 +173,14 @@ TEST_F(PostagemTest, EdgeCasesOfThePosting)
         {"locked by the same user in another window", Unid, "ITEM2", "A02", "1", "A01", ResultadoPostagem::ItemBloqueado,
          TextoItemBloqueado, {QStringLiteral("USUA/ZYMZQES")}},
     };
-    // The broken-off lock of this program refuses once; its release frees the item.
-    EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::ItemBloqueado);
-    EXPECT_EQ(test::travas(*db), QStringList{QStringLiteral("USUA/ZYMZQES")});
+    // The broken-off lock of this program refuses: a refused posting releases only what it
+    // locked itself (the row may be a run of the same user on another station), and the user's
+    // next login deletes it.
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::ItemBloqueado);
+        EXPECT_EQ(test::travas(*db), (QStringList{QStringLiteral("USUA/ZYMZQES"), QStringLiteral("USUA/ZYMZQTL")}));
+    }
+    db->execute(Comando::exclusao(QStringLiteral("GRLALOCK")).onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(Prog, 40)).sql(kind()));   // as the login does
     EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::Postado);
 
     for (const Caso &c : casos) {
