@@ -103,7 +103,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
     AtualizaEstatisticas(m_posto.banco(), TabelasLidas());
     try {
         ConjuntoBloqueios travas(m_posto, Programa);   // released on every way out
-        r = confirma();
+        r = confirma(travas);
         try {
             travas.libera();
         } catch (const dao::DaoError &) {
@@ -164,7 +164,7 @@ std::optional<bool> ConfirmacaoAtendimento::releCarimbo() const
 
 bool ConfirmacaoAtendimento::segura() const { return atendimento::SeguraAtendimento(m_posto, m_chave, Exige::Aberto); }
 
-ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
+ResultadoConfirmacao ConfirmacaoAtendimento::confirma(ConjuntoBloqueios &travas)
 {
     // Lock phase: every item of the 'S' orders of the unconfirmed service, in item order; an
     // item that needs moving only once its storage stock covers the planned quantity.
@@ -187,7 +187,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
             }
         }
         // A covered item is locked as well: the moving phase computes its need again.
-        if (!BloqueiaItem(m_posto, it.codigo, Programa)) {
+        if (!travas.bloqueiaItem(it.codigo)) {
             m_aviso = TextoItemBloqueado;
             return ResultadoConfirmacao::Recusado;
         }
@@ -224,7 +224,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::confirma()
     }
     m_destino = *destino;
     m_documentos = *docs;
-    return move();
+    return move(travas);
 }
 
 std::optional<QString> ConfirmacaoAtendimento::leDestino() const
@@ -262,7 +262,7 @@ std::optional<QString> ConfirmacaoAtendimento::leDestino() const
     return PreencheTexto(primeiro.text(0), 10);
 }
 
-ResultadoConfirmacao ConfirmacaoAtendimento::move()
+ResultadoConfirmacao ConfirmacaoAtendimento::move(ConjuntoBloqueios &travas)
 {
     const QString &k = m_posto.servidor();
     // The old plan goes, behind the hold.
@@ -286,7 +286,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::move()
         const separacao::EstoqueServico *fonte = &estoque;
         if (!m_bloqueados.count(separacao::ChaveItem(item))) {
             // An item of an order added since the lock phase: locked now, its figures read after.
-            if (!BloqueiaItem(m_posto, item, Programa)) {
+            if (!travas.bloqueiaItem(item)) {
                 m_aviso = TextoItemBloqueado;
                 falta = true;
                 continue;

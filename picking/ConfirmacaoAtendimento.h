@@ -44,6 +44,8 @@
 
 namespace zq {
 
+class ConjuntoBloqueios;
+
 inline const QString TextoConfirmando = QStringLiteral("Confirmando...");
 inline const QString TextoQuantidadeConfirmacao =
     QStringLiteral("Não existe quantidade suficiente para atender a confirmação, Verifique e corrija.");
@@ -119,9 +121,10 @@ public:
 private:
     enum class SituacaoMovimento { Movido, SemSaldo, SemAtendimento };
 
-    ResultadoConfirmacao confirma();
+    // The run under its locks (taken into 'travas', which the caller releases).
+    ResultadoConfirmacao confirma(ConjuntoBloqueios &travas);
     ResultadoConfirmacao semTransferencia();
-    ResultadoConfirmacao move();
+    ResultadoConfirmacao move(ConjuntoBloqueios &travas);
     std::optional<QString> leDestino() const;
     // Each write of the service holds its header (unconfirmed, open); false: no longer so,
     // nothing written.

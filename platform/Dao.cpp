@@ -525,12 +525,17 @@ void Database::reopenIfBroken()
 
 void Database::keepCleanup(const QString &key, const QString &sql)
 {
+    keepCleanup(key, [sql] { return QStringList{sql}; });
+}
+
+void Database::keepCleanup(const QString &key, CleanupStatements statements)
+{
     for (Cleanup &c : m_cleanups)
         if (c.key == key) {
-            c.sql = sql;
+            c.statements = std::move(statements);
             return;
         }
-    m_cleanups.push_back({key, sql, false});
+    m_cleanups.push_back({key, std::move(statements), false});
 }
 
 void Database::cleanupDue(const QString &key)
@@ -567,7 +572,15 @@ bool Database::runCleanups()
         if (!c.due)
             continue;
         try {
-            execute(c.sql);
+            const QStringList statements = c.statements ? c.statements() : QStringList();
+            if (statements.size() == 1) {
+                execute(statements.front());
+            } else if (!statements.isEmpty()) {
+                Transaction t(*this);
+                for (const QString &sql : statements)
+                    execute(sql);
+                t.commit();
+            }
             dropCleanup(c.key);
         } catch (const DaoError &) {
             // Kept due: the next statement tries again. A lost connection stops the others too.

@@ -179,10 +179,16 @@ public:
     // the thing and drops it once it gave the thing back. When a lost connection is opened again,
     // every kept clean-up runs first, before any other statement, since what it cleans belongs to
     // no transaction any more; a clean-up made due (a release that failed) runs before the next
-    // statement begun outside a transaction. Each runs in a transaction of its own and is dropped
-    // once it succeeds; a failure keeps it due for the next time and never stops the statement
-    // that follows.
+    // statement begun outside a transaction. Each runs in a transaction of its own (all of its
+    // statements together) and is dropped once it succeeds, or at once when it has no statement
+    // left to run; a failure keeps it due for the next time and never stops the statement that
+    // follows. Keeping a clean-up under a key already kept replaces its statements and leaves it
+    // as due as it was: a caller whose clean-ups must stay apart keeps each under a key of its own.
+    // A clean-up kept as a function has its statements written only when it runs, from what the
+    // caller holds by then (the function outlives the caller when its clean-up stays due).
+    using CleanupStatements = std::function<QStringList()>;
     void keepCleanup(const QString &key, const QString &sql);
+    void keepCleanup(const QString &key, CleanupStatements statements);
     void cleanupDue(const QString &key);
     void dropCleanup(const QString &key);
     bool hasCleanup(const QString &key) const;
@@ -231,7 +237,7 @@ private:
     StatementHook m_hook;
     struct Cleanup {
         QString key;
-        QString sql;
+        CleanupStatements statements;
         bool due = false;
     };
     QVector<Cleanup> m_cleanups;

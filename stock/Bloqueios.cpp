@@ -5,67 +5,45 @@
 #include "core/db/SqlLiterais.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zq {
 
-bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString &programa)
-{
-    const QString &k = posto.servidor();
-    const dao::Recordset teste = posto.consulta(
-        Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
-    if (!teste.eof())
-        return false;
-    posto.passo(PassoPostagem::AposTesteBloqueio, item);
-
-    try {
-        posto.executa(InsercaoBloqueioItem(item, posto.matricula(), programa).sql(k));
-    } catch (const dao::DaoError &e) {
-        // Another station locked the item since the test: its row holds the key.
-        if (e.isDuplicateKey() || e.isLocked())
-            return false;
-        throw;
-    }
-
-    // A suite server whose GRLALOCK lacks the unique key lets two stations in: the later one
-    // (or both, when they cannot tell) gives its row back.
-    const dao::Recordset conta = posto.consulta(
-        Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
-    if (!conta.eof() && conta.value(0).toLongLong() > 1) {
-        posto.executa(ExclusaoBloqueioItem(item, posto.matricula(), programa).sql(k));
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
-Comando exclusaoBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
+// The item keys one statement of a release deletes: a closing locks hundreds of items, and a
+// statement stays short enough for every server.
+constexpr qsizetype ChavesPorExclusao = 200;
+
+// The release of the run's items, one statement per share of the list.
+QStringList exclusoesBloqueios(const QStringList &itens, const QString &matricula, const QString &programa,
+                               const QString &servidor)
 {
-    return Comando::exclusao(QStringLiteral("GRLALOCK"))
-        .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(posto.matricula(), 15))
-        .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
+    QStringList comandos;
+    for (qsizetype i = 0; i < itens.size(); i += ChavesPorExclusao)
+        comandos << ExclusaoBloqueiosItens(itens.mid(i, ChavesPorExclusao), matricula, programa).sql(servidor);
+    return comandos;
 }
 
-// The connection's clean-up of the user's locks under a program code.
-QString chaveLimpeza(const PostoEstoque &posto, const QString &programa)
+// A key of its own for each run's clean-up, in the whole process (the stations of a test or a
+// benchmark share it).
+QString novaChaveLimpeza()
 {
-    return QStringLiteral("GRLALOCK|") + posto.matricula() + QLatin1Char('|') + programa;
+    static std::atomic<unsigned long long> execucoes{0};
+    return QStringLiteral("GRLALOCK|") + QString::number(++execucoes);
 }
 
 }   // namespace
 
-void LiberaBloqueiosPrograma(const PostoEstoque &posto, const QString &programa)
-{
-    posto.executa(exclusaoBloqueiosPrograma(posto, programa).sql(posto.servidor()));
-}
-
 ConjuntoBloqueios::ConjuntoBloqueios(const PostoEstoque &posto, const QString &programa)
-    : m_posto(posto), m_programa(programa)
+    : m_posto(posto), m_programa(programa), m_chave(novaChaveLimpeza()), m_itens(std::make_shared<QStringList>())
 {
     // Kept before the first lock row is taken: a connection lost with the locks held deletes
-    // them as it opens again, before any other statement.
-    m_posto.banco().keepCleanup(chaveLimpeza(m_posto, m_programa),
-                                exclusaoBloqueiosPrograma(m_posto, m_programa).sql(m_posto.servidor()));
+    // them as it opens again, before any other statement. Its statements are written only then,
+    // from the items locked by that time.
+    m_posto.banco().keepCleanup(
+        m_chave, [itens = std::shared_ptr<const QStringList>(m_itens), matricula = m_posto.matricula(), programa = m_programa,
+                  servidor = m_posto.servidor()] { return exclusoesBloqueios(*itens, matricula, programa, servidor); });
 }
 
 ConjuntoBloqueios::~ConjuntoBloqueios()
@@ -86,9 +64,58 @@ bool ConjuntoBloqueios::bloqueia(const QStringList &itens)
     std::sort(ordem.begin(), ordem.end());
     ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
     for (const QString &i : ordem)
-        if (!BloqueiaItem(m_posto, i, m_programa))
+        if (!bloqueiaItem(i))
             return false;
     return true;
+}
+
+bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
+{
+    const QString &k = m_posto.servidor();
+    const dao::Recordset teste = m_posto.consulta(
+        Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
+    if (!teste.eof())
+        return false;
+    m_posto.passo(PassoPostagem::AposTesteBloqueio, item);
+
+    // Counted in before the insert is sent: when its commit gets no answer, the row may be there.
+    m_itens->push_back(item);
+    try {
+        m_posto.executa(InsercaoBloqueioItem(item, m_posto.matricula(), m_programa).sql(k));
+    } catch (const dao::DaoError &e) {
+        // Answered with a failure, or lost before its commit: nothing was written, and the key
+        // may be another run's by now (the same user's under the same program code too).
+        if (!e.commitUnanswered())
+            m_itens->removeLast();
+        // Another station locked the item since the test: its row holds the key.
+        if (e.isDuplicateKey() || e.isLocked())
+            return false;
+        throw;
+    }
+
+    // A suite server whose GRLALOCK lacks the unique key lets two stations in: the later one
+    // (or both, when they cannot tell) gives its row back.
+    const dao::Recordset conta = m_posto.consulta(
+        Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
+    if (!conta.eof() && conta.value(0).toLongLong() > 1) {
+        m_posto.executa(ExclusaoBloqueioItem(item, m_posto.matricula(), m_programa).sql(k));
+        m_itens->removeLast();
+        return false;
+    }
+    return true;
+}
+
+void ConjuntoBloqueios::liberaItens() const
+{
+    const QStringList comandos = exclusoesBloqueios(*m_itens, m_posto.matricula(), m_programa, m_posto.servidor());
+    if (comandos.size() == 1) {
+        m_posto.executa(comandos.front());
+        return;
+    }
+    TransacaoEstoque transacao(m_posto);
+    for (const QString &sql : comandos)
+        m_posto.executa(sql);
+    transacao.confirma();
 }
 
 void ConjuntoBloqueios::libera()
@@ -97,26 +124,29 @@ void ConjuntoBloqueios::libera()
         return;
     m_liberado = true;
     dao::Database &banco = m_posto.banco();
-    const QString chave = chaveLimpeza(m_posto, m_programa);
+    if (m_itens->isEmpty()) {
+        banco.dropCleanup(m_chave);
+        return;
+    }
     try {
-        LiberaBloqueiosPrograma(m_posto, m_programa);
+        liberaItens();
     } catch (const dao::DaoError &e) {
         // Once more at once (a failure of that one statement); when that fails too, the
         // connection deletes the rows before its next statement, or as it opens again.
         bool liberado = false;
         if (!e.isConnectionLost()) {
             try {
-                LiberaBloqueiosPrograma(m_posto, m_programa);
+                liberaItens();
                 liberado = true;
             } catch (const dao::DaoError &) {
             }
         }
         if (!liberado) {
-            banco.cleanupDue(chave);
+            banco.cleanupDue(m_chave);
             throw;
         }
     }
-    banco.dropCleanup(chave);
+    banco.dropCleanup(m_chave);
 }
 
 }   // namespace zq

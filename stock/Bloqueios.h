@@ -1,13 +1,16 @@
 #pragma once
 // Item locks on GRLALOCK: one row per item held by one user under one window's program code.
-// A posting locks every item it will move before it reads their stock, and releases every lock
-// of its program code at each end that leaves the program running.
+// A posting locks every item it will move before it reads their stock, and at each end that
+// leaves the program running releases the lock rows it took itself: the same user may run the
+// same window on other stations at once, and their rows are theirs.
 
 #include "core/db/BloqueioItem.h"
 #include "stock/PostoEstoque.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace zq {
 
@@ -22,21 +25,22 @@ inline const QString Baixa = QStringLiteral("ZYMZQBAX");
 
 inline const QString TextoItemBloqueado = QStringLiteral("Item bloqueado por outro processo.");
 
-// Locks the item for the station's user under the program code. False when any lock row for the
-// item exists (whoever holds it), or when another station took it between the test and the
-// insert (a duplicate key or a lock time-out on the insert; on a table without its unique key,
-// a second row of the key counted after the commit, whose own row is then deleted again).
-// The lock row is committed before it returns. Other failures raise DaoError.
-bool BloqueiaItem(const PostoEstoque &posto, const QString &item, const QString &programa);
-
-// Deletes every lock row of the station's user under the program code, in its own transaction.
-void LiberaBloqueiosPrograma(const PostoEstoque &posto, const QString &programa);
-
-// The locks of one posting: the items in ascending code, each once, the first refusal stopping
-// the rest; the program code's release on every way out (destruction included, where a failing
-// release is passed over). A release that fails is tried once more at once; when that fails too,
-// or the connection was lost with the locks held, the connection deletes the rows before its next
-// statement (or first thing as it opens again), and the user's next login deletes what stays.
+// The locks of one run: the items it locked, each released by the run alone. An item is locked
+// when no lock row of it exists (whoever holds it); the lock row is committed before the lock
+// returns. A lock is refused when any row of the item exists, or when another station took it
+// between the test and the insert (a duplicate key or a lock time-out on the insert; on a table
+// without its unique key, a second row of the key counted after the commit, whose own row is then
+// deleted again). Other failures raise DaoError.
+//
+// The release deletes the rows of the items the run locked, by the table's key with the user and
+// the program code (a run that locked nothing writes nothing), on every way out (destruction
+// included, where a failing release is passed over). A release that fails is tried once more at
+// once; when that fails too, or the connection was lost with the locks held, the connection
+// deletes the run's rows before its next statement (or first thing as it opens again), and the
+// user's next login deletes what stays. That clean-up is the run's own: kept on the connection
+// under a key no other run shares, with an item counted in before its insert is sent (a commit
+// whose answer was lost may have written it), so that it never frees another run's items and a
+// later run of the same window never takes it over.
 class ConjuntoBloqueios
 {
 public:
@@ -46,13 +50,22 @@ public:
     ConjuntoBloqueios &operator=(const ConjuntoBloqueios &) = delete;
 
     // True when every item is now locked; false at the first refusal (the release still follows).
+    // The items in ascending code, each once.
     bool bloqueia(const QStringList &itens);
+    // One more item (not one the run holds already: its own row refuses it); false when refused.
+    bool bloqueiaItem(const QString &item);
     // The release, now; raises DaoError (the release then stays due on the connection). Runs once.
     void libera();
 
 private:
+    void liberaItens() const;
+
     const PostoEstoque &m_posto;
     QString m_programa;
+    QString m_chave;   // the run's clean-up on the connection
+    // The items whose lock rows the run took, or whose insert went without an answer; shared
+    // with the clean-up, which may outlive the run.
+    std::shared_ptr<QStringList> m_itens;
     bool m_liberado = false;
 };
 

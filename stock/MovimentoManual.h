@@ -97,8 +97,8 @@ QString ComandoObservacao(const PostoEstoque &posto, const MovimentoManual &m);
 // an exit, the balance row read again with its exact quantity; the server's stamp; the item read
 // again (gone: ItemNaoCadastrado); then one transaction that writes the journal row
 // ("00-0", signed), the note and the balance (an exit taken off and deleted at zero, an entry
-// added to or created dated today). The program code's locks are released on every way out,
-// before any message. Refusals show their warning; a failed statement its message
+// added to or created dated today). The posting's own lock is released on every way out, before
+// any message. Refusals show their warning; a failed statement its message
 // (ReageErroPostagem), the window going on; a commit that got no answer is read back once the
 // connection returns and reported as it stands (Postado, Falhou, or Incerto when it cannot be
 // read). No message on success.

@@ -90,8 +90,8 @@ ResultadoPostagem TrataErroPostagem(const std::exception &e);
 
 // The whole transfer posting: the lock of the item (and of the destination item), the origin
 // read, the parameters, the server's stamp, the two numbers, the items read again (gone:
-// ItemNaoCadastrado), then one transaction that writes the movement; the release of the program
-// code's locks on every way out, before any message. Refusals show their warning; a failed
+// ItemNaoCadastrado), then one transaction that writes the movement; the release of the
+// posting's own locks on every way out, before any message. Refusals show their warning; a failed
 // statement its message (ReageErroPostagem), the window going on; a commit that got no answer
 // is read back once the connection returns and reported as it stands (Postado, Falhou, or
 // Incerto when it cannot be read).

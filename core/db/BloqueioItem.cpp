@@ -2,6 +2,8 @@
 
 #include "core/db/SqlLiterais.h"
 
+#include <vector>
+
 namespace zq {
 
 namespace {
@@ -31,6 +33,19 @@ Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, cons
 {
     return Comando::exclusao(QStringLiteral("GRLALOCK"))
         .onde(CondicoesBloqueioItem(item))
+        .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(matricula, 15))
+        .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
+}
+
+Comando ExclusaoBloqueiosItens(const QStringList &itens, const QString &matricula, const QString &programa)
+{
+    std::vector<Valor> chaves;
+    chaves.reserve(size_t(itens.size()));
+    for (const QString &item : itens)
+        chaves.push_back(Texto(ChaveBloqueioItem(item), 80));
+    return Comando::exclusao(QStringLiteral("GRLALOCK"))
+        .onde(QStringLiteral("ALOCK_ARQUIVO"), TextoLivre(ArquivoItens))
+        .ondeEm(QStringLiteral("ALOCK_CHAVE_ARQ"), chaves)
         .onde(QStringLiteral("ALOCK_MATRICULA"), Texto(matricula, 15))
         .onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
 }

@@ -7,6 +7,7 @@
 #include "core/db/Comando.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zq {
 
@@ -26,5 +27,10 @@ Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, cons
 
 // The delete of the item's lock row the user holds under the program code.
 Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa);
+
+// The delete of the lock rows of the items the user holds under the program code, in one statement
+// (by the table's key: the file and the item keys, IN the list). The caller keeps the list short
+// enough for one statement; an empty list deletes nothing.
+Comando ExclusaoBloqueiosItens(const QStringList &itens, const QString &matricula, const QString &programa);
 
 }   // namespace zq

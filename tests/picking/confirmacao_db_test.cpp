@@ -370,12 +370,14 @@ TEST_F(ConfirmacaoTest, InterruptedRunIsResumedMovingOnlyWhatIsMissing)
     EXPECT_EQ(conta("ADMATRNF"), 1);
     EXPECT_EQ(estado(c), atendimento::Estado::AConfirmar);
 
-    // A lock row the user left under this program refuses once; the release deletes it.
+    // A lock row the user left under this program refuses: the run releases only what it locked
+    // itself (the row may be a run of the same user on another station); the login deletes it.
     test::insereTrava(*tdb, *db, "USUA", "ITEM1", "ZYMZQ");
     msgs.clear();
     EXPECT_EQ(confirma(postoA(), c), ResultadoConfirmacao::Recusado);
     EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
-    EXPECT_EQ(test::travas(*db), QStringList());
+    EXPECT_EQ(test::travas(*db), QStringList{QStringLiteral("USUA/ZYMZQ")});
+    db->execute(Comando::exclusao(QStringLiteral("GRLALOCK")).onde(QStringLiteral("ALOCK_MATRICULA"), Texto(QStringLiteral("USUA"), 15)).sql(kind()));
 
     // The 8 units in the shipping location are free: 2 are missing, a whole package of 6 moves.
     msgs.clear();
@@ -399,11 +401,12 @@ TEST_F(ConfirmacaoTest, CoveredItemStaysLockedWhileTheRunMovesTheOthers)
     fotografa();
 
     const PostoEstoque b = postoB();
+    ConjuntoBloqueios travasB(b, programa::TransferenciaLocais);
     std::optional<bool> bTrancou;
     ConfirmacaoAtendimento run(postoA(), c);
     run.observador = [&](PassoConfirmacao p, const QString &item) {
         if (p == PassoConfirmacao::AntesMovimento && item.trimmed() == QLatin1String("ITEM2"))
-            bTrancou = BloqueiaItem(b, QStringLiteral("ITEM1"), programa::TransferenciaLocais);
+            bTrancou = travasB.bloqueiaItem(QStringLiteral("ITEM1"));
     };
     EXPECT_EQ(run.executa(), ResultadoConfirmacao::Confirmado);
     ASSERT_TRUE(bTrancou.has_value());

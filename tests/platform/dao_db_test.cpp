@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -424,6 +425,54 @@ TEST_F(DaoTest, ACleanupRunsWhenDueOrAfterTheConnectionReturnsAndNeverStopsTheNe
     EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
     EXPECT_FALSE(db->hasCleanup("L"));
     EXPECT_EQ(db->reopenCount(), 1);
+}
+
+// A clean-up kept as a function: its statements are written when it runs, from what the caller
+// holds by then, and run together in one transaction; one with nothing to run is dropped without a
+// statement.
+TEST_F(DaoTest, ACleanUpKeptAsAFunctionRunsWhatItHoldsWhenItRunsInOneTransaction)
+{
+    for (const char *id : {"M1", "M2", "M3"})
+        db->execute(QStringLiteral("INSERT INTO T_PAI (ID) VALUES ('%1')").arg(QLatin1String(id)));
+    auto ids = std::make_shared<QStringList>();
+    int escritas = 0;
+    db->keepCleanup("M", [ids, &escritas] {
+        ++escritas;
+        QStringList sqls;
+        for (const QString &id : *ids)
+            sqls << QStringLiteral("DELETE FROM T_PAI WHERE ID = '%1'").arg(id);
+        return sqls;
+    });
+    *ids << "M1" << "M2";   // held after the clean-up was kept
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('X')");
+    EXPECT_EQ(escritas, 0) << "written only when it runs";
+
+    // The second statement fails: the first is rolled back with it and the clean-up stays due.
+    db->cleanupDue("M");
+    int falhas = 1;
+    db->setStatementHook([&](const QString &sql, HookStage stage) {
+        if (stage == HookStage::Before && sql.contains("'M2'") && falhas-- > 0)
+            throw classify("HY000", 13, db->engine(), "database or disk is full (13)");
+    });
+    EXPECT_EQ(idsDe(*db), (QStringList{"M1", "M2", "M3", "X"}));
+    EXPECT_TRUE(db->hasCleanup("M"));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(idsDe(*db), (QStringList{"M3", "X"}));
+    EXPECT_FALSE(db->hasCleanup("M"));
+    db->setStatementHook({});
+
+    // Nothing held: dropped, and no statement of it reaches the server.
+    QStringList vistos;
+    db->keepCleanup("N", [] { return QStringList(); });
+    db->cleanupDue("N");
+    db->setStatementHook([&](const QString &sql, HookStage stage) {
+        if (stage == HookStage::Before)
+            vistos << sql;
+    });
+    EXPECT_EQ(idsDe(*db), (QStringList{"M3", "X"}));
+    db->setStatementHook({});
+    EXPECT_FALSE(db->hasCleanup("N"));
+    EXPECT_EQ(vistos, QStringList{"SELECT ID FROM T_PAI ORDER BY ID"});
 }
 
 TEST_F(DaoTest, ACommitWhoseAnswerWasLostSaysSo)

@@ -184,7 +184,7 @@ TEST_F(TransferenciaLocal, FromTheMenuByKeysMovesTheTypedThousandsOfTheLargeLot)
     EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QStringLiteral("3566.000"));
     EXPECT_EQ(saldo(Arroz, "A-01-02", "L2024-0117"), QStringLiteral("1234.000"));
     EXPECT_EQ(saldo(Arroz, "A-01-02", "L2023-1120"), QStringLiteral("240.000"));
-    EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(test::travas(banco()), QStringList{QStringLiteral("DEMO/ZYMZQTL")}) << "the demo's old lock row stays until a login";
 
     // The grid shows the new balances; the fields stay; "&Transfere" waits for a new destination.
     EXPECT_EQ(grade().textMatrix(linhaDe(QStringLiteral("A-01-01")), 3), QStringLiteral("3.566"));
@@ -649,7 +649,7 @@ TEST_F(TransferenciaLocal, AnItemLockedByAnotherUserIsRefused)
     msgs.clear();
     enter();
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Item bloqueado por outro processo.")});
-    EXPECT_EQ(test::travas(banco()), QStringList{QStringLiteral("OUTRO/ZYMZQTL")});
+    EXPECT_EQ(test::travas(banco()), (QStringList{QStringLiteral("DEMO/ZYMZQTL"), QStringLiteral("OUTRO/ZYMZQTL")}));
     EXPECT_EQ(conta("ADMATRNS"), 0);
     EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QStringLiteral("4800.000"));
     EXPECT_EQ(foco(), ui().cmdFim);
@@ -690,7 +690,7 @@ TEST_F(TransferenciaLocal, TheOtherStationEmptyingTheLotDuringTheReplay)
     EXPECT_EQ(msgs.texts().last(), TextoQuantidadeInsuficiente);
     EXPECT_EQ(conta("ADMATRNS"), 0);
     EXPECT_EQ(conta("ADMATRNF"), 0);
-    EXPECT_EQ(test::travas(banco()), QStringList());
+    EXPECT_EQ(test::travas(banco()), QStringList{QStringLiteral("DEMO/ZYMZQTL")});
     EXPECT_EQ(saldo(Arroz, "A-01-01", "L2023-1120"), QString());
     EXPECT_EQ(foco(), ui().cmdFim);
 }

@@ -3,6 +3,7 @@
 
 #include "Estacoes.h"
 #include "Estoque.h"
+#include "FalhaInjetada.h"
 #include "ScriptedMessages.h"
 #include "PostagemTeste.h"
 #include "TestDb.h"
@@ -16,6 +17,7 @@
 #include "shell/Identificacao.h"
 #include "stock/Bloqueios.h"
 #include "stock/Localizacoes.h"
+#include "stock/MovimentoManual.h"
 #include "stock/Movimentos.h"
 #include "stock/Transferencia.h"
 
@@ -171,9 +173,14 @@ TEST_F(PostagemTest, EdgeCasesOfThePosting)
         {"locked by the same user in another window", Unid, "ITEM2", "A02", "1", "A01", ResultadoPostagem::ItemBloqueado,
          TextoItemBloqueado, {QStringLiteral("USUA/ZYMZQES")}},
     };
-    // The broken-off lock of this program refuses once; its release frees the item.
-    EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::ItemBloqueado);
-    EXPECT_EQ(test::travas(*db), QStringList{QStringLiteral("USUA/ZYMZQES")});
+    // The broken-off lock of this program refuses: a refused posting releases only what it
+    // locked itself (the row may be a run of the same user on another station), and the user's
+    // next login deletes it.
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::ItemBloqueado);
+        EXPECT_EQ(test::travas(*db), (QStringList{QStringLiteral("USUA/ZYMZQES"), QStringLiteral("USUA/ZYMZQTL")}));
+    }
+    db->execute(Comando::exclusao(QStringLiteral("GRLALOCK")).onde(QStringLiteral("ALOCK_PROGRAMA"), Texto(Prog, 40)).sql(kind()));   // as the login does
     EXPECT_EQ(transfere(postoA(), "ITEM3", "A01", "1", "A02"), ResultadoPostagem::Postado);
 
     for (const Caso &c : casos) {
@@ -269,16 +276,181 @@ TEST_F(PostagemTest, LockRaceLeavesTheLaterStationRefusedWithoutARow)
             removeChaveTravas(*tdb, *db);
         PostoEstoque a = postoA();
         const PostoEstoque b = postoB();
+        ConjuntoBloqueios travasA(a, Prog), travasB(b, Prog);
         bool bTrancou = false;
         a.observador = [&](PassoPostagem passo, const QString &) {
             if (passo == PassoPostagem::AposTesteBloqueio)
-                bTrancou = BloqueiaItem(b, QStringLiteral("ITEM1"), Prog);
+                bTrancou = travasB.bloqueiaItem(QStringLiteral("ITEM1"));
         };
-        EXPECT_FALSE(BloqueiaItem(a, QStringLiteral("ITEM1"), Prog)) << comChave;
+        EXPECT_FALSE(travasA.bloqueiaItem(QStringLiteral("ITEM1"))) << comChave;
         EXPECT_TRUE(bTrancou) << comChave;
         EXPECT_EQ(test::travas(*db), QStringList{QStringLiteral("USUB/ZYMZQTL")}) << comChave;
-        LiberaBloqueiosPrograma(b, Prog);
+        travasA.libera();
+        travasB.libera();
+        EXPECT_EQ(test::travas(*db), QStringList()) << comChave;
     }
+}
+
+// A station's connection cut as a server's restart cuts it: on PostgreSQL the server ends the
+// session; SQLite has no server, so the connection's next statement fails as a lost connection
+// would. Either way the statement after that one opens the connection again.
+class CorteConexao
+{
+public:
+    CorteConexao(const test::TestDatabase &tdb, dao::Database &db) : m_db(db)
+    {
+        if (tdb.engine() == test::TestEngine::Postgres) {
+            tdb.terminateSession(db);
+            return;
+        }
+        m_db.setStatementHook([this](const QString &, dao::HookStage stage) {
+            if (stage != dao::HookStage::Before || m_cortada)
+                return;
+            m_cortada = true;
+            throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                                QStringLiteral("server closed the connection unexpectedly"));
+        });
+    }
+    ~CorteConexao() { m_db.setStatementHook({}); }
+    CorteConexao(const CorteConexao &) = delete;
+    CorteConexao &operator=(const CorteConexao &) = delete;
+
+private:
+    dao::Database &m_db;
+    bool m_cortada = false;
+};
+
+// "item/user/program" of every lock row, in item order.
+QStringList travasPorItem(dao::Database &db)
+{
+    QStringList out;
+    for (dao::Recordset rs = db.openRecordset(QStringLiteral(
+             "SELECT ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA FROM GRLALOCK ORDER BY ALOCK_CHAVE_ARQ"));
+         !rs.eof(); rs.moveNext())
+        out << QStringList{rs.text(0).trimmed(), rs.text(1).trimmed(), rs.text(2).trimmed()}.join(QLatin1Char('/'));
+    return out;
+}
+
+// Codes enough for a release of several statements (a closing of many orders).
+QStringList muitosItens()
+{
+    QStringList itens;
+    for (int i = 1; i <= 401; ++i)
+        itens << QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'));
+    return itens;
+}
+
+// The same user on two stations, in the same window: B posts a transfer of ITEM2 while A's run
+// locks ITEM1 and hundreds of other items and then ends, by its release or cut by a lost
+// connection whose clean-up runs as the connection opens again. Only A's rows go: B's lock holds
+// against a third station's exit of ITEM2, and B posts.
+TEST_F(PostagemTest, ARunsReleaseAndItsCleanUpFreeOnlyTheItemsThatRunLocked)
+{
+    enum class Fim { Liberacao, ConexaoPerdida };
+    struct Caso {
+        const char *nome;
+        Fim fim;
+    };
+    const std::vector<Caso> casos = {{"the release", Fim::Liberacao}, {"a lost connection", Fim::ConexaoPerdida}};
+    QStringList itensA = muitosItens();
+    itensA.prepend(QStringLiteral("ITEM1"));
+    const QString linhaB = QStringLiteral("ITEM2/USUA/") + Prog;
+
+    const PostoEstoque a(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    PostoEstoque b(*db2, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    const PostoEstoque c(*db, QStringLiteral("01"), QStringLiteral("USUC"), kind());
+    bool passou = false;
+    b.observador = [&](PassoPostagem passo, const QString &) {
+        if (passo != PassoPostagem::AposLeituraOrigem)
+            return;
+        passou = true;
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            {
+                ConjuntoBloqueios travasA(a, Prog);
+                ASSERT_TRUE(travasA.bloqueia(itensA));
+                EXPECT_EQ(test::travas(*db).size(), itensA.size() + 1);
+                if (caso.fim == Fim::Liberacao) {
+                    travasA.libera();
+                } else {
+                    CorteConexao corte(*tdb, *dbA);
+                    try {
+                        a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+                        ADD_FAILURE() << "the cut connection answered";
+                    } catch (const dao::DaoError &e) {
+                        EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+                    }
+                    // A's connection opens again: its clean-up runs before the read.
+                    const int reaberturas = dbA->reopenCount();
+                    a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+                    EXPECT_EQ(dbA->reopenCount(), reaberturas + 1);
+                }
+                EXPECT_EQ(travasPorItem(*db), QStringList{linhaB}) << "only the rows of A's run are gone";
+            }
+            EXPECT_EQ(travasPorItem(*db), QStringList{linhaB});
+
+            // A third station: refused B's item, free to lock A's.
+            msgs.clear();
+            estoque::MovimentoManual saida;
+            saida.unidade = Unid;
+            saida.item = QStringLiteral("ITEM2");
+            saida.documento = QStringLiteral("SAI");
+            saida.numero = QStringLiteral("1");
+            saida.localizacao = QStringLiteral("A02");
+            saida.lote = Lote;
+            saida.sinal = estoque::SinalSaida;
+            saida.quantidade = q("2");
+            saida.aplicacao = QStringLiteral("APL");
+            EXPECT_EQ(estoque::PostaMovimento(c, saida), estoque::ResultadoMovimento::ItemBloqueado);
+            EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
+            ConjuntoBloqueios travasC(c, programa::EntradaSaida);
+            EXPECT_TRUE(travasC.bloqueia({QStringLiteral("ITEM1"), QStringLiteral("Z0401")}));
+        }
+    };
+    msgs.clear();
+    EXPECT_EQ(transfere(b, "ITEM2", "A02", "1", "A01"), ResultadoPostagem::Postado);
+    EXPECT_TRUE(passou);
+    EXPECT_EQ(saldo("ITEM2", "A02"), QStringLiteral("4.000"));
+    EXPECT_EQ(test::travas(*db), QStringList());
+}
+
+// A run's clean-up made due by a release that failed twice stays that run's: the same window's
+// next run on the station runs it with its first statement (the first run's rows go, another
+// station's run of the same user keeps its own) and keeps a clean-up of its own, which gives its
+// rows back when its connection is lost.
+TEST_F(PostagemTest, ACleanUpLeftDueByOneRunIsNeverTakenOverByTheNextRunOfTheWindow)
+{
+    const PostoEstoque a(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    const PostoEstoque b(*db2, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    ConjuntoBloqueios travasB(b, Prog);
+    ASSERT_TRUE(travasB.bloqueia({QStringLiteral("ITEM3")}));
+    const QString linhaB = QStringLiteral("ITEM3/USUA/") + Prog;
+    {
+        ConjuntoBloqueios primeira(a, Prog);
+        ASSERT_TRUE(primeira.bloqueia({QStringLiteral("ITEM1")}));
+        dbA->setStatementHook([this](const QString &sql, dao::HookStage stage) {
+            if (stage == dao::HookStage::Before && sql.startsWith(QLatin1String("DELETE FROM GRLALOCK")))
+                throw test::ErroDiscoCheio(dbA->engine());
+        });
+        EXPECT_THROW(primeira.libera(), dao::DaoError);
+        dbA->setStatementHook({});
+    }
+    EXPECT_EQ(travasPorItem(*db), (QStringList{QStringLiteral("ITEM1/USUA/") + Prog, linhaB}));
+
+    ConjuntoBloqueios segunda(a, Prog);
+    ASSERT_TRUE(segunda.bloqueia({QStringLiteral("ITEM2")}));
+    EXPECT_EQ(travasPorItem(*db), (QStringList{QStringLiteral("ITEM2/USUA/") + Prog, linhaB}))
+        << "the first run's clean-up ran before the second run's first statement, and freed its rows only";
+
+    {
+        CorteConexao corte(*tdb, *dbA);
+        EXPECT_THROW(a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0")), dao::DaoError);
+    }
+    a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+    EXPECT_EQ(travasPorItem(*db), QStringList{linhaB}) << "the second run's own clean-up ran as its connection opened again";
+    segunda.libera();
+    travasB.libera();
+    EXPECT_EQ(test::travas(*db), QStringList());
 }
 
 TEST_F(PostagemTest, OppositeItemTransfersOnePostsTheOtherIsRefusedAtOnce)
