@@ -249,8 +249,9 @@ void executaVolumes(FalhasExecucoes &f, const PostoEstoque &posto)
     const volumes::ResultadoGeracao r = volumes::GeraVolumes(posto, faixaVolumes());
     f.resultadoVolumes = r;
     // A failed call is told with the database's reason.
-    if (r.falhaForaDeOrdem || !r.recusadas.empty())
+    if (r.falhaForaDeOrdem || !r.recusadas.empty()) {
         EXPECT_TRUE(r.falha.has_value());
+    }
 }
 
 // The volumes of an order: the old series ("old") or the whole new one ("new").
@@ -323,8 +324,9 @@ void executaRomaneio(FalhasExecucoes &f, const PostoEstoque &posto)
     const romaneio::ResultadoAdicao r = romaneio::AdicionaOrdens(posto, chave, ordens, f.romaneioEncontrado);
     f.resultadoRomaneio = r;
     EXPECT_FALSE(r.outraEstacao);
-    if (!r.falhas.isEmpty())
+    if (!r.falhas.isEmpty()) {
         EXPECT_FALSE(r.motivoFalha.trimmed().isEmpty());
+    }
 }
 
 QStringList confereRomaneio(FalhasExecucoes &, dao::Database &db)
