@@ -1,5 +1,7 @@
 #include "PortaoTcp.h"
 
+#include "PassagemTcp.h"
+
 #include <QRegularExpression>
 
 #include <arpa/inet.h>
@@ -26,22 +28,6 @@ sockaddr_in enderecoLocal(int porta)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(quint16(porta));
     return a;
-}
-
-// Everything read from one side written to the other; false once either side ended.
-bool passa(int de, int para)
-{
-    char buffer[65536];
-    const ssize_t n = ::recv(de, buffer, sizeof buffer, 0);
-    if (n <= 0)
-        return false;
-    for (ssize_t feito = 0; feito < n;) {
-        const ssize_t w = ::send(para, buffer + feito, size_t(n - feito), MSG_NOSIGNAL);
-        if (w <= 0)
-            return false;
-        feito += w;
-    }
-    return true;
 }
 
 }   // namespace
@@ -179,7 +165,7 @@ void PortaoTcp::laco()
             Par &p = pares[i];
             const short deCliente = fds[2 + 2 * i].revents;
             const short deServidor = fds[3 + 2 * i].revents;
-            if ((deCliente && !passa(p.cliente, p.servidor)) || (deServidor && !passa(p.servidor, p.cliente)))
+            if ((deCliente && !PassaDados(p.cliente, p.servidor)) || (deServidor && !PassaDados(p.servidor, p.cliente)))
                 fechaPar(p);
         }
         pares.erase(std::remove_if(pares.begin(), pares.end(), [](const Par &p) { return !p.vivo; }), pares.end());

@@ -1,5 +1,7 @@
 #include "RelaySilencioso.h"
 
+#include "PassagemTcp.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -83,24 +85,6 @@ bool redeEmUso(quint32 rede)
 }
 
 std::string erroDoSistema(const char *chamada) { return std::string(chamada) + ": " + std::strerror(errno); }
-
-// Everything read from one side written to the other; false once either side ended. 'lido' gets
-// what passed.
-bool passaDados(int de, int para, QByteArray *lido)
-{
-    char buffer[65536];
-    const ssize_t n = ::recv(de, buffer, sizeof buffer, 0);
-    if (n <= 0)
-        return false;
-    for (ssize_t feito = 0; feito < n;) {
-        const ssize_t w = ::send(para, buffer + feito, size_t(n - feito), MSG_NOSIGNAL);
-        if (w <= 0)
-            return false;
-        feito += w;
-    }
-    *lido = QByteArray(buffer, int(n));
-    return true;
-}
 
 }   // namespace
 
@@ -383,7 +367,7 @@ void RelaySilencioso::laco()
             Par &p = pares[i];
             QByteArray lido;
             if (fds[2 + 2 * i].revents) {
-                if (!passaDados(p.cliente, p.servidor, &lido)) {
+                if (!PassaDados(p.cliente, p.servidor, &lido)) {
                     fecha(p);
                     continue;
                 }
@@ -394,7 +378,7 @@ void RelaySilencioso::laco()
                     break;
                 }
             }
-            if (fds[3 + 2 * i].revents && !passaDados(p.servidor, p.cliente, &lido))
+            if (fds[3 + 2 * i].revents && !PassaDados(p.servidor, p.cliente, &lido))
                 fecha(p);
         }
         pares.erase(std::remove_if(pares.begin(), pares.end(), [](const Par &p) { return !p.vivo; }), pares.end());
