@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -82,7 +83,7 @@ protected:
 };
 
 // Station B has read the file and is about to begin its transaction while station A holds the
-// same invoice's order uncommitted; A then commits and renames the file, and B goes on.
+// same invoice's order uncommitted; A then commits and renames the file, and only then B goes on.
 TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRenamesNothing)
 {
     nota(QStringLiteral("0000000007")).grava(QDir(pasta).filePath(QStringLiteral("nf7.txt")));
@@ -94,6 +95,10 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
     // Station B: its own connection, opened in its own thread (a connection serves the thread
     // that opened it).
     std::promise<void> bLeu;
+    // B goes on once A's run ended (its commit and its rename): otherwise B could come to the
+    // invoice between A's commit and A's rename, and rename the file before A.
+    std::promise<void> aTerminou;
+    std::shared_future<void> fimDeA = aTerminou.get_future().share();
     ResumoImportacao resumoB;
     const auto estacao = [&] {
         {
@@ -101,8 +106,10 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
             ImportacaoOrdens b(posto(*dbB, QStringLiteral("USUB")), QStringLiteral("01"), QStringLiteral("00012"));
             b.saida = [&](const Ocorrencia &o) { textosB << o.texto; };
             b.observador = [&](PassoImportacao passo, const QString &) {
-                if (passo == PassoImportacao::ArquivoLido)
+                if (passo == PassoImportacao::ArquivoLido) {
                     bLeu.set_value();
+                    fimDeA.wait_for(std::chrono::seconds(60));
+                }
             };
             resumoB = b.executa(pasta);
         }
@@ -119,6 +126,7 @@ TEST_F(ImportacaoMesmoArquivo, OneStationImportsTheOtherReportsTheInvoiceAndRena
         bLeu.get_future().wait();
     };
     const ResumoImportacao resumoA = a.executa(pasta);
+    aTerminou.set_value();
     estacaoB.join();
 
     EXPECT_EQ(resumoA.certos, 1);
