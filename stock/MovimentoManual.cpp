@@ -180,15 +180,16 @@ ResultadoMovimento postaMovimento(const PostoEstoque &posto, ConjuntoBloqueios &
             return ResultadoMovimento::ExcedeEstoque;
     }
 
-    const Carimbo carimbo = LeCarimbo(posto);
+    // The stamp, and the item as the window checked it: the item register deletes an item only
+    // under its lock, which this posting holds now. Read before the transaction: PostgreSQL's
+    // ODBC driver wraps every statement of a transaction but the first in a savepoint, which a
+    // read at its head would add to each of its writes.
+    const CarimboItens lidos = LeCarimboItens(posto, m.unidade, {m.item});
+    if (!lidos.itensCadastrados)
+        return ResultadoMovimento::ItemNaoCadastrado;
+    const Carimbo &carimbo = lidos.carimbo;
     const Lancamento linha = Lancamento::movimento(m.unidade, m.item, m.documento, m.numero, m.localizacao, m.lote, carimbo,
                                                    m.sinal, m.quantidade, m.aplicacao);
-    // The item as the window checked it: the item register deletes an item only under its lock,
-    // which this posting holds now. Read before the transaction: PostgreSQL's ODBC driver wraps
-    // every statement of a transaction but the first in a savepoint, which a read at its head
-    // would add to each of its writes.
-    if (!ItensCadastrados(posto, m.unidade, {m.item}))
-        return ResultadoMovimento::ItemNaoCadastrado;
     TransacaoEstoque transacao(posto);
     GravaLancamento(posto, linha);
     posto.executa(ComandoObservacao(posto, m));

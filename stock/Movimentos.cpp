@@ -224,25 +224,58 @@ Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l)
     }
 }
 
-bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens)
+namespace {
+
+QStringList codigosItens(const QStringList &itens)
 {
     QStringList codigos;
     for (const QString &i : itens)
         codigos << PreencheTexto(i, 16);
     codigos.removeDuplicates();
-    // One item a statement, by the whole key of both tables: an IN list on the item's code would
-    // leave PostgreSQL, without statistics, reading every item of the unit and filtering them.
-    for (const QString &c : codigos) {
-        const dao::Recordset rs = posto.consulta(Comando::selecao(QStringLiteral("AITDT_COD_ITEM"), QStringLiteral("ENGAITCD CROSS JOIN ENGAITDT"))
-                                                     .onde(QStringLiteral("AITCD_COD_ITEM"), Texto(c, 16))
-                                                     .onde(QStringLiteral("AITDT_EMPRESA"), Texto(posto.empresa(), 2))
-                                                     .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
-                                                     .onde(QStringLiteral("AITDT_COD_ITEM"), Texto(c, 16))
-                                                     .sql(posto.servidor()));
-        if (rs.eof())
+    return codigos;
+}
+
+// One item's read, by the whole key of both tables: an IN list on the item's code would leave
+// PostgreSQL, without statistics, reading every item of the unit and filtering them.
+Comando leituraItemCadastrado(const PostoEstoque &posto, const QString &unidade, const QString &codigo,
+                              const QString &colunas)
+{
+    return Comando::selecao(colunas, QStringLiteral("ENGAITCD CROSS JOIN ENGAITDT"))
+        .onde(QStringLiteral("AITCD_COD_ITEM"), Texto(codigo, 16))
+        .onde(QStringLiteral("AITDT_EMPRESA"), Texto(posto.empresa(), 2))
+        .onde(QStringLiteral("AITDT_UNIDADE"), Texto(unidade, 8))
+        .onde(QStringLiteral("AITDT_COD_ITEM"), Texto(codigo, 16));
+}
+
+}   // namespace
+
+bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens)
+{
+    for (const QString &c : codigosItens(itens))
+        if (posto.consulta(leituraItemCadastrado(posto, unidade, c, QStringLiteral("AITDT_COD_ITEM")).sql(posto.servidor())).eof())
             return false;
-    }
     return true;
+}
+
+CarimboItens LeCarimboItens(const PostoEstoque &posto, const QString &unidade, const QStringList &itens)
+{
+    const QString &k = posto.servidor();
+    if (!RelogioComColunas(k)) {
+        const Carimbo carimbo = LeCarimbo(posto);
+        return {carimbo, ItensCadastrados(posto, unidade, itens)};
+    }
+    QStringList colunas;
+    const QStringList codigos = codigosItens(itens);
+    for (qsizetype i = 0; i < codigos.size(); ++i)
+        colunas << QStringLiteral("(") + leituraItemCadastrado(posto, unidade, codigos[i], QStringLiteral("COUNT(*)")).sql(k)   // sql-check: safe: built by Comando
+                       + QStringLiteral(") AS ITEM_") + QString::number(i + 1);
+    QVariantList contagens;
+    const QDateTime agora = LeDataHoraServidor([&posto](const QString &sql) { return posto.consulta(sql); }, k,
+                                               RelogioServidor::Transacao, colunas, contagens);
+    bool cadastrados = true;
+    for (const QVariant &n : contagens)
+        cadastrados = cadastrados && n.toLongLong() > 0;
+    return {Carimbo::de(agora), cadastrados};
 }
 
 QString ComandoPareamento(const PostoEstoque &posto, const Pareamento &p)

@@ -105,6 +105,15 @@ Releitura ReleLancamento(const PostoEstoque &posto, const Lancamento &l);
 // writes, so that an item deleted since the window checked it is not moved.
 bool ItensCadastrados(const PostoEstoque &posto, const QString &unidade, const QStringList &itens);
 
+// A posting's stamp (LeCarimbo) and ItensCadastrados, read under its item locks: where the
+// server's clock statement takes further columns (RelogioComColunas), in that one statement, each
+// item's read a subquery by the whole key of both tables; elsewhere the two reads in turn.
+struct CarimboItens {
+    Carimbo carimbo;
+    bool itensCadastrados = false;
+};
+CarimboItens LeCarimboItens(const PostoEstoque &posto, const QString &unidade, const QStringList &itens);
+
 // The pairing of a transfer's two rows: ADMATRNF when the destination item is the item,
 // ADMATRIT otherwise.
 struct Pareamento {

@@ -42,20 +42,21 @@ ResultadoPostagem postaTransferencia(const PostoEstoque &posto, ConjuntoBloqueio
     if (!docs)
         return ResultadoPostagem::SemParametros;
 
+    // The stamp, and the items as the windows checked them: the item register deletes an item
+    // only under its lock, which this posting holds now. Read before the transaction:
+    // PostgreSQL's ODBC driver wraps every statement of a transaction but the first in a
+    // savepoint, which a read at its head would add to each of its writes.
+    const CarimboItens lidos = LeCarimboItens(posto, pedido.unidade, {pedido.item, pedido.itemDestino});
+    if (!lidos.itensCadastrados)
+        return ResultadoPostagem::ItemNaoCadastrado;
+
     Transferencia t = pedido;
     t.saldoOrigem = *origem;
     t.documentos = *docs;
-    t.carimbo = LeCarimbo(posto);
+    t.carimbo = lidos.carimbo;
     const NumerosTransferencia numeros = ObtemProxDocumentos(posto, t.unidade, *docs);
     t.numeroSaida = numeros.saida;
     t.numeroEntrada = numeros.entrada;
-
-    // The items as the windows checked them: the item register deletes an item only under its
-    // lock, which this posting holds now. Read before the transaction: PostgreSQL's ODBC driver
-    // wraps every statement of a transaction but the first in a savepoint, which a read at its
-    // head would add to each of its writes.
-    if (!ItensCadastrados(posto, t.unidade, {t.item, t.itemDestino}))
-        return ResultadoPostagem::ItemNaoCadastrado;
 
     TransacaoEstoque transacao(posto);
     if (!LancaTransferencia(posto, t))

@@ -258,10 +258,26 @@ QDateTime LeDataHoraServidor(dao::Database &banco, const QString &k, RelogioServ
 QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &k,
                              RelogioServidor relogio)
 {
-    const QString expr = expressaoRelogio(k, relogio);
+    QVariantList nenhum;
+    return LeDataHoraServidor(le, k, relogio, {}, nenhum);
+}
+
+bool RelogioComColunas(const QString &k) { return k == servidor::SQLITE || k == servidor::POSTGRESQL; }
+
+QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &k,
+                             RelogioServidor relogio, const QStringList &colunas, QVariantList &valores)
+{
+    QString expr = expressaoRelogio(k, relogio);
     if (expr.isEmpty())
         throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Relógio do servidor indisponível para ") + k);
+    if (!colunas.isEmpty()) {
+        if (!RelogioComColunas(k))
+            throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Relógio do servidor sem colunas para ") + k);
+        for (const QString &c : colunas)
+            expr += QStringLiteral(", ") + c + QLatin1Char(' ');   // sql-check: safe: the caller's columns, built by Comando
+    }
     const dao::Recordset rs = le(linhaRelogio(expr));
+    valores.clear();
     if (rs.eof())
         throw ErroExecucao(dao::ErrNoCurrentRecord, QStringLiteral("Parâmetro PDRA / PARAM-SIS ausente em GRLATABS"));
     const QVariant v = rs.value(QStringLiteral("Agora"));
@@ -271,6 +287,8 @@ QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &s
     const QDateTime dh = DataHoraLida(v);
     if (!dh.date().isValid())
         throw ErroExecucao(ErroTipoIncompativel, QStringLiteral("Type mismatch: ") + v.toString());
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        valores << rs.value(int(i) + 1);
     return dh;
 }
 

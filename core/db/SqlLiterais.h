@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace zq {
@@ -64,6 +66,15 @@ QDateTime LeDataHoraServidor(dao::Database &banco, const QString &servidor,
 // The same read through a reader of the caller's (a station that records its statements).
 QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &servidor,
                              RelogioServidor relogio = RelogioServidor::Transacao);
+// Whether the clock's statement takes further columns of the caller's (LeDataHoraServidor with
+// columns): on the kinds whose select list holds a subquery beside DISTINCT (SQLite, PostgreSQL).
+bool RelogioComColunas(const QString &servidor);
+// The server's clock and further columns in the same statement: each column SQL the caller built
+// through Comando ("(<subquery>) AS <name>"), its value in `valores` in that order. A posting reads
+// its stamp and what it checks under its locks in one round trip. Only where RelogioComColunas;
+// raises as the read without columns does.
+QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &sql)> &le, const QString &servidor,
+                             RelogioServidor relogio, const QStringList &colunas, QVariantList &valores);
 // Three characters read from the server ("001" on any failure).
 QString ObtemMilesimos();
 
