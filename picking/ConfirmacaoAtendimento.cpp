@@ -122,7 +122,7 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
             return ResultadoConfirmacao::Incerto;
         }
         if (!*carimbado) {
-            m_conexaoPerdida = d && (d->isConnectionLost() || d->kind() == dao::ErrorKind::ConnectionFailed);
+            m_conexaoPerdida = d && d->isConnectionGone();
             switch (ReageErroPostagem(e, TextoConfirmacaoNaoConcluida)) {
             case ReacaoPostagem::RegistroBloqueado:
                 return ResultadoConfirmacao::RegistroBloqueado;

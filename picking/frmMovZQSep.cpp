@@ -48,7 +48,7 @@ QString ChaveData(const QDateTime &d) { return ChaveData(d.date()); }
 bool ConexaoCaiuSeparacao(const std::exception &erro)
 {
     const auto *d = dynamic_cast<const dao::DaoError *>(&erro);
-    return d && (d->isConnectionLost() || d->kind() == dao::ErrorKind::ConnectionFailed);
+    return d && d->isConnectionGone();
 }
 
 // The columns of the pending orders' grid: the order, its issue, the invoice, the carrier's

@@ -41,11 +41,14 @@ public:
     bool isLocked() const { return m_kind == ErrorKind::Locked; }
     bool isDuplicateKey() const { return m_kind == ErrorKind::DuplicateKey; }
     bool isConnectionLost() const { return m_kind == ErrorKind::ConnectionLost; }
+    // No connection to the server: lost (the server stopped or ended the session, the network
+    // dropped it) or not opened again. Nothing more reaches the database until it opens again.
+    bool isConnectionGone() const { return m_kind == ErrorKind::ConnectionLost || m_kind == ErrorKind::ConnectionFailed; }
     // A failed call (3146) on a connection that still holds: a statement refused by related rows
     // or by the server (a full disk, a read-only database); not a connection lost or not opened.
     bool isFailedCall() const
     {
-        return numero() == ErrOdbcCallFailed && m_kind != ErrorKind::ConnectionLost && m_kind != ErrorKind::ConnectionFailed;
+        return numero() == ErrOdbcCallFailed && !isConnectionGone();
     }
     // The connection went while its COMMIT was on the way: the server may have written the
     // transaction or not. Whoever committed reads it back once the connection returns.

@@ -331,18 +331,16 @@ void EncerramentoAtendimento::releOrdemSemResposta()
     const QString ordem = m_semResposta;
     m_semResposta.clear();
     // The first statement opens the connection again (its kept clean-ups first).
-    const SituacaoReleitura s = ReleOrdem([&] {
-        const dao::Recordset rs =
-            m_posto.consulta(Comando::selecao(QStringLiteral("STATUS_OE"), QStringLiteral("ORDEMEXP"))
-                                 .onde(m_selecao.chave.ChaveDepositante::condicoes())
-                                 .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
-                                 .sql(m_posto.servidor()));
-        return !rs.eof() && rs.text(0) == QLatin1String("E");
-    });
-    if (s == SituacaoReleitura::Feita)
-        m_encerradas << ordem.trimmed();
-    else if (s == SituacaoReleitura::Desconhecida)
-        m_desconhecidas << ordem.trimmed();
+    ContaOrdemRelida(
+        [&] {
+            const dao::Recordset rs =
+                m_posto.consulta(Comando::selecao(QStringLiteral("STATUS_OE"), QStringLiteral("ORDEMEXP"))
+                                     .onde(m_selecao.chave.ChaveDepositante::condicoes())
+                                     .onde(QStringLiteral("NUMERO_OE"), Texto(ordem, 10))
+                                     .sql(m_posto.servidor()));
+            return !rs.eof() && rs.text(0) == QLatin1String("E");
+        },
+        ordem.trimmed(), m_encerradas, m_desconhecidas);
 }
 
 QStringList EncerramentoAtendimento::abertas() const

@@ -11,13 +11,9 @@
 
 namespace zq {
 
-// The connection to the server is gone (the server stopped or ended the session, the network
-// dropped it), as the database layer classifies it, or it could not be opened again: nothing more
-// reaches the database until it is.
-inline bool ConexaoPerdida(const dao::DaoError &e)
-{
-    return e.isConnectionLost() || e.kind() == dao::ErrorKind::ConnectionFailed;
-}
+// The connection to the server is gone (dao::DaoError::isConnectionGone): nothing more reaches
+// the database until it opens again.
+inline bool ConexaoPerdida(const dao::DaoError &e) { return e.isConnectionGone(); }
 
 // A failed database call (3146) that leaves the connection usable: a statement refused by related
 // rows or by the server (a full disk among them).

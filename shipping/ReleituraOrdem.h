@@ -35,6 +35,24 @@ inline SituacaoReleitura ReleOrdem(const std::function<bool()> &leitura)
     }
 }
 
+// The order in flight when the connection went, read back (ReleOrdem) and put with the orders done
+// or with those of unknown state. False when it is not done: it stays with the orders left.
+inline bool ContaOrdemRelida(const std::function<bool()> &leitura, const QString &ordem, QStringList &feitas,
+                             QStringList &desconhecidas)
+{
+    switch (ReleOrdem(leitura)) {
+    case SituacaoReleitura::Feita:
+        feitas << ordem;
+        return true;
+    case SituacaoReleitura::Desconhecida:
+        desconhecidas << ordem;
+        return true;
+    case SituacaoReleitura::NaoFeita:
+        break;
+    }
+    return false;
+}
+
 // The one message of a run stopped by a lost connection (TextoExecucaoInterrompida) followed, when
 // orders are of unknown state, by a line of their own: 'desconhecidas' (the run's words, which
 // say where to look the orders up), ": " and the orders, e.g. "...\nOrdens de Expedição de

@@ -455,20 +455,9 @@ ResultadoAdicao AdicionaOrdens(const PostoEstoque &posto, const ChaveRomaneio &c
                 r.conexaoPerdida = true;
                 size_t seguinte = i;
                 // The order whose commit got no answer, read back as the connection opens again.
-                if (e.commitUnanswered()) {
-                    switch (ReleOrdem([&] { return OrdemIncluida(posto, chave, o); })) {
-                    case SituacaoReleitura::Feita:
-                        r.incluidas << o.ordem;
-                        ++seguinte;
-                        break;
-                    case SituacaoReleitura::Desconhecida:
-                        r.desconhecidas << o.ordem;
-                        ++seguinte;
-                        break;
-                    case SituacaoReleitura::NaoFeita:
-                        break;
-                    }
-                }
+                if (e.commitUnanswered()
+                    && ContaOrdemRelida([&] { return OrdemIncluida(posto, chave, o); }, o.ordem, r.incluidas, r.desconhecidas))
+                    ++seguinte;
                 for (size_t j = seguinte; j < ordens.size(); ++j)
                     r.interrompidas << ordens[j].ordem;
                 break;

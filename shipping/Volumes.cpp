@@ -275,20 +275,10 @@ ResultadoGeracao GeraVolumes(const PostoEstoque &posto, const FaixaOrdens &faixa
                 r.conexaoPerdida = true;
                 qsizetype seguinte = i;
                 // The order whose commit got no answer, read back as the connection opens again.
-                if (e.commitUnanswered() && escritos >= 0) {
-                    switch (ReleOrdem([&] { return VolumesGerados(posto, faixa.chave, ordem, agora, escritos); })) {
-                    case SituacaoReleitura::Feita:
-                        r.geradas << ordem;
-                        ++seguinte;
-                        break;
-                    case SituacaoReleitura::Desconhecida:
-                        r.desconhecidas << ordem;
-                        ++seguinte;
-                        break;
-                    case SituacaoReleitura::NaoFeita:
-                        break;
-                    }
-                }
+                if (e.commitUnanswered() && escritos >= 0
+                    && ContaOrdemRelida([&] { return VolumesGerados(posto, faixa.chave, ordem, agora, escritos); }, ordem,
+                                        r.geradas, r.desconhecidas))
+                    ++seguinte;
                 r.interrompidas = ordens.mid(seguinte);
                 break;
             }

@@ -89,8 +89,8 @@ Releitura ReleSemResposta(const PostoEstoque &posto, const std::exception &e, co
 ResultadoPostagem TrataErroPostagem(const std::exception &e);
 
 // The whole transfer posting: the lock of the item (and of the destination item), the origin
-// read, the parameters, the server's stamp, the two numbers, the items read again (gone:
-// ItemNaoCadastrado), then one transaction that writes the movement; the release of the
+// read, the parameters, the server's stamp with the items read again (gone: ItemNaoCadastrado),
+// the two numbers, then one transaction that writes the movement; the release of the
 // posting's own locks on every way out, before any message. Refusals show their warning; a failed
 // statement its message (ReageErroPostagem), the window going on; a commit that got no answer
 // is read back once the connection returns and reported as it stands (Postado, Falhou, or
