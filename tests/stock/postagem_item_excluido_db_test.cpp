@@ -17,6 +17,7 @@
 #include "masterdata/Itens.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "stock/Bloqueios.h"
+#include "stock/Movimentos.h"
 #include "stock/MovimentoManual.h"
 #include "stock/Transferencia.h"
 #include "stock/frmMovZQTrn.h"
@@ -97,6 +98,37 @@ public:
     std::unique_ptr<dao::Database> dbA, dbB;
     test::ScriptedMessages msgs;
 };
+
+// The posting's read of its stamp with its items (one statement on both engines) answers as the
+// items' own read does: an item without its unit's row, or deleted, is not registered, and one
+// such item of a pair refuses the pair.
+TEST_F(PostagemItemExcluido, TheStampReadWithTheItemsAnswersAsTheItemsRead)
+{
+    for (const char *i : {"K1", "K2", "K3"})
+        test::MontaEstoque(base(), kind()).item(QString::fromLatin1(i));
+    base().execute(QStringLiteral("DELETE FROM ENGAITDT WHERE AITDT_COD_ITEM = '%1'").arg(codigoItem("K2")));
+    for (const QString &sql : itens::Exclusoes(codigoItem("K3"), EscopoExclusao))
+        base().execute(sql);
+    const PostoEstoque p(*dbA, QStringLiteral("01"), QStringLiteral("CARIMBO"), kind());
+    const struct {
+        QStringList itens;
+        bool cadastrados;
+    } casos[] = {
+        {{QStringLiteral("K1")}, true},
+        {{QStringLiteral("K1"), QStringLiteral("K1")}, true},
+        {{QStringLiteral("K2")}, false},
+        {{QStringLiteral("K3")}, false},
+        {{QStringLiteral("K1"), QStringLiteral("K2")}, false},
+        {{QStringLiteral("ZZ")}, false},
+    };
+    for (const auto &c : casos) {
+        const CarimboItens lidos = LeCarimboItens(p, UnidadeExclusao, c.itens);
+        EXPECT_EQ(lidos.itensCadastrados, c.cadastrados) << c.itens.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ItensCadastrados(p, UnidadeExclusao, c.itens), c.cadastrados) << c.itens.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(QDate::fromString(lidos.carimbo.data, QStringLiteral("yyyyMMdd")).isValid()) << lidos.carimbo.data.toStdString();
+        EXPECT_TRUE(QTime::fromString(lidos.carimbo.hora, QStringLiteral("HHmmss")).isValid()) << lidos.carimbo.hora.toStdString();
+    }
+}
 
 // The delete lands as the posting's lock test found the item free: the window's checks passed,
 // the posting has written nothing yet.
