@@ -3,6 +3,7 @@
 #include "platform/DaoLeitura.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -517,6 +518,7 @@ void Database::reopenIfBroken()
     }
     m_broken = false;
     ++m_reopens;
+    m_uniqueKeys.clear();
     // What the lost session held outside its transactions is given back before anything else.
     for (Cleanup &c : m_cleanups)
         c.due = true;
@@ -739,6 +741,46 @@ QStringList Database::tableNames()
 }
 
 bool Database::hasTable(const QString &name) { return tableNames().contains(name.trimmed().toUpper()); }
+
+bool Database::hasUniqueKeyWithin(const QString &table, const QStringList &columns)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(table).hasMatch())
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("Not a table name: ") + table);
+    QStringList within;
+    for (const QString &c : columns)
+        within << c.trimmed().toUpper();
+    within.sort();
+    const QString key = table.toUpper() + QLatin1Char('|') + within.join(QLatin1Char(','));
+    // A connection lost since reads it again once it is opened anew.
+    if (const auto known = m_uniqueKeys.constFind(key); known != m_uniqueKeys.constEnd() && !m_broken)
+        return *known;
+    if (m_engine != Engine::Sqlite && m_engine != Engine::Postgres)
+        return false;
+
+    // One row per column of each unique key; an expression's column has no name and never lies
+    // within the columns.
+    const QString sql = m_engine == Engine::Sqlite
+        ? QStringLiteral("SELECT il.name, ii.name FROM pragma_index_list('%1') AS il, pragma_index_info(il.name) AS ii "
+                         "WHERE il.\"unique\" = 1 AND il.partial = 0")
+              .arg(table)
+        : QStringLiteral("SELECT CAST(i.indexrelid AS BIGINT), a.attname FROM pg_index i "
+                         "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) "
+                         "WHERE i.indrelid = to_regclass('%1') AND i.indisunique AND i.indisvalid "
+                         "AND i.indpred IS NULL AND i.indexprs IS NULL")
+              .arg(table);
+    QHash<QString, bool> keys;   // each unique key: whether every column of it is one of those
+    for (Recordset rs = openRecordset(sql); !rs.eof(); rs.moveNext()) {
+        const QString index = rs.text(0);
+        const bool inside = within.contains(rs.text(1).trimmed().toUpper());
+        keys[index] = keys.value(index, true) && inside;
+    }
+    bool found = false;
+    for (const bool inside : std::as_const(keys))
+        found = found || inside;
+    m_uniqueKeys.insert(key, found);
+    return found;
+}
 
 void Database::throwScopeDead() const
 {

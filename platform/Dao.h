@@ -147,6 +147,12 @@ public:
     QStringList tableNames();
     // Whether a table or view of that name exists (compared without regard to case).
     bool hasTable(const QString &name);
+    // Whether the server refuses a second row of the same values in these columns: a unique key
+    // of the table (its primary key or a unique index, whole and without a condition) lies within
+    // them. Read from the engine's catalogue on SQLite and PostgreSQL, once per connection (again
+    // after it is opened anew); false on other engines, where the caller keeps its own check. The
+    // table's name is a plain identifier (any other throws, writing no SQL).
+    bool hasUniqueKeyWithin(const QString &table, const QStringList &columns);
 
     // One statement. Outside a transaction it runs in its own (begin, execute, commit;
     // rollback on error); inside a Transaction scope it joins it. Returns the rows affected.
@@ -241,6 +247,7 @@ private:
         bool due = false;
     };
     QVector<Cleanup> m_cleanups;
+    QHash<QString, bool> m_uniqueKeys;   // hasUniqueKeyWithin's answers while the connection stays
     int m_reopens = 0;
     bool m_inCleanup = false;
     Options m_options;       // as opened: applied again when the connection is opened anew

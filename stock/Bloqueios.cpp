@@ -72,6 +72,7 @@ bool ConjuntoBloqueios::bloqueia(const QStringList &itens)
 bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
 {
     const QString &k = m_posto.servidor();
+    const bool chaveUnica = TravasComChaveUnica(m_posto.banco());
     const dao::Recordset teste = m_posto.consulta(
         Comando::selecao(QStringLiteral("ALOCK_MATRICULA, ALOCK_PROGRAMA"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
     if (!teste.eof())
@@ -94,7 +95,9 @@ bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
     }
 
     // A suite server whose GRLALOCK lacks the unique key lets two stations in: the later one
-    // (or both, when they cannot tell) gives its row back.
+    // (or both, when they cannot tell) gives its row back. With the key, the insert was the test.
+    if (chaveUnica)
+        return true;
     const dao::Recordset conta = m_posto.consulta(
         Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
     if (!conta.eof() && conta.value(0).toLongLong() > 1) {

@@ -30,7 +30,7 @@ inline const QString TextoItemBloqueado = QStringLiteral("Item bloqueado por out
 // returns. A lock is refused when any row of the item exists, or when another station took it
 // between the test and the insert (a duplicate key or a lock time-out on the insert; on a table
 // without its unique key, a second row of the key counted after the commit, whose own row is then
-// deleted again). Other failures raise DaoError.
+// deleted again; TravasComChaveUnica tells the two tables apart). Other failures raise DaoError.
 //
 // The release deletes the rows of the items the run locked, by the table's key with the user and
 // the program code (a run that locked nothing writes nothing), on every way out (destruction

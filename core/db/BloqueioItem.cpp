@@ -20,6 +20,11 @@ Condicoes CondicoesBloqueioItem(const QString &item)
     return c;
 }
 
+bool TravasComChaveUnica(dao::Database &banco)
+{
+    return banco.hasUniqueKeyWithin(QStringLiteral("GRLALOCK"), {QStringLiteral("ALOCK_ARQUIVO"), QStringLiteral("ALOCK_CHAVE_ARQ")});
+}
+
 Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa)
 {
     return Comando::insercao(QStringLiteral("GRLALOCK"))

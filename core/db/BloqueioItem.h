@@ -5,6 +5,7 @@
 // that a posting and a delete of the same item never run at once.
 
 #include "core/db/Comando.h"
+#include "platform/Dao.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,12 @@ QString ChaveBloqueioItem(const QString &item);
 
 // The item's lock row, whoever holds it.
 Condicoes CondicoesBloqueioItem(const QString &item);
+
+// Whether the connection's GRLALOCK has its unique key (the file and the item key, or part of
+// them), so that the server itself refuses a second lock row of an item. Read from the catalogue
+// once per connection; false for a suite server whose table lacks the key and for the kinds whose
+// catalogue is not read, where a lock counts the item's rows after its insert.
+bool TravasComChaveUnica(dao::Database &banco);
 
 // The insert of the item's lock row for the user under the program code (blank-padded to 40).
 // The table's unique key refuses a second row of the item (a duplicate key).

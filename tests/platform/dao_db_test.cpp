@@ -17,6 +17,7 @@
 #include <memory>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -120,6 +121,57 @@ TEST_F(DaoTest, TableNamesOfTheCatalogue)
     }
     db->execute("DROP TABLE T_FILHO");
     EXPECT_FALSE(db->hasTable(QStringLiteral("T_FILHO")));
+}
+
+// A unique key read from the catalogue: the primary key or a unique index whose columns all lie
+// within those asked, never one wider, one with a condition, or an index that is not unique.
+TEST_F(DaoTest, UniqueKeyWithinColumnsOfTheCatalogue)
+{
+    tdb->runSql(*db, QStringLiteral(
+        "CREATE TABLE T_CHAVE (A CHAR(5) NOT NULL, B CHAR(5) NOT NULL, C CHAR(5), PRIMARY KEY (A, B));\n"
+        "CREATE TABLE T_UNICO (A CHAR(5) NOT NULL, B CHAR(5) NOT NULL, C CHAR(5));\n"
+        "CREATE UNIQUE INDEX T_UNICO_B ON T_UNICO (B);\n"
+        "CREATE TABLE T_LARGO (A CHAR(5) NOT NULL, B CHAR(5) NOT NULL, C CHAR(5));\n"
+        "CREATE UNIQUE INDEX T_LARGO_ABC ON T_LARGO (A, B, C);\n"
+        "CREATE TABLE T_PARCIAL (A CHAR(5) NOT NULL, B CHAR(5) NOT NULL, C CHAR(5));\n"
+        "CREATE UNIQUE INDEX T_PARCIAL_AB ON T_PARCIAL (A, B) WHERE C IS NOT NULL;\n"
+        "CREATE TABLE T_SEM (A CHAR(5) NOT NULL, B CHAR(5) NOT NULL, C CHAR(5));\n"
+        "CREATE INDEX T_SEM_AB ON T_SEM (A, B);\n"));
+    const QStringList ab{QStringLiteral("A"), QStringLiteral("b")};
+    const struct {
+        const char *tabela;
+        QStringList colunas;
+        bool chave;
+    } casos[] = {
+        {"T_CHAVE", ab, true},
+        {"t_chave", ab, true},
+        {"T_CHAVE", {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, true},
+        {"T_CHAVE", {QStringLiteral("A")}, false},
+        {"T_UNICO", ab, true},
+        {"T_LARGO", ab, false},
+        {"T_PARCIAL", ab, false},
+        {"T_SEM", ab, false},
+        {"T_NENHUMA", ab, false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(db->hasUniqueKeyWithin(QString::fromLatin1(c.tabela), c.colunas), c.chave) << c.tabela << " " << c.colunas.join(',').toStdString();
+    EXPECT_THROW(db->hasUniqueKeyWithin(QStringLiteral("T_SEM') --"), ab), DaoError);
+
+    // Read once per connection: a key made since is seen by the connection opened anew.
+    db->execute("CREATE UNIQUE INDEX T_SEM_A ON T_SEM (A)");
+    EXPECT_FALSE(db->hasUniqueKeyWithin(QStringLiteral("T_SEM"), ab));
+    EXPECT_TRUE(tdb->open()->hasUniqueKeyWithin(QStringLiteral("T_SEM"), ab));
+    if (tdb->engine() == test::TestEngine::Postgres) {
+        tdb->terminateSession(*db);
+    } else {
+        db->setStatementHook([cortada = false](const QString &, HookStage) mutable {
+            if (std::exchange(cortada, true))
+                return;
+            throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, QStringLiteral("server closed the connection unexpectedly"));
+        });
+    }
+    EXPECT_THROW(db->openRecordset("SELECT ID FROM T_PAI"), DaoError);
+    EXPECT_TRUE(db->hasUniqueKeyWithin(QStringLiteral("T_SEM"), ab));
 }
 
 TEST_F(DaoTest, FailingStatementInScopeLeavesNothingBehind)

@@ -205,6 +205,10 @@ protected:
 TEST_F(FalhasPostagens, EveryStatementOfARunFailingInTurnEndsTheRunCleanlyAndTheSameRunCompletesAfter)
 {
     const QString motivo = test::ErroDiscoCheio(dbA->engine()).descricao();
+    // The connection reads the lock table's key once, at its first lock (the closing's table,
+    // on a new connection each time, fails that read too): read here, every run's statements
+    // keep their numbers from the first try on.
+    TravasComChaveUnica(*dbA);
     for (const Execucao &e : execucoes()) {
         SCOPED_TRACE(e.nome);
         int n = 1;

@@ -272,8 +272,12 @@ void removeChaveTravas(const test::TestDatabase &tdb, dao::Database &db)
 TEST_F(PostagemTest, LockRaceLeavesTheLaterStationRefusedWithoutARow)
 {
     for (bool comChave : {true, false}) {
-        if (!comChave)
+        if (!comChave) {
+            // The stations' connections read the table's key at their first lock: new ones.
             removeChaveTravas(*tdb, *db);
+            dbA = tdb->open(dao::Database::Options{3000});
+            db2 = tdb->open(dao::Database::Options{3000});
+        }
         PostoEstoque a = postoA();
         const PostoEstoque b = postoB();
         ConjuntoBloqueios travasA(a, Prog), travasB(b, Prog);
