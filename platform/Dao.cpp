@@ -3,8 +3,8 @@
 #include "platform/DaoLeitura.h"
 
 #include <QAtomicInt>
-#include <QRegularExpression>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
