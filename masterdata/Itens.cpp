@@ -318,12 +318,14 @@ DesfechoExclusao ExcluiItem(dao::Database &db, const QString &codigo, const Esco
     } liberacao{db, ExclusaoBloqueioItem(codigo, matricula, ProgramaCadastroItens).sql()};
 
     // A suite server whose GRLALOCK lacks the unique key lets two rows of the item in: the delete
-    // gives way.
-    const dao::Recordset linhas = db.openRecordset(
-        Comando::selecao(S("COUNT(*) AS N"), S("GRLALOCK")).onde(CondicoesBloqueioItem(codigo)).sql());
-    if (!linhas.eof() && linhas.value(0).toLongLong() > 1) {
-        liberacao.libera();
-        return DesfechoExclusao::Bloqueado;
+    // gives way. With the key, the insert was the test.
+    if (!TravasComChaveUnica(db)) {
+        const dao::Recordset linhas = db.openRecordset(
+            Comando::selecao(S("COUNT(*) AS N"), S("GRLALOCK")).onde(CondicoesBloqueioItem(codigo)).sql());
+        if (!linhas.eof() && linhas.value(0).toLongLong() > 1) {
+            liberacao.libera();
+            return DesfechoExclusao::Bloqueado;
+        }
     }
     if (aposBloqueio)
         aposBloqueio();

@@ -744,9 +744,6 @@ bool Database::hasTable(const QString &name) { return tableNames().contains(name
 
 bool Database::hasUniqueKeyWithin(const QString &table, const QStringList &columns)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!identifier.match(table).hasMatch())
-        throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("Not a table name: ") + table);
     QStringList within;
     for (const QString &c : columns)
         within << c.trimmed().toUpper();
@@ -755,6 +752,9 @@ bool Database::hasUniqueKeyWithin(const QString &table, const QStringList &colum
     // A connection lost since reads it again once it is opened anew.
     if (const auto known = m_uniqueKeys.constFind(key); known != m_uniqueKeys.constEnd() && !m_broken)
         return *known;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(table).hasMatch())
+        throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("Not a table name: ") + table);
     if (m_engine != Engine::Sqlite && m_engine != Engine::Postgres)
         return false;
 
@@ -775,9 +775,7 @@ bool Database::hasUniqueKeyWithin(const QString &table, const QStringList &colum
         const bool inside = within.contains(rs.text(1).trimmed().toUpper());
         keys[index] = keys.value(index, true) && inside;
     }
-    bool found = false;
-    for (const bool inside : std::as_const(keys))
-        found = found || inside;
+    const bool found = std::any_of(keys.cbegin(), keys.cend(), [](bool inside) { return inside; });
     m_uniqueKeys.insert(key, found);
     return found;
 }

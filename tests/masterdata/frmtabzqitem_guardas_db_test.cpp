@@ -262,4 +262,24 @@ TEST_F(ItemEPostagem, APostingWhileTheDeleteHoldsTheItemIsRefusedAndTheDeleteEnd
     EXPECT_EQ(fins, 0);
 }
 
+// A suite server whose GRLALOCK lacks its unique key takes the delete's lock row beside another
+// station's: the delete counts the item's rows, gives its own back and deletes nothing.
+TEST_F(ItemEPostagem, WithoutTheLockTablesKeyADeleteBesideAnotherStationsLockGivesWay)
+{
+    tdb->runSql(banco(), QStringLiteral("DROP TABLE GRLALOCK;\n"
+                                        "CREATE TABLE GRLALOCK (ALOCK_ARQUIVO VARCHAR(20) NOT NULL, ALOCK_CHAVE_ARQ CHAR(80) NOT NULL, "
+                                        "ALOCK_MATRICULA CHAR(15) NOT NULL, ALOCK_PROGRAMA CHAR(40) NOT NULL);\n"));
+    ASSERT_FALSE(TravasComChaveUnica(banco()));
+    outra->execute(InsercaoBloqueioItem(Esponja, QStringLiteral("OUTRO"), programa::TransferenciaItens).sql());
+    const QString linhas = linhasItem(QStringLiteral("LB-ESPONJA"));
+    bool depois = false;
+    const itens::DesfechoExclusao d = itens::ExcluiItem(banco(), Esponja, {QStringLiteral("01"), QStringLiteral("01      ")},
+                                                        sessao().MatriculaUsuario, [&] { depois = true; });
+    EXPECT_EQ(d, itens::DesfechoExclusao::Bloqueado);
+    EXPECT_FALSE(depois);
+    EXPECT_EQ(linhasItem(QStringLiteral("LB-ESPONJA")), linhas);
+    EXPECT_EQ(le(QStringLiteral("SELECT ALOCK_MATRICULA FROM GRLALOCK")).trimmed(), QStringLiteral("OUTRO"));
+    EXPECT_EQ(bloqueios(), QStringLiteral("1"));
+}
+
 }   // namespace
