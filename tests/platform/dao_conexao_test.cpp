@@ -6,6 +6,7 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace zq::dao;
@@ -45,6 +46,20 @@ TEST(DaoConexao, TheLivenessOptionsJoinTheUsersOwnWithoutReplacingAny)
         {"the driver's own keepalive options",
          Base + QStringLiteral("KeepaliveTime=20;D2=7;AB=0x40;"), 30, {},
          Base + QStringLiteral("KeepaliveTime=20;D2=7;AB=0x40;pqopt={keepalives_count=4 tcp_user_timeout=30000};")},
+        {"the driver's own keepalive options at its \"not set\" take ours",
+         Base + QStringLiteral("KeepaliveTime=-1;D2=0;"), 30, {},
+         Base + QStringLiteral("KeepaliveTime=10;D2=5;pqopt={keepalives=1 keepalives_count=4 tcp_user_timeout=30000};")},
+        {"a data source's keepalive options at their \"not set\" are overridden by the string", QStringLiteral("DSN=zq;UID=u;"), 30,
+         {{QStringLiteral("keepalivetime"), QStringLiteral("-1")}, {QStringLiteral("keepaliveinterval"), QStringLiteral("0")}},
+         QStringLiteral("DSN=zq;UID=u;KeepaliveTime=10;KeepaliveInterval=5;pqopt={keepalives=1 keepalives_count=4 "
+                        "tcp_user_timeout=30000};")},
+        {"the user's pqopt key wins over a driver's option at \"not set\"",
+         Base + QStringLiteral("KeepaliveTime=0;pqopt={keepalives_idle=60};"), 30, {},
+         Base + QStringLiteral("KeepaliveTime=0;pqopt={keepalives_idle=60 keepalives=1 keepalives_interval=5 keepalives_count=4 "
+                               "tcp_user_timeout=30000};")},
+        {"a bound beyond what the system takes", Base, 100000, {},
+         Base + QStringLiteral("pqopt={keepalives=1 keepalives_idle=32767 keepalives_interval=16666 keepalives_count=4 "
+                               "tcp_user_timeout=100000000};")},
         {"every key already the user's", Base + QStringLiteral("pqopt={") + Nossas + QStringLiteral("};"), 3, {},
          Base + QStringLiteral("pqopt={") + Nossas + QStringLiteral("};")},
         {"a data source's pqopt and keepalive time", QStringLiteral("DSN=zq;UID=u;"), 30,
@@ -60,6 +75,56 @@ TEST(DaoConexao, TheLivenessOptionsJoinTheUsersOwnWithoutReplacingAny)
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(withTransportLiveness(c.conexao, c.segundos, c.fonte), c.esperada);
     }
+}
+
+// The liveness stays within what the system takes (a larger value makes the client library refuse
+// every connection) and reaches about the bound.
+TEST(DaoConexao, TheLivenessOfABoundStaysWithinWhatTheSystemTakes)
+{
+    struct Caso {
+        int segundos;
+        Liveness esperada;
+    };
+    const std::vector<Caso> casos = {
+        {0, {1, 1, 4, 1000}},
+        {3, {1, 1, 4, 3000}},
+        {30, {10, 5, 4, 30000}},
+        {60, {20, 10, 4, 60000}},
+        {98304, {32767, 16384, 4, 98304000}},
+        {100000, {32767, 16666, 4, 100000000}},
+        {1000000, {32767, 32767, 29, 1000000000}},
+        {std::numeric_limits<int>::max(), {32767, 32767, 127, std::numeric_limits<int>::max()}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.segundos);
+        const Liveness l = livenessFor(c.segundos);
+        EXPECT_EQ(l, c.esperada) << l.idleS << ' ' << l.intervalS << ' ' << l.count << ' ' << l.userTimeoutMs;
+    }
+}
+
+// What a connect string is opened as: the program's additions for each engine, the driver known
+// before the open or only after it.
+TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)
+{
+    const ConnectPlan sqlite = planConnection(QStringLiteral("ODBC;DRIVER=SQLite3;Database=/d/zq.db"), 10000, 30, {});
+    EXPECT_EQ(sqlite.asWritten, QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"));
+    EXPECT_FALSE(sqlite.liveFirst);
+    EXPECT_EQ(planConnection(QStringLiteral("DRIVER=SQLite3;timeout=500"), 10000, 30, {}).asWritten,
+              QStringLiteral("DRIVER=SQLite3;timeout=500"));
+
+    const ConnectPlan pg = planConnection(Base, 10000, 30, {});
+    EXPECT_EQ(pg.asWritten, Base);
+    EXPECT_EQ(pg.live, Base + QStringLiteral("pqopt={") + Nossas + QStringLiteral("};"));
+    EXPECT_TRUE(pg.liveFirst);
+    const ConnectPlan fonte = planConnection(QStringLiteral("zq"), 10000, 30, {{QStringLiteral("driver"), QStringLiteral("PostgreSQL Unicode")}});
+    EXPECT_TRUE(fonte.liveFirst) << "the data source's driver";
+    EXPECT_FALSE(planConnection(QStringLiteral("DRIVER={/opt/x/banco.so};SERVER=s"), 10000, 30, {}).liveFirst)
+        << "a driver that cannot be told before it answers";
+
+    for (const char *recusa : {"invalid connection option \"pqopt\"", "setsockopt(TCP_KEEPIDLE) failed: Invalid argument",
+                               "invalid integer value \"x\" for connection option \"tcp_user_timeout\""})
+        EXPECT_TRUE(refusesLivenessOptions(QString::fromUtf8(recusa))) << recusa;
+    EXPECT_FALSE(refusesLivenessOptions(QStringLiteral("could not connect to server: Connection refused")));
 }
 
 TEST(DaoConexao, TheSilenceBoundIsWholeSecondsAboveZeroOrThirty)

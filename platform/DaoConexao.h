@@ -1,0 +1,72 @@
+#pragma once
+// How a connect string is opened: what the connection file (or the data source it names) says,
+// and what the program adds to it. Everything here is text in, text out, except the read of a
+// data source's keys from the ODBC configuration (dataSourceOf).
+//
+// The program adds two things:
+// - SQLite: the driver's busy loop is given the lock time-out ("Timeout="), unless the string
+//   sets its own.
+// - PostgreSQL (psqlODBC): the transport's liveness, so that a server that stops answering (a
+//   network or VPN drop, no reset ever comes) fails a statement within a bound instead of the
+//   system's two hours: TCP keepalives and a user time-out for data sent and never acknowledged,
+//   handed to the client library through the driver's "pqopt" keyword (or, where the string or
+//   its data source names psqlODBC's own KeepaliveTime/KeepaliveInterval with the driver's "not
+//   set", 0 or below, through those keywords themselves). The server is asked for the same
+//   liveness at the session's start (Database), so that it ends a silent station's session too.
+//
+// The user's own choices stay: a key of the string's pqopt (or the data source's) is never
+// replaced, and a KeepaliveTime/KeepaliveInterval above zero is the driver's to apply. The
+// driver refuses a connection that names a key both through its own option and through pqopt,
+// so a key the driver sets is never added to pqopt.
+
+#include <QHash>
+#include <QString>
+
+namespace zq::dao {
+
+// The transport's liveness for a bound of 'seconds' (at least one): keepalives from a third of
+// the bound on, probes a sixth of it apart, as many as fill the rest (four at least), and a user
+// time-out at the bound, whichever of its data or the probes went unanswered. Each within what
+// the system takes (Linux: idle and interval up to 32,767 s, up to 127 probes, the time-out
+// within an int of milliseconds): a bound beyond about 48 days is cut to what the probes reach.
+struct Liveness {
+    int idleS = 0;
+    int intervalS = 0;
+    int count = 0;
+    int userTimeoutMs = 0;
+    friend bool operator==(const Liveness &, const Liveness &) = default;
+};
+Liveness livenessFor(int seconds);
+
+// The keys a named data source of the ODBC configuration carries for the plan below, by keyword
+// in lower case (driver, pqopt, keepalivetime, keepaliveinterval, extraoptions); empty for a
+// string that names no data source. A string without any "=" is a data source's bare name (QODBC
+// opens it as DSN=<name>).
+QHash<QString, QString> dataSourceOf(const QString &connectString);
+
+// A psqlODBC connect string with the transport's liveness for a bound of 'seconds' (see above).
+// 'dataSource' holds what the named data source carries (dataSourceOf). The string's own pqopt
+// keeps its keys and gets only those of ours it lacks; when the string has none, the data
+// source's pqopt is the one merged, since the string's would replace it. Every other part of the
+// string stays as written, but a KeepaliveTime/KeepaliveInterval of 0 or below (the string's, or
+// the data source's, which the string then overrides) that takes ours.
+QString withTransportLiveness(const QString &connectString, int seconds, const QHash<QString, QString> &dataSource = {});
+
+// What a connect string is opened as.
+struct ConnectPlan {
+    QString asWritten;   // a leading "ODBC;" dropped, SQLite's busy loop bounded
+    QString live;        // with the transport's liveness (the same text where none applies)
+    // The driver the string or its data source names is psqlODBC's: the first open carries the
+    // liveness. Otherwise the connection opens as written and, when the engine that answers is
+    // PostgreSQL, is opened again with it.
+    bool liveFirst = false;
+};
+ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int silenceSeconds,
+                           const QHash<QString, QString> &dataSource);
+
+// Whether a driver refused an open because of an option of the program's liveness (a driver
+// without one of the keys, a key it would have twice, a value the system would not take): the
+// connection is then opened as written. The refusal comes before any wait on the network.
+bool refusesLivenessOptions(const QString &driverMessage);
+
+}   // namespace zq::dao
