@@ -1,10 +1,12 @@
 #include "platform/Dao.h"
 
+#include "platform/DaoConexao.h"
 #include "platform/DaoLeitura.h"
 
 #include <QAtomicInt>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,12 +14,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
-#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace zq::dao {
@@ -171,177 +171,21 @@ void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
     }
 }
 
-// One keyword=value of an ODBC connect string as written: the value as the driver reads it
-// (a value in braces without them, "}}" read as "}"), and where it stands in the string.
-struct ConnectAttribute {
-    QString key;
-    QString value;
-    qsizetype valueStart = 0;   // its first character (the opening brace, if any)
-    qsizetype valueEnd = 0;     // one past its last (up to the ';' that ends it)
-};
-
-QVector<ConnectAttribute> connectAttributes(const QString &s)
-{
-    QVector<ConnectAttribute> out;
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {   // i at the start of an attribute, then at its ';'
-        ConnectAttribute a;
-        const qsizetype keyStart = i;
-        while (i < n && s[i] != QLatin1Char('=') && s[i] != QLatin1Char(';'))
-            ++i;
-        a.key = s.mid(keyStart, i - keyStart).trimmed();
-        a.valueStart = a.valueEnd = i;
-        if (i < n && s[i] == QLatin1Char('=')) {
-            a.valueStart = ++i;
-            if (i < n && s[i] == QLatin1Char('{')) {
-                for (++i; i < n; ++i) {
-                    if (s[i] == QLatin1Char('}')) {
-                        if (i + 1 < n && s[i + 1] == QLatin1Char('}'))
-                            ++i;
-                        else
-                            break;
-                    }
-                    a.value += s[i];
-                }
-                while (i < n && s[i] != QLatin1Char(';'))
-                    ++i;
-            } else {
-                while (i < n && s[i] != QLatin1Char(';'))
-                    ++i;
-                a.value = s.mid(a.valueStart, i - a.valueStart).trimmed();
-            }
-            a.valueEnd = i;
-        }
-        if (!a.key.isEmpty())
-            out.push_back(a);
-    }
-    return out;
-}
-
-// The attribute of the first of the keywords (a driver's name for it and its abbreviation).
-const ConnectAttribute *findAttribute(const QVector<ConnectAttribute> &attributes, std::initializer_list<const char *> keys)
-{
-    for (const ConnectAttribute &a : attributes)
-        for (const char *k : keys)
-            if (a.key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-                return &a;
-    return nullptr;
-}
-
-// The keywords of a libpq conninfo string ("key=value key = 'quoted value' ..."), in lower case.
-QStringList conninfoKeys(const QString &s)
-{
-    QStringList keys;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    const auto spaces = [&] {
-        while (i < n && s[i].isSpace())
-            ++i;
-    };
-    for (spaces(); i < n; spaces()) {
-        const qsizetype start = i;
-        while (i < n && s[i] != QLatin1Char('=') && !s[i].isSpace())
-            ++i;
-        keys << s.mid(start, i - start).toLower();
-        spaces();
-        if (i < n && s[i] == QLatin1Char('='))
-            ++i;
-        spaces();
-        const bool quoted = i < n && s[i] == QLatin1Char('\'');
-        for (i += quoted ? 1 : 0; i < n; ++i) {
-            if (s[i] == QLatin1Char('\\')) {
-                ++i;
-                continue;
-            }
-            if (quoted ? s[i] == QLatin1Char('\'') : s[i].isSpace())
-                break;
-        }
-        if (quoted && i < n)
-            ++i;
-    }
-    return keys;
-}
-
-// Whether a driver's name (as the connect string or a data source gives it) is psqlODBC's.
-bool namesPostgres(const QString &driver)
-{
-    return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)
-        || driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
-}
-
-// What a data source of the ODBC configuration (odbc.ini, the user's and the system's) carries
-// for the liveness options, by keyword in lower case; empty for no data source.
-QHash<QString, QString> dataSourceOptions(const QString &dsn)
-{
-    QHash<QString, QString> out;
-    if (dsn.isEmpty())
-        return out;
-    const QByteArray section = dsn.toUtf8();
-    for (const char *key : {"Driver", "pqopt", "KeepaliveTime", "KeepaliveInterval", "ExtraOptions"}) {
-        char value[2048] = {0};
-        SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), "odbc.ini");
-        value[sizeof value - 1] = 0;
-        const QString text = QString::fromUtf8(value).trimmed();
-        if (!text.isEmpty())
-            out.insert(QString::fromLatin1(key).toLower(), text);
-    }
-    return out;
-}
-
 }   // namespace
+
+// A clean-up kept on the connection; dropped ones are removed as the list is next gone through.
+struct Database::Cleanup {
+    CleanupStatements statements;
+    QString label;
+    bool due = false;
+    bool dropped = false;
+};
 
 int silenceTimeoutSetting()
 {
     bool ok = false;
     const int seconds = qEnvironmentVariable(SilenceTimeoutVariable).trimmed().toInt(&ok);
     return ok && seconds > 0 ? seconds : SilenceTimeoutDefaultS;
-}
-
-QString withTransportLiveness(const QString &connectString, int seconds, const QHash<QString, QString> &dataSource)
-{
-    const QVector<ConnectAttribute> attributes = connectAttributes(connectString);
-    const auto given = [&](std::initializer_list<const char *> keys, const char *dataSourceKey) {
-        return findAttribute(attributes, keys) != nullptr || !dataSource.value(QLatin1String(dataSourceKey)).isEmpty();
-    };
-    const ConnectAttribute *own = findAttribute(attributes, {"pqopt", "D5"});
-    const QString theirs = own ? own->value : dataSource.value(QStringLiteral("pqopt"));
-    const QStringList present = conninfoKeys(theirs);
-
-    // Keepalives from a third of the bound on, four probes within the rest; the user time-out
-    // ends the connection at the bound, whichever of its data or the probes went unanswered.
-    const int bound = std::max(seconds, 1);
-    const qint64 userTimeoutMs = std::min<qint64>(qint64(bound) * 1000, std::numeric_limits<int>::max());
-    struct Option {
-        const char *key;
-        QString value;
-        bool driversOwn;   // set by the driver from an option of its own, which it will not have twice
-    };
-    const Option ours[] = {
-        {"keepalives", QStringLiteral("1"), given({"ExtraOptions", "AB"}, "extraoptions")},
-        {"keepalives_idle", QString::number(std::max(bound / 3, 1)), given({"KeepaliveTime", "D1"}, "keepalivetime")},
-        {"keepalives_interval", QString::number(std::max(bound / 6, 1)),
-         given({"KeepaliveInterval", "D2"}, "keepaliveinterval")},
-        {"keepalives_count", QStringLiteral("4"), false},
-        {"tcp_user_timeout", QString::number(userTimeoutMs), false},
-    };
-    QStringList added;
-    for (const Option &o : ours)
-        if (!o.driversOwn && !present.contains(QLatin1String(o.key)))
-            added << QLatin1String(o.key) + QLatin1Char('=') + o.value;
-    if (added.isEmpty())
-        return connectString;
-
-    QString merged = theirs.trimmed();
-    if (!merged.isEmpty())
-        merged += QLatin1Char(' ');
-    merged += added.join(QLatin1Char(' '));
-    const QString value = QLatin1Char('{') + merged.replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
-    QString out = connectString;
-    if (own)
-        return out.replace(own->valueStart, own->valueEnd - own->valueStart, value);
-    if (!out.trimmed().isEmpty() && !out.trimmed().endsWith(QLatin1Char(';')))
-        out += QLatin1Char(';');
-    return out + QStringLiteral("pqopt=") + value + QLatin1Char(';');
 }
 
 std::unique_ptr<Database> Database::open(const QString &connectString)
@@ -351,29 +195,10 @@ std::unique_ptr<Database> Database::open(const QString &connectString)
 
 std::unique_ptr<Database> Database::open(const QString &connectString, const Options &options)
 {
-    QString conn = connectString.trimmed();
-    if (conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
-        conn = conn.mid(5);
-
-    // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours.
-    if (conn.contains(QLatin1String("sqlite"), Qt::CaseInsensitive)
-        && !conn.contains(QLatin1String("timeout="), Qt::CaseInsensitive)) {
-        if (!conn.endsWith(QLatin1Char(';')))
-            conn += QLatin1Char(';');
-        conn += QStringLiteral("Timeout=%1;").arg(options.lockTimeoutMs);
-    }
-
-    // A PostgreSQL connection opens with the transport's liveness: at once when the driver named
-    // by the string, or by its data source, is PostgreSQL's; otherwise once the engine answered.
-    const QVector<ConnectAttribute> attributes = connectAttributes(conn);
-    // The data source: its keyword, or the whole string where it is a bare name (QODBC reads it so).
-    const ConnectAttribute *dsn = findAttribute(attributes, {"DSN"});
-    const QHash<QString, QString> dataSource =
-        dataSourceOptions(dsn ? dsn->value : conn.contains(QLatin1Char('=')) ? QString() : conn.trimmed());
-    const ConnectAttribute *driver = findAttribute(attributes, {"DRIVER"});
     const int silence = options.silenceTimeoutS > 0 ? options.silenceTimeoutS : silenceTimeoutSetting();
-    const QString live = withTransportLiveness(conn, silence, dataSource);
-    const bool liveFirst = namesPostgres(driver ? driver->value : dataSource.value(QStringLiteral("driver")));
+    const ConnectPlan plan = planConnection(connectString, options.lockTimeoutMs, silence, dataSourceOf(connectString));
+    const QString &conn = plan.asWritten;
+    const QString &live = plan.live;
 
     std::unique_ptr<Database> db(new Database);
     db->m_connectionName = QStringLiteral("zq-dao-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -386,9 +211,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         qdb.setDatabaseName(liveness ? live : conn);
         if (qdb.open() || !liveness || live == conn)
             return qdb.isOpen();
-        const QString refusal = qdb.lastError().text();
-        if (!refusal.contains(QLatin1String("pqopt"), Qt::CaseInsensitive)
-            && !refusal.contains(QLatin1String("connection parameter"), Qt::CaseInsensitive))
+        if (!refusesLivenessOptions(qdb.lastError().text()))
             return false;
         qdb.setDatabaseName(conn);
         return qdb.open();
@@ -401,7 +224,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         return DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed, QStringLiteral("ODBC--connection failed. ") + text,
                         QStringLiteral("DAO.Database"));
     };
-    if (!opens(liveFirst))
+    if (!opens(plan.liveFirst))
         throw failed();
 
     // Which engine answers: the driver's own name for its DBMS.
@@ -422,7 +245,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         db->m_engine = Engine::Sqlite;
     else if (db->m_dbmsName.contains(QLatin1String("postgres"), Qt::CaseInsensitive))
         db->m_engine = Engine::Postgres;
-    if (db->m_engine == Engine::Postgres && !liveFirst && live != conn) {
+    if (db->m_engine == Engine::Postgres && !plan.liveFirst && live != conn) {
         qdb.close();
         if (!opens(true))
             throw failed();
@@ -520,77 +343,117 @@ void Database::reopenIfBroken()
     ++m_reopens;
     m_uniqueKeys.clear();
     // What the lost session held outside its transactions is given back before anything else.
-    for (Cleanup &c : m_cleanups)
-        c.due = true;
+    for (const std::shared_ptr<Cleanup> &c : m_cleanups)
+        c->due = true;
     runCleanups();
 }
 
-void Database::keepCleanup(const QString &key, const QString &sql)
+void Database::CleanupHandle::due() const
 {
-    keepCleanup(key, [sql] { return QStringList{sql}; });
+    if (const auto c = m_cleanup.lock())
+        c->due = true;
 }
 
-void Database::keepCleanup(const QString &key, CleanupStatements statements)
+void Database::CleanupHandle::drop() const
 {
-    for (Cleanup &c : m_cleanups)
-        if (c.key == key) {
-            c.statements = std::move(statements);
-            return;
-        }
-    m_cleanups.push_back({key, std::move(statements), false});
+    if (const auto c = m_cleanup.lock())
+        c->dropped = true;
 }
 
-void Database::cleanupDue(const QString &key)
+bool Database::CleanupHandle::kept() const
 {
-    for (Cleanup &c : m_cleanups)
-        if (c.key == key)
-            c.due = true;
+    const auto c = m_cleanup.lock();
+    return c && !c->dropped;
 }
 
-void Database::dropCleanup(const QString &key)
+Database::CleanupHandle Database::keepCleanup(CleanupStatements statements, const QString &label)
 {
-    m_cleanups.removeIf([&](const Cleanup &c) { return c.key == key; });
+    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
+    auto c = std::make_shared<Cleanup>();
+    c->statements = std::move(statements);
+    c->label = label;
+    m_cleanups.push_back(c);
+    return CleanupHandle(c);
 }
 
-bool Database::hasCleanup(const QString &key) const
+Database::CleanupHandle Database::keepCleanup(const QString &sql, const QString &label)
 {
-    return std::any_of(m_cleanups.begin(), m_cleanups.end(), [&](const Cleanup &c) { return c.key == key; });
+    return keepCleanup([sql] { return QStringList{sql}; }, label);
+}
+
+bool Database::hasCleanup(const QString &label) const
+{
+    return std::any_of(m_cleanups.begin(), m_cleanups.end(),
+                       [&](const std::shared_ptr<Cleanup> &c) { return !c->dropped && c->label == label; });
+}
+
+void Database::runGivingWayToHeldRows(const QStringList &statements)
+{
+    if (m_engine == Engine::Sqlite) {
+        // The driver's busy loop would wait the lock time-out for another station's writer.
+        const auto busy = [this](int ms) {
+            QSqlQuery q(m_qdb);
+            if (q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
+                while (q.next()) {
+                }
+            q.finish();
+        };
+        busy(0);
+        const auto restore = qScopeGuard([&] { busy(m_options.lockTimeoutMs); });
+        Transaction t(*this);
+        for (const QString &sql : statements)
+            execute(sql);
+        t.commit();
+        return;
+    }
+    Transaction t(*this);
+    if (m_engine == Engine::Postgres)
+        execute(QStringLiteral("SET LOCAL lock_timeout = 1"));   // one millisecond, this transaction alone
+    for (const QString &sql : statements)
+        execute(sql);
+    t.commit();
 }
 
 bool Database::runCleanups()
 {
-    const auto due = [](const Cleanup &c) { return c.due; };
+    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
+    const auto due = [](const std::shared_ptr<Cleanup> &c) { return c->due && !c->dropped; };
     if (std::none_of(m_cleanups.begin(), m_cleanups.end(), due))
         return true;
     if (m_inCleanup || m_inTransaction || m_scope || m_broken)
         return false;
     m_inCleanup = true;
-    struct Fim {
-        bool &flag;
-        ~Fim() { flag = false; }
-    } fim{m_inCleanup};
-    const QVector<Cleanup> pending = m_cleanups;
-    for (const Cleanup &c : pending) {
-        if (!c.due)
+    const auto fim = qScopeGuard([this] { m_inCleanup = false; });
+    const QVector<std::shared_ptr<Cleanup>> pending = m_cleanups;
+    for (const std::shared_ptr<Cleanup> &c : pending) {
+        if (!due(c))
             continue;
         try {
-            const QStringList statements = c.statements ? c.statements() : QStringList();
-            if (statements.size() == 1) {
-                execute(statements.front());
-            } else if (!statements.isEmpty()) {
-                Transaction t(*this);
-                for (const QString &sql : statements)
-                    execute(sql);
-                t.commit();
-            }
-            dropCleanup(c.key);
+            const QStringList statements = c->statements ? c->statements() : QStringList();
+            if (!statements.isEmpty())
+                runGivingWayToHeldRows(statements);
+            c->dropped = true;
         } catch (const DaoError &) {
-            // Kept due: the next statement tries again. A lost connection stops the others too.
+            // Kept due: a later statement tries again. A lost connection stops the others too.
             if (m_broken)
                 break;
         }
     }
+    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
     return std::none_of(m_cleanups.begin(), m_cleanups.end(), due);
+}
+
+bool Database::giveBackKept()
+{
+    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
+    if (m_cleanups.isEmpty())
+        return true;
+    for (const std::shared_ptr<Cleanup> &c : m_cleanups)
+        c->due = true;
+    // A lost connection is opened again for it (within the reconnection's bound), and runs them
+    // first thing.
+    reopenIfBroken();
+    return runCleanups();
 }
 
 void Database::hook(const QString &sql, HookStage stage)

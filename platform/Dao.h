@@ -18,6 +18,7 @@
 // or VPN drop, no reset ever comes) fails within that bound as a lost connection, while a long
 // statement of a live server is never cut, since the server's system answers both.
 
+#include "platform/DaoConexao.h"
 #include "platform/DaoErros.h"
 
 #include <QHash>
@@ -97,18 +98,6 @@ inline constexpr int SilenceTimeoutDefaultS = 30;
 // The bound of a silent connection as the setting gives it.
 int silenceTimeoutSetting();
 
-// A psqlODBC connect string with the transport's liveness for a bound of 'seconds', passed to the
-// client library through the driver's "pqopt" keyword: TCP keepalives (keepalives,
-// keepalives_idle, keepalives_interval, keepalives_count) and tcp_user_timeout. The string's own
-// pqopt keeps its keys and gets only those of ours it lacks; when the string has none, the data
-// source's (DSN) pqopt is the one merged, since the string's would replace it. 'dataSource' holds
-// what the named data source carries, by its keyword in lower case (pqopt, keepalivetime,
-// keepaliveinterval, extraoptions). A key the driver sets from an option of its own is left to
-// it (KeepaliveTime, KeepaliveInterval, ExtraOptions): the driver refuses a connection where both
-// name it. Every other part of the string stays as written.
-QString withTransportLiveness(const QString &connectString, int seconds,
-                              const QHash<QString, QString> &dataSource = {});
-
 class Database
 {
 public:
@@ -180,26 +169,33 @@ public:
     // through the query: kinds the bound read leaves to it).
     int boundReads() const { return m_boundReads; }
 
-    // Clean-up statements kept on the connection by a key, for what a caller holds on the server
-    // beyond its transactions (an item's lock rows): the caller keeps its clean-up before it takes
-    // the thing and drops it once it gave the thing back. When a lost connection is opened again,
-    // every kept clean-up runs first, before any other statement, since what it cleans belongs to
-    // no transaction any more; a clean-up made due (a release that failed) runs before the next
-    // statement begun outside a transaction. Each runs in a transaction of its own (all of its
-    // statements together) and is dropped once it succeeds, or at once when it has no statement
-    // left to run; a failure keeps it due for the next time and never stops the statement that
-    // follows. Keeping a clean-up under a key already kept replaces its statements and leaves it
-    // as due as it was: a caller whose clean-ups must stay apart keeps each under a key of its own.
-    // A clean-up kept as a function has its statements written only when it runs, from what the
-    // caller holds by then (the function outlives the caller when its clean-up stays due).
+    // Clean-ups kept on the connection, for what a caller holds on the server beyond its
+    // transactions (an item's lock rows, a service's closing on its way): the caller keeps its
+    // clean-up before it takes the thing, and drops it through the handle once it gave the thing
+    // back. Each clean-up is its keeper's alone: no other caller can run, replace or drop it.
+    // - When a lost connection is opened again, every kept clean-up runs first, before any other
+    //   statement, since what it cleans belongs to no transaction any more.
+    // - A clean-up made due (a release that failed) runs before the next statement begun outside
+    //   a transaction.
+    // - At the program's exit, giveBackKept() runs every one still kept: a station gives back what
+    //   its own runs hold, and nothing of the user's other stations.
+    // Each runs in a transaction of its own (all of its statements together) and is dropped once it
+    // succeeds, or at once when it has no statement left to run. A clean-up gives way to held rows
+    // (runGivingWayToHeldRows): it never makes the user's statement wait; a failure keeps it due for the
+    // next statement and never stops the statement that follows.
+    // A clean-up's statements are written only when it runs, from what the keeper holds by then
+    // (the function outlives the keeper when its clean-up stays due). The label only names it for
+    // a look-up (hasCleanup), e.g. the closing of one service whichever run kept it.
     using CleanupStatements = std::function<QStringList()>;
-    void keepCleanup(const QString &key, const QString &sql);
-    void keepCleanup(const QString &key, CleanupStatements statements);
-    void cleanupDue(const QString &key);
-    void dropCleanup(const QString &key);
-    bool hasCleanup(const QString &key) const;
+    class CleanupHandle;
+    CleanupHandle keepCleanup(CleanupStatements statements, const QString &label = {});
+    CleanupHandle keepCleanup(const QString &sql, const QString &label = {});
+    // Whether a clean-up of that label is kept.
+    bool hasCleanup(const QString &label) const;
     // Runs the due clean-ups now, when no transaction is open; true when none is left due.
     bool runCleanups();
+    // Makes every kept clean-up due and runs them (the program's exit); true when none is left.
+    bool giveBackKept();
     // How many times the connection was opened again after a loss.
     int reopenCount() const { return m_reopens; }
 
@@ -241,12 +237,15 @@ private:
 
     QString m_connectionName;
     StatementHook m_hook;
-    struct Cleanup {
-        QString key;
-        CleanupStatements statements;
-        bool due = false;
-    };
-    QVector<Cleanup> m_cleanups;
+    struct Cleanup;
+    // The rule of every clean-up whose rows another session holds: it gives way. Its statements
+    // run in a transaction of their own that waits for no lock (PostgreSQL: a lock time-out of one
+    // millisecond for that transaction alone; SQLite: no busy wait for the write lock), so that
+    // held rows fail it at once as a locked record; it then stays due and is tried again before a
+    // later statement. The user's statement never waits for a clean-up; what a clean-up cannot
+    // give back before the program ends is left to the user's next login.
+    void runGivingWayToHeldRows(const QStringList &statements);
+    QVector<std::shared_ptr<Cleanup>> m_cleanups;
     QHash<QString, bool> m_uniqueKeys;   // hasUniqueKeyWithin's answers while the connection stays
     int m_reopens = 0;
     bool m_inCleanup = false;
@@ -259,6 +258,25 @@ private:
     QString m_dbmsName;
     bool m_inTransaction = false;
     const Transaction *m_scope = nullptr;   // the open Transaction scope
+};
+
+// The keeper's handle of a kept clean-up (Database::keepCleanup). An empty handle, or one whose
+// clean-up ran or was dropped, does nothing.
+class Database::CleanupHandle
+{
+public:
+    CleanupHandle() = default;
+    // Run before the connection's next statement begun outside a transaction.
+    void due() const;
+    // Given back by its keeper: it will not run.
+    void drop() const;
+    // Still kept on the connection (neither run nor dropped).
+    bool kept() const;
+
+private:
+    friend class Database;
+    explicit CleanupHandle(std::weak_ptr<Cleanup> cleanup) : m_cleanup(std::move(cleanup)) {}
+    std::weak_ptr<Cleanup> m_cleanup;
 };
 
 // Holds several statements together: begins at construction, rolls back at destruction

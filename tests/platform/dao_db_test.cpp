@@ -448,34 +448,34 @@ QStringList idsDe(Database &db)
 TEST_F(DaoTest, ACleanupRunsWhenDueOrAfterTheConnectionReturnsAndNeverStopsTheNextStatement)
 {
     db->execute("INSERT INTO T_PAI (ID) VALUES ('L1')");
-    db->keepCleanup("L", "DELETE FROM T_PAI WHERE ID = 'L1'");
+    Database::CleanupHandle l = db->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'L1'"));
     // Kept, not due: the statements go on and the row stays.
     db->execute("INSERT INTO T_PAI (ID) VALUES ('X')");
     EXPECT_EQ(idsDe(*db), (QStringList{"L1", "X"}));
 
     // Due, failing once: kept due, and the statement after it runs all the same.
-    db->cleanupDue("L");
+    l.due();
     int falhas = 1;
     db->setStatementHook([&](const QString &sql, HookStage stage) {
         if (stage == HookStage::Before && sql.startsWith("DELETE") && falhas-- > 0)
             throw classify("HY000", 13, db->engine(), "database or disk is full (13)");
     });
     db->execute("INSERT INTO T_PAI (ID) VALUES ('Y')");
-    EXPECT_TRUE(db->hasCleanup("L"));
+    EXPECT_TRUE(l.kept());
     // The next one runs it first and drops it.
     EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
-    EXPECT_FALSE(db->hasCleanup("L"));
+    EXPECT_FALSE(l.kept());
     db->setStatementHook({});
 
     if (db->engine() != Engine::Postgres)
         return;
     db->execute("INSERT INTO T_PAI (ID) VALUES ('L2')");
-    db->keepCleanup("L", "DELETE FROM T_PAI WHERE ID = 'L2'");
+    l = db->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'L2'"));
     tdb->terminateSession(*db);
     EXPECT_THROW(db->execute("INSERT INTO T_PAI (ID) VALUES ('Z')"), DaoError);
     // Opened again: the kept clean-up ran before anything else.
     EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
-    EXPECT_FALSE(db->hasCleanup("L"));
+    EXPECT_FALSE(l.kept());
     EXPECT_EQ(db->reopenCount(), 1);
 }
 
@@ -488,7 +488,7 @@ TEST_F(DaoTest, ACleanUpKeptAsAFunctionRunsWhatItHoldsWhenItRunsInOneTransaction
         db->execute(QStringLiteral("INSERT INTO T_PAI (ID) VALUES ('%1')").arg(QLatin1String(id)));
     auto ids = std::make_shared<QStringList>();
     int escritas = 0;
-    db->keepCleanup("M", [ids, &escritas] {
+    const Database::CleanupHandle m = db->keepCleanup([ids, &escritas] {
         ++escritas;
         QStringList sqls;
         for (const QString &id : *ids)
@@ -500,31 +500,92 @@ TEST_F(DaoTest, ACleanUpKeptAsAFunctionRunsWhatItHoldsWhenItRunsInOneTransaction
     EXPECT_EQ(escritas, 0) << "written only when it runs";
 
     // The second statement fails: the first is rolled back with it and the clean-up stays due.
-    db->cleanupDue("M");
+    m.due();
     int falhas = 1;
     db->setStatementHook([&](const QString &sql, HookStage stage) {
         if (stage == HookStage::Before && sql.contains("'M2'") && falhas-- > 0)
             throw classify("HY000", 13, db->engine(), "database or disk is full (13)");
     });
     EXPECT_EQ(idsDe(*db), (QStringList{"M1", "M2", "M3", "X"}));
-    EXPECT_TRUE(db->hasCleanup("M"));
+    EXPECT_TRUE(m.kept());
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(idsDe(*db), (QStringList{"M3", "X"}));
-    EXPECT_FALSE(db->hasCleanup("M"));
+    EXPECT_FALSE(m.kept());
     db->setStatementHook({});
 
     // Nothing held: dropped, and no statement of it reaches the server.
     QStringList vistos;
-    db->keepCleanup("N", [] { return QStringList(); });
-    db->cleanupDue("N");
+    const Database::CleanupHandle n = db->keepCleanup([] { return QStringList(); }, QStringLiteral("N"));
+    n.due();
     db->setStatementHook([&](const QString &sql, HookStage stage) {
         if (stage == HookStage::Before)
             vistos << sql;
     });
     EXPECT_EQ(idsDe(*db), (QStringList{"M3", "X"}));
     db->setStatementHook({});
-    EXPECT_FALSE(db->hasCleanup("N"));
+    EXPECT_FALSE(n.kept());
+    EXPECT_FALSE(db->hasCleanup(QStringLiteral("N")));
     EXPECT_EQ(vistos, QStringList{"SELECT ID FROM T_PAI ORDER BY ID"});
+}
+
+// A clean-up whose rows another session holds gives way at once: the statement it stood before
+// runs in its usual time instead of waiting the lock time-out, the clean-up stays due, and a later
+// statement runs it once the rows are free. On SQLite the other session holds the file's write lock.
+TEST_F(DaoTest, ACleanUpWhoseRowsAreHeldGivesWayAtOnceAndRunsOnceTheyAreFree)
+{
+    Database::Options opcoes;
+    opcoes.lockTimeoutMs = 20000;   // a wait for the rows would stand out
+    const std::unique_ptr<Database> estacao = tdb->open(opcoes);
+    const std::unique_ptr<Database> outra = tdb->open();
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('G1')");
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('G2')");
+    const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'G1'"));
+    limpeza.due();
+    {
+        Transaction segura(*outra);
+        outra->execute("UPDATE T_PAI SET NOME = 'segura' WHERE ID = 'G1'");
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            EXPECT_EQ(idsDe(*estacao), (QStringList{"G1", "G2"}));
+            EXPECT_LT(relogio.elapsed(), opcoes.lockTimeoutMs / 4) << "the read waited for the clean-up's rows";
+            EXPECT_TRUE(limpeza.kept());
+            EXPECT_FALSE(estacao->inTransaction());
+        }
+        if (db->engine() == Engine::Postgres) {
+            // A write of other rows does not wait either.
+            estacao->execute("UPDATE T_PAI SET NOME = 'livre' WHERE ID = 'G2'");
+            EXPECT_TRUE(limpeza.kept());
+        }
+        segura.commit();
+    }
+    EXPECT_EQ(idsDe(*estacao), (QStringList{"G2"}));
+    EXPECT_FALSE(limpeza.kept());
+}
+
+// At the program's exit a station runs the clean-ups it still keeps, due or not, and nothing else;
+// a dropped one does not run.
+TEST_F(DaoTest, GivingBackAtTheExitRunsEveryKeptCleanUpAndNoDroppedOne)
+{
+    for (const char *id : {"K1", "K2", "K3"})
+        db->execute(QStringLiteral("INSERT INTO T_PAI (ID) VALUES ('%1')").arg(QLatin1String(id)));
+    const Database::CleanupHandle mantida = db->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'K1'"));
+    const Database::CleanupHandle devida = db->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'K2'"));
+    const Database::CleanupHandle largada = db->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'K3'"));
+    devida.due();
+    largada.drop();
+    EXPECT_FALSE(largada.kept());
+    db->setStatementHook([](const QString &sql, HookStage) {
+        if (sql.contains("'K2'"))
+            throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("refused once"));
+    });
+    EXPECT_EQ(idsDe(*db), (QStringList{"K1", "K2", "K3"}));
+    db->setStatementHook({});
+    EXPECT_TRUE(db->giveBackKept());
+    EXPECT_EQ(idsDe(*db), (QStringList{"K3"}));
+    EXPECT_FALSE(mantida.kept());
+    EXPECT_FALSE(devida.kept());
+    EXPECT_TRUE(db->giveBackKept()) << "nothing left";
 }
 
 TEST_F(DaoTest, ACommitWhoseAnswerWasLostSaysSo)
@@ -781,6 +842,8 @@ TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
     QFile ini(pasta.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[zqfonte]\nDriver=PostgreSQL Unicode\npqopt=application_name=zq_fonte\nServername=%1\nPort=%2\n"
+                             "Database=%3\nUsername=%4\n"
+                             "[zqsemvida]\nDriver=PostgreSQL Unicode\nKeepaliveTime=-1\nKeepaliveInterval=0\nServername=%1\nPort=%2\n"
                              "Database=%3\nUsername=%4\n")
                   .arg(valor("SERVER"), valor("PORT"), valor("DATABASE"), valor("UID"))
                   .toUtf8());
@@ -800,6 +863,10 @@ TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
         {"a data source by its bare name", QStringLiteral("zqfonte"), QStringLiteral("zq_fonte")},
         {"the driver's file under a name of its own", QString(suite).replace(psqlodbc, QStringLiteral("DRIVER={%1}").arg(driver)),
          QString()},
+        {"a data source whose keepalive options say \"not set\"", QString(suite).replace(psqlodbc, QStringLiteral("DSN=zqsemvida")),
+         QString()},
+        {"the driver's keepalive options at \"not set\" in the string", suite + QStringLiteral("KeepaliveTime=0;KeepaliveInterval=-1;"),
+         QString()},
     };
     Database::Options opcoes;
     opcoes.silenceTimeoutS = 3;
@@ -814,6 +881,21 @@ TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
         EXPECT_EQ(vivacidadeDe(*estacao), esperada);
         EXPECT_EQ(estacao->reopenCount(), 1);
     }
+}
+
+// A bound larger than the system takes for the keepalives never refuses the connection: the
+// options are cut to what it takes, at the first open and again after a loss.
+TEST_F(DaoTest, ALargeSilenceBoundStillOpensWithinWhatTheSystemTakes)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no network to watch";
+    const VariavelDoTeste limite(SilenceTimeoutVariable, QByteArrayLiteral("100000"));
+    const std::unique_ptr<Database> estacao = Database::open(tdb->connectString());
+    const Vivacidade esperada{1, 32767, 16666, 4, 100000000};
+    EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+    tdb->terminateSession(*estacao);
+    EXPECT_THROW(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")), DaoError);
+    EXPECT_EQ(vivacidadeDe(*estacao), esperada);
 }
 
 // The network to the server goes silent (a Wi-Fi or VPN drop: no reset ever comes). A statement
