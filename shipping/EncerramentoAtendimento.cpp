@@ -287,7 +287,7 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
         }
         // After the release, so that the release does not wait for the service's row again.
         if (m_servicoDevido)
-            m_posto.banco().cleanupDue(chaveLimpezaServico());
+            m_limpezaServico.due();
     } catch (const dao::DaoError &e) {
         if (ConexaoPerdida(e)) {
             // The open transaction rolled back; the release was tried and failed with the rest
@@ -529,10 +529,9 @@ bool EncerramentoAtendimento::fechaServico()
             falha = e;
         }
     }
-    // A row another station holds is not made due: the connection would wait for it again, up
-    // to the lock time-out, before each of its next statements. The closing stays kept (it runs
-    // as a lost connection opens again) and the next "&Encerrar" closes the service.
-    m_servicoDevido = !falha->isLocked();
+    // Made due: it runs before the connection's next statement, giving way while another station
+    // holds the service's row, or closes the service with the next "&Encerrar".
+    m_servicoDevido = true;
     QString texto = TextoAtendimentoNaoEncerrado;
     if (!m_encerradas.isEmpty())
         texto = TextoOrdensEncerradas + QStringLiteral(": ") + ListaOrdens(m_encerradas) + QStringLiteral(".\n") + texto;
@@ -657,12 +656,11 @@ bool EncerramentoAtendimento::encerraServico()
     // The orders are closed by now: the service's closing is kept on the connection while it is
     // on its way, so that a connection lost before its commit closes the service as it opens
     // again (the statement still closes nothing while an order of the service is open).
-    const QString limpeza = chaveLimpezaServico();
-    m_posto.banco().keepCleanup(limpeza, sql);
+    m_limpezaServico = m_posto.banco().keepCleanup(sql, chaveLimpezaServico());
     TransacaoEstoque t(m_posto);
     const long n = m_posto.executa(sql);
     t.confirma();
-    m_posto.banco().dropCleanup(limpeza);
+    m_limpezaServico.drop();
     return n == 1;
 }
 

@@ -241,7 +241,8 @@ private:
     // The service's closing with its second try; on a failure that leaves the connection, the
     // message and the closing left due (after the release). False when it failed.
     bool fechaServico();
-    // The key of the service's closing kept on the connection.
+    // The label of the service's closing kept on the connection, by which a later run of the same
+    // service finds it.
     QString chaveLimpezaServico() const;
     void releOrdemSemResposta();
     QDateTime agora() const;
@@ -261,6 +262,7 @@ private:
     std::vector<std::pair<QString, QStringList>> m_recusas;
     bool m_servicoEncerrado = false;
     bool m_servicoDevido = false; // the service's update failed: its closing is made due
+    dao::Database::CleanupHandle m_limpezaServico;   // the service's closing while it is kept
 };
 
 }   // namespace zq::encerramento

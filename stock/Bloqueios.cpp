@@ -5,7 +5,6 @@
 #include "core/db/SqlLiterais.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace zq {
 
@@ -15,35 +14,36 @@ namespace {
 // statement stays short enough for every server.
 constexpr qsizetype ChavesPorExclusao = 200;
 
-// The release of the run's items, one statement per share of the list.
-QStringList exclusoesBloqueios(const QStringList &itens, const QString &matricula, const QString &programa,
-                               const QString &servidor)
+// The release of the run's items: those it locked by the table's key with the user and the program
+// code, one statement per share of the list; an item whose insert got no answer by the transaction
+// that wrote it, where that is known, and otherwise not at all.
+QStringList exclusoesBloqueios(const std::vector<ConjuntoBloqueios::Travado> &itens, const QString &matricula,
+                               const QString &programa, const QString &servidor)
 {
+    QStringList nossos;
     QStringList comandos;
-    for (qsizetype i = 0; i < itens.size(); i += ChavesPorExclusao)
-        comandos << ExclusaoBloqueiosItens(itens.mid(i, ChavesPorExclusao), matricula, programa).sql(servidor);
+    for (const ConjuntoBloqueios::Travado &t : itens) {
+        if (!t.semResposta)
+            nossos << t.item;
+        else if (!t.transacao.isEmpty())
+            comandos << ExclusaoBloqueioItemDaTransacao(t.item, t.transacao).sql(servidor);
+    }
+    for (qsizetype i = 0; i < nossos.size(); i += ChavesPorExclusao)
+        comandos << ExclusaoBloqueiosItens(nossos.mid(i, ChavesPorExclusao), matricula, programa).sql(servidor);
     return comandos;
-}
-
-// A key of its own for each run's clean-up, in the whole process (the stations of a test or a
-// benchmark share it).
-QString novaChaveLimpeza()
-{
-    static std::atomic<unsigned long long> execucoes{0};
-    return QStringLiteral("GRLALOCK|") + QString::number(++execucoes);
 }
 
 }   // namespace
 
 ConjuntoBloqueios::ConjuntoBloqueios(const PostoEstoque &posto, const QString &programa)
-    : m_posto(posto), m_programa(programa), m_chave(novaChaveLimpeza()), m_itens(std::make_shared<QStringList>())
+    : m_posto(posto), m_programa(programa), m_itens(std::make_shared<std::vector<Travado>>())
 {
     // Kept before the first lock row is taken: a connection lost with the locks held deletes
     // them as it opens again, before any other statement. Its statements are written only then,
     // from the items locked by that time.
-    m_posto.banco().keepCleanup(
-        m_chave, [itens = std::shared_ptr<const QStringList>(m_itens), matricula = m_posto.matricula(), programa = m_programa,
-                  servidor = m_posto.servidor()] { return exclusoesBloqueios(*itens, matricula, programa, servidor); });
+    m_limpeza = m_posto.banco().keepCleanup(
+        [itens = std::shared_ptr<const std::vector<Travado>>(m_itens), matricula = m_posto.matricula(), programa = m_programa,
+         servidor = m_posto.servidor()] { return exclusoesBloqueios(*itens, matricula, programa, servidor); });
 }
 
 ConjuntoBloqueios::~ConjuntoBloqueios()
@@ -79,15 +79,23 @@ bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
         return false;
     m_posto.passo(PassoPostagem::AposTesteBloqueio, item);
 
-    // Counted in before the insert is sent: when its commit gets no answer, the row may be there.
-    m_itens->push_back(item);
+    // Counted in (as without an answer) before the insert is sent: a connection lost from here
+    // on may have written the row.
+    m_itens->push_back({item, true, QString()});
     try {
-        m_posto.executa(InsercaoBloqueioItem(item, m_posto.matricula(), m_programa).sql(k));
+        TransacaoEstoque transacao(m_posto);
+        const QString sql = InsercaoBloqueioItemComTransacao(item, m_posto.matricula(), m_programa, k);
+        if (BloqueioDizTransacao(k))
+            m_itens->back().transacao = m_posto.consulta(sql).text(0).trimmed();
+        else
+            m_posto.executa(sql);
+        transacao.confirma();
+        m_itens->back().semResposta = false;
     } catch (const dao::DaoError &e) {
         // Answered with a failure, or lost before its commit: nothing was written, and the key
         // may be another run's by now (the same user's under the same program code too).
         if (!e.commitUnanswered())
-            m_itens->removeLast();
+            m_itens->pop_back();
         // Another station locked the item since the test: its row holds the key.
         if (e.isDuplicateKey() || e.isLocked())
             return false;
@@ -101,8 +109,12 @@ bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
     const dao::Recordset conta = m_posto.consulta(
         Comando::selecao(QStringLiteral("COUNT(*) AS N"), QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).sql(k));
     if (!conta.eof() && conta.value(0).toLongLong() > 1) {
-        m_posto.executa(ExclusaoBloqueioItem(item, m_posto.matricula(), m_programa).sql(k));
-        m_itens->removeLast();
+        // Its own row only, where the server tells it from the other station's.
+        const QString &escrita = m_itens->back().transacao;
+        m_posto.executa((escrita.isEmpty() ? ExclusaoBloqueioItem(item, m_posto.matricula(), m_programa)
+                                           : ExclusaoBloqueioItemDaTransacao(item, escrita))
+                            .sql(k));
+        m_itens->pop_back();
         return false;
     }
     return true;
@@ -111,6 +123,8 @@ bool ConjuntoBloqueios::bloqueiaItem(const QString &item)
 void ConjuntoBloqueios::liberaItens() const
 {
     const QStringList comandos = exclusoesBloqueios(*m_itens, m_posto.matricula(), m_programa, m_posto.servidor());
+    if (comandos.isEmpty())
+        return;
     if (comandos.size() == 1) {
         m_posto.executa(comandos.front());
         return;
@@ -126,9 +140,8 @@ void ConjuntoBloqueios::libera()
     if (m_liberado)
         return;
     m_liberado = true;
-    dao::Database &banco = m_posto.banco();
-    if (m_itens->isEmpty()) {
-        banco.dropCleanup(m_chave);
+    if (m_itens->empty()) {
+        m_limpeza.drop();
         return;
     }
     try {
@@ -145,11 +158,11 @@ void ConjuntoBloqueios::libera()
             }
         }
         if (!liberado) {
-            banco.cleanupDue(m_chave);
+            m_limpeza.due();
             throw;
         }
     }
-    banco.dropCleanup(m_chave);
+    m_limpeza.drop();
 }
 
 }   // namespace zq

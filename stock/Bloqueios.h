@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace zq {
 
@@ -35,12 +36,16 @@ inline const QString TextoItemBloqueado = QStringLiteral("Item bloqueado por out
 // The release deletes the rows of the items the run locked, by the table's key with the user and
 // the program code (a run that locked nothing writes nothing), on every way out (destruction
 // included, where a failing release is passed over). A release that fails is tried once more at
-// once; when that fails too, or the connection was lost with the locks held, the connection
-// deletes the run's rows before its next statement (or first thing as it opens again), and the
-// user's next login deletes what stays. That clean-up is the run's own: kept on the connection
-// under a key no other run shares, with an item counted in before its insert is sent (a commit
-// whose answer was lost may have written it), so that it never frees another run's items and a
-// later run of the same window never takes it over.
+// once; when that fails too, or the connection was lost with the locks held, the release stays
+// kept on the connection as the run's own clean-up: it runs before the connection's next statement
+// (or first thing as it opens again, or at the program's exit), giving way to rows another session
+// holds, and the user's next login deletes what stays.
+//
+// A run deletes an item's row only when the row is its own. An item whose insert went without an
+// answer (its commit may or may not have written it, and another station of the same user may
+// have locked the item since) is deleted only where the server tells which transaction wrote a
+// row (PostgreSQL: the insert returns it before the commit is sent), and then only the row that
+// transaction wrote; elsewhere it is left to the user's next login.
 class ConjuntoBloqueios
 {
 public:
@@ -57,15 +62,21 @@ public:
     // The release, now; raises DaoError (the release then stays due on the connection). Runs once.
     void libera();
 
+    // An item the run locked, or whose insert went without an answer.
+    struct Travado {
+        QString item;
+        bool semResposta = false;   // the insert's commit got no answer
+        QString transacao;          // the transaction that wrote the row, where the server tells it
+    };
+
 private:
     void liberaItens() const;
 
     const PostoEstoque &m_posto;
     QString m_programa;
-    QString m_chave;   // the run's clean-up on the connection
-    // The items whose lock rows the run took, or whose insert went without an answer; shared
-    // with the clean-up, which may outlive the run.
-    std::shared_ptr<QStringList> m_itens;
+    // The items, shared with the clean-up, which may outlive the run.
+    std::shared_ptr<std::vector<Travado>> m_itens;
+    dao::Database::CleanupHandle m_limpeza;   // the run's clean-up on the connection
     bool m_liberado = false;
 };
 

@@ -34,6 +34,21 @@ Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, cons
         .valor(QStringLiteral("ALOCK_PROGRAMA"), Texto(programa, 40));
 }
 
+bool BloqueioDizTransacao(const QString &servidor) { return servidor == servidor::POSTGRESQL; }
+
+QString InsercaoBloqueioItemComTransacao(const QString &item, const QString &matricula, const QString &programa,
+                                         const QString &servidor)
+{
+    const QString sql = InsercaoBloqueioItem(item, matricula, programa).sql(servidor);
+    return BloqueioDizTransacao(servidor) ? sql + QStringLiteral(" RETURNING xmin") : sql;
+}
+
+Comando ExclusaoBloqueioItemDaTransacao(const QString &item, const QString &transacao)
+{
+    // xmin is compared with a text literal, which the server reads as a transaction id.
+    return Comando::exclusao(QStringLiteral("GRLALOCK")).onde(CondicoesBloqueioItem(item)).onde(QStringLiteral("xmin"), TextoLivre(transacao));
+}
+
 Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa)
 {
     return Comando::exclusao(QStringLiteral("GRLALOCK"))

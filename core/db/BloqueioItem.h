@@ -32,6 +32,18 @@ bool TravasComChaveUnica(dao::Database &banco);
 // The table's unique key refuses a second row of the item (a duplicate key).
 Comando InsercaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa);
 
+// PostgreSQL: the insert of the item's lock row that also returns the id of the transaction that
+// writes it (the row's xmin, as text): the one sure sign, after a commit whose answer was lost, that
+// a lock row of the item is the row this station wrote. Other kinds: the plain insert.
+QString InsercaoBloqueioItemComTransacao(const QString &item, const QString &matricula, const QString &programa,
+                                         const QString &servidor);
+// Whether the server kind tells which transaction wrote a row (InsercaoBloqueioItemComTransacao).
+bool BloqueioDizTransacao(const QString &servidor);
+
+// The delete of the item's lock row written by that transaction (as the insert above returned
+// it), whoever holds it by now: a row of the same key written by another station stays.
+Comando ExclusaoBloqueioItemDaTransacao(const QString &item, const QString &transacao);
+
 // The delete of the item's lock row the user holds under the program code.
 Comando ExclusaoBloqueioItem(const QString &item, const QString &matricula, const QString &programa);
 

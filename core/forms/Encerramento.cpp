@@ -30,11 +30,12 @@ void LiberaRecursos()
             s.BancoDados->rollbackForShutdown();
         } catch (...) {
         }
-        if (!s.MatriculaUsuario.trimmed().isEmpty()) {
-            try {
-                LiberaBloqueios();
-            } catch (...) {
-            }
+        // What this station's own runs still hold, and nothing of the user's other stations: the
+        // same user may be working elsewhere under the same windows. What cannot be given back
+        // now is the next login's (LiberaBloqueios).
+        try {
+            s.BancoDados->giveBackKept();
+        } catch (...) {
         }
     }
 }

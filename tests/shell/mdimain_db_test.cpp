@@ -455,14 +455,21 @@ TEST_F(MdiMainTest, VoltaAfterALoginClosesTheChildrenAndShowsTheLogin)
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
-TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndReleasesLocks)
+// The closing gives back what this station's runs still hold (here a run's lock row, kept on the
+// connection), and never the user's lock rows of other stations or other programs.
+TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndGivesBackOnlyTheStationsOwnLocks)
 {
     tdb->runSql(banco(),
                 "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
                 "VALUES ('ENGAITCD', 'ITEM-1', 'DEMO           ', 'ZYMZQES');\n"
                 "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
                 "VALUES ('ENGAITCD', 'ITEM-2', 'DEMO           ', 'ZYMKEST');\n"
+                "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+                "VALUES ('ENGAITCD', 'ITEM-3', 'DEMO           ', 'ZYMZQBAX');\n"
                 "INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao) VALUES ('OUTRO          ', 'ZYM/ZQ         ', '10.9.9.9');\n");
+    // ITEM-3 is this station's run's; the others are the user's on other stations and programs.
+    const dao::Database::CleanupHandle propria =
+        banco().keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ = 'ITEM-3'"));
     mostra();
     janela->abreJanela(QStringLiteral("mnuTabZQFun"));
     EXPECT_EQ(registro(), QStringList({"DEMO|ZYM/ZQ|10.0.0.5", "OUTRO|ZYM/ZQ|10.9.9.9"}));
@@ -475,9 +482,11 @@ TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndReleasesLocks)
     EXPECT_FALSE(banco().inTransaction());
     EXPECT_EQ(registro(), QStringList({"OUTRO|ZYM/ZQ|10.9.9.9"}));
     EXPECT_TRUE(banco().openRecordset("SELECT NUMERO FROM DOCNUMERO WHERE CODIGOEMP = '09'").eof());
-    dao::Recordset travas = banco().openRecordset("SELECT ALOCK_PROGRAMA FROM GRLALOCK");
-    ASSERT_EQ(travas.recordCount(), 1);
-    EXPECT_EQ(travas.text("ALOCK_PROGRAMA").trimmed(), QStringLiteral("ZYMKEST"));
+    QStringList travas;
+    for (dao::Recordset rs = banco().openRecordset("SELECT ALOCK_PROGRAMA FROM GRLALOCK ORDER BY ALOCK_CHAVE_ARQ"); !rs.eof(); rs.moveNext())
+        travas << rs.text("ALOCK_PROGRAMA").trimmed();
+    EXPECT_EQ(travas, (QStringList{"ZYMZQES", "ZYMKEST"}));
+    EXPECT_FALSE(propria.kept());
     // A second closing does nothing more.
     tdb->runSql(banco(), "INSERT INTO InfoConex (CodigoMatricula, Aplicacao, Conexao) VALUES ('DEMO           ', 'ZYM/ZQ         ', '10.0.0.5');\n");
     janela->close();
@@ -522,13 +531,14 @@ TEST_F(MdiMainTest, VoltaAfterAStartByAnotherModuleHandsBackToTheCaller)
     EXPECT_EQ(r.mid(108, 8), QStringLiteral("ZYMK    "));
     EXPECT_TRUE(janela->parametroRetorno().isEmpty()) << "held only until the caller has been started";
 
-    // The run ends: child closed, connection closed, row and locks gone.
+    // The run ends: child closed, connection closed, row gone; the user's lock row left by no run
+    // of this station stays for the next login.
     EXPECT_EQ(fechadas, 1);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(sessao().BancoDados);
     auto outra = tdb->open();
     EXPECT_TRUE(outra->openRecordset("SELECT CodigoMatricula FROM InfoConex").eof());
-    EXPECT_TRUE(outra->openRecordset("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK").eof());
+    EXPECT_EQ(outra->openRecordset("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK").recordCount(), 1);
 }
 
 TEST_F(MdiMainTest, VoltaWhenTheCallerCannotBeStarted)

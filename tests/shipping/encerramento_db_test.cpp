@@ -24,10 +24,12 @@
 #include "shipping/Romaneios.h"
 #include "shipping/Volumes.h"
 #include "stock/Bloqueios.h"
+#include "stock/MovimentoManual.h"
 #include "stock/Movimentos.h"
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <optional>
 #include <csignal>
 #include <thread>
 #include <poll.h>
@@ -773,6 +775,97 @@ TEST_F(EncerramentoTest, AServiceWhoseClosingKeepsFailingIsClosedByTheConnection
     dbA->openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
     dbA->setStatementHook({});
     EXPECT_TRUE(servicoEncerrado());
+}
+
+// The same user on three stations: B closes a service; A leaves the program in the middle of B's
+// run, holding a lock of its own; C posts an exit of B's item. A gives back only its own lock: B's
+// locks hold against C, and B closes every order and the service.
+TEST_F(EncerramentoTest, AnotherStationOfTheUserLeavingTheProgramLeavesTheClosingsLocks)
+{
+    exp->item(QStringLiteral("C"), QStringLiteral("EXP1"), 12);
+    const QStringList ordens{OE1, OE2, OE3, OE4};
+    for (const QString &o : ordens)
+        exp->ordem(o, {{"A", "1"}, {"B", "1"}});
+    prontas(ordens, ordens);
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+
+    // Station A: the program's session, one of its runs holding item C.
+    sessao().MatriculaUsuario = QStringLiteral("USUA");
+    sessao().BancoDados = std::move(dbA);
+    const PostoEstoque a(*sessao().BancoDados, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    auto travasA = std::make_unique<ConjuntoBloqueios>(a, programa::EntradaSaida);
+    ASSERT_TRUE(travasA->bloqueia({QStringLiteral("C")}));
+
+    const PostoEstoque b(*dbB, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    const PostoEstoque c(*db, QStringLiteral("01"), QStringLiteral("USUC"), kind());
+    EncerramentoAtendimento run(b, selecao());
+    bool saiu = false;
+    run.observador = [&](PassoEncerramento p, const QString &chave) {
+        if (p != PassoEncerramento::AntesOrdem || chave != OE2)
+            return;
+        saiu = true;
+        LiberaRecursos();   // A leaves: "&Sair", or an error box that closes its main window
+        EXPECT_EQ(test::travas(*db), (QStringList{"USUA/ZYMZQBAX", "USUA/ZYMZQBAX"})) << "B's locks stay, A's own went";
+        estoque::MovimentoManual saida;
+        saida.unidade = Unid;
+        saida.item = QStringLiteral("A");
+        saida.documento = QStringLiteral("SAI");
+        saida.numero = QStringLiteral("1");
+        saida.localizacao = QStringLiteral("EXP1");
+        saida.sinal = estoque::SinalSaida;
+        saida.quantidade = *Decimal::lePonto(QStringLiteral("6"));
+        saida.aplicacao = QStringLiteral("APL");
+        EXPECT_EQ(estoque::PostaMovimento(c, saida), estoque::ResultadoMovimento::ItemBloqueado);
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(saiu);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoItemBloqueado});
+    EXPECT_EQ(run.encerradas(), ordens);
+    EXPECT_TRUE(servicoEncerrado());
+    EXPECT_EQ(saldo("A", "EXP1"), QStringLiteral("6.000"));
+    travasA.reset();
+    EXPECT_EQ(fins, 0);
+}
+
+// Another session holds one of the closing's lock rows as the run releases them (an inspection, or
+// a session a network drop left on the server): the closing is reported as done, its release stays
+// due, the station's next statements answer in their usual time, and the rows go once free.
+TEST_F(EncerramentoTest, AReleaseWhoseRowsAreHeldLeavesTheClosingDoneAndTheStationUnhindered)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite's writer holds the whole file, the run's own writes included";
+    exp->ordem(OE1, {{"A", "1"}, {"B", "1"}});
+    prontas({OE1}, {OE1});
+    estoque()
+        .saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"))
+        .saldo(QStringLiteral("B"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    std::optional<dao::Transaction> segura;
+    EncerramentoAtendimento run(postoA(), selecao());
+    run.observador = [&](PassoEncerramento p, const QString &) {
+        if (p != PassoEncerramento::AntesServico)
+            return;
+        segura.emplace(*dbB);
+        dbB->execute(QStringLiteral("UPDATE GRLALOCK SET ALOCK_PROGRAMA = ALOCK_PROGRAMA WHERE ALOCK_CHAVE_ARQ LIKE 'A %'"));
+    };
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(run.servicoEncerrado());
+    EXPECT_EQ(test::travas(*db).size(), 2);
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(ordem(OE1), QStringLiteral("E/USUA"));
+        postoA().consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+        EXPECT_LT(relogio.elapsed(), 1500) << "the station's statement waited for the held rows (3 s)";
+    }
+    segura->commit();
+    segura.reset();
+    postoA().consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+    EXPECT_EQ(test::travas(*db), QStringList());
 }
 
 TEST_F(EncerramentoTest, AConnectionEndedUnderTheRunStopsItWithOneMessage)

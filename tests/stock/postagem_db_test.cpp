@@ -457,6 +457,100 @@ TEST_F(PostagemTest, ACleanUpLeftDueByOneRunIsNeverTakenOverByTheNextRunOfTheWin
     EXPECT_EQ(test::travas(*db), QStringList());
 }
 
+// The commit of a run's lock row gets no answer, and another station of the same user locks the
+// item under the same window before the first one's network returns. The first station's clean-up
+// deletes only a row it can tell as its own: on PostgreSQL the row its own transaction wrote (none
+// when the commit never reached the server: the other station's row stays and holds); elsewhere
+// nothing, and its row waits for the user's next login.
+TEST_F(PostagemTest, ALockWhoseCommitGotNoAnswerIsDeletedOnlyWhereItIsTheRunsOwnRow)
+{
+    const bool postgres = tdb->engine() == test::TestEngine::Postgres;
+    struct Caso {
+        const char *nome;
+        bool escrita;   // the server committed it
+    };
+    std::vector<Caso> casos = {{"written", true}};
+    if (postgres)
+        casos.push_back({"never reached the server", false});
+    const QString linha = QStringLiteral("ITEM1/USUA/") + Prog;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const PostoEstoque a(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+        const PostoEstoque b(*db2, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+        ConjuntoBloqueios travasA(a, Prog);
+        bool armada = false, perdida = false;
+        dbA->setStatementHook([&](const QString &sql, dao::HookStage stage) {
+            if (sql.startsWith(QLatin1String("INSERT INTO GRLALOCK")))
+                armada = true;
+            if (!armada || sql != QLatin1String("COMMIT") || perdida)
+                return;
+            if (caso.escrita ? stage == dao::HookStage::Committed : stage == dao::HookStage::Before) {
+                perdida = true;
+                if (postgres)
+                    tdb->terminateSession(*dbA);   // not written: the COMMIT then meets the closed session
+                if (caso.escrita)
+                    throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                                        QStringLiteral("server closed the connection unexpectedly"));
+            }
+        });
+        try {
+            travasA.bloqueiaItem(QStringLiteral("ITEM1"));
+            ADD_FAILURE() << "the lock's commit was answered";
+        } catch (const dao::DaoError &e) {
+            EXPECT_TRUE(e.commitUnanswered()) << e.descricao().toStdString();
+        }
+        dbA->setStatementHook({});
+        ASSERT_TRUE(perdida);
+
+        // The other station of the same user locks the item, or finds the first one's row.
+        ConjuntoBloqueios travasB(b, Prog);
+        EXPECT_EQ(travasB.bloqueiaItem(QStringLiteral("ITEM1")), !caso.escrita);
+        EXPECT_EQ(travasPorItem(*db), QStringList{linha});
+
+        // The first station's network returns: its clean-up runs first thing.
+        a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+        travasA.libera();
+        if (caso.escrita && !postgres) {
+            EXPECT_EQ(travasPorItem(*db), QStringList{linha}) << "the row cannot be told as the run's own";
+            db->execute(QStringLiteral("DELETE FROM GRLALOCK"));   // as the user's next login does
+        } else if (caso.escrita) {
+            EXPECT_EQ(travasPorItem(*db), QStringList()) << "the run's own row, by the transaction that wrote it";
+        } else {
+            EXPECT_EQ(travasPorItem(*db), QStringList{linha}) << "the other station's row stays";
+            // ... and holds against a third station.
+            ConjuntoBloqueios travasC(PostoEstoque(*db, QStringLiteral("01"), QStringLiteral("USUC"), kind()), programa::EntradaSaida);
+            EXPECT_FALSE(travasC.bloqueiaItem(QStringLiteral("ITEM1")));
+        }
+        travasB.libera();
+        EXPECT_EQ(test::travas(*db), QStringList());
+    }
+}
+
+// A release whose lock rows another session holds (an inspection, a session left behind by a
+// network drop) fails, and its clean-up stays due; the station's next statements do not wait for
+// those rows, and the clean-up gives the rows back once they are free.
+TEST_F(PostagemTest, AReleaseWhoseRowsAreHeldNeverMakesTheNextStatementsWait)
+{
+    const PostoEstoque a(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind());
+    ConjuntoBloqueios travasA(a, Prog);
+    ASSERT_TRUE(travasA.bloqueia({QStringLiteral("ITEM1"), QStringLiteral("ITEM2")}));
+    {
+        dao::Transaction segura(*db2);
+        db2->execute(QStringLiteral("UPDATE GRLALOCK SET ALOCK_PROGRAMA = ALOCK_PROGRAMA WHERE ALOCK_CHAVE_ARQ LIKE 'ITEM1%'"));
+        EXPECT_THROW(travasA.libera(), dao::DaoError);
+        EXPECT_EQ(travasPorItem(*db).size(), 2);
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            EXPECT_EQ(LeSaldo(a, ChaveSaldo{Unid, QStringLiteral("ITEM1"), QStringLiteral("A01"), Lote})->quantidade, q("10"));
+            EXPECT_LT(relogio.elapsed(), 1500) << "the read waited for the held lock rows (3 s)";
+        }
+        segura.commit();
+    }
+    a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+    EXPECT_EQ(test::travas(*db), QStringList());
+}
+
 TEST_F(PostagemTest, OppositeItemTransfersOnePostsTheOtherIsRefusedAtOnce)
 {
     PostoEstoque a = postoA();
