@@ -390,20 +390,38 @@ bool Database::hasCleanup(const QString &label) const
 void Database::runGivingWayToHeldRows(const QStringList &statements)
 {
     if (m_engine == Engine::Sqlite) {
-        // The driver's busy loop would wait the lock time-out for another station's writer.
-        const auto busy = [this](int ms) {
-            QSqlQuery q(m_qdb);
-            if (q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
-                while (q.next()) {
-                }
-            q.finish();
-        };
-        busy(0);
-        const auto restore = qScopeGuard([&] { busy(m_options.lockTimeoutMs); });
-        Transaction t(*this);
-        for (const QString &sql : statements)
-            execute(sql);
-        t.commit();
+        // The driver's busy loop waits its Timeout for another station's writer whatever the
+        // session asks: the clean-up runs on a connection of its own to the same file, opened
+        // with a wait of a millisecond, and closed again (clean-ups are rare).
+        const QString name = m_connectionName + QStringLiteral("-limpeza");
+        const auto removed = qScopeGuard([&] { QSqlDatabase::removeDatabase(name); });   // after 'side' is gone
+        {
+            QSqlDatabase side = QSqlDatabase::cloneDatabase(m_qdb, name);
+            side.setDatabaseName(withSqliteBusyWait(m_qdb.databaseName(), 1));
+            const auto closing = qScopeGuard([&] { side.close(); });
+            if (!side.open())
+                throw DaoError(ErrRecordLocked, ErrorKind::Locked, side.lastError().text());
+            const auto run = [&](const QString &sql) {
+                hook(sql, HookStage::Before);
+                QSqlQuery q(side);
+                if (!q.exec(sql))
+                    throw errorFromQuery(q, sql);
+            };
+            {
+                QSqlQuery q(side);
+                q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            }
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+            try {
+                for (const QString &sql : statements)
+                    run(sql);
+                run(QStringLiteral("COMMIT"));
+            } catch (...) {
+                QSqlQuery q(side);
+                q.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
         return;
     }
     Transaction t(*this);

@@ -240,7 +240,8 @@ private:
     struct Cleanup;
     // The rule of every clean-up whose rows another session holds: it gives way. Its statements
     // run in a transaction of their own that waits for no lock (PostgreSQL: a lock time-out of one
-    // millisecond for that transaction alone; SQLite: no busy wait for the write lock), so that
+    // millisecond for that transaction alone; SQLite: on a connection of its own to the file whose
+    // driver waits a millisecond for another station's writer), so that
     // held rows fail it at once as a locked record; it then stays due and is tried again before a
     // later statement. The user's statement never waits for a clean-up; what a clean-up cannot
     // give back before the program ends is left to the user's next login.

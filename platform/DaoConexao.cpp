@@ -241,6 +241,18 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
     return plan;
 }
 
+QString withSqliteBusyWait(const QString &connectString, int ms)
+{
+    const QVector<ConnectAttribute> attributes = connectAttributes(connectString);
+    const QString value = QString::number(std::max(ms, 1));
+    QString out = connectString;
+    if (const ConnectAttribute *a = findAttribute(attributes, {"Timeout"}))
+        return out.replace(a->valueStart, a->valueEnd - a->valueStart, value);
+    if (!out.trimmed().isEmpty() && !out.trimmed().endsWith(QLatin1Char(';')))
+        out += QLatin1Char(';');
+    return out + QStringLiteral("Timeout=") + value + QLatin1Char(';');
+}
+
 bool refusesLivenessOptions(const QString &driverMessage)
 {
     for (const char *word : {"pqopt", "connection parameter", "setsockopt", "keepalive", "tcp_user_timeout"})

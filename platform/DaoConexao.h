@@ -64,6 +64,11 @@ struct ConnectPlan {
 ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int silenceSeconds,
                            const QHash<QString, QString> &dataSource);
 
+// A SQLite connect string whose driver gives up waiting for another station's writer after 'ms'
+// milliseconds: the driver's "Timeout" set (replaced where the string has one). The driver's busy
+// loop heeds nothing else, neither the session's busy_timeout nor a statement's time-out.
+QString withSqliteBusyWait(const QString &connectString, int ms);
+
 // Whether a driver refused an open because of an option of the program's liveness (a driver
 // without one of the keys, a key it would have twice, a value the system would not take): the
 // connection is then opened as written. The refusal comes before any wait on the network.

@@ -121,6 +121,13 @@ TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)
     EXPECT_FALSE(planConnection(QStringLiteral("DRIVER={/opt/x/banco.so};SERVER=s"), 10000, 30, {}).liveFirst)
         << "a driver that cannot be told before it answers";
 
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"), 1),
+              QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=1;"));
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral("DRIVER=SQLite3;timeout = 500;Database=/d/zq.db"), 0),
+              QStringLiteral("DRIVER=SQLite3;timeout =1;Database=/d/zq.db"));
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db"), 1),
+              QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=1;"));
+
     for (const char *recusa : {"invalid connection option \"pqopt\"", "setsockopt(TCP_KEEPIDLE) failed: Invalid argument",
                                "invalid integer value \"x\" for connection option \"tcp_user_timeout\""})
         EXPECT_TRUE(refusesLivenessOptions(QString::fromUtf8(recusa))) << recusa;
