@@ -323,9 +323,14 @@ TEST_F(InicioTest, FatalErrorAfterTheStartRollsBackAndLeavesNoLock)
     QMainWindow *janela = programa().janelaPrincipal();
     ASSERT_NE(janela, nullptr);
 
-    // A posting takes its lock, opens its transaction, writes, and meets an unexpected error.
+    // A posting takes its lock (its clean-up kept on the connection, as the lock set keeps it),
+    // opens its transaction, writes, and meets an unexpected error. Its own lock goes; the
+    // user's lock of another station (ITEM-8) stays for the next login.
     dao::Database &banco = sessao().banco();
-    trava("DEMO", "ITEM-9", "ZYMZQES");
+    trava("DEMO", "ITEM-8", "ZYMZQES");
+    trava("DEMO", "ITEM-9", "ZYMZQBAX");
+    const dao::Database::CleanupHandle propria =
+        banco.keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ = 'ITEM-9'"));
     dao::Transaction pendente(banco);
     banco.execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES ('09', 'PENDENTE  ', '1')"));
     const Reacao r = TrataErro(ErroExecucao(13, QStringLiteral("Type mismatch")));
@@ -337,7 +342,8 @@ TEST_F(InicioTest, FatalErrorAfterTheStartRollsBackAndLeavesNoLock)
     EXPECT_NE(programa().codigoSaida(), 0);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(banco.inTransaction());
-    EXPECT_EQ(travas(), travasDepois);
+    EXPECT_EQ(travas(), (QStringList{QStringLiteral("DEMO/ZYMKEST"), QStringLiteral("DEMO/ZYMZQES"), QStringLiteral("OUTRO/ZYMZQTL")}));
+    EXPECT_FALSE(propria.kept());
     // The pending row is gone, and nothing holds its key any more.
     EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES ('09', 'PENDENTE  ', '2')")), 1);
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT NUMERO FROM DOCNUMERO WHERE CODIGOEMP = '09'")).text("NUMERO").trimmed(),
