@@ -345,6 +345,58 @@ TEST_F(JanelaEncerramentoTest, AServiceLeftOpenAfterItsLastOrderIsOfferedAndClos
     EXPECT_EQ(fins, 0);
 }
 
+// The server goes away as the release is sent, after every order and the service closed, and
+// stays away until the test lets it back: the closing is told as done, in its one usual box, and
+// the window reads nothing more meanwhile; once the server is back, the next Enter in the service
+// opens the connection again (its lock rows go first) and shows the service closed.
+TEST_F(JanelaEncerramentoTest, AServerGoneAsTheReleaseIsSentLeavesTheClosingToldAsDoneInOneBox)
+{
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
+    abre();
+    depositante();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+
+    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                              QStringLiteral("08S01"));
+    bool fora = false, terminando = false;
+    banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (terminando || stage != dao::HookStage::Before)
+            return;
+        if (!fora && sql.startsWith(QLatin1String("DELETE FROM GRLALOCK"))) {
+            fora = true;
+            if (tdb->engine() == test::TestEngine::Postgres) {
+                terminando = true;
+                tdb->terminateSession(banco());
+                terminando = false;
+            }
+        }
+        if (fora)
+            throw perda;
+    });
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    ASSERT_TRUE(fora);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado}) << "told as done, once";
+    EXPECT_EQ(fins, 0);
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+    EXPECT_TRUE(ui().cmdFim->isEnabled());
+    EXPECT_EQ(foco(), ui().txtAtendimento);
+
+    // The server is back: Enter in the service opens the connection again.
+    banco().setStatementHook({});
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_TRUE(ui().lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: ")));
+    EXPECT_EQ(linha(grade(), linhaDa(OE99001)).at(11), QStringLiteral("S"));
+    EXPECT_EQ(linha(grade(), linhaDa(OE99002)).at(11), QStringLiteral("S"));
+    EXPECT_EQ(test::travas(banco()), travasDemo);
+    EXPECT_EQ(fins, 0);
+}
+
 // Every order closed and the service confirmed and open, as a closing whose update of the service
 // failed leaves it (the connection that kept its closing gone since): the service check offers
 // "&Encerrar", and the run closes the service alone.
