@@ -338,11 +338,12 @@ void frmMovZQBxa::encerra()
     if (run.conexaoPerdida()) {
         // The run was done and only its release met the lost connection: nothing can be read
         // until the user's next action opens the connection again, so the outcome is told from
-        // the run (its own messages named the orders it left open), the grid stays as it was.
+        // the run where the service check would have told it (the run's own messages named the
+        // orders it left open), and the grid stays as it was.
         m_semLeitura = true;
         if (run.servicoEncerrado())
             falha(TextoAtendimentoEncerrado, ui.txtAtendimento);
-        else if (!run.encerradas().isEmpty())
+        else if (r == encerramento::ResultadoEncerramento::Executado && run.abertas().isEmpty() && !run.encerradas().isEmpty())
             falha(encerramento::TextoOrdensEncerradas + QStringLiteral(": ") + ListaOrdens(run.encerradas()) + QLatin1Char('.'),
                   ui.txtAtendimento);
         m_semLeitura = false;
