@@ -264,6 +264,7 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
     m_recusas.clear();
     m_servicoEncerrado = false;
     m_servicoDevido = false;
+    m_conexaoPerdida = false;
     ResultadoEncerramento r;
     std::optional<dao::DaoError> falha;
     try {
@@ -280,10 +281,10 @@ ResultadoEncerramento EncerramentoAtendimento::executa()
         try {
             travas.libera();
         } catch (const dao::DaoError &e) {
-            if (ConexaoPerdida(e))
-                throw;
-            // The run stands as it ended; the release failed twice and stays due on the
-            // connection, which runs it before its next statement.
+            // The run stands as it ended, as a posting's does: the release failed twice and stays
+            // due on the connection, which runs it before its next statement; or the connection
+            // went as the release was sent, and the lock rows go as it opens again.
+            m_conexaoPerdida = ConexaoPerdida(e);
         }
         // After the release, so that the release does not wait for the service's row again.
         if (m_servicoDevido)

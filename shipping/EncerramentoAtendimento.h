@@ -34,11 +34,12 @@
 // says that the service is closed on the next "&Encerrar" (which, with no order left to close,
 // closes the service alone), and the service's closing is left due on the connection, whose next
 // statement tries it again. A release that fails twice after a run leaves the run as it stands,
-// the release due on the connection. A
-// lost connection stops the run at once with one message naming the orders closed and those left
-// open; an order whose commit got no answer is read back once the connection returns and named
-// as it stands, or as of unknown state when it cannot be read. The locks left behind are deleted
-// as the connection opens again.
+// the release due on the connection; so does a release that meets a lost connection: the run was
+// done, it is told as done (conexaoPerdida() says that nothing can be read until the connection
+// opens again, which deletes the lock rows first). Any other lost connection stops the run at
+// once with one message naming the orders closed and those left open; an order whose commit got
+// no answer is read back once the connection returns and named as it stands, or as of unknown
+// state when it cannot be read. The locks left behind are deleted as the connection opens again.
 
 #include "core/db/Comando.h"
 #include "core/db/Decimal.h"
@@ -223,6 +224,9 @@ public:
     // After a lost connection: the order whose commit got no answer and could not be read back.
     const QStringList &desconhecidas() const { return m_desconhecidas; }
     bool servicoEncerrado() const { return m_servicoEncerrado; }
+    // The run ended as told, and its release then met a lost connection: the lock rows are
+    // deleted as the connection opens again, and nothing can be read until then.
+    bool conexaoPerdida() const { return m_conexaoPerdida; }
 
 private:
     struct ItemOrdem {
@@ -262,6 +266,7 @@ private:
     std::vector<std::pair<QString, QStringList>> m_recusas;
     bool m_servicoEncerrado = false;
     bool m_servicoDevido = false; // the service's update failed: its closing is made due
+    bool m_conexaoPerdida = false;
     dao::Database::CleanupHandle m_limpezaServico;   // the service's closing while it is kept
 };
 

@@ -15,6 +15,7 @@
 #include "core/grid/GradeCelulas.h"
 #include "core/lookups/Consultas.h"
 #include "picking/GradesJanela.h"
+#include "shipping/FalhasOrdem.h"
 #include "stock/CamposDepositante.h"
 #include "stock/Depositantes.h"
 #include "stock/PostoEstoque.h"
@@ -126,7 +127,10 @@ frmMovZQBxa::frmMovZQBxa(QWidget *parent) : JanelaFilha(parent)
     campo(ui.txtAtendimento)
         .checa([this](ModoValidacao m) { return checaAtendimento(m); })
         .rotulo(ui.lblAtendimento)
-        .aoEntrar([this] { CarregaOrdensAtendimento(); })
+        .aoEntrar([this] {
+            if (!m_semLeitura)
+                CarregaOrdensAtendimento();
+        })
         .seletor([this] { abreEscolhaAtendimento(); });
     // The range: typed freely, padded and compared when "&Encerrar" is pressed.
     m_faixa.campo(ui.txtOrdemExpInicial, TipoCampoFaixa::Numero, 10).seletor([this] { abreEscolhaOrdem(); });
@@ -317,11 +321,10 @@ void frmMovZQBxa::encerra()
     ui.cmdCalcular->setEnabled(false);
     dica(encerramento::TextoEncerrando);
     encerramento::ResultadoEncerramento r;
+    encerramento::EncerramentoAtendimento run(
+        PostoEstoque::daSessao(), encerramento::Selecao{*chave, ui.txtOrdemExpInicial->text(), ui.txtOrdemExpFinal->text()});
     {
         Ampulheta ampulheta;
-        encerramento::EncerramentoAtendimento run(
-            PostoEstoque::daSessao(),
-            encerramento::Selecao{*chave, ui.txtOrdemExpInicial->text(), ui.txtOrdemExpFinal->text()});
         r = run.executa();
     }
     if (r == encerramento::ResultadoEncerramento::Erro)
@@ -329,6 +332,21 @@ void frmMovZQBxa::encerra()
     dica({});
     if (r == encerramento::ResultadoEncerramento::ConexaoPerdida) {
         // Nothing can be read again: the window stays as it is, "&Encerrar" off.
+        fim();
+        return;
+    }
+    if (run.conexaoPerdida()) {
+        // The run was done and only its release met the lost connection: nothing can be read
+        // until the user's next action opens the connection again, so the outcome is told from
+        // the run where the service check would have told it (the run's own messages named the
+        // orders it left open), and the grid stays as it was.
+        m_semLeitura = true;
+        if (run.servicoEncerrado())
+            falha(TextoAtendimentoEncerrado, ui.txtAtendimento);
+        else if (r == encerramento::ResultadoEncerramento::Executado && run.abertas().isEmpty() && !run.encerradas().isEmpty())
+            falha(encerramento::TextoOrdensEncerradas + QStringLiteral(": ") + ListaOrdens(run.encerradas()) + QLatin1Char('.'),
+                  ui.txtAtendimento);
+        m_semLeitura = false;
         fim();
         return;
     }

@@ -77,6 +77,8 @@ private:
     FaixaSelecao m_faixa{*this};
     DirecaoOrdenacao m_direcao;
     CacheConsulta m_cache;
+    // The service's focus reads no orders: the connection was lost by the closing just done.
+    bool m_semLeitura = false;
 };
 
 }   // namespace zq

@@ -138,7 +138,11 @@ void frmMovZQLoc::transfere()
     }
     desabilitaTransfere();
     HabilitaNavegacao(this, QStringLiteral("N"));
-    carregaGrade();
+    // After a lost connection its box was the one box (or the transfer stands and only its
+    // release met the loss): the grid stays as it was until the user's next action opens the
+    // connection again.
+    if (!sessao().banco().isBroken())
+        carregaGrade();
     ui.cmdFim->setFocus(Qt::OtherFocusReason);
 }
 

@@ -222,8 +222,13 @@ void frmMovZQLoi::transfere()
     }
     desabilitaTransfere();
     HabilitaNavegacao(this, QStringLiteral("N"));
-    carregaLocalizacoes();
-    carregaLocalizacoesDestino();
+    // After a lost connection its box was the one box (or the transfer stands and only its
+    // release met the loss): the grids stay as they were until the user's next action opens the
+    // connection again.
+    if (!sessao().banco().isBroken()) {
+        carregaLocalizacoes();
+        carregaLocalizacoesDestino();
+    }
     ui.cmdFim->setFocus(Qt::OtherFocusReason);
 }
 

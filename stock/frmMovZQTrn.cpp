@@ -50,7 +50,8 @@ frmMovZQTrn::frmMovZQTrn(QWidget *parent) : JanelaFilha(parent)
         .proximo({ui.txtDocumento})
         .aoEntrar([this] {
             desabilitaConfirma();
-            carregaFicha();
+            if (!m_semLeitura)
+                carregaFicha();
         })
         .seletor([] { AbreListaEscolha(QStringLiteral("Selecione um Código de Item"), estoque::ListaTodosItens()); });
     campo(ui.txtDocumento)
@@ -270,11 +271,19 @@ void frmMovZQTrn::confirma()
             return;   // the error box was shown and the program is ending
         dica(QString());
     }
-    // The item's focus event fills the card again, now with the new row.
-    if (QApplication::focusWidget() == ui.txtCodigoItem)
-        carregaFicha();
-    else
+    if (sessao().banco().isBroken()) {
+        // The connection was lost: the posting's box told it once (or the posting stands and only
+        // its release met the loss). Nothing is read until the user's next action opens the
+        // connection again; the card stays as it was.
+        m_semLeitura = true;
         ui.txtCodigoItem->setFocus(Qt::OtherFocusReason);
+        m_semLeitura = false;
+    } else if (QApplication::focusWidget() == ui.txtCodigoItem) {
+        carregaFicha();
+    } else {
+        // The item's focus event fills the card again, now with the new row.
+        ui.txtCodigoItem->setFocus(Qt::OtherFocusReason);
+    }
     HabilitaNavegacao(this, QStringLiteral("S"));
 }
 

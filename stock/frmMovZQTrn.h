@@ -55,6 +55,8 @@ private:
     Decimal m_embalagem = Decimal(1);
     Decimal m_estoqueLote;
     Decimal m_quantidade;
+    // The item's focus reads no card: the connection was lost by the posting just done.
+    bool m_semLeitura = false;
 };
 
 }   // namespace zq

@@ -7,7 +7,8 @@
 // program not ended, no transaction left open, every unit of the run (an order, a file, the label
 // file) whole or untouched, no lock row left, the run's result and message telling what was done
 // and what was not, and the same run once more completes the work. The closing's roads where
-// another station holds a row past the lock time-out, or its release fails twice, follow.
+// another station holds a row past the lock time-out, or its release fails twice or meets a lost
+// connection, follow.
 
 #include "ArquivoOrdens.h"
 #include "Estacoes.h"
@@ -567,6 +568,7 @@ TEST_P(EstradasEncerramento, ARowHeldByAnotherStationOrAReleaseFailingTwiceIsTol
     enum class Estrada {
         ServicoSeguro,    // the service's row held from its final update until the release begins
         LiberacaoFalha,   // the release's delete failing twice after every order and the service closed
+        LiberacaoPerdida, // the server gone as the release's delete is sent, every order and the service closed
         OrdemSegura,      // the first order's row held while its transaction waits
     };
     const struct {
@@ -582,6 +584,8 @@ TEST_P(EstradasEncerramento, ARowHeldByAnotherStationOrAReleaseFailingTwiceIsTol
           + encerramento::TextoAtendimentoNaoEncerrado + QLatin1Char('\n')},
          {}, false},
         {"release failing twice", Estrada::LiberacaoFalha, ResultadoEncerramento::Executado, {}, {}, true},
+        // The run was done: it is told as done, not as interrupted.
+        {"connection lost at the release", Estrada::LiberacaoPerdida, ResultadoEncerramento::Executado, {}, {}, true},
         {"order held", Estrada::OrdemSegura, ResultadoEncerramento::Executado,
          {TextoRegistroBloqueado + QLatin1Char('\n') + encerramento::TextoOrdensNaoEncerradas + QStringLiteral(": ") + OE1 + QLatin1Char('.')},
          {OE1}, false},
@@ -601,9 +605,22 @@ TEST_P(EstradasEncerramento, ARowHeldByAnotherStationOrAReleaseFailingTwiceIsTol
         std::unique_ptr<test::OutraEstacaoSegurando> outra;
         bool aposOrdens = false;
         int inicios = 0, exclusoes = 0;
+        bool terminando = false;
         banco.setStatementHook([&](const QString &sql, dao::HookStage stage) {
-            if (stage != dao::HookStage::Before)
+            if (stage != dao::HookStage::Before || terminando)
                 return;
+            // The server goes away as the release is sent (on PostgreSQL it really ends the
+            // session); the connection's next statement opens it again.
+            if (c.estrada == Estrada::LiberacaoPerdida && sql.startsWith(QStringLiteral("DELETE FROM GRLALOCK")) && ++exclusoes == 1) {
+                if (tdb->engine() == test::TestEngine::Postgres) {
+                    terminando = true;
+                    copia.terminateSession(banco);
+                    terminando = false;
+                }
+                throw dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                                    QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                                    QStringLiteral("08S01"));
+            }
             // The service's transaction begins first, the release's next: the other station lets
             // go as the release begins.
             if (c.estrada == Estrada::ServicoSeguro && aposOrdens && sql.startsWith(QStringLiteral("BEGIN")) && ++inicios == 2)
@@ -634,6 +651,8 @@ TEST_P(EstradasEncerramento, ARowHeldByAnotherStationOrAReleaseFailingTwiceIsTol
         resultadoEncerramento = run.executa();
         outra.reset();
         banco.setStatementHook({});
+        EXPECT_EQ(run.conexaoPerdida(), c.estrada == Estrada::LiberacaoPerdida);
+        EXPECT_EQ(run.servicoEncerrado(), c.servico);
 
         EXPECT_EQ(fins, 0);
         EXPECT_EQ(test::TransacoesAbertas(banco, *leitura), QStringList());
@@ -651,8 +670,9 @@ TEST_P(EstradasEncerramento, ARowHeldByAnotherStationOrAReleaseFailingTwiceIsTol
         EXPECT_EQ(servicoEncerrado(*leitura), c.servico ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(confereEncerramento(*this, *leitura), QStringList());
         EXPECT_EQ(test::verificaInvariantes(*leitura, inicio), QStringList());
-        if (c.estrada == Estrada::LiberacaoFalha) {
-            // The release stays due on the run's connection: its next statement runs it.
+        if (c.estrada == Estrada::LiberacaoFalha || c.estrada == Estrada::LiberacaoPerdida) {
+            // The release stays due on the run's connection: its next statement runs it (after
+            // a loss, as it opens the connection again).
             EXPECT_FALSE(test::travas(*leitura).isEmpty());
             banco.openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
         }

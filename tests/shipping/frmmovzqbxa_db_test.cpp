@@ -345,6 +345,82 @@ TEST_F(JanelaEncerramentoTest, AServiceLeftOpenAfterItsLastOrderIsOfferedAndClos
     EXPECT_EQ(fins, 0);
 }
 
+// The server goes away as the release is sent, after every order of the range closed, and stays
+// away until the test lets it back: the closing is told as done, in one box ("Atendimento
+// encerrado." once the service closed), and the window reads nothing more meanwhile; once the
+// server is back, the next Enter in the service opens the connection again (its lock rows go
+// first) and shows the service as it stands. First the range of one order, then the rest.
+TEST_F(JanelaEncerramentoTest, AServerGoneAsTheReleaseIsSentLeavesTheClosingToldAsDoneInOneBox)
+{
+    test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
+    abre();
+    depositante();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+
+    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                              QStringLiteral("08S01"));
+    const struct {
+        const char *nome;
+        QString inicial, final;
+        QString caixa;          // the one box of the closing
+        QStringList depois;     // the boxes of the Enter in the service after it
+        QStringList encerradas;
+    } casos[] = {
+        {"the first order", OE99001, OE99001, encerramento::TextoOrdensEncerradas + QStringLiteral(": ") + OE99001 + QLatin1Char('.'), {},
+         {OE99001}},
+        {"the rest", QString(), QStringLiteral("9999999999"), TextoAtendimentoEncerrado, {TextoAtendimentoEncerrado},
+         {OE99001, OE99002}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::digita(ui().txtOrdemExpInicial, c.inicial);
+        test::digita(ui().txtOrdemExpFinal, c.final);
+        ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+        bool fora = false, terminando = false;
+        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+            if (terminando || stage != dao::HookStage::Before)
+                return;
+            if (!fora && sql.startsWith(QLatin1String("DELETE FROM GRLALOCK"))) {
+                fora = true;
+                if (tdb->engine() == test::TestEngine::Postgres) {
+                    terminando = true;
+                    tdb->terminateSession(banco());
+                    terminando = false;
+                }
+            }
+            if (fora)
+                throw perda;
+        });
+        msgs.clear();
+        clica(ui().cmdCalcular);
+        ASSERT_TRUE(fora);
+        EXPECT_EQ(msgs.texts(), QStringList{c.caixa}) << "told as done, once";
+        EXPECT_EQ(fins, 0);
+        EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+        EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+        EXPECT_TRUE(ui().cmdFim->isEnabled());
+        EXPECT_EQ(foco(), ui().txtAtendimento);
+
+        // The server is back: Enter in the service, over the whole range, opens the connection
+        // again.
+        banco().setStatementHook({});
+        test::digita(ui().txtOrdemExpInicial, QString());
+        test::digita(ui().txtOrdemExpFinal, QStringLiteral("9999999999"));
+        msgs.clear();
+        confirma(ui().txtAtendimento, QStringLiteral("1"));
+        EXPECT_EQ(msgs.texts(), c.depois);
+        QStringList encerradas;
+        for (const QString &o : {OE99001, OE99002})
+            if (linha(grade(), linhaDa(o)).at(11) == QLatin1String("S"))
+                encerradas << o;
+        EXPECT_EQ(encerradas, c.encerradas);
+        EXPECT_EQ(test::travas(banco()), travasDemo);
+    }
+    EXPECT_TRUE(ui().lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: ")));
+    EXPECT_EQ(fins, 0);
+}
+
 // Every order closed and the service confirmed and open, as a closing whose update of the service
 // failed leaves it (the connection that kept its closing gone since): the service check offers
 // "&Encerrar", and the run closes the service alone.

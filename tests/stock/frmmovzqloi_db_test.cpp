@@ -273,4 +273,67 @@ TEST_F(TransferenciaItens, ALockOnEitherItemRefusesAndLeavesOnlyThePlantedLock)
     }
 }
 
+// The server goes away in the middle of the transfer, or as its release is sent, and stays away
+// until the test lets it back: the transfer's box is the one box (none when only the release met
+// the loss: the transfer stands), the grids are not read again meanwhile, and once the server is
+// back the next Enter in the item opens the connection again, the run's lock rows going first.
+TEST_F(TransferenciaItens, AServerGoneInTheTransferIsToldInOneBox)
+{
+    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                              QStringLiteral("08S01"));
+    const struct {
+        const char *nome;
+        const char *corte;   // the statement the server goes away at
+        int caixas;
+        const char *origem;   // the origin's balance after it
+    } casos[] = {
+        {"in the transfer", "INSERT INTO ADMATRNS", 1, "4800.000"},
+        {"at the release", "DELETE FROM GRLALOCK", 0, "4788.000"},
+    };
+    abre();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        origem(Arroz, QStringLiteral("A-01-01"), LoteArroz, QStringLiteral("12"));
+        confirma(ui().txtCodigoItemDest, ArrozB);
+        confirma(ui().txtNovaLocalização, QStringLiteral("A-01-02"));
+        ASSERT_EQ(foco(), ui().cmdAlterar);
+        bool fora = false, terminando = false;
+        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+            if (terminando || stage != dao::HookStage::Before)
+                return;
+            if (!fora && sql.startsWith(QLatin1String(c.corte))) {
+                fora = true;
+                // On PostgreSQL the server really ends the session (a transaction it held is gone).
+                if (tdb->engine() == test::TestEngine::Postgres) {
+                    terminando = true;
+                    tdb->terminateSession(banco());
+                    terminando = false;
+                }
+            }
+            if (fora)
+                throw perda;
+        });
+        msgs.clear();
+        enter();
+        ASSERT_TRUE(fora);
+        ASSERT_EQ(msgs.shown.size(), c.caixas) << msgs.texts().join(QLatin1Char('|')).toStdString();
+        if (c.caixas == 1) {
+            EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();
+        }
+        EXPECT_EQ(fins, 0);
+        EXPECT_EQ(foco(), ui().cmdFim);
+        EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+
+        // The server is back: the item's Enter opens the connection again.
+        banco().setStatementHook({});
+        msgs.clear();
+        foca(ui().txtCodigoItem);
+        confirma(ui().txtCodigoItem, Arroz);
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(saldo(Arroz, QStringLiteral("A-01-01")), QString::fromLatin1(c.origem));
+        EXPECT_EQ(test::travas(banco()), travasDemo);
+    }
+}
+
 }   // namespace

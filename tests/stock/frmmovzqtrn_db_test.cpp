@@ -885,4 +885,67 @@ TEST_F(MovimentoManualTeste, AFailedStatementInTheMovementCommitsNothingAndTheWi
     EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QStringLiteral("4788.000"));
 }
 
+// The server goes away in the middle of the posting, or as its release is sent, and stays away
+// until the test lets it back: the posting's box is the one box (none when only the release met
+// the loss: the posting stands, as any posting does), the window reads nothing more meanwhile, and
+// once the server is back the next Enter in the item opens the connection again, the run's lock
+// rows going first.
+TEST_F(MovimentoManualTeste, AServerGoneInThePostingIsToldInOneBox)
+{
+    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                              QStringLiteral("08S01"));
+    const struct {
+        const char *nome;
+        const char *corte;   // the statement the server goes away at
+        int caixas;
+        const char *saldo;   // the lot's balance after it
+    } casos[] = {
+        {"in the movement", "INSERT INTO ADMATRNS", 1, "4800.000"},
+        {"at the release", "DELETE FROM GRLALOCK", 0, "4788.000"},
+    };
+    abre();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO");
+        ASSERT_EQ(foco(), ui().cmdIncluir);
+        bool fora = false, terminando = false;
+        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+            if (terminando || stage != dao::HookStage::Before)
+                return;
+            if (!fora && sql.startsWith(QLatin1String(c.corte))) {
+                fora = true;
+                // On PostgreSQL the server really ends the session (a transaction it held is gone).
+                if (tdb->engine() == test::TestEngine::Postgres) {
+                    terminando = true;
+                    tdb->terminateSession(banco());
+                    terminando = false;
+                }
+            }
+            if (fora)
+                throw perda;
+        });
+        msgs.clear();
+        enter();   // "&Confirma"
+        ASSERT_TRUE(fora);
+        ASSERT_EQ(msgs.shown.size(), c.caixas) << msgs.texts().join(QLatin1Char('|')).toStdString();
+        if (c.caixas == 1) {
+            EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();
+        }
+        EXPECT_EQ(fins, 0);
+        EXPECT_EQ(foco(), ui().txtCodigoItem);
+        EXPECT_TRUE(ui().cmdLimpar->isEnabled());
+        EXPECT_TRUE(ui().cmdFim->isEnabled());
+
+        // The server is back: the item's Enter opens the connection again.
+        banco().setStatementHook({});
+        msgs.clear();
+        confirma(ui().txtCodigoItem, Arroz);
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(foco(), ui().txtDocumento);
+        EXPECT_EQ(saldo(Arroz, "A-01-01", "L2024-0117"), QString::fromLatin1(c.saldo));
+        EXPECT_EQ(test::travas(banco()), QStringList());
+    }
+}
+
 }   // namespace
