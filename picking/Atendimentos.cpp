@@ -1,5 +1,6 @@
 #include "picking/Atendimentos.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
@@ -18,21 +19,11 @@ QString coluna(const QString &tabela, const QString &nome)
     return tabela.isEmpty() ? nome : tabela + QLatin1Char('.') + nome;
 }
 
-// A date-time column as the drivers hand it over (a QDateTime, or ISO text on SQLite); a value
-// that is present but unreadable still counts as set.
-QDateTime dataHoraLida(const QVariant &valor)
-{
-    const QDateTime dh = DataHoraLida(valor);
-    if (dh.isValid() || valor.isNull() || valor.toString().trimmed().isEmpty())
-        return dh;
-    return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-}
-
 DatasAtendimento datasLidas(const dao::Recordset &rs)
 {
-    return DatasAtendimento{dataHoraLida(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
-                            dataHoraLida(rs.value(QStringLiteral("DATA_IMPRESSAO"))),
-                            dataHoraLida(rs.value(QStringLiteral("DATA_ENCERRAMENTO")))};
+    return DatasAtendimento{CarimboLido(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
+                            CarimboLido(rs.value(QStringLiteral("DATA_IMPRESSAO"))),
+                            CarimboLido(rs.value(QStringLiteral("DATA_ENCERRAMENTO")))};
 }
 
 void avisa(const ObservadorAtendimento &o, PassoAtendimento p, const QString &ordem = {})
@@ -480,7 +471,7 @@ const QString AgrupaAtendimento = QStringLiteral(
 
 QDateTime limite(const QString &ddmmaaaa, const QTime &hora)
 {
-    return QDateTime(QDate::fromString(ddmmaaaa, QStringLiteral("ddMMyyyy")), hora);
+    return DataHoraCampos(QDate::fromString(ddmmaaaa, QStringLiteral("ddMMyyyy")), hora);
 }
 
 int inteiroLido(const QVariant &v)

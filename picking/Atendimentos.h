@@ -119,15 +119,16 @@ QString ObtemProxAtendimento(const QString &pEmpresa, const QString &pUnidade, c
 
 enum class Estado { AConfirmar, AImprimir, AEncerrar, Encerrado };
 
-// The three stamp dates of a header (an invalid QDateTime stands for NULL).
+// The three stamp dates of a header, read by CarimboLido (a null QDateTime stands for NULL). A
+// stamp is set when it is stored, whatever time it holds.
 struct DatasAtendimento {
     QDateTime confirmacao;
     QDateTime impressao;
     QDateTime encerramento;
 
-    bool confirmado() const { return confirmacao.isValid(); }
-    bool impresso() const { return impressao.isValid(); }
-    bool encerrado() const { return encerramento.isValid(); }
+    bool confirmado() const { return !confirmacao.isNull(); }
+    bool impresso() const { return !impressao.isNull(); }
+    bool encerrado() const { return !encerramento.isNull(); }
 };
 
 // The state read from the three dates: a closing date wins ("ENCERRADO"), whatever the others hold;

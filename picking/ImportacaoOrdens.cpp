@@ -1,5 +1,6 @@
 #include "picking/ImportacaoOrdens.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Comando.h"
 #include "core/db/Estatisticas.h"
 #include "core/db/Conversoes.h"
@@ -612,7 +613,7 @@ void ImportacaoOrdens::leHora()
 {
     const QDateTime agora = DataHoraServidor(m_posto.banco(), m_posto.servidor());
     // The import time as the orders keep it: to the second.
-    m_horaImportacao = QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
+    m_horaImportacao = DataHoraCampos(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
 }
 
 ResumoImportacao ImportacaoOrdens::executa(const QString &pasta, const QString &arquivo)

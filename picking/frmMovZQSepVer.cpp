@@ -60,7 +60,7 @@ void frmMovZQSepVer::CarregaVerificacao()
         const std::vector<ItemPlano> itens =
             s ? LePlano(sessao().banco(), sessao().ServidorDados, *s) : std::vector<ItemPlano>{};
         if (!itens.empty()) {
-            ui.txtEmissão->defineValor(itens.front().data.toString(QStringLiteral("ddMMyyyy")));
+            ui.txtEmissão->defineValor(itens.front().data.date().toString(QStringLiteral("ddMMyyyy")));
             ui.lblMatricula->setText(itens.front().matricula);
         }
         for (const LinhaPlano &l : LinhasPlano(itens)) {

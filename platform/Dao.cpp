@@ -4,6 +4,7 @@
 #include "platform/DaoLeitura.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -82,17 +83,25 @@ QVariant Recordset::value(const QString &name) const
     return value(i);
 }
 
-QString Recordset::text(const QString &name) const
+namespace {
+
+// A stamp's text from its own fields, as Qt writes a date-time in ISO ("yyyy-MM-ddTHH:mm:ss.zzz")
+// but without the zone it is held in.
+QString textOf(const QVariant &v)
 {
-    const QVariant v = value(name);
-    return v.isNull() ? QString() : v.toString();
+    if (v.isNull())
+        return {};
+    if (v.typeId() != QMetaType::QDateTime)
+        return v.toString();
+    const QDateTime stamp = v.toDateTime();
+    return stamp.date().toString(Qt::ISODate) + QLatin1Char('T') + stamp.time().toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-QString Recordset::text(int index) const
-{
-    const QVariant v = value(index);
-    return v.isNull() ? QString() : v.toString();
-}
+}   // namespace
+
+QString Recordset::text(const QString &name) const { return textOf(value(name)); }
+
+QString Recordset::text(int index) const { return textOf(value(index)); }
 
 // ---------------------------------------------------------------------------------------------
 // Database
@@ -583,7 +592,7 @@ long Database::run(const QString &sql, Recordset *snapshot)
     while (q.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
+            row[i] = asStored(q.value(i));
         snapshot->m_rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())

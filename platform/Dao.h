@@ -58,12 +58,14 @@ public:
     QString fieldName(int i) const { return m_names.value(i); }
     int fieldIndex(const QString &name) const;   // -1 when absent (case-insensitive)
 
-    // The value of the current row. NULL stays a null QVariant, distinct from "".
+    // The value of the current row. NULL stays a null QVariant, distinct from "". A stamp is its
+    // stored date and time held in Qt::UTC (dao::stampOf), never a local time.
     // No current row: DaoError 3021. Unknown field: DaoError 3265.
     QVariant value(const QString &name) const;
     QVariant value(int index) const;
     bool isNull(const QString &name) const { return value(name).isNull(); }
-    // The value as text: NULL gives "", texts keep their padding as the server returns it.
+    // The value as text: NULL gives "", texts keep their padding as the server returns it, a stamp
+    // is "yyyy-MM-ddTHH:mm:ss.zzz" from its fields.
     QString text(const QString &name) const;
     QString text(int index) const;
 

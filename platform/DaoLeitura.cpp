@@ -3,8 +3,6 @@
 #include "platform/DaoErros.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QPair>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,7 +20,8 @@
 // and to the same QVariants, through columns bound to buffers that take a block of rows per fetch:
 // texts as wide characters, decimals and floating point (kept exact: the high-precision policy)
 // as narrow text, integers, dates, times and stamps in their C structs. A value longer than its
-// buffer is read whole apart, as the plug-in reads it.
+// buffer is read whole apart, as the plug-in reads it. A stamp alone differs from the plug-in's:
+// it is its stored fields, never a local time (stampOf).
 
 namespace zq::dao {
 
@@ -157,31 +156,6 @@ bool readWhole(SQLHANDLE hstmt, SQLUSMALLINT column, const BoundColumn &c, QVari
     return true;
 }
 
-// The local date and time of a stamp, built as the plug-in builds it. Building a local time asks
-// the C library for the zone's offset (and glibc looks at the zone file each time): a snapshot
-// builds each distinct stamp once.
-class Stamps
-{
-public:
-    QDateTime of(const TIMESTAMP_STRUCT &t)
-    {
-        const quint64 dia = quint64(quint16(t.year)) << 48 | quint64(t.month) << 32 | quint64(t.day) << 16 | t.hour;
-        const quint64 hora = quint64(t.minute) << 48 | quint64(t.second) << 32 | quint64(t.fraction / 1000000);
-        const auto chave = qMakePair(dia, hora);
-        auto it = m_built.constFind(chave);
-        if (it != m_built.constEnd())
-            return *it;
-        if (m_built.size() >= 65536)
-            m_built.clear();
-        const QDateTime dt(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
-        m_built.insert(chave, dt);
-        return dt;
-    }
-
-private:
-    QHash<QPair<quint64, quint64>, QDateTime> m_built;
-};
-
 // How many rows one fetch brings: a block where the driver reads a bound row's values apart again
 // (positioned in the block), one row elsewhere.
 SQLULEN blockRows(bool driverReadsInBlock, const std::vector<BoundColumn> &columns)
@@ -195,6 +169,16 @@ SQLULEN blockRows(bool driverReadsInBlock, const std::vector<BoundColumn> &colum
 }
 
 }   // namespace
+
+QDateTime stampOf(const QDate &date, const QTime &time) { return QDateTime(date, time, Qt::UTC); }
+
+QVariant asStored(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QDateTime || value.isNull())
+        return value;
+    const QDateTime read = value.toDateTime();
+    return QVariant(stampOf(read.date(), read.time()));
+}
 
 bool readBound(QSqlQuery &query, Engine engine, bool readsInBlock, QVector<QVector<QVariant>> &out,
                const std::function<DaoError()> &failure)
@@ -251,7 +235,6 @@ bool readBound(QSqlQuery &query, Engine engine, bool readsInBlock, QVector<QVect
     }
 
     // From the first fetch on, the rows are this read's: a failure is the statement's.
-    Stamps stamps;
     for (;;) {
         const SQLRETURN r = SQLFetch(hstmt);
         if (r == SQL_NO_DATA)
@@ -321,7 +304,8 @@ bool readBound(QSqlQuery &query, Engine engine, bool readsInBlock, QVector<QVect
                 case ColumnRead::Timestamp: {
                     TIMESTAMP_STRUCT t;
                     memcpy(&t, p, sizeof t);
-                    v = QVariant(stamps.of(t));
+                    v = QVariant(stampOf(QDate(t.year, t.month, t.day),
+                                         QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000))));
                     break;
                 }
                 }

@@ -1,5 +1,6 @@
 #include "shipping/EncerramentoAtendimento.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/SqlLiterais.h"
@@ -89,9 +90,9 @@ std::optional<CabecalhoServico> LeCabecalho(const PostoEstoque &posto, const Cha
     if (rs.eof())
         return std::nullopt;
     return CabecalhoServico{DataHoraLida(rs.value(QStringLiteral("DATA_EMISSAO"))),
-                            {DataHoraLida(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
-                             DataHoraLida(rs.value(QStringLiteral("DATA_IMPRESSAO"))),
-                             DataHoraLida(rs.value(QStringLiteral("DATA_ENCERRAMENTO")))}};
+                            {CarimboLido(rs.value(QStringLiteral("DATA_CONFIRMACAO"))),
+                             CarimboLido(rs.value(QStringLiteral("DATA_IMPRESSAO"))),
+                             CarimboLido(rs.value(QStringLiteral("DATA_ENCERRAMENTO")))}};
 }
 
 QString DescricaoAtendimento(const CabecalhoServico &c)

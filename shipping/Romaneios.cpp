@@ -1,5 +1,6 @@
 #include "shipping/Romaneios.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Conversoes.h"
 #include "core/db/FaixasSQL.h"
 #include "core/db/Sessao.h"
@@ -68,7 +69,7 @@ QString decimais(const Decimal &d, int n) { return d.formata(n, false); }
 
 QDateTime dataHora(const dao::Recordset &rs, const QString &nome)
 {
-    return rs.isNull(nome) ? QDateTime() : DataHoraLida(rs.value(nome));
+    return CarimboLido(rs.value(nome));
 }
 
 }   // namespace
@@ -122,7 +123,7 @@ QString ObtemProxRomaneio(const PostoEstoque &posto, const QString &pEmpresa, co
 
 SituacaoLista Situacao(const DatasRomaneio &d)
 {
-    const bool impresso = d.impressao.isValid(), confirmado = d.confirmacao.isValid(), encerrado = d.encerramento.isValid();
+    const bool impresso = !d.impressao.isNull(), confirmado = !d.confirmacao.isNull(), encerrado = !d.encerramento.isNull();
     if (!impresso && !confirmado && !encerrado)
         return SituacaoLista::AImprimir;
     if (impresso && (!confirmado || !encerrado))
@@ -246,9 +247,9 @@ QString SqlCandidatas(const FiltroCandidatas &f, const QString &servidor)
 {
     Condicoes c = admissao(f.romaneio, servidor, false);
     if (f.emissaoInicial.isValid())
-        c.onde(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), Op::MaiorIgual, DataHora(QDateTime(f.emissaoInicial, QTime(0, 0, 0))));
+        c.onde(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), Op::MaiorIgual, DataHora(DataHoraCampos(f.emissaoInicial, QTime(0, 0, 0))));
     if (f.emissaoFinal.isValid())
-        c.onde(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), Op::MenorIgual, DataHora(QDateTime(f.emissaoFinal, QTime(23, 59, 59))));
+        c.onde(QStringLiteral("ORDEMEXP.DATA_EMISSAO_OE"), Op::MenorIgual, DataHora(DataHoraCampos(f.emissaoFinal, QTime(23, 59, 59))));
     c.onde(QStringLiteral("ORDEMEXP.NUMERO_OE"), Op::MaiorIgual, Texto(f.ordemInicial, 10))
         .onde(QStringLiteral("ORDEMEXP.NUMERO_OE"), Op::MenorIgual, Texto(f.ordemFinal, 10))
         .e(juncao::LinhasDaOrdem())
@@ -363,8 +364,8 @@ OrdensDoRomaneio CarregaRomaneio(const PostoEstoque &posto, const ChaveRomaneio 
         r.totais.volumes += o.totais.volumes;
         r.totais.pesoBruto += o.totais.pesoBruto;
         r.totais.cubagem += o.totais.cubagem;
-        r.confirmado = r.confirmado || o.confirmado.isValid();
-        r.encerrado = r.encerrado || o.encerrado.isValid();
+        r.confirmado = r.confirmado || !o.confirmado.isNull();
+        r.encerrado = r.encerrado || !o.encerrado.isNull();
         r.ordens.push_back(std::move(o));
     }
     return r;

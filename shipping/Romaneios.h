@@ -49,7 +49,8 @@ QString ObtemProxRomaneio(const PostoEstoque &posto, const QString &pEmpresa, co
 
 // ---- States ------------------------------------------------------------------------------------
 
-// The dates a manifest's state is read from (invalid: NULL).
+// The dates a manifest's state is read from (a null QDateTime: NULL; set when stored, whatever time
+// it holds).
 struct DatasRomaneio {
     QDateTime impressao;      // ROMANEIO.DATA_IMPRESSAO
     QDateTime confirmacao;    // ROMANEIO.DATA_CONFIRMACAO
@@ -64,10 +65,10 @@ enum class SituacaoLista {
 SituacaoLista Situacao(const DatasRomaneio &d);
 // The text of the pick list ("A IMPRIMIR", "A CONFIRMAR/ENCERRAR"); empty out of the list.
 QString TextoSituacao(SituacaoLista s);
-inline bool Impresso(const DatasRomaneio &d) { return d.impressao.isValid(); }
-inline bool Encerrado(const DatasRomaneio &d) { return d.encerramento.isValid(); }
+inline bool Impresso(const DatasRomaneio &d) { return !d.impressao.isNull(); }
+inline bool Encerrado(const DatasRomaneio &d) { return !d.encerramento.isNull(); }
 // The cancel deletes a manifest only when it is neither printed nor confirmed by its header.
-inline bool Cancelavel(const DatasRomaneio &d) { return !d.impressao.isValid() && !d.confirmacao.isValid(); }
+inline bool Cancelavel(const DatasRomaneio &d) { return d.impressao.isNull() && d.confirmacao.isNull(); }
 
 // ---- Totals of an order ------------------------------------------------------------------------
 
@@ -107,7 +108,7 @@ struct OrdemRomaneio {
     TotaisOrdem totais;
     QString tipoDepositante, depositante, nomeDepositante;
     QDate emissao;
-    // The manifest rows only.
+    // The manifest rows only, read by CarimboLido (null: NULL).
     QDateTime impresso, confirmado, encerrado;
     // Hidden sort keys: the issue date and the three dates as "YYYYMMDD" ("00000000" when NULL),
     // the totals as "#######0" and "#######0.000".

@@ -1,5 +1,6 @@
 #include "core/db/Conversoes.h"
 
+#include "core/db/Carimbos.h"
 #include "platform/Erro.h"
 
 #include <QDir>
@@ -191,11 +192,15 @@ QDateTime DataHoraLida(const QVariant &valor)
 {
     if (valor.isNull())
         return {};
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime();
+    // A QDateTime keeps its date and time even as a local time the zone skips: read those.
+    if (valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime lido = valor.toDateTime();
+        return lido.date().isValid() ? DataHoraCampos(lido.date(), lido.time().isValid() ? lido.time() : QTime(0, 0))
+                                     : QDateTime();
+    }
     if (valor.typeId() == QMetaType::QDate)
-        return QDateTime(valor.toDate(), QTime(0, 0));
-    // The date and the time read apart: a local time the zone skips keeps both.
+        return valor.toDate().isValid() ? DataHoraCampos(valor.toDate(), QTime(0, 0)) : QDateTime();
+    // The date and the time read apart from the text.
     const QString texto = valor.toString().trimmed();
     const QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!data.isValid())
@@ -205,7 +210,7 @@ QDateTime DataHoraLida(const QVariant &valor)
     const QTime hora = entre == QLatin1Char(' ') || entre == QLatin1Char('T')
                            ? QTime::fromString(texto.mid(11, 8), QStringLiteral("HH:mm:ss"))
                            : QTime();
-    return QDateTime(data, hora.isValid() ? hora : QTime(0, 0));
+    return DataHoraCampos(data, hora.isValid() ? hora : QTime(0, 0));
 }
 
 QDate DataLida(const QVariant &valor)

@@ -79,9 +79,10 @@ QString AjustaSeculoMesAno(QString &texto);
 QString AjustaSeculoMesAno(const QString &texto);
 // A date or date-time column as the drivers hand it over: a QDateTime, a QDate, or ISO text
 // ("yyyy-MM-dd HH:mm:ss", with "T" between, or the date alone). Invalid when the value is null,
-// blank or unreadable. A local time that the time zone skips (the midnight that starts daylight
-// saving in some zones) is invalid to Qt but keeps its date and time: read those, and write the
-// value with the texts below, never with QDateTime::toString.
+// blank or unreadable. Read by its date and time, as DataHoraCampos (core/db/Carimbos.h) holds
+// them: valid also for an hour the station's zone skips (the midnight that starts daylight saving
+// in some zones), which a local time would make invalid. Write the value with the texts below,
+// never with QDateTime::toString.
 QDateTime DataHoraLida(const QVariant &valor);
 // The date of such a value, read without a local time in between (no time-zone look-up per
 // value: a grid of many thousand rows reads a date per cell). Invalid as DataHoraLida is.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/db/Carimbos.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "platform/Erro.h"
@@ -292,19 +293,30 @@ QDateTime LeDataHoraServidor(const std::function<dao::Recordset(const QString &s
     return dh;
 }
 
+namespace {
+
+// The station's clock, held as the server's is: its date and time.
+QDateTime relogioEstacao()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return DataHoraCampos(agora.date(), agora.time());
+}
+
+}   // namespace
+
 QDateTime DataHoraServidor(dao::Database &banco, const QString &k)
 {
     try {
         return LeDataHoraServidor(banco, k);
     } catch (...) {
-        return QDateTime::currentDateTime();
+        return relogioEstacao();
     }
 }
 
 QDateTime DataHoraServidor()
 {
     if (!sessao().BancoDados)
-        return QDateTime::currentDateTime();
+        return relogioEstacao();
     return DataHoraServidor(*sessao().BancoDados, kindNow());
 }
 

@@ -4,6 +4,7 @@
 
 #include "TestDb.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -55,8 +56,8 @@ protected:
 TEST_F(ComandoNoBanco, InsertReadsBackEqual)
 {
     const QDate dia(2024, 2, 29);
-    const QDateTime meiaNoite(dia, QTime(0, 0, 0));
-    const QDateTime tarde(QDate(1999, 12, 31), QTime(23, 59, 58));
+    const QDateTime meiaNoite = DataHoraCampos(dia, QTime(0, 0, 0));
+    const QDateTime tarde = DataHoraCampos(QDate(1999, 12, 31), QTime(23, 59, 58));
     for (const QString &sep : {QStringLiteral("."), QStringLiteral(",")}) {
         sessao().SeparadorDecimal = sep;
         const QString id = sep == QStringLiteral(".") ? QStringLiteral("01") : QStringLiteral("02");

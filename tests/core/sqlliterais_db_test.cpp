@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -73,7 +74,7 @@ TEST_F(LiteraisNoBanco, DatesAndStampsReadBackEqual)
         EXPECT_EQ(rs.text(QStringLiteral("ID")).trimmed(), QString::fromUtf8(e.id));
         EXPECT_EQ(rs.value(QStringLiteral("DIA")).toDate(), e.dia) << e.id;
         EXPECT_EQ(rs.isNull(QStringLiteral("DIA")), !e.dia.isValid()) << e.id;
-        EXPECT_EQ(rs.value(QStringLiteral("MOMENTO")).toDateTime(), e.momento) << e.id;
+        EXPECT_EQ(rs.value(QStringLiteral("MOMENTO")).toDateTime(), DataHoraCampos(e.momento.date(), e.momento.time())) << e.id;
         rs.moveNext();
     }
 
@@ -134,7 +135,12 @@ TEST_F(LiteraisNoBanco, ConcatenationAndSubstringRunOnTheEngine)
 // How far two clocks may drift apart while a test runs.
 constexpr qint64 kFolgaSegundos = 120;
 
-bool perto(const QDateTime &a, const QDateTime &b) { return qAbs(a.secsTo(b)) <= kFolgaSegundos; }
+// Compared by their dates and times: the server's clock is held by its fields, the station's
+// clock as a local time.
+bool perto(const QDateTime &a, const QDateTime &b)
+{
+    return qAbs(DataHoraCampos(a.date(), a.time()).secsTo(DataHoraCampos(b.date(), b.time()))) <= kFolgaSegundos;
+}
 
 // A zone far from the machine's own, so the server's clock can be told from the client's.
 void fusoDistante(dao::Database &db, test::TestEngine engine, QDateTime &horaLocalDoServidor)

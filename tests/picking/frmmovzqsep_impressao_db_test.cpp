@@ -2,6 +2,7 @@
 // recorder (or a PDF file), the printed stamp written only once the job ended and only while
 // the service is confirmed and open, and the interruption line when the window closes mid-job.
 
+#include "FusoHorario.h"
 #include "JanelaSeparacaoTeste.h"
 #include "ScriptedPrintDialog.h"
 
@@ -268,6 +269,42 @@ TEST_F(ImpressaoJanela, AServiceClosedByAnotherStationBeforeTheStampStaysUnstamp
     EXPECT_TRUE(janela->encerrado());
     EXPECT_FALSE(ui().cmdImprimir->isEnabled());
     EXPECT_TRUE(ui().cmdFim->isEnabled());
+}
+
+// Services stamped in the hour the station's zone skipped (São Paulo, 04/11/2018 00:00 to 00:59
+// did not exist there, while the server's clock went through it): confirmed in that hour, the
+// list is offered; closed in that hour, it is not, and the grid shows the stamps' dates.
+TEST_F(ImpressaoJanela, AServiceStampedInTheSkippedHourIsPrintableOnlyUntilItIsClosed)
+{
+    if (!test::NoFusoHorario(QStringLiteral("America/Sao_Paulo")))
+        return;
+    const auto noSalto = [&](const QStringList &colunas) {
+        Comando c = Comando::alteracao(QStringLiteral("ATENDIMENTO"));
+        for (const QString &coluna : colunas)
+            c.valor(coluna, DataHora(QDateTime(QDate(2018, 11, 4), QTime(0, 31, 0))));   // written by its fields
+        banco().execute(c.onde(chave().condicoes()).sql(tdb->serverKind()));
+    };
+    servicoComPlano(Estado::Encerrado, true, 2);
+    noSalto({QStringLiteral("DATA_CONFIRMACAO"), QStringLiteral("DATA_IMPRESSAO"), QStringLiteral("DATA_ENCERRAMENTO")});
+    servicoComPlano(Estado::AImprimir, true, 1);
+    noSalto({QStringLiteral("DATA_CONFIRMACAO")});
+
+    abre();
+    seleciona(numero);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(servico().textMatrix(1, 12), QStringLiteral("04/11/2018"));
+    EXPECT_TRUE(janela->confirmado());
+    EXPECT_FALSE(janela->encerrado());
+    EXPECT_TRUE(ui().cmdImprimir->isEnabled());
+
+    ui().cmdLimpar->click();
+    msgs.clear();
+    seleciona(QStringLiteral("0000000002"));
+    EXPECT_EQ(servico().textMatrix(1, 12), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(servico().textMatrix(1, 13), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(servico().textMatrix(1, 14), QStringLiteral("04/11/2018"));
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_FALSE(ui().cmdImprimir->isEnabled());
 }
 
 TEST_F(ImpressaoJanela, AnErrorMidJobEndsTheListWithTheInterruptionLine)

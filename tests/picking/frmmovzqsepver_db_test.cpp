@@ -5,6 +5,7 @@
 #include "Atendimentos.h"
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
+#include "FusoHorario.h"
 #include "JanelaSobTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
@@ -69,14 +70,15 @@ protected:
 
     // One plan row; the origins as "local/lote/quantidade".
     void item(const char *codigo, const char *quantidade, const char *volumes, const QString &mensagem,
-              const QStringList &origens)
+              const QStringList &origens, const char *quando = "2024-03-05 14:30:00")
     {
         const QString chave = QStringLiteral("'01', '01      ', '0000000007', 'D', '00001', '%1'")
                                   .arg(QString::fromLatin1(codigo).leftJustified(16));
         banco().execute(QStringLiteral("INSERT INTO VERATENDIMENTO (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE,"
                                        " DEPOSITANTE, COD_ITEM, QUANTIDADE, VOLUMES, MATR_VER, DATA_VER, MENSAGEM)"
-                                       " VALUES (%1, %2, %3, 'ANA            ', '2024-03-05 14:30:00', '%4')")
-                            .arg(chave, QString::fromLatin1(quantidade), QString::fromLatin1(volumes), mensagem.leftJustified(80)));
+                                       " VALUES (%1, %2, %3, 'ANA            ', '%4', '%5')")
+                            .arg(chave, QString::fromLatin1(quantidade), QString::fromLatin1(volumes), QString::fromLatin1(quando),
+                                 mensagem.leftJustified(80)));
         for (const QString &o : origens) {
             const QStringList p = o.split(QLatin1Char('/'));
             banco().execute(QStringLiteral("INSERT INTO VERATENDIMENTODET (EMPRESA, UNIDADE, ATENDIMENTO, TIPO_DEPOSITANTE,"
@@ -174,6 +176,18 @@ TEST_F(PlanoJanelaTest, ShowsItemsOriginsAndShortagesInRed)
     EXPECT_EQ(g().fixedRows(), 1);
     EXPECT_EQ(g().row(), 1);
     EXPECT_TRUE(g().hasFocus());
+}
+
+// A plan made in the hour the station's zone skipped (São Paulo, 04/11/2018 00:00 to 00:59 did not
+// exist there, while the server's clock went through it) shows its date.
+TEST_F(PlanoJanelaTest, APlanMadeInTheSkippedHourShowsItsDate)
+{
+    if (!test::NoFusoHorario(QStringLiteral("America/Sao_Paulo")))
+        return;
+    item("AD-OLEO900", "7.5", "7.5", {}, {}, "2018-11-04 00:31:00");
+    abre();
+    EXPECT_EQ(janela->ui.txtEmissão->valor(), QStringLiteral("04112018"));
+    EXPECT_EQ(janela->ui.txtEmissão->text(), QStringLiteral("04/11/2018"));
 }
 
 TEST_F(PlanoJanelaTest, AnEmptyPlanShowsOneEmptyRowAndPrintsTheHeaderAndOneEmptyLine)

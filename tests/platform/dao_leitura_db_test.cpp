@@ -1,10 +1,12 @@
 // The snapshot read through bound columns gives, value for value, what Qt's ODBC plug-in gives
 // reading the same statement on the same connection: the same type, the same NULLs, the same
-// text, padding and digits, the same local date and time.
+// text, padding and digits, the same date and time (a stamp held by its fields, in UTC, where the
+// plug-in builds a local time).
 
 #include "TestDb.h"
 
 #include "platform/Dao.h"
+#include "platform/DaoLeitura.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,16 +68,17 @@ protected:
                 const std::string onde = "row " + std::to_string(linha) + ", " + rs.fieldName(i).toStdString();
                 ASSERT_EQ(lido.typeId(), esperado.typeId()) << onde;
                 EXPECT_EQ(lido.isNull(), esperado.isNull()) << onde;
-                EXPECT_EQ(lido, esperado) << onde << ": " << lido.toString().left(80).toStdString() << " / "
+                EXPECT_EQ(lido, asStored(esperado)) << onde << ": " << lido.toString().left(80).toStdString() << " / "
                                           << esperado.toString().left(80).toStdString();
                 if (esperado.typeId() == QMetaType::QString) {
                     EXPECT_EQ(lido.toString().size(), esperado.toString().size()) << onde;
                 }
                 if (esperado.typeId() == QMetaType::QDateTime && !esperado.isNull()) {
                     const QDateTime a = lido.toDateTime(), b = esperado.toDateTime();
-                    EXPECT_EQ(a.timeSpec(), b.timeSpec()) << onde;
-                    EXPECT_EQ(a.toMSecsSinceEpoch(), b.toMSecsSinceEpoch()) << onde;
-                    EXPECT_EQ(a.toString(Qt::ISODateWithMs), b.toString(Qt::ISODateWithMs)) << onde;
+                    EXPECT_EQ(a.timeSpec(), Qt::UTC) << onde;
+                    EXPECT_EQ(a.date(), b.date()) << onde;
+                    EXPECT_EQ(a.time(), b.time()) << onde;
+                    EXPECT_EQ(rs.text(i), b.toString(Qt::ISODateWithMs)) << onde;
                 }
             }
         }

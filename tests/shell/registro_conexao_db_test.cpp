@@ -1,5 +1,6 @@
 #include "SessaoTeste.h"
 
+#include "core/db/Carimbos.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Estacao.h"
 #include "shell/RegistroConexao.h"
@@ -36,7 +37,7 @@ TEST_F(RegistroConexaoTest, OneRowPerUserWithTheServerTimeToTheMinute)
     ASSERT_TRUE(quando.isValid()) << rs.text("DataAtual").toStdString();
     EXPECT_EQ(quando.time().second(), 0);
     EXPECT_EQ(quando.time().msec(), 0);
-    const QDateTime minuto(antes.date(), QTime(antes.time().hour(), antes.time().minute()));
+    const QDateTime minuto = DataHoraCampos(antes.date(), QTime(antes.time().hour(), antes.time().minute()));
     EXPECT_GE(quando, minuto);
     EXPECT_LE(quando, minuto.addSecs(120));
 

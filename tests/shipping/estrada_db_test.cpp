@@ -6,11 +6,14 @@
 #include "Digitacao.h"
 #include "Estoque.h"
 #include "Expedicao.h"
+#include "FusoHorario.h"
 #include "JanelaSobTeste.h"
 #include "Ordens.h"
 #include "ScriptedMessages.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
+#include "core/db/SqlLiterais.h"
 #include "core/db/Sessao.h"
 #include "core/grid/Grade.h"
 #include "picking/ConfirmacaoAtendimento.h"
@@ -23,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace zq {
@@ -51,11 +55,14 @@ protected:
         EXPECT_EQ(test::travas(banco()), travasDemo) << quando;
     }
 
+    void estrada(const std::function<void(const char *coluna, const QVariant &valor)> &carimbo);
+
     test::FotoEstoque inicio;
     QStringList travasDemo;
 };
 
-TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
+// The road, with the stamps each step writes checked by 'carimbo' (the column and its value).
+void EstradaExpedicao::estrada(const std::function<void(const char *coluna, const QVariant &valor)> &carimbo)
 {
     inicio = test::fotografaEstoque(banco());
     travasDemo = test::travas(banco());
@@ -76,6 +83,11 @@ TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
         ASSERT_EQ(run.executa(), ResultadoConfirmacao::Confirmado) << msgs.texts().join('|').toStdString();
     }
     invariantes("after the confirmation");
+    carimbo("DATA_CONFIRMACAO", banco()
+                                    .openRecordset(Comando::selecao(QStringLiteral("DATA_CONFIRMACAO"), QStringLiteral("ATENDIMENTO"))
+                                                       .onde(servico.condicoes())
+                                                       .sql())
+                                    .value(0));
 
     // 2. The volumes, by the item's package of 6.
     {
@@ -130,9 +142,55 @@ TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
     const std::optional<atendimento::DatasAtendimento> d = atendimento::LeDatas(PostoEstoque::daSessao(), servico);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(atendimento::EstadoDe(*d), atendimento::Estado::Encerrado);
+    carimbo("DATA_ENCERRAMENTO", banco()
+                                     .openRecordset(Comando::selecao(QStringLiteral("DATA_ENCERRAMENTO"), QStringLiteral("ATENDIMENTO"))
+                                                        .onde(servico.condicoes())
+                                                        .sql())
+                                     .value(0));
     invariantes("after the closing");
+    // Typed again, the service reads as closed.
+    msgs.clear();
+    bxa->ui.txtAtendimento->setFocus();
+    confirma(bxa->ui.txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_TRUE(bxa->ui.lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: ")));
+    EXPECT_FALSE(bxa->ui.cmdCalcular->isEnabled());
     fecha(bxa);
     EXPECT_EQ(fins, 0);
+}
+
+TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosing)
+{
+    estrada([](const char *, const QVariant &) {});
+}
+
+// The same road with the server's clock in hours the station's zone skips (a zone whose daylight
+// saving starts today, its clocks going three hours forward around the server's wall time): every
+// stamp is written and read back whole, the confirmed service is closed and reads as closed. The
+// clock of SQLite is the station's own, which never stands in its zone's gap.
+TEST_F(EstradaExpedicao, FromAConfirmedServiceToItsClosingWithTheServerClockInTheStationsSkippedHours)
+{
+    if (tdb->engine() == test::TestEngine::Sqlite)
+        GTEST_SKIP() << "the clock of SQLite is the station's own";
+    const QDateTime relogio = LeDataHoraServidor(banco(), tdb->serverKind());
+    ASSERT_TRUE(relogio.date().isValid());
+    // The rule's day counts 1 to 365, without 29 February.
+    const QDate dia = relogio.date();
+    const int diaDoAno = dia.dayOfYear() - (QDate::isLeapYear(dia.year()) && dia.month() > 2 ? 1 : 0);
+    const int saltoDesde = qMax(0, relogio.time().hour() - 1);
+    const QString fuso = QStringLiteral("ZQA0ZQB-3,J%1/%2,J%3/0").arg(diaDoAno).arg(saltoDesde).arg((diaDoAno + 179) % 365 + 1);
+    if (!test::NoFusoHorario(fuso))
+        return;
+    ASSERT_FALSE(QDateTime(relogio.date(), relogio.time()).isValid()) << "the server's clock stands in the station's gap";
+
+    int noSalto = 0;
+    estrada([&](const char *coluna, const QVariant &valor) {
+        const QDateTime lido = DataHoraLida(valor);
+        EXPECT_TRUE(lido.isValid()) << coluna;
+        if (!QDateTime(lido.date(), lido.time()).isValid())
+            ++noSalto;
+    });
+    EXPECT_EQ(noSalto, 2) << "the confirmation and the closing stamped in the station's gap";
 }
 
 }   // namespace

@@ -7,10 +7,12 @@
 #include "Atendimentos.h"
 #include "Expedicao.h"
 #include "FalhaInjetada.h"
+#include "FusoHorario.h"
 #include "JanelaSobTeste.h"
 #include "NumerosExpedicao.h"
 
 #include "core/db/Comando.h"
+#include "core/db/Conversoes.h"
 #include "shipping/EncerramentoAtendimento.h"
 #include "shipping/frmMovZQBxa.h"
 #include "shipping/frmMovZQOeb.h"
@@ -443,6 +445,68 @@ TEST_F(JanelaEncerramentoTest, AConfirmedServiceWithEveryOrderClosedIsClosedByEn
                   .value(0).toLongLong(),
               1);
     EXPECT_EQ(diario(), QStringList());
+    EXPECT_EQ(fins, 0);
+}
+
+// A service confirmed and printed in the hour the station's zone skipped (São Paulo, 04/11/2018
+// 00:00 to 00:59 did not exist there, while the server's clock went through it): its stamps are
+// stored, so it is offered "&Encerrar"; the closing, stamped in that hour too, says the service
+// closed, and the service typed again reads as closed.
+TEST_F(JanelaEncerramentoTest, AServiceStampedInTheSkippedHourIsOfferedClosedAndThenReadsClosed)
+{
+    if (!test::NoFusoHorario(QStringLiteral("America/Sao_Paulo")))
+        return;
+    const QString k = tdb->serverKind();
+    test::MontaExpedicao(banco(), k).romaneio(QStringLiteral("0000000002"), {OE99002});
+    const auto carimba = [&](dao::Database &db, const char *coluna, const QTime &hora) {
+        // The date and the time as the server keeps them (DataHora writes the fields).
+        db.execute(Comando::alteracao(QStringLiteral("ATENDIMENTO"))
+                       .valor(QString::fromLatin1(coluna), DataHora(QDateTime(QDate(2018, 11, 4), hora)))
+                       .onde(QStringLiteral("ATENDIMENTO"), Texto(QStringLiteral("0000000001"), 10))
+                       .sql(k));
+    };
+    carimba(banco(), "DATA_CONFIRMACAO", QTime(0, 31, 0));
+    carimba(banco(), "DATA_IMPRESSAO", QTime(0, 40, 0));
+    abre();
+    depositante();
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(ui().lblDescAtendimento->text().simplified(),
+              QStringLiteral("Emissão: 01/03/2024 Confirmado em: 04/11/2018 Impresso em: 04/11/2018"));
+    ASSERT_TRUE(ui().cmdCalcular->isEnabled());
+
+    // The closing's stamp in that hour as well: once its service's update is committed, another
+    // station moves the stamp there, before the window reads the service again.
+    const std::unique_ptr<dao::Database> outra = tdb->open();
+    bool servicoEncerrando = false;
+    banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (stage == dao::HookStage::Before && sql.startsWith(QLatin1String("UPDATE ATENDIMENTO SET MATR_ENCERRAMENTO")))
+            servicoEncerrando = true;
+        else if (stage == dao::HookStage::Committed && servicoEncerrando) {
+            servicoEncerrando = false;
+            carimba(*outra, "DATA_ENCERRAMENTO", QTime(0, 45, 30));
+        }
+    });
+    msgs.clear();
+    clica(ui().cmdCalcular);
+    banco().setStatementHook({});
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_EQ(ui().lblDescAtendimento->text().simplified(),
+              QStringLiteral("Emissão: 01/03/2024 Confirmado em: 04/11/2018 Impresso em: 04/11/2018 Encerrado em: 04/11/2018"));
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
+    EXPECT_EQ(banco().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ORDEMEXP WHERE STATUS_OE = 'E'")).value(0).toLongLong(), 2);
+    const dao::Recordset encerrado = banco().openRecordset(
+        QStringLiteral("SELECT DATA_ENCERRAMENTO FROM ATENDIMENTO WHERE ATENDIMENTO = '0000000001'"));
+    EXPECT_EQ(TextoDataHoraBarras(DataHoraLida(encerrado.value(0))), QStringLiteral("04/11/2018 00:45:30"));
+
+    // Typed again: closed.
+    ui().txtAtendimento->setFocus();
+    msgs.clear();
+    confirma(ui().txtAtendimento, QStringLiteral("1"));
+    EXPECT_EQ(msgs.texts(), QStringList{TextoAtendimentoEncerrado});
+    EXPECT_TRUE(ui().lblDescAtendimento->text().contains(QStringLiteral(" Encerrado em: 04/11/2018")));
+    EXPECT_FALSE(ui().cmdCalcular->isEnabled());
     EXPECT_EQ(fins, 0);
 }
 
