@@ -16,7 +16,11 @@
 // transport's own liveness (TCP keepalives and a user time-out for data sent and never
 // acknowledged, Options::silenceTimeoutS): a statement whose server stopped answering (a network
 // or VPN drop, no reset ever comes) fails within that bound as a lost connection, while a long
-// statement of a live server is never cut, since the server's system answers both.
+// statement of a live server is never cut, since the server's system answers both. Its session
+// asks the server for the same liveness on the server's side (the server's keepalive settings and
+// its user time-out): a station gone silent has its session ended, and its open transaction
+// rolled back with the rows it held, within about the bound, and at once when the station's
+// system answers a probe with a reset; a server that does not take them still opens the session.
 
 #include "platform/DaoErros.h"
 
@@ -96,6 +100,20 @@ inline constexpr const char *SilenceTimeoutVariable = "ZQ_TEMPO_SEM_RESPOSTA";
 inline constexpr int SilenceTimeoutDefaultS = 30;
 // The bound of a silent connection as the setting gives it.
 int silenceTimeoutSetting();
+
+// The transport's liveness for a bound of 'seconds' (one at least): TCP keepalives from a third of
+// the bound on, one every sixth of it, four probes, and a user time-out at the bound for data sent
+// and never acknowledged or probes unanswered; each kept within what the system takes (the idle
+// time and the interval at most 32,767 s, at most 127 probes, the user time-out at most INT_MAX
+// ms). Both ends of a PostgreSQL connection are given it: the server's side through its session
+// settings (Database::prepareSession).
+struct TransportLiveness {
+    int idleS = 0;
+    int intervalS = 0;
+    int probes = 0;
+    int userTimeoutMs = 0;
+};
+TransportLiveness transportLiveness(int seconds);
 
 // A psqlODBC connect string with the transport's liveness for a bound of 'seconds', passed to the
 // client library through the driver's "pqopt" keyword: TCP keepalives (keepalives,
@@ -232,8 +250,11 @@ private:
     // the transaction it held.
     DaoError seen(DaoError error);
     DriverState driverState() const;
-    // Applies the session settings to the open connection; throws when one does not take.
+    // Applies the session settings to the open connection; throws when one it relies on does not
+    // take (the server's side of the transport's liveness is asked for but never relied on).
     void prepareSession();
+    // PostgreSQL: the server's side of the transport's liveness, asked for the session.
+    void askServerLiveness();
     // Before a statement outside a transaction: a broken connection is opened again.
     void reopenIfBroken();
 

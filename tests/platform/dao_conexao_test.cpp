@@ -6,6 +6,7 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace zq::dao;
@@ -80,4 +81,30 @@ TEST(DaoConexao, TheSilenceBoundIsWholeSecondsAboveZeroOrThirty)
         qputenv(SilenceTimeoutVariable, antes);
     else
         qunsetenv(SilenceTimeoutVariable);
+}
+
+// The transport's liveness of a bound: a third of it idle, a sixth between probes, four probes, the
+// bound as the user time-out; each within what the system takes, whatever the bound.
+TEST(DaoConexao, TheLivenessOfABoundStaysWithinWhatTheSystemTakes)
+{
+    struct Caso {
+        int limiteS;
+        TransportLiveness esperada;
+    };
+    const Caso casos[] = {
+        {0, {1, 1, 4, 1000}},
+        {3, {1, 1, 4, 3000}},
+        {30, {10, 5, 4, 30000}},
+        {98303, {32767, 16383, 4, 98303000}},
+        {100000, {32767, 16666, 4, 100000000}},
+        {std::numeric_limits<int>::max(), {32767, 32767, 4, std::numeric_limits<int>::max()}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.limiteS);
+        const TransportLiveness v = transportLiveness(c.limiteS);
+        EXPECT_EQ(v.idleS, c.esperada.idleS);
+        EXPECT_EQ(v.intervalS, c.esperada.intervalS);
+        EXPECT_EQ(v.probes, c.esperada.probes);
+        EXPECT_EQ(v.userTimeoutMs, c.esperada.userTimeoutMs);
+    }
 }
