@@ -766,9 +766,10 @@ struct VariavelDoTeste {
 }   // namespace
 
 // Every open of a PostgreSQL connection, the first and each one after a loss, carries the
-// transport's liveness for the bound, on the station's side and on the server's: whether the string names psqlODBC, a data source of it
-// (whose own client-library options stay), or the driver's file under a name that says nothing
-// of PostgreSQL (the engine is known once it answered: the connection is opened again).
+// transport's liveness for the bound, on the station's side and on the server's: whether the
+// string names psqlODBC, a data source of it (whose own client-library options stay), or the
+// driver's file under a name that says nothing of PostgreSQL (the engine is known once it
+// answered: the connection is opened again).
 TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
 {
     if (db->engine() != Engine::Postgres)
