@@ -263,6 +263,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     db->m_qdb = qdb;
     qdb = QSqlDatabase();   // the object's copy is the only one left
     db->m_options = options;
+    db->m_options.silenceTimeoutS = silence;   // the server's side gets the bound the client's got
     try {
         db->prepareSession();
     } catch (...) {
@@ -295,6 +296,7 @@ void Database::prepareSession()
     if (m_engine == Engine::Sqlite)
         keepSqliteStatistics(qdb, true);
     if (m_engine == Engine::Postgres) {
+        askServerLiveness();
         QString valor;
         {
             QSqlQuery q(qdb);
@@ -308,6 +310,38 @@ void Database::prepareSession()
                                .arg(valor.isEmpty() ? QStringLiteral("?") : valor),
                            QStringLiteral("DAO.Database"));
     }
+}
+
+void Database::askServerLiveness()
+{
+    // The server keeps a session whose station went silent (a network or VPN drop, no reset ever
+    // comes) for as long as its own keepalive settings say, two hours and more by default, and the
+    // rows of an open transaction stay held all that time. These settings of the session, which
+    // any user may set and which the server applies to its own socket, end it within about the
+    // bound the client has. One statement; a server that lacks one of them (before version 12 it
+    // has no user time-out) or refuses a value gets each on its own, and keeps what it takes.
+    const Liveness l = livenessFor(m_options.silenceTimeoutS);
+    const std::pair<const char *, int> settings[] = {
+        {"tcp_keepalives_idle", l.idleS},
+        {"tcp_keepalives_interval", l.intervalS},
+        {"tcp_keepalives_count", l.count},
+        {"tcp_user_timeout", l.userTimeoutMs},
+    };
+    QStringList calls;
+    for (const auto &[name, value] : settings)
+        calls << QStringLiteral("set_config('%1', '%2', false)").arg(QLatin1String(name)).arg(value);
+    const auto runs = [&](const QString &sql) {
+        QSqlQuery q(m_qdb);
+        const bool ok = q.exec(sql);
+        while (ok && q.next()) {
+        }
+        q.finish();
+        return ok;
+    };
+    if (runs(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "))))
+        return;
+    for (const QString &call : calls)
+        runs(QStringLiteral("SELECT ") + call);
 }
 
 int reconnectTimeoutSetting()

@@ -16,7 +16,11 @@
 // transport's own liveness (TCP keepalives and a user time-out for data sent and never
 // acknowledged, Options::silenceTimeoutS): a statement whose server stopped answering (a network
 // or VPN drop, no reset ever comes) fails within that bound as a lost connection, while a long
-// statement of a live server is never cut, since the server's system answers both.
+// statement of a live server is never cut, since the server's system answers both. Its session
+// asks the server for the same liveness on the server's side (the server's keepalive settings and
+// its user time-out): a station gone silent has its session ended, and its open transaction
+// rolled back with the rows it held, within about the bound, and at once when the station's
+// system answers a probe with a reset; a server that does not take them still opens the session.
 
 #include "platform/DaoConexao.h"
 #include "platform/DaoErros.h"
@@ -230,8 +234,11 @@ private:
     // the transaction it held.
     DaoError seen(DaoError error);
     DriverState driverState() const;
-    // Applies the session settings to the open connection; throws when one does not take.
+    // Applies the session settings to the open connection; throws when one it relies on does not
+    // take (the server's side of the transport's liveness is asked for but never relied on).
     void prepareSession();
+    // PostgreSQL: the server's side of the transport's liveness, asked for the session.
+    void askServerLiveness();
     // Before a statement outside a transaction: a broken connection is opened again.
     void reopenIfBroken();
 

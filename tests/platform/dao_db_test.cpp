@@ -1,5 +1,7 @@
+#include "EnlaceSilencioso.h"
 #include "PortaoTcp.h"
 #include "RelaySilencioso.h"
+#include "ServidorProprio.h"
 #include "TestDb.h"
 
 #include "platform/Dao.h"
@@ -797,6 +799,16 @@ Vivacidade vivacidadeDe(Database &conexao)
     return {};
 }
 
+// The liveness the server keeps for the socket of the connection's session, as its settings show it
+// (the server's system keeps its keepalives on).
+Vivacidade vivacidadeNoServidor(Database &conexao)
+{
+    const Recordset rs = conexao.openRecordset(
+        QStringLiteral("SELECT current_setting('tcp_keepalives_idle'), current_setting('tcp_keepalives_interval'), "
+                       "current_setting('tcp_keepalives_count'), current_setting('tcp_user_timeout')"));
+    return {1, rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2).toInt(), rs.value(3).toInt()};
+}
+
 // An environment variable set for a test and put back after it.
 struct VariavelDoTeste {
     const char *nome;
@@ -815,9 +827,10 @@ struct VariavelDoTeste {
 }   // namespace
 
 // Every open of a PostgreSQL connection, the first and each one after a loss, carries the
-// transport's liveness for the bound: whether the string names psqlODBC, a data source of it
-// (whose own client-library options stay), or the driver's file under a name that says nothing
-// of PostgreSQL (the engine is known once it answered: the connection is opened again).
+// transport's liveness for the bound, on the station's side and on the server's: whether the
+// string names psqlODBC, a data source of it (whose own client-library options stay), or the
+// driver's file under a name that says nothing of PostgreSQL (the engine is known once it
+// answered: the connection is opened again).
 TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
 {
     if (db->engine() != Engine::Postgres)
@@ -875,10 +888,12 @@ TEST_F(DaoTest, EveryOpenOfAPostgresConnectionCarriesTheTransportsLiveness)
         SCOPED_TRACE(c.nome);
         const std::unique_ptr<Database> estacao = Database::open(c.conexao, opcoes);
         EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+        EXPECT_EQ(vivacidadeNoServidor(*estacao), esperada);
         EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), c.aplicacao);
         tdb->terminateSession(*estacao);
         EXPECT_THROW(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")), DaoError);
         EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+        EXPECT_EQ(vivacidadeNoServidor(*estacao), esperada);
         EXPECT_EQ(estacao->reopenCount(), 1);
     }
 }
@@ -950,4 +965,84 @@ TEST_F(DaoTest, AStatementOnASilentConnectionIsGivenUpWithinTheBoundAsALostConne
         EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")).recordCount(), 0);
         EXPECT_EQ(estacao->reopenCount(), reaberturas + 1);
     }
+}
+
+// A station's network goes silent (a Wi-Fi or VPN drop: no reset ever comes) while its transaction
+// holds a row. The station gives up within the bound as a lost connection; the server, whose own
+// socket meets the silence (the server stands inside the silent link's namespace, reached over it
+// directly), ends the station's session within about the same bound and rolls its transaction
+// back, so that another station, not over the link, writes the row while the link is still
+// silent. A live station's statement longer than the bound completes, and once the link passes
+// again the station's next statement opens a session with the same settings.
+TEST_F(DaoTest, TheServerEndsTheSessionOfAStationGoneSilentWithinTheBound)
+{
+    if (db->engine() != Engine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no server to hold a session";
+    QString motivo;
+    const std::unique_ptr<test::EnlaceSilencioso> enlace = test::EnlaceSilencioso::cria(&motivo);
+    if (!enlace)
+        GTEST_SKIP() << motivo.toStdString();
+    test::ServidorProprio servidor(*enlace);
+    const QString pelaRede = servidor.criaBanco(QStringLiteral("zq"));
+
+    constexpr int LimiteS = 3;
+    constexpr int EsperaMaximaMs = 3 * LimiteS * 1000;
+    Database::Options opcoes;
+    opcoes.silenceTimeoutS = LimiteS;
+    // The other station waits for the row as long as the test allows the server to take.
+    Database::Options daOutra;
+    daOutra.lockTimeoutMs = EsperaMaximaMs;
+    const std::unique_ptr<Database> outra = Database::open(servidor.conexaoLocal(QStringLiteral("zq")), daOutra);
+    outra->execute(QStringLiteral("CREATE TABLE T_SALDO (ID CHAR(5) NOT NULL PRIMARY KEY, QTD INTEGER NOT NULL)"));
+    outra->execute(QStringLiteral("INSERT INTO T_SALDO (ID, QTD) VALUES ('A', 0)"));
+    const std::unique_ptr<Database> estacao = Database::open(pelaRede, opcoes);
+    const Vivacidade esperada{1, 1, 1, 4, LimiteS * 1000};
+    EXPECT_EQ(vivacidadeNoServidor(*estacao), esperada);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT pg_sleep(%1), 1 AS longo").arg(LimiteS + 2)).recordCount(), 1);
+    EXPECT_GE(relogio.elapsed(), (LimiteS + 2) * 1000);
+
+    const QString sessao = estacao->openRecordset(QStringLiteral("SELECT pg_backend_pid()")).text(0).trimmed();
+    {
+        Transaction t(*estacao);
+        estacao->execute(QStringLiteral("UPDATE T_SALDO SET QTD = QTD + 1 WHERE ID = 'A'"));
+        enlace->ativa(false);
+        relogio.restart();
+        try {
+            estacao->execute(QStringLiteral("UPDATE T_SALDO SET QTD = QTD + 1 WHERE ID = 'A'"));
+            ADD_FAILURE() << "answered through a silent network";
+        } catch (const DaoError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.descricao().toStdString();
+        }
+        EXPECT_LT(relogio.elapsed(), EsperaMaximaMs);
+    }
+    EXPECT_TRUE(estacao->isBroken());
+
+    try {
+        EXPECT_EQ(outra->execute(QStringLiteral("UPDATE T_SALDO SET QTD = QTD + 10 WHERE ID = 'A'")), 1);
+    } catch (const DaoError &e) {
+        ADD_FAILURE() << "the silent station's session still holds the row after " << relogio.elapsed()
+                      << " ms: " << e.descricao().toStdString();
+    }
+    const qint64 gasto = relogio.elapsed();
+    EXPECT_LT(gasto, EsperaMaximaMs + LimiteS * 1000);
+    // Its session leaves the server's list as it ends.
+    bool listada = true;
+    while (listada && relogio.elapsed() < gasto + 10000) {
+        listada = outra->openRecordset(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(sessao))
+                      .value(0)
+                      .toInt()
+                  > 0;
+        if (listada)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(listada) << "the silent station's session is still on the server";
+    EXPECT_EQ(outra->openRecordset(QStringLiteral("SELECT QTD FROM T_SALDO WHERE ID = 'A'")).value(0).toInt(), 10);
+
+    enlace->ativa(true);
+    EXPECT_EQ(estacao->openRecordset(QStringLiteral("SELECT QTD FROM T_SALDO WHERE ID = 'A'")).value(0).toInt(), 10);
+    EXPECT_EQ(estacao->reopenCount(), 1);
+    EXPECT_EQ(vivacidadeNoServidor(*estacao), esperada);
 }

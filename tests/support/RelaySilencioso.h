@@ -3,17 +3,18 @@
 // when a Wi-Fi or VPN link drops: nothing passes either way, no reset and no ICMP error ever
 // comes, and both ends keep their sockets. A relay on 127.0.0.1 cannot do that (its own system
 // would still acknowledge the client's data and answer its keepalives), so this one listens inside
-// a network namespace the test makes, reached through a veth pair with addresses of its own (a
-// /30 of 198.18.0.0/15, the range kept for network tests); it forwards to 127.0.0.1 of the test's
-// own namespace. Silent, the namespace's end of the pair is down: the client's end loses its
-// carrier and drops every packet without a word (its neighbour entry is permanent, so no failed
-// address resolution answers either). What was passed before the silence is delivered.
+// the network namespace of a silent link (EnlaceSilencioso) and forwards to 127.0.0.1 of the
+// test's own namespace. What was passed before the silence is delivered.
 //
-// Making the namespace needs the rights of root (CAP_SYS_ADMIN, CAP_NET_ADMIN) and `ip`
-// (iproute2): cria() says why not, and the test skips. Everything made goes when the object goes;
-// if the test process dies first, a watchdog process removes it. A silence held longer than
-// 'limiteSilencioMs' ends by itself with the connections dropped, so that a client with no bound
-// of its own fails the test instead of hanging it.
+// The relay's own system answers the server's keepalives while the link is silent: the server's
+// sockets never meet the silence. A test of what the server does with a silent station puts a
+// server of its own inside the link's namespace instead (ServidorProprio).
+//
+// Like the link, it needs root and iproute2: cria() says why not, and the test skips. A silence
+// held longer than 'limiteSilencioMs' ends by itself with the connections dropped, so that a
+// client with no bound of its own fails the test instead of hanging it.
+
+#include "EnlaceSilencioso.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,19 +53,13 @@ private:
     RelaySilencioso(int portaDestino, int limiteSilencioMs);
     void monta();
     void laco();
-    void enlace(bool ativo);
     void desfaz();
 
     int m_destino;
     int m_limiteMs;
-    int m_indice = 0;
-    QString m_espaco;     // the namespace
-    QString m_ponta;      // the veth end of the test's namespace
-    QString m_pontaEspaco;   // the veth end inside the namespace
-    QString m_endereco;   // the relay's address (inside the namespace)
+    std::unique_ptr<EnlaceSilencioso> m_enlace;
     int m_porta = 0;
     int m_escuta = -1;
-    int m_controle = -1;   // a socket of the namespace, for its link's flags
     int m_aviso[2] = {-1, -1};   // wakes the loop when a request comes
     std::atomic<bool> m_fim{false};
     std::atomic<bool> m_silencioso{false};

@@ -1,5 +1,6 @@
 #include "ServidorProprio.h"
 
+#include "EnlaceSilencioso.h"
 #include "TestDb.h"
 
 #include "platform/Dao.h"
@@ -55,6 +56,17 @@ QString aspas(const QString &s) { return QLatin1Char('\'') + s + QLatin1Char('\'
 
 ServidorProprio::ServidorProprio() : m_pasta(QDir::temp().filePath(QStringLiteral("zq-pg-proprio.XXXXXX")))
 {
+    prepara();
+}
+
+ServidorProprio::ServidorProprio(const EnlaceSilencioso &enlace)
+    : m_pasta(QDir::temp().filePath(QStringLiteral("zq-pg-proprio.XXXXXX"))), m_enlace(&enlace)
+{
+    prepara();
+}
+
+void ServidorProprio::prepara()
+{
     if (!m_pasta.isValid())
         throw std::runtime_error("no temporary folder for the server");
     if (comoRoot()) {
@@ -86,6 +98,13 @@ ServidorProprio::ServidorProprio() : m_pasta(QDir::temp().filePath(QStringLitera
     executa(comoServidor({BinariosPostgres + QStringLiteral("initdb"), QStringLiteral("-D"), m_pasta.filePath(QStringLiteral("data")),
                           QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("--auth=trust"),
                           QStringLiteral("--locale=C"), QStringLiteral("--encoding=UTF8")}));
+    if (m_enlace) {
+        // The stations over the link come from the test's end of the pair.
+        QFile hba(m_pasta.filePath(QStringLiteral("data/pg_hba.conf")));
+        if (!hba.open(QIODevice::Append | QIODevice::Text)
+            || hba.write(QStringLiteral("host all all %1/30 trust\n").arg(m_enlace->endereco()).toUtf8()) < 0)
+            throw std::runtime_error("the server's pg_hba.conf cannot be written");
+    }
     inicia();
 }
 
@@ -132,25 +151,37 @@ void ServidorProprio::para()
 
 void ServidorProprio::inicia()
 {
-    executa(comoServidor({BinariosPostgres + QStringLiteral("pg_ctl"), QStringLiteral("-D"),
-                          m_pasta.filePath(QStringLiteral("data")), QStringLiteral("-l"), m_pasta.filePath(QStringLiteral("log")),
-                          QStringLiteral("-w"), QStringLiteral("-o"),
-                          QStringLiteral("-c listen_addresses=127.0.0.1 -c port=%1 -c unix_socket_directories=%2 -c fsync=off")
-                              .arg(m_porta)
-                              .arg(m_pasta.path()),
-                          QStringLiteral("start")}));
+    QStringList comando = comoServidor(
+        {BinariosPostgres + QStringLiteral("pg_ctl"), QStringLiteral("-D"), m_pasta.filePath(QStringLiteral("data")),
+         QStringLiteral("-l"), m_pasta.filePath(QStringLiteral("log")), QStringLiteral("-w"), QStringLiteral("-o"),
+         QStringLiteral("-c listen_addresses=%1 -c port=%2 -c unix_socket_directories=%3 -c fsync=off")
+             .arg(m_enlace ? m_enlace->endereco() : QStringLiteral("127.0.0.1"))
+             .arg(m_porta)
+             .arg(m_pasta.path()),
+         QStringLiteral("start")});
+    // On a link, the server (pg_ctl's child) is born inside the link's namespace.
+    if (m_enlace)
+        comando = QStringList{QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_enlace->espaco()} + comando;
+    executa(comando);
     m_ativo = true;
+}
+
+QString ServidorProprio::conexaoLocal(const QString &nome) const
+{
+    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;UID=postgres;DATABASE=%3;")
+        .arg(m_pasta.path())
+        .arg(m_porta)
+        .arg(nome);
 }
 
 QString ServidorProprio::criaBanco(const QString &nome)
 {
-    const QString base = QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;UID=postgres;").arg(m_porta);
     {
         // CREATE DATABASE runs outside any transaction: on the driver's own connection.
         const QString conexao = QStringLiteral("zq-servidor-proprio-") + QUuid::createUuid().toString(QUuid::Id128);
         {
             QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), conexao);
-            admin.setDatabaseName(base + QStringLiteral("DATABASE=postgres;"));
+            admin.setDatabaseName(conexaoLocal(QStringLiteral("postgres")));
             if (!admin.open())
                 throw std::runtime_error(("the server of its own does not answer: " + admin.lastError().text()).toStdString());
             QSqlQuery q(admin);
@@ -164,8 +195,7 @@ QString ServidorProprio::criaBanco(const QString &nome)
         }
         QSqlDatabase::removeDatabase(conexao);
     }
-    const QString conexao = base + QStringLiteral("DATABASE=%1;").arg(nome);
-    auto banco = dao::Database::open(conexao);
+    auto banco = dao::Database::open(conexaoLocal(nome));
     const QDir dir(sourcePath(QStringLiteral("schema/tables")));
     for (const QString &f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile arquivo(dir.filePath(f));
@@ -174,7 +204,10 @@ QString ServidorProprio::criaBanco(const QString &nome)
         for (const QString &s : splitScript(QString::fromUtf8(arquivo.readAll())))
             banco->execute(s);
     }
-    return conexao;
+    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;UID=postgres;DATABASE=%3;")
+        .arg(m_enlace ? m_enlace->endereco() : QStringLiteral("127.0.0.1"))
+        .arg(m_porta)
+        .arg(nome);
 }
 
 }   // namespace zq::test
