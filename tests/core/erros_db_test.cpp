@@ -136,6 +136,8 @@ TEST_F(GravaTest, AButtonHandlerThatThrowsReachesTheFatalPathWithTheLocksRelease
             "VALUES ('ENGAITCD', 'A', 'DEMO           ', 'ZYMZQBAX');\n"
             "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
             "VALUES ('ENGAITCD', 'C', 'OUTRO          ', 'ZYMZQBAX');\n"));
+        // 'A' is the lock of this station's run (its clean-up kept on the connection).
+        sessao().banco().keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ LIKE 'A%'"));
         std::unique_ptr<dao::Transaction> pendente;
         const auto acao = [&] {
             pendente = std::make_unique<dao::Transaction>(sessao().banco());
@@ -166,7 +168,9 @@ TEST_F(GravaTest, AButtonHandlerThatThrowsReachesTheFatalPathWithTheLocksRelease
     }
 }
 
-TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)
+// The fatal path gives back this station's own locks ('A', its run's clean-up kept on the
+// connection), never the user's lock of another station ('D') nor anybody else's.
+TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheStationsOwnLocks)
 {
     sessao().MatriculaUsuario = QStringLiteral("DEMO           ");
     tdb->runSql(*db, QStringLiteral(
@@ -175,7 +179,11 @@ TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)
         "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
         "VALUES ('ENGAITCD', 'B', 'DEMO           ', 'ZYMKOUTRO');\n"
         "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
-        "VALUES ('ENGAITCD', 'C', 'OUTRO          ', 'ZYMZQBAX');\n"));
+        "VALUES ('ENGAITCD', 'C', 'OUTRO          ', 'ZYMZQBAX');\n"
+        "INSERT INTO GRLALOCK (ALOCK_ARQUIVO, ALOCK_CHAVE_ARQ, ALOCK_MATRICULA, ALOCK_PROGRAMA) "
+        "VALUES ('ENGAITCD', 'D', 'DEMO           ', 'ZYMZQES');\n"));
+    const dao::Database::CleanupHandle propria =
+        sessao().banco().keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ LIKE 'A%'"));
     EXPECT_EQ(Grava(QStringLiteral("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1")), StatusGravacao::Fatal);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
@@ -185,7 +193,8 @@ TEST_F(GravaTest, UnexpectedErrorIsFatalAndReleasesTheUsersLocks)
     QStringList chaves;
     for (; !rs.eof(); rs.moveNext())
         chaves << rs.text(0).trimmed();
-    EXPECT_EQ(chaves, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(chaves, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
+    EXPECT_FALSE(propria.kept());
 }
 
 // A button whose statement meets a connection lost with the server's host gone quiet: the box of

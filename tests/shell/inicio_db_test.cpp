@@ -330,7 +330,7 @@ TEST_F(InicioTest, FatalErrorAfterTheStartRollsBackAndLeavesNoLock)
     trava("DEMO", "ITEM-8", "ZYMZQES");
     trava("DEMO", "ITEM-9", "ZYMZQBAX");
     const dao::Database::CleanupHandle propria =
-        banco.keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ = 'ITEM-9'"));
+        banco.keepCleanup(QStringLiteral("DELETE FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ LIKE 'ITEM-9%'"));
     dao::Transaction pendente(banco);
     banco.execute(QStringLiteral("INSERT INTO DOCNUMERO (CODIGOEMP, CODIGO, NUMERO) VALUES ('09', 'PENDENTE  ', '1')"));
     const Reacao r = TrataErro(ErroExecucao(13, QStringLiteral("Type mismatch")));
