@@ -148,9 +148,10 @@ void ConjuntoBloqueios::libera()
         liberaItens();
     } catch (const dao::DaoError &e) {
         // Once more at once (a failure of that one statement); when that fails too, the
-        // connection deletes the rows before its next statement, or as it opens again.
+        // connection deletes the rows before its next statement, or as it opens again. Rows held
+        // by another session are not waited for twice: the clean-up gives way until they are free.
         bool liberado = false;
-        if (!e.isConnectionLost()) {
+        if (!e.isConnectionLost() && !e.isLocked()) {
             try {
                 liberaItens();
                 liberado = true;

@@ -36,7 +36,8 @@ inline const QString TextoItemBloqueado = QStringLiteral("Item bloqueado por out
 // The release deletes the rows of the items the run locked, by the table's key with the user and
 // the program code (a run that locked nothing writes nothing), on every way out (destruction
 // included, where a failing release is passed over). A release that fails is tried once more at
-// once; when that fails too, or the connection was lost with the locks held, the release stays
+// once (not when another session holds its rows: it waited the lock time-out already); when that
+// fails too, or the connection was lost with the locks held, the release stays
 // kept on the connection as the run's own clean-up: it runs before the connection's next statement
 // (or first thing as it opens again, or at the program's exit), giving way to rows another session
 // holds, and the user's next login deletes what stays.
