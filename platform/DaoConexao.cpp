@@ -236,7 +236,8 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
     }
     plan.asWritten = conn;
     plan.live = withTransportLiveness(conn, silenceSeconds, dataSource);
-    const ConnectAttribute *driver = findAttribute(connectAttributes(conn), {"DRIVER"});
+    const QVector<ConnectAttribute> attributes = connectAttributes(conn);
+    const ConnectAttribute *driver = findAttribute(attributes, {"DRIVER"});
     plan.liveFirst = namesPostgres(driver ? driver->value : dataSource.value(QStringLiteral("driver")));
     return plan;
 }
