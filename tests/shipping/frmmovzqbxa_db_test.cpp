@@ -379,24 +379,10 @@ TEST_F(JanelaEncerramentoTest, AServerGoneAsTheReleaseIsSentLeavesTheClosingTold
         test::digita(ui().txtOrdemExpInicial, c.inicial);
         test::digita(ui().txtOrdemExpFinal, c.final);
         ASSERT_TRUE(ui().cmdCalcular->isEnabled());
-        bool fora = false, terminando = false;
-        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
-            if (terminando || stage != dao::HookStage::Before)
-                return;
-            if (!fora && sql.startsWith(QLatin1String("DELETE FROM GRLALOCK"))) {
-                fora = true;
-                if (tdb->engine() == test::TestEngine::Postgres) {
-                    terminando = true;
-                    tdb->terminateSession(banco());
-                    terminando = false;
-                }
-            }
-            if (fora)
-                throw perda;
-        });
+        test::ServidorForaDesde servidor(*tdb, banco(), QLatin1String("DELETE FROM GRLALOCK"), perda);
         msgs.clear();
         clica(ui().cmdCalcular);
-        ASSERT_TRUE(fora);
+        ASSERT_TRUE(servidor.fora());
         EXPECT_EQ(msgs.texts(), QStringList{c.caixa}) << "told as done, once";
         EXPECT_EQ(fins, 0);
         EXPECT_FALSE(ui().cmdCalcular->isEnabled());

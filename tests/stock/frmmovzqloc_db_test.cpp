@@ -5,6 +5,7 @@
 #include "CapacidadeGrade.h"
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "FalhaInjetada.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "JanelaEstoqueTeste.h"
@@ -734,25 +735,10 @@ TEST_F(TransferenciaLocal, AServerGoneInTheTransferIsToldInOneBox)
         preenche(Arroz, QStringLiteral("A-01-01"), QStringLiteral("L2024-0117"), QStringLiteral("12"), QStringLiteral("A-01-02"));
         ASSERT_EQ(foco(), ui().cmdAlterar);
         const QStringList antes = linhas();
-        bool fora = false, terminando = false;
-        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
-            if (terminando || stage != dao::HookStage::Before)
-                return;
-            if (!fora && sql.startsWith(QLatin1String(c.corte))) {
-                fora = true;
-                // On PostgreSQL the server really ends the session (a transaction it held is gone).
-                if (tdb->engine() == test::TestEngine::Postgres) {
-                    terminando = true;
-                    tdb->terminateSession(banco());
-                    terminando = false;
-                }
-            }
-            if (fora)
-                throw perda;
-        });
+        test::ServidorForaDesde servidor(*tdb, banco(), QLatin1String(c.corte), perda);
         msgs.clear();
         enter();   // "&Transfere"
-        ASSERT_TRUE(fora);
+        ASSERT_TRUE(servidor.fora());
         ASSERT_EQ(msgs.shown.size(), c.caixas) << msgs.texts().join(QLatin1Char('|')).toStdString();
         if (c.caixas == 1) {
             EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();

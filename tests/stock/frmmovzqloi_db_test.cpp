@@ -3,6 +3,7 @@
 
 #include "Digitacao.h"
 #include "Estoque.h"
+#include "FalhaInjetada.h"
 #include "ScriptedMessages.h"
 #include "JanelaEstoqueTeste.h"
 #include "SessaoTeste.h"
@@ -298,25 +299,10 @@ TEST_F(TransferenciaItens, AServerGoneInTheTransferIsToldInOneBox)
         confirma(ui().txtCodigoItemDest, ArrozB);
         confirma(ui().txtNovaLocalização, QStringLiteral("A-01-02"));
         ASSERT_EQ(foco(), ui().cmdAlterar);
-        bool fora = false, terminando = false;
-        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
-            if (terminando || stage != dao::HookStage::Before)
-                return;
-            if (!fora && sql.startsWith(QLatin1String(c.corte))) {
-                fora = true;
-                // On PostgreSQL the server really ends the session (a transaction it held is gone).
-                if (tdb->engine() == test::TestEngine::Postgres) {
-                    terminando = true;
-                    tdb->terminateSession(banco());
-                    terminando = false;
-                }
-            }
-            if (fora)
-                throw perda;
-        });
+        test::ServidorForaDesde servidor(*tdb, banco(), QLatin1String(c.corte), perda);
         msgs.clear();
         enter();
-        ASSERT_TRUE(fora);
+        ASSERT_TRUE(servidor.fora());
         ASSERT_EQ(msgs.shown.size(), c.caixas) << msgs.texts().join(QLatin1Char('|')).toStdString();
         if (c.caixas == 1) {
             EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();

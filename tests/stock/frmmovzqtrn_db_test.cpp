@@ -6,6 +6,7 @@
 #include "Digitacao.h"
 #include "Estacoes.h"
 #include "Estoque.h"
+#include "FalhaInjetada.h"
 #include "ImpressaoTexto.h"
 #include "ScriptedMessages.h"
 #include "JanelaEstoqueTeste.h"
@@ -909,25 +910,10 @@ TEST_F(MovimentoManualTeste, AServerGoneInThePostingIsToldInOneBox)
         SCOPED_TRACE(c.nome);
         preenche(Arroz, "SAI", "1", "A-01-01", "L2024-0117", "12", "SAI-EXPEDICAO");
         ASSERT_EQ(foco(), ui().cmdIncluir);
-        bool fora = false, terminando = false;
-        banco().setStatementHook([&](const QString &sql, dao::HookStage stage) {
-            if (terminando || stage != dao::HookStage::Before)
-                return;
-            if (!fora && sql.startsWith(QLatin1String(c.corte))) {
-                fora = true;
-                // On PostgreSQL the server really ends the session (a transaction it held is gone).
-                if (tdb->engine() == test::TestEngine::Postgres) {
-                    terminando = true;
-                    tdb->terminateSession(banco());
-                    terminando = false;
-                }
-            }
-            if (fora)
-                throw perda;
-        });
+        test::ServidorForaDesde servidor(*tdb, banco(), QLatin1String(c.corte), perda);
         msgs.clear();
         enter();   // "&Confirma"
-        ASSERT_TRUE(fora);
+        ASSERT_TRUE(servidor.fora());
         ASSERT_EQ(msgs.shown.size(), c.caixas) << msgs.texts().join(QLatin1Char('|')).toStdString();
         if (c.caixas == 1) {
             EXPECT_TRUE(msgs.texts().front().contains(perda.descricao())) << msgs.texts().front().toStdString();

@@ -90,6 +90,27 @@ FalhaNoComando::FalhaNoComando(dao::Database &db, int n, dao::Database *servidor
     });
 }
 
+ServidorForaDesde::ServidorForaDesde(const TestDatabase &tdb, dao::Database &db, const QString &inicio, const dao::DaoError &erro)
+    : m_db(db)
+{
+    m_db.setStatementHook([this, &tdb, inicio, erro](const QString &sql, dao::HookStage stage) {
+        if (m_terminando || stage != dao::HookStage::Before)
+            return;
+        if (!m_fora && sql.startsWith(inicio)) {
+            m_fora = true;
+            if (tdb.engine() == TestEngine::Postgres) {
+                m_terminando = true;
+                tdb.terminateSession(m_db);
+                m_terminando = false;
+            }
+        }
+        if (m_fora)
+            throw erro;
+    });
+}
+
+ServidorForaDesde::~ServidorForaDesde() { m_db.setStatementHook({}); }
+
 FalhaNoComando::~FalhaNoComando()
 {
     m_db.setStatementHook({});

@@ -38,6 +38,26 @@ QStringList AposTransacaoAbortada(const QStringList &mensagens);
 // read through 'leitura', another connection to it.
 QStringList TransacoesAbertas(dao::Database &banco, dao::Database &leitura);
 
+// The server gone from the first statement that begins with 'inicio' on, as the connection meets
+// it: on PostgreSQL the server really ends the session first (a transaction it held is gone); that
+// statement and every later one fail with 'erro', as on a lost connection. The hook goes with the
+// object.
+class ServidorForaDesde
+{
+public:
+    ServidorForaDesde(const TestDatabase &tdb, dao::Database &db, const QString &inicio, const dao::DaoError &erro);
+    ~ServidorForaDesde();
+    ServidorForaDesde(const ServidorForaDesde &) = delete;
+    ServidorForaDesde &operator=(const ServidorForaDesde &) = delete;
+    // Whether the statement came (the server is gone).
+    bool fora() const { return m_fora; }
+
+private:
+    dao::Database &m_db;
+    bool m_fora = false;
+    bool m_terminando = false;
+};
+
 class FalhaNoComando
 {
 public:
