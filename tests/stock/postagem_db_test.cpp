@@ -518,7 +518,8 @@ TEST_F(PostagemTest, ALockWhoseCommitGotNoAnswerIsDeletedOnlyWhereItIsTheRunsOwn
         } else {
             EXPECT_EQ(travasPorItem(*db), QStringList{linha}) << "the other station's row stays";
             // ... and holds against a third station.
-            ConjuntoBloqueios travasC(PostoEstoque(*db, QStringLiteral("01"), QStringLiteral("USUC"), kind()), programa::EntradaSaida);
+            const PostoEstoque c(*db, QStringLiteral("01"), QStringLiteral("USUC"), kind());
+            ConjuntoBloqueios travasC(c, programa::EntradaSaida);
             EXPECT_FALSE(travasC.bloqueiaItem(QStringLiteral("ITEM1")));
         }
         travasB.libera();
