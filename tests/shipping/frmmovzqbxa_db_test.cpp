@@ -359,9 +359,7 @@ TEST_F(JanelaEncerramentoTest, AServerGoneAsTheReleaseIsSentLeavesTheClosingTold
     depositante();
     confirma(ui().txtAtendimento, QStringLiteral("1"));
 
-    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
-                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
-                              QStringLiteral("08S01"));
+    const dao::DaoError perda = test::ErroConexaoFechada();
     const struct {
         const char *nome;
         QString inicial, final;

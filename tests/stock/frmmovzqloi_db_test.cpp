@@ -280,9 +280,7 @@ TEST_F(TransferenciaItens, ALockOnEitherItemRefusesAndLeavesOnlyThePlantedLock)
 // back the next Enter in the item opens the connection again, the run's lock rows going first.
 TEST_F(TransferenciaItens, AServerGoneInTheTransferIsToldInOneBox)
 {
-    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
-                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
-                              QStringLiteral("08S01"));
+    const dao::DaoError perda = test::ErroConexaoFechada();
     const struct {
         const char *nome;
         const char *corte;   // the statement the server goes away at

@@ -893,9 +893,7 @@ TEST_F(MovimentoManualTeste, AFailedStatementInTheMovementCommitsNothingAndTheWi
 // rows going first.
 TEST_F(MovimentoManualTeste, AServerGoneInThePostingIsToldInOneBox)
 {
-    const dao::DaoError perda(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
-                              QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
-                              QStringLiteral("08S01"));
+    const dao::DaoError perda = test::ErroConexaoFechada();
     const struct {
         const char *nome;
         const char *corte;   // the statement the server goes away at

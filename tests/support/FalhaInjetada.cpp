@@ -90,6 +90,13 @@ FalhaNoComando::FalhaNoComando(dao::Database &db, int n, dao::Database *servidor
     });
 }
 
+dao::DaoError ErroConexaoFechada()
+{
+    return dao::DaoError(dao::ErrOdbcCallFailed, dao::ErrorKind::ConnectionLost,
+                         QStringLiteral("server closed the connection unexpectedly"), QStringLiteral("ODBC"),
+                         QStringLiteral("08S01"));
+}
+
 ServidorForaDesde::ServidorForaDesde(const TestDatabase &tdb, dao::Database &db, const QString &inicio, const dao::DaoError &erro)
     : m_db(db)
 {

@@ -38,6 +38,9 @@ QStringList AposTransacaoAbortada(const QStringList &mensagens);
 // read through 'leitura', another connection to it.
 QStringList TransacoesAbertas(dao::Database &banco, dao::Database &leitura);
 
+// The failure a statement meets when the server closed its connection (as psqlODBC reports it).
+dao::DaoError ErroConexaoFechada();
+
 // The server gone from the first statement that begins with 'inicio' on, as the connection meets
 // it: on PostgreSQL the server really ends the session first (a transaction it held is gone); that
 // statement and every later one fail with 'erro', as on a lost connection. The hook goes with the
