@@ -24,6 +24,7 @@
 #include "core/forms/Mensagens.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "stock/Movimentos.h"
+#include "platform/Localidade.h"
 
 #include <QCoreApplication>
 
@@ -227,6 +228,7 @@ bool motor(const char *nome, int linhas, int anteriores, bool postgres)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
     // scripts/bench.sh hands every benchmark the same arguments: only the first two count here.
     const int linhas = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
     const int anteriores = argc > 2 ? std::max(0, atoi(argv[2])) : 0;

@@ -13,6 +13,7 @@
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
+#include "platform/Localidade.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -245,6 +246,7 @@ void postgres(int linhas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
     const int linhas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     std::printf("%d single-row inserts, each in its own transaction\n\n", linhas);
     try {

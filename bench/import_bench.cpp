@@ -18,6 +18,7 @@
 
 #include "core/forms/Mensagens.h"
 #include "picking/ImportacaoOrdens.h"
+#include "platform/Localidade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,6 +168,7 @@ void mede(const char *motor, int linhas, int rodadas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
     const int linhas = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
     const int rodadas = 5;
     try {

@@ -10,6 +10,7 @@
 #include "FuzzOrdens.h"
 #include "Repeticao.h"
 #include "TestDb.h"
+#include "platform/Localidade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ bool roda(const char *motor, int arquivos)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
     const int arquivos = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     bool ok = true;
     try {

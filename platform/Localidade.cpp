@@ -1,5 +1,7 @@
 #include "platform/Localidade.h"
 
+#include <clocale>
+
 namespace zq {
 
 QLocale LocalidadePrograma()
@@ -18,6 +20,12 @@ void DefineLocalidadePrograma()
         return;
     QLocale::setDefault(LocalidadePrograma());
     definida = true;
+}
+
+void FixaLocalidadeBiblioteca()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MESSAGES, "C");
 }
 
 }   // namespace zq

@@ -1,8 +1,14 @@
 #pragma once
 // The program's own regional settings: dates "dd/MM/yyyy", decimal comma and thousands point
 // (also for currency). They are the default locale of this process and of nothing else: the
-// machine's settings and the C runtime's locale stay untouched. The program's own conversions
-// of numbers and dates (core) do not depend on them; they serve the widgets that format by locale.
+// machine's settings stay untouched. The program's own conversions of numbers and dates (core) do
+// not depend on them; they serve the widgets that format by locale.
+//
+// The C library's side of the process is fixed apart (FixaLocalidadeBiblioteca): the application
+// object adopts the desktop's locale for the C library (setlocale(LC_ALL, "") on Unix), and the
+// database drivers write and read numbers through it, so that on a Brazilian desktop a quantity
+// would come back from the driver as "5,000". Numbers cross between the program and every driver
+// in the C form, whatever the desktop; what the user sees keeps the program's own format.
 
 #include <QLocale>
 
@@ -14,5 +20,12 @@ void DefineLocalidadePrograma();
 
 // The locale itself.
 QLocale LocalidadePrograma();
+
+// Right after the application object is made (it reads the desktop's locale into the C library):
+// the C library's numbers back in the C form ("." for decimals, no grouping), for every driver,
+// and the messages of the system's libraries and drivers in the one language they are written in,
+// so that nothing the program decides from a driver's text depends on the desktop's language. The
+// character set (LC_CTYPE: file names, the terminal) and everything else stay the desktop's.
+void FixaLocalidadeBiblioteca();
 
 }   // namespace zq

@@ -4,6 +4,7 @@
 #include "core/forms/Janela.h"
 #include "platform/Aplicacao.h"
 #include "platform/Dao.h"
+#include "platform/Localidade.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,6 +63,9 @@ int &antesDaAplicacao(int &argc)
 
 AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(antesDaAplicacao(argc), argv)
 {
+    // The application object took the desktop's locale for the C library: its numbers go back to
+    // the form every database driver reads and writes.
+    FixaLocalidadeBiblioteca();
     // The hourglass while the database layer opens a lost connection again.
     dao::Database::setReconnectObserver(AmpulhetaReconexao);
 }
