@@ -13,6 +13,7 @@ packages=(
   xdg-utils dbus-daemon
   tigervnc-standalone-server
   iproute2
+  locales
 )
 
 missing=()
@@ -29,4 +30,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The users' own locale, a Brazilian desktop's: the tests run in it too (tests/CMakeLists.txt).
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  echo "bootstrap: generating the locale pt_BR.UTF-8"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Counts the test cases run from the GoogleTest reports in a folder (one report per process):
-cases run, failed and skipped, on each engine.
+cases run, failed and skipped, on each engine, and how many of them ran in a locale of their own
+(the reports of <program>.<Engine>.<n>.<locale>).
 
     test-count.py [folder] [list]
 
@@ -31,10 +32,13 @@ def relatorios_esperados(lista):
 
 
 por_motor = collections.Counter()
+por_localidade = collections.Counter()
 falhas = pulados = 0
 problemas = []
 for relatorio in sorted(pasta.glob("*.xml")):
-    motor = relatorio.stem.split(".")[1]   # <program>.<Engine>.<n>.xml
+    partes = relatorio.stem.split(".")   # <program>.<Engine>.<n>[.<locale>].xml
+    motor = partes[1]
+    localidade = partes[3] if len(partes) > 3 else None
     try:
         casos = list(ET.parse(relatorio).getroot().iter("testcase"))
     except ET.ParseError:
@@ -42,6 +46,8 @@ for relatorio in sorted(pasta.glob("*.xml")):
         continue
     for caso in casos:
         por_motor[motor] += 1
+        if localidade:
+            por_localidade[localidade] += 1
         if caso.find("failure") is not None:
             falhas += 1
         elif caso.find("skipped") is not None:
@@ -52,6 +58,8 @@ if lista is not None:
             problemas.append(f"test-count: {nome} left no report (it ended before writing it); its cases are not counted")
 total = sum(por_motor.values())
 partes = ", ".join(f"{motor} {n:,}" for motor, n in sorted(por_motor.items()))
+if por_localidade:
+    partes += "; " + ", ".join(f"{n:,} of them in {local}" for local, n in sorted(por_localidade.items()))
 print(f"{total:,} test cases run ({partes}); {falhas} failed, {pulados} skipped")
 for problema in problemas:
     print(problema)

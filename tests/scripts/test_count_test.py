@@ -47,6 +47,16 @@ with tempfile.TemporaryDirectory() as d:
     if codigo != 0 or linhas != ["6 test cases run (None 3, Sqlite 3); 2 failed, 2 skipped"]:
         erros.append(f"every report there: got {codigo} {linhas}")
 
+    # A process run in the users' locale counts under its engine, and in the locale's tally.
+    em_pt = os.path.join(resultados, "test_core_db.Sqlite.0.pt_BR.xml")
+    with open(em_pt, "w", encoding="utf-8") as f:
+        f.write(RELATORIO)
+    codigo, linhas = roda(resultados, escreve_lista([teste("test_core.None.0"), teste("test_core_db.Sqlite.0"),
+                                                     teste("test_core_db.Sqlite.0.pt_BR"), script_check]))
+    if codigo != 0 or linhas != ["9 test cases run (None 3, Sqlite 6; 3 of them in pt_BR); 3 failed, 3 skipped"]:
+        erros.append(f"a report of the users' locale: got {codigo} {linhas}")
+    os.remove(em_pt)
+
     # One process of the list crashed before writing its report, another left half of one.
     with open(os.path.join(resultados, "test_core_db.Postgres.1.xml"), "w", encoding="utf-8") as f:
         f.write(RELATORIO[:120])
