@@ -318,27 +318,37 @@ void Database::askServerLiveness()
     // comes) for as long as its own keepalive settings say, two hours and more by default, and the
     // rows of an open transaction stay held all that time. These settings of the session, which
     // any user may set and which the server applies to its own socket, end it within about the
-    // bound the client has. One statement; a server that lacks one of them (before version 12 it
-    // has no user time-out) or refuses a value gets each on its own, and keeps what it takes.
-    const Liveness l = livenessFor(m_options.silenceTimeoutS);
-    const std::pair<const char *, int> settings[] = {
-        {"tcp_keepalives_idle", l.idleS},
-        {"tcp_keepalives_interval", l.intervalS},
-        {"tcp_keepalives_count", l.count},
-        {"tcp_user_timeout", l.userTimeoutMs},
-    };
-    QStringList calls;
-    for (const auto &[name, value] : settings)
-        calls << QStringLiteral("set_config('%1', '%2', false)").arg(QLatin1String(name)).arg(value);
-    const auto runs = [&](const QString &sql) {
+    // bound the client has, but only where they tighten what the server keeps already: a bound
+    // longer than the server's own never loosens it (serverLivenessAsked). The server shows what
+    // its socket has (the system's values where nothing was set); a server before version 12 has
+    // no user time-out and shows none. A server that refuses a value gets each on its own, and
+    // keeps what it takes.
+    const auto runs = [&](const QString &sql, QStringList *values = nullptr) {
         QSqlQuery q(m_qdb);
         const bool ok = q.exec(sql);
+        if (ok && values && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                *values << q.value(i).toString().trimmed();
         while (ok && q.next()) {
         }
         q.finish();
         return ok;
     };
-    if (runs(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "))))
+    const char *const names[] = {"tcp_keepalives_idle", "tcp_keepalives_interval", "tcp_keepalives_count", "tcp_user_timeout"};
+    QStringList reads;
+    for (const char *name : names)
+        reads << QStringLiteral("current_setting('%1', true)").arg(QLatin1String(name));
+    QStringList shown;
+    runs(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), &shown);
+    const auto shownValue = [&](int i) { return shown.value(i).toInt(); };   // 0 where not shown
+    const Liveness server{shownValue(0), shownValue(1), shownValue(2), shownValue(3)};
+    const Liveness asked = serverLivenessAsked(livenessFor(m_options.silenceTimeoutS), server);
+    const int values[] = {asked.idleS, asked.intervalS, asked.count, asked.userTimeoutMs};
+    QStringList calls;
+    for (int i = 0; i < 4; ++i)
+        if (values[i] > 0)
+            calls << QStringLiteral("set_config('%1', '%2', false)").arg(QLatin1String(names[i])).arg(values[i]);
+    if (calls.isEmpty() || runs(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "))))
         return;
     for (const QString &call : calls)
         runs(QStringLiteral("SELECT ") + call);

@@ -18,9 +18,10 @@
 // or VPN drop, no reset ever comes) fails within that bound as a lost connection, while a long
 // statement of a live server is never cut, since the server's system answers both. Its session
 // asks the server for the same liveness on the server's side (the server's keepalive settings and
-// its user time-out): a station gone silent has its session ended, and its open transaction
-// rolled back with the rows it held, within about the bound, and at once when the station's
-// system answers a probe with a reset; a server that does not take them still opens the session.
+// its user time-out), each where it tightens the server's own: a station gone silent has its
+// session ended, and its open transaction rolled back with the rows it held, within about the
+// bound (never later than the server's own hold), and at once when the station's system answers a
+// probe with a reset; a server that does not take them still opens the session.
 
 #include "platform/DaoConexao.h"
 #include "platform/DaoErros.h"

@@ -142,6 +142,26 @@ Liveness livenessFor(int seconds)
     return l;
 }
 
+Liveness serverLivenessAsked(const Liveness &ours, const Liveness &server)
+{
+    // Each keepalive setting only lowers what the server has: the time a silent session lasts,
+    // idle + interval x count, never grows by it.
+    const auto lower = [](int mine, int theirs) { return theirs <= 0 || mine < theirs ? mine : 0; };
+    Liveness asked;
+    asked.idleS = lower(ours.idleS, server.idleS);
+    asked.intervalS = lower(ours.intervalS, server.intervalS);
+    asked.count = lower(ours.count, server.count);
+    const qint64 idle = asked.idleS > 0 ? asked.idleS : server.idleS;
+    const qint64 interval = asked.intervalS > 0 ? asked.intervalS : server.intervalS;
+    const qint64 count = asked.count > 0 ? asked.count : server.count;
+    const qint64 keepalivesMs = (idle + interval * count) * 1000;
+    if (server.userTimeoutMs > 0)
+        asked.userTimeoutMs = ours.userTimeoutMs < server.userTimeoutMs ? ours.userTimeoutMs : 0;
+    else if (ours.userTimeoutMs <= ServerRetransmissionBoundMs && (keepalivesMs <= 0 || ours.userTimeoutMs <= keepalivesMs))
+        asked.userTimeoutMs = ours.userTimeoutMs;
+    return asked;
+}
+
 QHash<QString, QString> dataSourceOf(const QString &connectString)
 {
     QHash<QString, QString> out;

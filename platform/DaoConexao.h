@@ -38,6 +38,18 @@ struct Liveness {
 };
 Liveness livenessFor(int seconds);
 
+// What a PostgreSQL session asks the server for, from the liveness the server already keeps on
+// the session's socket ('server': its keepalive settings and user time-out as the session shows
+// them, 0 where it keeps none or does not tell). Each setting is asked only where it tightens what
+// the server would do alone, never where it would loosen it; 0 in the result leaves the server's
+// own. A user time-out also bounds the keepalives once set, so it is asked only where it ends a
+// silent session no later than the server's keepalives would (with the tightened settings), and,
+// where the server keeps none, no later than the system's own retransmissions give up on data sent
+// and never acknowledged (about 15 minutes on Linux).
+Liveness serverLivenessAsked(const Liveness &ours, const Liveness &server);
+// The retransmissions' bound taken for a server that keeps no user time-out, in milliseconds.
+inline constexpr int ServerRetransmissionBoundMs = 900 * 1000;
+
 // The keys a named data source of the ODBC configuration carries for the plan below, by keyword
 // in lower case (driver, pqopt, keepalivetime, keepaliveinterval, extraoptions); empty for a
 // string that names no data source. A string without any "=" is a data source's bare name (QODBC

@@ -102,6 +102,35 @@ TEST(DaoConexao, TheLivenessOfABoundStaysWithinWhatTheSystemTakes)
     }
 }
 
+// What a session asks the server for: only what tightens the server's own hold on a silent
+// station's session (idle + interval x count of its keepalives, a user time-out where it keeps
+// one, the system's retransmissions where it does not), so a long bound never loosens it.
+TEST(DaoConexao, TheServerIsAskedOnlyForWhatTightensItsOwnHold)
+{
+    const Liveness sistema{7200, 75, 9, 0};   // Linux's defaults, no user time-out
+    struct Caso {
+        const char *nome;
+        Liveness nossa;
+        Liveness servidor;
+        Liveness pedida;
+    };
+    const std::vector<Caso> casos = {
+        {"the default bound tightens everything", livenessFor(30), sistema, {10, 5, 4, 30000}},
+        {"a bound of 100,000 s: only the probes, no user time-out", livenessFor(100000), sistema, {0, 0, 4, 0}},
+        {"just below the server's keepalives, but past the retransmissions", livenessFor(7800), sistema, {2600, 0, 4, 0}},
+        {"within the retransmissions, past the tightened keepalives", livenessFor(900), sistema, {300, 0, 4, 0}},
+        {"within both", livenessFor(60), sistema, {20, 10, 4, 60000}},
+        {"the server already keeps a tighter hold", livenessFor(30), {5, 2, 3, 10000}, {0, 0, 0, 0}},
+        {"the server's user time-out is looser", livenessFor(60), {20, 10, 4, 120000}, {0, 0, 0, 60000}},
+        {"a server that tells nothing (a local socket)", livenessFor(30), {0, 0, 0, 0}, {10, 5, 4, 30000}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Liveness l = serverLivenessAsked(c.nossa, c.servidor);
+        EXPECT_EQ(l, c.pedida) << l.idleS << ' ' << l.intervalS << ' ' << l.count << ' ' << l.userTimeoutMs;
+    }
+}
+
 // What a connect string is opened as: the program's additions for each engine, the driver known
 // before the open or only after it.
 TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)

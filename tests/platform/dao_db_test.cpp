@@ -908,9 +908,20 @@ TEST_F(DaoTest, ALargeSilenceBoundStillOpensWithinWhatTheSystemTakes)
     const std::unique_ptr<Database> estacao = Database::open(tdb->connectString());
     const Vivacidade esperada{1, 32767, 16666, 4, 100000000};
     EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+    // The server is never asked for a looser hold than its system's own (the test's server runs on
+    // this machine): its keepalives only where ours are tighter, and no user time-out, which would
+    // keep a silent station's session, and its rows, for the bound's 28 hours.
+    const auto sistema = [](const char *nome) {
+        QFile f(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+    };
+    const Vivacidade doServidor{1, std::min(32767, sistema("tcp_keepalive_time")), std::min(16666, sistema("tcp_keepalive_intvl")),
+                                std::min(4, sistema("tcp_keepalive_probes")), 0};
+    EXPECT_EQ(vivacidadeNoServidor(*estacao), doServidor);
     tdb->terminateSession(*estacao);
     EXPECT_THROW(estacao->openRecordset(QStringLiteral("SELECT ID FROM T_PAI")), DaoError);
     EXPECT_EQ(vivacidadeDe(*estacao), esperada);
+    EXPECT_EQ(vivacidadeNoServidor(*estacao), doServidor);
 }
 
 // The network to the server goes silent (a Wi-Fi or VPN drop: no reset ever comes). A statement
