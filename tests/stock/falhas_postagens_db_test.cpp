@@ -318,11 +318,13 @@ TEST_F(FalhasPostagens, AServerGoneAsTheReleaseIsSentLeavesTheRunDone)
                       1);
         }
 
-        // The server is back: the next run opens the connection again, the lock rows go first.
-        msgs.clear();
-        EXPECT_EQ(e.executa(*this, postoA(), false), Fim::Feito) << msgs.texts().join('|').toStdString();
+        // The server is back: the connection's next statement opens it again, the lock rows go
+        // first, and the run completes again.
+        dbA->openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
         EXPECT_EQ(dbA->reopenCount(), reaberturas + 1);
         EXPECT_EQ(test::travas(*db), QStringList());
+        msgs.clear();
+        EXPECT_EQ(e.executa(*this, postoA(), false), Fim::Feito) << msgs.texts().join('|').toStdString();
     }
 }
 
