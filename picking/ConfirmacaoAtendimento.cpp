@@ -106,9 +106,11 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
         r = confirma(travas);
         try {
             travas.libera();
-        } catch (const dao::DaoError &) {
-            // The run stands; the release stays due on the connection and runs before its next
-            // statement.
+        } catch (const dao::DaoError &e) {
+            // The run stands as it ended: the release stays due on the connection and runs before
+            // its next statement; or the connection went as the release was sent, and the lock
+            // rows go as it opens again. Nothing can be read until then.
+            m_conexaoPerdida = e.isConnectionGone();
         }
     } catch (const std::exception &e) {
         // The open transaction rolled back and the locks were released before this point.
@@ -136,8 +138,9 @@ ResultadoConfirmacao ConfirmacaoAtendimento::executa()
         // The stamp was written: the run ended as it would have with its answer.
         r = m_semTransferencia ? ResultadoConfirmacao::ConfirmadoSemTransferencia : ResultadoConfirmacao::Confirmado;
     }
-    // The journal, pairing and balance rows just written, for the postings that follow.
-    if (r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta)
+    // The journal, pairing and balance rows just written, for the postings that follow (once the
+    // connection is there again: the statistics are not worth opening it).
+    if ((r == ResultadoConfirmacao::Confirmado || r == ResultadoConfirmacao::Falta) && !m_conexaoPerdida)
         AtualizaEstatisticas(m_posto.banco(), TabelasCrescidas());
     if (!m_aviso.isEmpty())
         Aviso(m_aviso);

@@ -23,9 +23,12 @@
 //
 // Warnings and the question go through Mensagens; errors through the posting's error rule
 // (ReageErroPostagem): a failed statement anywhere in the run (a lock, a plan row, a movement, the
-// stamp, the release) rolls back the open transaction, releases the locks and shows
+// stamp) rolls back the open transaction, releases the locks and shows
 // TextoConfirmacaoNaoConcluida; the window goes on. A stamp whose commit got no answer is read
-// back once the connection returns and reported as it stands.
+// back once the connection returns and reported as it stands. The release after the run leaves
+// the run as it ended, a confirmation told as done: a release that fails twice stays due on the
+// connection, and one that meets a lost connection is left to the connection's opening again,
+// which deletes the lock rows first (conexaoPerdida() says that nothing can be read until then).
 
 #include "core/db/Decimal.h"
 #include "picking/Atendimentos.h"
@@ -64,6 +67,12 @@ inline const QString TextoConfirmacaoNaoConcluida =
 inline const QString TextoConfirmacaoIncerta = QStringLiteral(
     "A conexão com o banco de dados caiu durante a confirmação e não foi possível saber se o atendimento %1 foi confirmado.\n"
     "Antes de repetir, consulte a situação do atendimento na 2.2.");
+// The service was confirmed and the connection went as the run gave back its item locks (the
+// window's one box; the grids stay as they were until the next action opens the connection again):
+// %1 the service's number.
+inline const QString TextoConfirmadoConexaoPerdida = QStringLiteral(
+    "Atendimento %1 confirmado.\n"
+    "A conexão com o banco de dados caiu logo depois; as grades serão atualizadas na próxima consulta.");
 // The shortage texts of the confirmation (VERATENDIMENTO.MENSAGEM, padded to 80).
 inline const QString TextoNaoExisteEstoque = QStringLiteral("NÃO EXISTE ESTOQUE DO PRODUTO");
 inline const QString TextoEstoqueInsuficienteConfirmacao = QStringLiteral("ESTOQUE INSUFICIENTE PARA ATENDER O PRODUTO");
@@ -115,7 +124,9 @@ public:
     const QString &destino() const { return m_destino; }
     int movimentos() const { return m_movimentos; }
     // After a run that ended Falhou or Incerto: whether it ended because the connection was lost
-    // (its message told it); nothing can be read until the connection opens again.
+    // (its message told it); after any other end: whether the release of its locks met a lost
+    // connection (the run stands as it ended). Nothing can be read until the connection opens
+    // again.
     bool conexaoPerdida() const { return m_conexaoPerdida; }
 
 private:
@@ -147,7 +158,7 @@ private:
     int m_movimentos = 0;
     bool m_carimbando = false;         // the stamp's commit is under way
     bool m_semTransferencia = false;   // the stamp is the confirmation without transfer
-    bool m_conexaoPerdida = false;     // the run ended on a lost connection
+    bool m_conexaoPerdida = false;     // the run, or the release after it, met a lost connection
 };
 
 }   // namespace zq

@@ -1,5 +1,6 @@
 #include "picking/ConfirmacaoServico.h"
 
+#include "core/forms/Mensagens.h"
 #include "picking/ConfirmacaoAtendimento.h"
 #include "picking/frmMovZQSep.h"
 #include "stock/PostoEstoque.h"
@@ -34,8 +35,14 @@ void ConfirmaTransferenciaServico(frmMovZQSep &janela)
     case ResultadoConfirmacao::Confirmado:
     case ResultadoConfirmacao::ConfirmadoSemTransferencia:
         // The service grid shows the confirmed service: the picking list may be printed, the
-        // steps before it and the cancel are off.
-        janela.CarregaOrdensAtendimento();
+        // steps before it and the cancel are off. When only the release of the run's locks met
+        // the lost connection, nothing can be read until the user's next action opens it again
+        // (its lock rows go first): the confirmation is told in the one box, and the grids stay
+        // as they were.
+        if (semConexao)
+            Informa(TextoConfirmadoConexaoPerdida.arg(chave->numero()));
+        else
+            janela.CarregaOrdensAtendimento();
         janela.servicoConfirmado();
         break;
     case ResultadoConfirmacao::Falta:

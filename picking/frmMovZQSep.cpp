@@ -363,6 +363,7 @@ void frmMovZQSep::habilitaImpressao(bool habilita) { ui.cmdImprimir->setEnabled(
 
 void frmMovZQSep::servicoConfirmado()
 {
+    m_confirmado = true;
     for (QPushButton *b : {ui.cmdConfirmar, ui.cmdVerificar, ui.cmdCancela, ui.cmdTodos})
         b->setEnabled(false);
     ui.cmdImprimir->setEnabled(true);

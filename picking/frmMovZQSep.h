@@ -75,8 +75,8 @@ public:
     void habilitaConfirmacao(bool habilita);
     // "&Imprimir Separação" on or off.
     void habilitaImpressao(bool habilita);
-    // A service just confirmed: the steps before the list, the cancel and the add of all orders
-    // off, the picking list on.
+    // A service just confirmed: held as confirmed (also when the grid could not be read again),
+    // the steps before the list, the cancel and the add of all orders off, the picking list on.
     void servicoConfirmado();
     // The service of the fields in the plan window ("VoltarVer" on its closing).
     void abrePlano();

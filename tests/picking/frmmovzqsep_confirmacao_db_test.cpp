@@ -2,7 +2,8 @@
 // depositor's shipping location, the plan naming it, the stamp and the buttons of a confirmed
 // service; a refusal, after which only "&Consultar", "&Limpar" and "&Fim" come back; a failed
 // statement, after which the same window confirms the service; a server gone in the middle of
-// the run, whose loss is told once.
+// the run, whose loss is told once, or as the run gives back its locks, which leaves the service
+// told as confirmed.
 
 #include "Estoque.h"
 #include "FalhaInjetada.h"
@@ -139,12 +140,19 @@ bool ehCarimbo(const QString &sql)
     return sql.startsWith(QStringLiteral("UPDATE ATENDIMENTO")) && sql.contains(QStringLiteral("MATR_CONFIRMACAO ="));
 }
 
-// Where the server goes away: at a statement of the run, or once the stamp's COMMIT was written
-// and before its answer came.
+// How the window tells the run that met the loss.
+enum class DesfechoPerda {
+    NaoConcluida,   // the run was cut short: unconfirmed
+    Incerta,        // the stamp may stand: its message says the outcome is unknown
+    Confirmada,     // the stamp stands: the confirmation is told as done
+};
+
+// Where the server goes away: at a statement of the run, once the stamp's COMMIT was written and
+// before its answer came, or as the run gives its item locks back after the stamp.
 struct CortePerda {
     const char *nome;
     bool (*corte)(const QString &sql, dao::HookStage stage, bool carimboVisto);
-    bool incerto;   // the stamp may stand: its message says the outcome is unknown
+    DesfechoPerda desfecho;
 };
 
 const CortePerda CortesPerda[] = {
@@ -152,13 +160,28 @@ const CortePerda CortesPerda[] = {
      [](const QString &sql, dao::HookStage stage, bool) {
          return stage == dao::HookStage::Before && sql.startsWith(QStringLiteral("INSERT INTO ADMATRNS"));
      },
-     false},
+     DesfechoPerda::NaoConcluida},
     {"BeforeTheStamp", [](const QString &sql, dao::HookStage stage, bool) { return stage == dao::HookStage::Before && ehCarimbo(sql); },
-     false},
+     DesfechoPerda::NaoConcluida},
     {"TheStampWrittenItsAnswerLost",
      [](const QString &, dao::HookStage stage, bool carimboVisto) { return stage == dao::HookStage::Committed && carimboVisto; },
-     true},
+     DesfechoPerda::Incerta},
+    {"AsTheReleaseIsSent",
+     [](const QString &sql, dao::HookStage stage, bool carimboVisto) {
+         return stage == dao::HookStage::Before && carimboVisto && sql.startsWith(QStringLiteral("DELETE FROM GRLALOCK"));
+     },
+     DesfechoPerda::Confirmada},
 };
+
+// The cells of every row of a grid, as the user sees them.
+QStringList celulas(const Grade &g)
+{
+    QStringList out;
+    for (int l = 0; l < g.rows(); ++l)
+        for (int c = 0; c < g.cols(); ++c)
+            out << g.textMatrix(l, c);
+    return out;
+}
 
 class PerdaNaConfirmacao : public ConfirmacaoJanela, public ::testing::WithParamInterface<CortePerda>
 {
@@ -167,9 +190,11 @@ class PerdaNaConfirmacao : public ConfirmacaoJanela, public ::testing::WithParam
 }   // namespace
 
 // The server goes away in the middle of the run and stays away (every statement, BEGIN and COMMIT
-// fails as on a lost connection) until the test lets it back: the run's own message is the one
-// box, the window reads nothing more meanwhile and stays usable, and its next action, once the
-// server is back, opens the connection again and shows the service as it stands.
+// fails as on a lost connection) until the test lets it back: the run's own message (or, when the
+// service was confirmed and only the release met the loss, the confirmation told as done) is the
+// one box, the window reads nothing more meanwhile, its grids stay as they were and it stays
+// usable, and its next action, once the server is back, opens the connection again and shows the
+// service as it stands.
 TEST_P(PerdaNaConfirmacao, IsToldOnceAndTheNextActionReconnects)
 {
     const CortePerda &c = GetParam();
@@ -178,6 +203,8 @@ TEST_P(PerdaNaConfirmacao, IsToldOnceAndTheNextActionReconnects)
     abre();
     seleciona(QStringLiteral("1"));
     ASSERT_TRUE(ui().cmdConfirmar->isEnabled());
+    const QStringList gradeAntes = celulas(servico());
+    ASSERT_GT(servico().rows(), 1);
     msgs.clear();
 
     // On PostgreSQL the server really ends the session as it goes (a transaction it held is gone
@@ -201,13 +228,34 @@ TEST_P(PerdaNaConfirmacao, IsToldOnceAndTheNextActionReconnects)
     });
     ui().cmdConfirmar->click();
     ASSERT_TRUE(fora);
-    const QString mensagem = c.incerto ? TextoConfirmacaoIncerta.arg(QStringLiteral("0000000001"))
-                                       : TextoConfirmacaoNaoConcluida + QLatin1Char('\n') + PerdaServidor.descricao();
+    const QString mensagem = c.desfecho == DesfechoPerda::Incerta ? TextoConfirmacaoIncerta.arg(QStringLiteral("0000000001"))
+                             : c.desfecho == DesfechoPerda::Confirmada
+                                 ? TextoConfirmadoConexaoPerdida.arg(QStringLiteral("0000000001"))
+                                 : TextoConfirmacaoNaoConcluida + QLatin1Char('\n') + PerdaServidor.descricao();
     EXPECT_EQ(msgs.texts(), QStringList{mensagem}) << "the run's own message, and no second box for the same loss";
     EXPECT_EQ(fins, 0);
+    EXPECT_EQ(celulas(servico()), gradeAntes) << "the service grid as it stood";
     for (QPushButton *b : {ui().cmdConsultar, ui().cmdLimpar, ui().cmdFim})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(ui().cmdConfirmar->isEnabled());
+    if (c.desfecho == DesfechoPerda::Confirmada) {
+        // Told as a confirmed service: the picking list is next, the steps before it are off.
+        EXPECT_TRUE(janela->confirmado());
+        EXPECT_TRUE(ui().cmdImprimir->isEnabled());
+        for (QPushButton *b : {ui().cmdVerificar, ui().cmdCancela, ui().cmdTodos})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        // What the run committed, read on a connection of its own; the lock rows wait for the
+        // run's connection to open again.
+        const std::unique_ptr<dao::Database> leitura = tdb->open();
+        EXPECT_EQ(leitura->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DEPOSITANTE = '00001' AND "
+                                                        "DATA_CONFIRMACAO IS NOT NULL"))
+                      .value(0)
+                      .toLongLong(),
+                  1);
+        EXPECT_EQ(test::saldo(*leitura, QStringLiteral("AD-ARROZ5KG"), QStringLiteral("EXP-01"), QStringLiteral("L2023-1120")),
+                  QStringLiteral("12.000"));
+        EXPECT_NE(test::travas(*leitura), travasDemo);
+    }
 
     // The server is back: "&Consultar" opens the connection again, gives back the run's item
     // locks and shows the service as it stands.
@@ -215,10 +263,11 @@ TEST_P(PerdaNaConfirmacao, IsToldOnceAndTheNextActionReconnects)
     msgs.clear();
     ui().cmdConsultar->click();
     EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(janela->confirmado(), c.incerto) << "the stamp was written before its answer was lost";
-    EXPECT_EQ(ui().cmdConfirmar->isEnabled(), !c.incerto);
+    const bool carimbado = c.desfecho != DesfechoPerda::NaoConcluida;
+    EXPECT_EQ(janela->confirmado(), carimbado) << "the stamp was written before the loss";
+    EXPECT_EQ(ui().cmdConfirmar->isEnabled(), !carimbado);
     EXPECT_EQ(test::travas(banco()), travasDemo);
-    if (!c.incerto) {
+    if (!carimbado) {
         // The same window confirms it now.
         ui().cmdConfirmar->click();
         EXPECT_EQ(msgs.texts(), QStringList());

@@ -5,7 +5,8 @@
 //   end of the program, no transaction left open, the run whole or untouched, no lock row left, its
 //   result and message as it stands, and the same run completing after;
 // - a commit whose answer was lost: read back once the connection returns and reported as it
-//   stands (written: as a success; not written: as a failure; not readable: as unknown).
+//   stands (written: as a success; not written: as a failure; not readable: as unknown);
+// - the server gone as the run's lock release is sent, after the run: the run told as done.
 
 #include "Atendimentos.h"
 #include "Estoque.h"
@@ -270,6 +271,61 @@ TEST_F(FalhasPostagens, EveryStatementOfARunFailingInTurnEndsTheRunCleanlyAndThe
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTO WHERE DATA_CONFIRMACAO IS NULL")), 0)
         << "every service that a failure left unconfirmed was confirmed by the run after";
+}
+
+// --- the server gone as the release is sent -----------------------------------------------------
+
+// Every run done, and the server gone as its release of the item locks is sent (on PostgreSQL it
+// really ends the session), and away for every statement after: the run is told as done without
+// a message, what it wrote stands (read on a second connection) and its lock rows wait for the
+// connection to open again; once the server is back, the next run gives them back first and
+// completes. The confirmation says that nothing can be read until then.
+TEST_F(FalhasPostagens, AServerGoneAsTheReleaseIsSentLeavesTheRunDone)
+{
+    const dao::DaoError perda = test::ErroConexaoFechada();
+    for (const Execucao &e : execucoes()) {
+        SCOPED_TRACE(e.nome);
+        msgs.clear();
+        const QString antes = estado();
+        const int reaberturas = dbA->reopenCount();
+        Fim fim;
+        bool semConexao = false;
+        {
+            test::ServidorForaDesde servidor(*tdb, *dbA, QStringLiteral("DELETE FROM GRLALOCK"), perda);
+            if (e.textoFalha == TextoConfirmacaoNaoConcluida) {
+                servico = novoServico();
+                ConfirmacaoAtendimento run(postoA(), *servico);
+                fim = fimDe(run.executa());
+                semConexao = run.conexaoPerdida();
+            } else {
+                fim = e.executa(*this, postoA(), false);
+            }
+            ASSERT_TRUE(servidor.fora());
+        }
+        EXPECT_EQ(fim, Fim::Feito);
+        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(fins, 0);
+        EXPECT_NE(estado(), antes);
+        EXPECT_EQ(test::verificaInvariantes(*db, inicio), QStringList());
+        EXPECT_FALSE(test::travas(*db).isEmpty()) << "the release was not committed";
+        EXPECT_EQ(dbA->reopenCount(), reaberturas) << "nothing read after the loss";
+        if (e.textoFalha == TextoConfirmacaoNaoConcluida) {
+            EXPECT_TRUE(semConexao);
+            EXPECT_EQ(conta(Comando::selecao(QStringLiteral("COUNT(*)"), QStringLiteral("ATENDIMENTO"))
+                                .onde(servico->condicoes())
+                                .ondeNaoNulo(QStringLiteral("DATA_CONFIRMACAO"))
+                                .sql(kind())),
+                      1);
+        }
+
+        // The server is back: the connection's next statement opens it again, the lock rows go
+        // first, and the run completes again.
+        dbA->openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
+        EXPECT_EQ(dbA->reopenCount(), reaberturas + 1);
+        EXPECT_EQ(test::travas(*db), QStringList());
+        msgs.clear();
+        EXPECT_EQ(e.executa(*this, postoA(), false), Fim::Feito) << msgs.texts().join('|').toStdString();
+    }
 }
 
 // --- a commit whose answer was lost -------------------------------------------------------------
