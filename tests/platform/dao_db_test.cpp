@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <chrono>
 #include <thread>
@@ -599,14 +600,15 @@ TEST_F(DaoTest, ADueCleanUpWhoseRowsAreHeldCostsTheStatementsNothing)
             estacao.openRecordset(leitura);
         return relogio.nsecsElapsed();
     };
-    qint64 com = 0, sem = 0;
+    // The fastest of ten rounds each, in turn: a round that another process slowed does not count.
+    qint64 com = std::numeric_limits<qint64>::max(), sem = com;
     for (int rodada = 0; rodada < 10; ++rodada) {
-        com += mede(*comLimpeza);
-        sem += mede(*semLimpeza);
+        com = std::min(com, mede(*comLimpeza));
+        sem = std::min(sem, mede(*semLimpeza));
     }
     EXPECT_TRUE(limpeza.kept());
-    EXPECT_LT(double(com) / double(sem), 3.0) << "200 reads: " << com / 1000000 << " ms with the clean-up due, "
-                                              << sem / 1000000 << " ms without";
+    EXPECT_LT(double(com) / double(sem), 3.0) << "20 reads: " << com / 1000 << " us with the clean-up due, "
+                                              << sem / 1000 << " us without";
 
     segura.commit();
     EXPECT_TRUE(comLimpeza->giveBackKept());
