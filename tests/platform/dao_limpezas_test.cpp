@@ -30,8 +30,8 @@ protected:
         return limpezas.giveBack(o, [this](const QStringList &sqls) {
             for (const QString &s : sqls) {
                 rodadas << s;
-                if (recusas.contains(s))
-                    throw recusas.value(s);
+                if (const auto r = recusas.constFind(s); r != recusas.constEnd())
+                    throw *r;
             }
         });
     }
