@@ -182,14 +182,6 @@ void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
 
 }   // namespace
 
-// A clean-up kept on the connection; dropped ones are removed as the list is next gone through.
-struct Database::Cleanup {
-    CleanupStatements statements;
-    QString label;
-    bool due = false;
-    bool dropped = false;
-};
-
 int silenceTimeoutSetting()
 {
     bool ok = false;
@@ -393,51 +385,21 @@ void Database::reopenIfBroken()
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, e.descricao(), e.origem());
     }
     m_broken = false;
+    m_exitReopenFailed = false;
     ++m_reopens;
     m_uniqueKeys.clear();
     // What the lost session held outside its transactions is given back before anything else.
-    for (const std::shared_ptr<Cleanup> &c : m_cleanups)
-        c->due = true;
-    runCleanups();
-}
-
-void Database::CleanupHandle::due() const
-{
-    if (const auto c = m_cleanup.lock())
-        c->due = true;
-}
-
-void Database::CleanupHandle::drop() const
-{
-    if (const auto c = m_cleanup.lock())
-        c->dropped = true;
-}
-
-bool Database::CleanupHandle::kept() const
-{
-    const auto c = m_cleanup.lock();
-    return c && !c->dropped;
+    giveBack(KeptCleanups::Occasion::Reconnection);
 }
 
 Database::CleanupHandle Database::keepCleanup(CleanupStatements statements, const QString &label)
 {
-    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
-    auto c = std::make_shared<Cleanup>();
-    c->statements = std::move(statements);
-    c->label = label;
-    m_cleanups.push_back(c);
-    return CleanupHandle(c);
+    return m_kept.keep(std::move(statements), label);
 }
 
 Database::CleanupHandle Database::keepCleanup(const QString &sql, const QString &label)
 {
     return keepCleanup([sql] { return QStringList{sql}; }, label);
-}
-
-bool Database::hasCleanup(const QString &label) const
-{
-    return std::any_of(m_cleanups.begin(), m_cleanups.end(),
-                       [&](const std::shared_ptr<Cleanup> &c) { return !c->dropped && c->label == label; });
 }
 
 void Database::runGivingWayToHeldRows(const QStringList &statements)
@@ -485,46 +447,39 @@ void Database::runGivingWayToHeldRows(const QStringList &statements)
     t.commit();
 }
 
-bool Database::runCleanups()
+bool Database::giveBack(KeptCleanups::Occasion occasion)
 {
-    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
-    const auto due = [](const std::shared_ptr<Cleanup> &c) { return c->due && !c->dropped; };
-    if (std::none_of(m_cleanups.begin(), m_cleanups.end(), due))
-        return true;
-    if (m_inCleanup || m_inTransaction || m_scope || m_broken)
+    // Only on the open connection, between transactions: a clean-up's transaction is its own.
+    if (m_inTransaction || m_scope || m_broken || !m_qdb.isOpen())
+        return occasion == KeptCleanups::Occasion::Statement ? !m_kept.anyDue() : !m_kept.any();
+    return m_kept.giveBack(occasion, [this](const QStringList &statements) { runGivingWayToHeldRows(statements); });
+}
+
+bool Database::runCleanups() { return giveBack(KeptCleanups::Occasion::Statement); }
+
+bool Database::reopenForExit()
+{
+    if (m_connectionName.isEmpty())
         return false;
-    m_inCleanup = true;
-    const auto fim = qScopeGuard([this] { m_inCleanup = false; });
-    const QVector<std::shared_ptr<Cleanup>> pending = m_cleanups;
-    for (const std::shared_ptr<Cleanup> &c : pending) {
-        if (!due(c))
-            continue;
-        try {
-            const QStringList statements = c->statements ? c->statements() : QStringList();
-            if (!statements.isEmpty())
-                runGivingWayToHeldRows(statements);
-            c->dropped = true;
-        } catch (const DaoError &) {
-            // Kept due: a later statement tries again. A lost connection stops the others too.
-            if (m_broken)
-                break;
-        }
+    if (!m_broken)
+        return m_qdb.isOpen();
+    if (m_exitReopenFailed || m_inTransaction || m_scope)
+        return false;
+    try {
+        reopenIfBroken();
+    } catch (const DaoError &) {
+        m_exitReopenFailed = true;
+        return false;
     }
-    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
-    return std::none_of(m_cleanups.begin(), m_cleanups.end(), due);
+    return !m_broken && m_qdb.isOpen();
 }
 
 bool Database::giveBackKept()
 {
-    m_cleanups.removeIf([](const std::shared_ptr<Cleanup> &c) { return c->dropped; });
-    if (m_cleanups.isEmpty())
+    if (!m_kept.any())
         return true;
-    for (const std::shared_ptr<Cleanup> &c : m_cleanups)
-        c->due = true;
-    // A lost connection is opened again for it (within the reconnection's bound), and runs them
-    // first thing.
-    reopenIfBroken();
-    return runCleanups();
+    reopenForExit();
+    return giveBack(KeptCleanups::Occasion::Exit);
 }
 
 void Database::hook(const QString &sql, HookStage stage)

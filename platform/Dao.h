@@ -25,6 +25,7 @@
 
 #include "platform/DaoConexao.h"
 #include "platform/DaoErros.h"
+#include "platform/DaoLimpezas.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -180,29 +181,41 @@ public:
     // transactions (an item's lock rows, a service's closing on its way): the caller keeps its
     // clean-up before it takes the thing, and drops it through the handle once it gave the thing
     // back. Each clean-up is its keeper's alone: no other caller can run, replace or drop it.
+    // When each runs (KeptCleanups, platform/DaoLimpezas.h):
     // - When a lost connection is opened again, every kept clean-up runs first, before any other
     //   statement, since what it cleans belongs to no transaction any more.
     // - A clean-up made due (a release that failed) runs before the next statement begun outside
-    //   a transaction.
-    // - At the program's exit, giveBackKept() runs every one still kept: a station gives back what
-    //   its own runs hold, and nothing of the user's other stations.
-    // Each runs in a transaction of its own (all of its statements together) and is dropped once it
-    // succeeds, or at once when it has no statement left to run. A clean-up gives way to held rows
-    // (runGivingWayToHeldRows): it never makes the user's statement wait; a failure keeps it due for the
-    // next statement and never stops the statement that follows.
+    //   a transaction. One whose rows another session held is tried again only after a pause
+    //   (KeptCleanups::FirstPauseMs, growing to KeptCleanups::LongestPauseMs), so that the
+    //   statements in between cost what they cost without it.
+    // - At the program's exit, giveBackKept() runs every one still kept, at once: a station gives
+    //   back what its own runs hold, and nothing of the user's other stations.
+    // Each runs in a transaction of its own (all of its statements together) and is dropped once
+    // it succeeds, or at once when it has no statement left to run. A clean-up gives way to held
+    // rows (runGivingWayToHeldRows): it never makes the user's statement wait; a failure keeps it
+    // due and never stops the statement that follows.
     // A clean-up's statements are written only when it runs, from what the keeper holds by then
     // (the function outlives the keeper when its clean-up stays due). The label only names it for
     // a look-up (hasCleanup), e.g. the closing of one service whichever run kept it.
-    using CleanupStatements = std::function<QStringList()>;
-    class CleanupHandle;
+    using CleanupStatements = KeptCleanups::Statements;
+    using CleanupHandle = KeptCleanups::Handle;
     CleanupHandle keepCleanup(CleanupStatements statements, const QString &label = {});
     CleanupHandle keepCleanup(const QString &sql, const QString &label = {});
     // Whether a clean-up of that label is kept.
-    bool hasCleanup(const QString &label) const;
-    // Runs the due clean-ups now, when no transaction is open; true when none is left due.
+    bool hasCleanup(const QString &label) const { return m_kept.has(label); }
+    // Whether any clean-up is kept.
+    bool keepsCleanups() const { return m_kept.any(); }
+    // Runs the due clean-ups whose pause is over, when no transaction is open; true when none is
+    // left due.
     bool runCleanups();
-    // Makes every kept clean-up due and runs them (the program's exit); true when none is left.
+    // The program's exit: every kept clean-up, at once, on a connection opened again for it when
+    // it was lost (reopenForExit); true when none is left.
     bool giveBackKept();
+    // The program's exit: a lost connection, also one a failed reconnection left closed, is
+    // opened again within the reconnection's bound, once: after a failed attempt the exit's later
+    // calls do not try again, so the program ends within the bound. True when the connection is
+    // open. Never throws.
+    bool reopenForExit();
     // How many times the connection was opened again after a loss.
     int reopenCount() const { return m_reopens; }
 
@@ -247,19 +260,20 @@ private:
 
     QString m_connectionName;
     StatementHook m_hook;
-    struct Cleanup;
+    // Gives back what the occasion runs, when the connection can run it.
+    bool giveBack(KeptCleanups::Occasion occasion);
     // The rule of every clean-up whose rows another session holds: it gives way. Its statements
     // run in a transaction of their own that waits for no lock (PostgreSQL: a lock time-out of one
     // millisecond for that transaction alone; SQLite: on a connection of its own to the file whose
     // driver waits a millisecond for another station's writer), so that
-    // held rows fail it at once as a locked record; it then stays due and is tried again before a
-    // later statement. The user's statement never waits for a clean-up; what a clean-up cannot
+    // held rows fail it at once as a locked record; it then stays due and is tried again after a
+    // pause. The user's statement never waits for a clean-up; what a clean-up cannot
     // give back before the program ends is left to the user's next login.
     void runGivingWayToHeldRows(const QStringList &statements);
-    QVector<std::shared_ptr<Cleanup>> m_cleanups;
+    KeptCleanups m_kept;
     QHash<QString, bool> m_uniqueKeys;   // hasUniqueKeyWithin's answers while the connection stays
     int m_reopens = 0;
-    bool m_inCleanup = false;
+    bool m_exitReopenFailed = false;   // the exit tried to open the lost connection again, in vain
     Options m_options;       // as opened: applied again when the connection is opened anew
     bool m_broken = false;
     bool m_readsInBlock = false;   // the driver reads a bound value apart within a block of rows
@@ -269,25 +283,6 @@ private:
     QString m_dbmsName;
     bool m_inTransaction = false;
     const Transaction *m_scope = nullptr;   // the open Transaction scope
-};
-
-// The keeper's handle of a kept clean-up (Database::keepCleanup). An empty handle, or one whose
-// clean-up ran or was dropped, does nothing.
-class Database::CleanupHandle
-{
-public:
-    CleanupHandle() = default;
-    // Run before the connection's next statement begun outside a transaction.
-    void due() const;
-    // Given back by its keeper: it will not run.
-    void drop() const;
-    // Still kept on the connection (neither run nor dropped).
-    bool kept() const;
-
-private:
-    friend class Database;
-    explicit CleanupHandle(std::weak_ptr<Cleanup> cleanup) : m_cleanup(std::move(cleanup)) {}
-    std::weak_ptr<Cleanup> m_cleanup;
 };
 
 // Holds several statements together: begins at construction, rolls back at destruction

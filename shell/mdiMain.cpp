@@ -408,7 +408,10 @@ void mdiMain::volta()
     // gated and keyed for this one.
     if (!fechaFilhas())
         return;
-    if (m_registrada && s.BancoDados && s.BancoDados->isOpen()) {
+    // What this station's runs still hold, and the register row, go as at the exit: a lost
+    // connection is opened again for them, once, within the reconnection's bound.
+    LiberaRecursos();
+    if (m_registrada && s.BancoDados && s.BancoDados->reopenForExit()) {
         try {
             RemoveConexao();
             m_registrada = false;
@@ -444,7 +447,10 @@ void mdiMain::encerra()
     // What was left open is rolled back first, so the removal of the row stands on its own.
     LiberaRecursos();
     Sessao &s = sessao();
-    if (m_registrada && s.BancoDados && s.BancoDados->isOpen()) {
+    // A connection lost (also one a failed reconnection left closed) is opened again for the row
+    // within the reconnection's bound; when LiberaRecursos tried it in vain, not again, so that
+    // the program ends within the bound and the row goes at the user's next login.
+    if (m_registrada && s.BancoDados && s.BancoDados->reopenForExit()) {
         m_registrada = false;
         try {
             RemoveConexao();

@@ -657,8 +657,12 @@ bool EncerramentoAtendimento::encerraServico()
                             .sql(m_posto.servidor());
     // The orders are closed by now: the service's closing is kept on the connection while it is
     // on its way, so that a connection lost before its commit closes the service as it opens
-    // again (the statement still closes nothing while an order of the service is open).
-    m_limpezaServico = m_posto.banco().keepCleanup(sql, chaveLimpezaServico());
+    // again (the statement still closes nothing while an order of the service is open). One
+    // clean-up for the run: a second try writes its statement into the one the first kept.
+    *m_sqlServico = sql;
+    if (!m_limpezaServico.kept())
+        m_limpezaServico = m_posto.banco().keepCleanup([sqlServico = m_sqlServico] { return QStringList{*sqlServico}; },
+                                                       chaveLimpezaServico());
     TransacaoEstoque t(m_posto);
     const long n = m_posto.executa(sql);
     t.confirma();

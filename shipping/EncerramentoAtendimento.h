@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -268,6 +269,8 @@ private:
     bool m_servicoDevido = false; // the service's update failed: its closing is made due
     bool m_conexaoPerdida = false;
     dao::Database::CleanupHandle m_limpezaServico;   // the service's closing while it is kept
+    // The statement of the service's closing as last tried, which its clean-up runs.
+    std::shared_ptr<QString> m_sqlServico = std::make_shared<QString>();
 };
 
 }   // namespace zq::encerramento

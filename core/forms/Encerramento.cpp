@@ -25,18 +25,19 @@ void defineFimPrograma(std::function<void()> fim) { fimInstalado() = std::move(f
 void LiberaRecursos()
 {
     Sessao &s = sessao();
-    if (s.BancoDados && s.BancoDados->isOpen()) {
-        try {
-            s.BancoDados->rollbackForShutdown();
-        } catch (...) {
-        }
-        // What this station's own runs still hold, and nothing of the user's other stations: the
-        // same user may be working elsewhere under the same windows. What cannot be given back
-        // now is the next login's (LiberaBloqueios).
-        try {
-            s.BancoDados->giveBackKept();
-        } catch (...) {
-        }
+    if (!s.BancoDados)
+        return;
+    try {
+        s.BancoDados->rollbackForShutdown();
+    } catch (...) {
+    }
+    // What this station's own runs still hold, and nothing of the user's other stations: the
+    // same user may be working elsewhere under the same windows. A connection that was lost, also
+    // one a failed reconnection left closed, is opened again for it within the reconnection's
+    // bound, once. What cannot be given back now is the next login's (LiberaBloqueios).
+    try {
+        s.BancoDados->giveBackKept();
+    } catch (...) {
     }
 }
 

@@ -17,8 +17,9 @@ void defineFimPrograma(std::function<void()> fim);
 
 // What every end of the run does with the database: rolls back the open transaction and gives
 // back what this station's own runs still hold (the connection's kept clean-ups), never the
-// user's rows of other stations. Failures are passed over: the program is ending anyway, and the
-// next login deletes what stays. Safe to call when no database is open.
+// user's rows of other stations; a lost connection is opened again for it, once, within the
+// reconnection's bound (dao::Database::reopenForExit). Failures are passed over: the program is
+// ending anyway, and the next login deletes what stays. Safe to call when no database is open.
 void LiberaRecursos();
 
 // Rolls back, gives back the station's own locks (LiberaRecursos) and runs the installed end.

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <chrono>
 #include <thread>
@@ -532,7 +533,7 @@ TEST_F(DaoTest, ACleanUpKeptAsAFunctionRunsWhatItHoldsWhenItRunsInOneTransaction
 
 // A clean-up whose rows another session holds gives way at once: the statement it stood before
 // runs in its usual time instead of waiting the lock time-out, the clean-up stays due, and a later
-// statement runs it once the rows are free. On SQLite the other session holds the file's write lock.
+// statement runs it once the rows are free and its pause is over. On SQLite the other session holds the file's write lock.
 TEST_F(DaoTest, ACleanUpWhoseRowsAreHeldGivesWayAtOnceAndRunsOnceTheyAreFree)
 {
     Database::Options opcoes;
@@ -561,8 +562,58 @@ TEST_F(DaoTest, ACleanUpWhoseRowsAreHeldGivesWayAtOnceAndRunsOnceTheyAreFree)
         }
         segura.commit();
     }
+    // Tried again by a statement once its pause is over.
+    QElapsedTimer espera;
+    espera.start();
+    while (limpeza.kept() && espera.elapsed() < KeptCleanups::LongestPauseMs + 10000) {
+        idsDe(*estacao);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(idsDe(*estacao), (QStringList{"G2"}));
     EXPECT_FALSE(limpeza.kept());
+}
+
+// A due clean-up whose rows another session holds costs the station's statements nothing: reads of
+// a station that keeps it take about what the same reads take on a station that keeps none (each
+// measured in turn, compared as a ratio). The exit still runs it at once, with no pause, once the
+// rows are free.
+TEST_F(DaoTest, ADueCleanUpWhoseRowsAreHeldCostsTheStatementsNothing)
+{
+    const std::unique_ptr<Database> comLimpeza = tdb->open();
+    const std::unique_ptr<Database> semLimpeza = tdb->open();
+    const std::unique_ptr<Database> outra = tdb->open();
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('H1')");
+    db->execute("INSERT INTO T_PAI (ID) VALUES ('H2')");
+    const Database::CleanupHandle limpeza = comLimpeza->keepCleanup(QStringLiteral("DELETE FROM T_PAI WHERE ID = 'H1'"));
+    limpeza.due();
+    Transaction segura(*outra);
+    outra->execute("UPDATE T_PAI SET NOME = 'segura' WHERE ID = 'H1'");
+    const QString leitura = QStringLiteral("SELECT ID, NOME FROM T_PAI WHERE ID = 'H2'");
+    EXPECT_EQ(comLimpeza->openRecordset(leitura).recordCount(), 1);   // tried: the rows are held
+    ASSERT_TRUE(limpeza.kept());
+    semLimpeza->openRecordset(leitura);
+
+    const auto mede = [&](Database &estacao) {
+        QElapsedTimer relogio;
+        relogio.start();
+        for (int i = 0; i < 20; ++i)
+            estacao.openRecordset(leitura);
+        return relogio.nsecsElapsed();
+    };
+    // The fastest of ten rounds each, in turn: a round that another process slowed does not count.
+    qint64 com = std::numeric_limits<qint64>::max(), sem = com;
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        com = std::min(com, mede(*comLimpeza));
+        sem = std::min(sem, mede(*semLimpeza));
+    }
+    EXPECT_TRUE(limpeza.kept());
+    EXPECT_LT(double(com) / double(sem), 3.0) << "20 reads: " << com / 1000 << " us with the clean-up due, "
+                                              << sem / 1000 << " us without";
+
+    segura.commit();
+    EXPECT_TRUE(comLimpeza->giveBackKept());
+    EXPECT_FALSE(limpeza.kept());
+    EXPECT_EQ(idsDe(*db), (QStringList{"H2"}));
 }
 
 // At the program's exit a station runs the clean-ups it still keeps, due or not, and nothing else;

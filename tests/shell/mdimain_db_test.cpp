@@ -1,5 +1,6 @@
 #include "core/dialogs/TelaOptImp.h"
 #include "ImpressaoTexto.h"
+#include "PortaoTcp.h"
 #include "ScriptedMessages.h"
 #include "ScriptedStarter.h"
 #include "SessaoTeste.h"
@@ -11,11 +12,14 @@
 #include "shell/FabricaJanelas.h"
 #include "shell/RetornoModulo.h"
 #include "shell/mdiMain.h"
+#include "stock/Bloqueios.h"
+#include "stock/PostoEstoque.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -492,6 +496,87 @@ TEST_F(MdiMainTest, ClosingRemovesTheRowRollsBackAndGivesBackOnlyTheStationsOwnL
     janela->close();
     EXPECT_EQ(registro().size(), 2);
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// A run holds an item's lock, the server's host stops answering under it (the release fails with
+// the loss), and a read in the meantime meets a reconnection that fails, which leaves the
+// connection closed. "&Sair": with the server back, the connection opens again within the
+// reconnection's bound and the lock row and the register row go, so that another station locks the
+// item; with the server still away, the program ends within the bound, and both rows stay for the
+// user's next login.
+TEST_F(MdiMainTest, TheExitAfterAFailedReconnectionGivesBackTheRunsLocksAndTheRegisterRow)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: there is no server to wait for";
+    struct Ajuste {
+        QByteArray antes = qgetenv(dao::ReconnectTimeoutVariable);
+        bool havia = qEnvironmentVariableIsSet(dao::ReconnectTimeoutVariable);
+        Ajuste() { qputenv(dao::ReconnectTimeoutVariable, "2"); }
+        ~Ajuste()
+        {
+            if (havia)
+                qputenv(dao::ReconnectTimeoutVariable, antes);
+            else
+                qunsetenv(dao::ReconnectTimeoutVariable);
+        }
+    } ajuste;
+    constexpr qint64 LimiteMs = 2000;
+    const std::unique_ptr<dao::Database> leitura = tdb->open();
+    const auto linhas = [&](const char *sql) {
+        QStringList out;
+        for (dao::Recordset rs = leitura->openRecordset(QString::fromLatin1(sql)); !rs.eof(); rs.moveNext())
+            out << rs.text(0).trimmed();
+        return out;
+    };
+    std::unique_ptr<dao::Database> doFixture = std::move(sessao().BancoDados);
+    struct Caso {
+        const char *nome;
+        bool servidorVolta;
+    };
+    for (const Caso &caso : {Caso{"the server back", true}, Caso{"the server still away", false}}) {
+        SCOPED_TRACE(caso.nome);
+        leitura->execute("DELETE FROM GRLALOCK");
+        leitura->execute("DELETE FROM InfoConex");
+        test::PortaoTcp portao(qEnvironmentVariable("ZQ_PG_PORT").toInt());
+        sessao().BancoDados = dao::Database::open(portao.conexaoPeloPortao(tdb->connectString()), dao::Database::Options{3000});
+        mostra();
+        ASSERT_EQ(registro(), QStringList({"DEMO|ZYM/ZQ|10.0.0.5"}));
+        {
+            const PostoEstoque posto(banco(), QStringLiteral("01"), sessao().MatriculaUsuario, tdb->serverKind());
+            ConjuntoBloqueios travas(posto, programa::EntradaSaida);
+            ASSERT_TRUE(travas.bloqueia({QStringLiteral("ITEM-A")}));
+            portao.fecha();
+            EXPECT_THROW(travas.libera(), dao::DaoError);
+        }
+        EXPECT_THROW(banco().openRecordset("SELECT 1"), dao::DaoError);   // its reconnection fails
+        EXPECT_FALSE(banco().isOpen());
+        EXPECT_EQ(linhas("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK"), QStringList{"ITEM-A"});
+        if (caso.servidorVolta)
+            portao.abre();
+
+        QElapsedTimer relogio;
+        relogio.start();
+        acao("mnuSai")->trigger();
+        EXPECT_LT(relogio.elapsed(), 3 * LimiteMs) << "the exit waited past the reconnection's bound";
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+        const QStringList travas = linhas("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK");
+        const QStringList registros = linhas("SELECT CodigoMatricula FROM InfoConex");
+        if (caso.servidorVolta) {
+            EXPECT_EQ(travas, QStringList());
+            EXPECT_EQ(registros, QStringList());
+            const PostoEstoque outra(*leitura, QStringLiteral("01"), QStringLiteral("OUTRO"), tdb->serverKind());
+            ConjuntoBloqueios travasOutra(outra, programa::EntradaSaida);
+            EXPECT_TRUE(travasOutra.bloqueia({QStringLiteral("ITEM-A")}));
+            travasOutra.libera();
+        } else {
+            EXPECT_EQ(travas, QStringList{"ITEM-A"});
+            EXPECT_EQ(registros, QStringList{"DEMO"});
+        }
+        janela.reset();
+        sessao().BancoDados.reset();
+    }
+    sessao().BancoDados = std::move(doFixture);
 }
 
 TEST_F(MdiMainTest, VoltaAfterAStartByAnotherModuleHandsBackToTheCaller)

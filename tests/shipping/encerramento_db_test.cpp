@@ -31,6 +31,7 @@
 #include <atomic>
 #include <optional>
 #include <csignal>
+#include <chrono>
 #include <thread>
 #include <poll.h>
 #include <sys/wait.h>
@@ -775,6 +776,29 @@ TEST_F(EncerramentoTest, AServiceWhoseClosingKeepsFailingIsClosedByTheConnection
     dbA->openRecordset(QStringLiteral("SELECT 1 FROM GRLALOCK WHERE 1 = 0"));
     dbA->setStatementHook({});
     EXPECT_TRUE(servicoEncerrado());
+    EXPECT_FALSE(dbA->keepsCleanups()) << "a clean-up of the first try is left kept";
+}
+
+// The service's update refused once: its second try closes it, and the run's one clean-up of the
+// service's closing goes with it (none of the first try's is left kept on the connection).
+TEST_F(EncerramentoTest, TheServicesSecondTryUsesTheCleanUpOfTheFirst)
+{
+    exp->ordem(OE1, {{"A", "1"}});
+    prontas({OE1}, {OE1});
+    estoque().saldo(QStringLiteral("A"), QStringLiteral("EXP1"), {}, QStringLiteral("10.000"));
+    fotografa();
+    int recusas = 1;
+    dbA->setStatementHook([&](const QString &sql, dao::HookStage stage) {
+        if (stage == dao::HookStage::Before && sql.startsWith(QStringLiteral("UPDATE ATENDIMENTO SET MATR_ENCERRAMENTO"))
+            && recusas-- > 0)
+            throw test::ErroDiscoCheio(dbA->engine());
+    });
+    EncerramentoAtendimento run(postoA(), selecao());
+    EXPECT_EQ(run.executa(), ResultadoEncerramento::Executado) << msgs.texts().join('|').toStdString();
+    dbA->setStatementHook({});
+    EXPECT_EQ(recusas, -1);
+    EXPECT_TRUE(servicoEncerrado());
+    EXPECT_FALSE(dbA->keepsCleanups());
 }
 
 // The same user on three stations: B closes a service; A leaves the program in the middle of B's
@@ -832,7 +856,8 @@ TEST_F(EncerramentoTest, AnotherStationOfTheUserLeavingTheProgramLeavesTheClosin
 
 // Another session holds one of the closing's lock rows as the run releases them (an inspection, or
 // a session a network drop left on the server): the closing is reported as done, its release stays
-// due, the station's next statements answer in their usual time, and the rows go once free.
+// due, the station's next statements answer in their usual time, and the rows go once free (after
+// the clean-up's pause).
 TEST_F(EncerramentoTest, AReleaseWhoseRowsAreHeldLeavesTheClosingDoneAndTheStationUnhindered)
 {
     if (tdb->engine() != test::TestEngine::Postgres)
@@ -864,7 +889,13 @@ TEST_F(EncerramentoTest, AReleaseWhoseRowsAreHeldLeavesTheClosingDoneAndTheStati
     }
     segura->commit();
     segura.reset();
-    postoA().consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+    // A statement of the station gives them back once the clean-up's pause is over.
+    QElapsedTimer espera;
+    espera.start();
+    while (!test::travas(*db).isEmpty() && espera.elapsed() < dao::KeptCleanups::LongestPauseMs + 10000) {
+        postoA().consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(test::travas(*db), QStringList());
 }
 

@@ -23,7 +23,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -529,7 +531,7 @@ TEST_F(PostagemTest, ALockWhoseCommitGotNoAnswerIsDeletedOnlyWhereItIsTheRunsOwn
 
 // A release whose lock rows another session holds (an inspection, a session left behind by a
 // network drop) fails, and its clean-up stays due; the station's next statements do not wait for
-// those rows, and the clean-up gives the rows back once they are free.
+// those rows, and the clean-up gives the rows back once they are free (after its pause).
 TEST_F(PostagemTest, AReleaseWhoseRowsAreHeldNeverMakesTheNextStatementsWait)
 {
     const PostoEstoque a(*dbA, QStringLiteral("01"), QStringLiteral("USUA"), kind());
@@ -548,7 +550,13 @@ TEST_F(PostagemTest, AReleaseWhoseRowsAreHeldNeverMakesTheNextStatementsWait)
         }
         segura.commit();
     }
-    a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+    // A statement of the station gives them back once the clean-up's pause is over.
+    QElapsedTimer espera;
+    espera.start();
+    while (!test::travas(*db).isEmpty() && espera.elapsed() < dao::KeptCleanups::LongestPauseMs + 10000) {
+        a.consulta(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK WHERE 1 = 0"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(test::travas(*db), QStringList());
 }
 
