@@ -7,10 +7,13 @@
 
 #include "platform/Dao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,29 +26,6 @@ using namespace zq;
 using namespace zq::dao;
 
 namespace {
-
-// An environment variable set for a test and put back after it.
-class Variavel
-{
-public:
-    Variavel(const char *nome, const QByteArray &valor)
-        : m_nome(nome), m_antes(qgetenv(nome)), m_havia(qEnvironmentVariableIsSet(nome))
-    {
-        qputenv(m_nome, valor);
-    }
-    ~Variavel()
-    {
-        if (m_havia)
-            qputenv(m_nome, m_antes);
-        else
-            qunsetenv(m_nome);
-    }
-
-private:
-    const char *m_nome;
-    QByteArray m_antes;
-    bool m_havia;
-};
 
 // The library an installed driver entry names.
 QString bibliotecaDe(const char *driver)
@@ -62,33 +42,58 @@ void escreve(const QString &caminho, const QString &texto)
     f.write(texto.toUtf8());
 }
 
+// The variable that hands the process run by the test the folder of its ODBC configuration.
+constexpr const char *PastaFontes = "ZQ_TESTE_FONTES_ODBC";
+
 // The test's own ODBC configuration: the system's two driver entries the suite names, and the
-// same drivers under names that say nothing of their engine ("Armazem", "PG15"). The data
-// sources go in its odbc.ini. Set for the test's life, put back after it.
-class FontesDados : public test::DbTest
+// same drivers under names that say nothing of their engine ("Armazem", "PG15"); the data sources
+// go in its odbc.ini. The driver manager reads where the configuration lies once per process, so
+// the cases run in a process of their own started with it (FontesDadosNoProcesso below); in this
+// one they are skipped.
+TEST(FontesDados, EveryFormOpensInAProcessWithAConfigurationOfTheTestsOwn)
+{
+    if (qEnvironmentVariableIsSet(PastaFontes))
+        GTEST_SKIP() << "the process started by this test";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString sqlite = bibliotecaDe("SQLite3");
+    const QString postgres = bibliotecaDe("PostgreSQL Unicode");
+    ASSERT_FALSE(sqlite.isEmpty());
+    ASSERT_FALSE(postgres.isEmpty());
+    escreve(pasta.filePath(QStringLiteral("odbcinst.ini")),
+            QStringLiteral("[SQLite3]\nDriver=%1\n[PostgreSQL Unicode]\nDriver=%2\n[Armazem]\nDriver=%1\n[PG15]\nDriver=%2\n")
+                .arg(sqlite, postgres));
+    escreve(pasta.filePath(QStringLiteral("odbc.ini")), QString());
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(PastaFontes), pasta.path());
+    ambiente.insert(QStringLiteral("ODBCSYSINI"), pasta.path());
+    ambiente.insert(QStringLiteral("ODBCINI"), pasta.filePath(QStringLiteral("odbc.ini")));
+    for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"})
+        ambiente.remove(QString::fromLatin1(v));
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FontesDadosNoProcesso.*")});
+    ASSERT_TRUE(processo.waitForFinished(300000));
+    const QString saida = QString::fromUtf8(processo.readAll());
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QLatin1String("[  PASSED  ] 0 tests"))) << saida.toStdString();
+}
+
+// The cases, in the process started above: the configuration's folder comes in its environment.
+class FontesDadosNoProcesso : public test::DbTest
 {
 protected:
     void SetUp() override
     {
+        if (!qEnvironmentVariableIsSet(PastaFontes))
+            GTEST_SKIP() << "run by FontesDados.EveryFormOpensInAProcessWithAConfigurationOfTheTestsOwn";
         DbTest::SetUp();
-        ASSERT_TRUE(pasta.isValid());
-        const QString sqlite = bibliotecaDe("SQLite3");
-        const QString postgres = bibliotecaDe("PostgreSQL Unicode");
-        ASSERT_FALSE(sqlite.isEmpty());
-        ASSERT_FALSE(postgres.isEmpty());
-        escreve(pasta.filePath(QStringLiteral("odbcinst.ini")),
-                QStringLiteral("[SQLite3]\nDriver=%1\n[PostgreSQL Unicode]\nDriver=%2\n[Armazem]\nDriver=%1\n[PG15]\nDriver=%2\n")
-                    .arg(sqlite, postgres));
-        sistema = std::make_unique<Variavel>("ODBCSYSINI", QFile::encodeName(pasta.path()));
-        usuario = std::make_unique<Variavel>("ODBCINI", QFile::encodeName(pasta.filePath(QStringLiteral("odbc.ini"))));
+        pasta = qEnvironmentVariable(PastaFontes);
         tdb->runSql(*db, QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY);\n"
                                         "INSERT INTO T_FONTE (ID) VALUES ('F1');\n"));
-    }
-    void TearDown() override
-    {
-        usuario.reset();
-        sistema.reset();
-        DbTest::TearDown();
     }
 
     // A keyword's value in the suite's connect string.
@@ -106,9 +111,10 @@ protected:
             .arg(nome, driver, daSuite("SERVER"), daSuite("PORT"), daSuite("DATABASE"), daSuite("UID"));
     }
 
-    QTemporaryDir pasta;
-    std::unique_ptr<Variavel> sistema;
-    std::unique_ptr<Variavel> usuario;
+    // A file of the configuration's folder.
+    QString emPasta(const QString &nome) const { return QDir(pasta).filePath(nome); }
+
+    QString pasta;
 };
 
 QStringList idsDe(Database &conexao)
@@ -123,19 +129,19 @@ QStringList idsDe(Database &conexao)
 
 // Every form of naming the database opens it as written, on both engines, with what the program
 // adds decided by the driver (its library), whatever its entry or data source is called.
-TEST_F(FontesDados, EveryFormTheDriverManagerTakesOpensAsWritten)
+TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
 {
     const bool sqlite = tdb->engine() == test::TestEngine::Sqlite;
     const QString driver = sqlite ? QStringLiteral("Armazem") : QStringLiteral("PG15");
     // A folder whose name holds ".dsn", the test's own database inside (SQLite); a value
     // holding it for the server (PostgreSQL: the session's application name).
-    const QString comDsn = pasta.filePath(QStringLiteral("dados.dsn"));
+    const QString comDsn = emPasta(QStringLiteral("dados.dsn"));
     if (sqlite)
         ASSERT_TRUE(QFile::link(QFileInfo(daSuite("Database")).absolutePath(), comDsn));
     const QString caminhoDsn = comDsn + QStringLiteral("/zq.db");
     const QString valorDsn = sqlite ? QStringLiteral("Database=%1;").arg(caminhoDsn) : QStringLiteral("pqopt={application_name=zq.dsn};");
-    escreve(pasta.filePath(QStringLiteral("odbc.ini")), fonte(QStringLiteral("zqfonte"), driver));
-    const QString arquivo = pasta.filePath(QStringLiteral("fonte.dsn"));
+    escreve(emPasta(QStringLiteral("odbc.ini")), fonte(QStringLiteral("zqfonte"), driver));
+    const QString arquivo = emPasta(QStringLiteral("fonte.dsn"));
     escreve(arquivo, QStringLiteral("[ODBC]\n") + fonte(QStringLiteral("x"), driver).section(QLatin1Char('\n'), 1)
                                                       .replace(QStringLiteral("Servername="), QStringLiteral("SERVER="))
                                                       .replace(QStringLiteral("Username="), QStringLiteral("UID=")));
@@ -146,7 +152,7 @@ TEST_F(FontesDados, EveryFormTheDriverManagerTakesOpensAsWritten)
     struct Caso {
         const char *nome;
         QString conexao;
-        bool dsn = false;   // the string holds ".dsn"
+        bool valorDsn = false;   // the string carries the value holding ".dsn"
     };
     const std::vector<Caso> casos = {
         {"ODBC;DSN= with a user and a password", QStringLiteral("ODBC;DSN=zqfonte;UID=%1;PWD=x;").arg(daSuite("UID"))},
@@ -155,8 +161,8 @@ TEST_F(FontesDados, EveryFormTheDriverManagerTakesOpensAsWritten)
         {"ODBC; and the bare name", QStringLiteral("ODBC;zqfonte")},
         {"the bare name", QStringLiteral("zqfonte")},
         {"a keyword before DSN=", QStringLiteral("UID=%1;DSN=zqfonte;").arg(daSuite("UID"))},
-        {"FILEDSN=", QStringLiteral("FILEDSN=%1").arg(arquivo), true},
-        {"ODBC;FILEDSN= with a keyword of its own", QStringLiteral("ODBC;FILEDSN=%1;UID=%2;").arg(arquivo, daSuite("UID")), true},
+        {"FILEDSN=", QStringLiteral("FILEDSN=%1").arg(arquivo)},
+        {"ODBC;FILEDSN= with a keyword of its own", QStringLiteral("ODBC;FILEDSN=%1;UID=%2;").arg(arquivo, daSuite("UID"))},
         {"DRIVER= under a name of its own", direto},
         {"DRIVER= with a value holding .dsn", direto + valorDsn, true},
         {"DSN= with a value holding .dsn", QStringLiteral("DSN=zqfonte;") + valorDsn, true},
@@ -167,7 +173,7 @@ TEST_F(FontesDados, EveryFormTheDriverManagerTakesOpensAsWritten)
         ASSERT_NO_THROW(estacao = Database::open(c.conexao)) << c.conexao.toStdString();
         EXPECT_EQ(estacao->engine(), db->engine());
         EXPECT_EQ(idsDe(*estacao), QStringList{QStringLiteral("F1")});
-        if (!sqlite && c.dsn)
+        if (!sqlite && c.valorDsn)
             EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), QStringLiteral("zq.dsn"));
         // The program's additions come from the driver's library, not from the names.
         const ConnectPlan plano = planConnection(c.conexao, 700, 30, dataSourceOf(c.conexao));
@@ -186,11 +192,11 @@ TEST_F(FontesDados, EveryFormTheDriverManagerTakesOpensAsWritten)
 // A SQLite data source whose name says nothing of SQLite waits for another station's writer no
 // longer than the lock time-out (the driver's own wait is 100 s); one that sets its own Timeout
 // keeps it.
-TEST_F(FontesDados, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
+TEST_F(FontesDadosNoProcesso, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
 {
     if (tdb->engine() != test::TestEngine::Sqlite)
         GTEST_SKIP() << "the driver's busy loop is SQLite's";
-    escreve(pasta.filePath(QStringLiteral("odbc.ini")),
+    escreve(emPasta(QStringLiteral("odbc.ini")),
             fonte(QStringLiteral("armazem"), QStringLiteral("Armazem")) + fonte(QStringLiteral("proprio"), QStringLiteral("Armazem"))
                 + QStringLiteral("Timeout=1234\n"));
     EXPECT_FALSE(planConnection(QStringLiteral("proprio"), 700, 30, dataSourceOf(QStringLiteral("proprio")))
@@ -215,14 +221,14 @@ TEST_F(FontesDados, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
 
 // A SQLite database in a folder whose name holds accents and spaces (a Brazilian desktop's own)
 // opens, reads and writes the file at that very path, named directly or through a data source.
-TEST_F(FontesDados, ASqliteDatabaseOpensWhereverItLies)
+TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
 {
     if (tdb->engine() != test::TestEngine::Sqlite)
         GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
-    const QString pastaAcentos = pasta.filePath(QStringLiteral("Área de Trabalho/ZQ Logística/ÁÁ joão"));
+    const QString pastaAcentos = emPasta(QStringLiteral("Área de Trabalho/ZQ Logística/ÁÁ joão"));
     ASSERT_TRUE(QDir().mkpath(pastaAcentos));
     const QString arquivo = pastaAcentos + QStringLiteral("/zq.db");
-    escreve(pasta.filePath(QStringLiteral("odbc.ini")), QStringLiteral("[acentos]\nDriver=Armazem\nDatabase=%1\n").arg(arquivo));
+    escreve(emPasta(QStringLiteral("odbc.ini")), QStringLiteral("[acentos]\nDriver=Armazem\nDatabase=%1\n").arg(arquivo));
 
     {
         const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo));
