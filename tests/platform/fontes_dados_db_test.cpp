@@ -117,7 +117,7 @@ protected:
     QString pasta;
 };
 
-QStringList idsDe(Database &conexao)
+QStringList idsDaFonte(Database &conexao)
 {
     QStringList ids;
     for (Recordset rs = conexao.openRecordset(QStringLiteral("SELECT ID FROM T_FONTE ORDER BY ID")); !rs.eof(); rs.moveNext())
@@ -172,7 +172,7 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
         std::unique_ptr<Database> estacao;
         ASSERT_NO_THROW(estacao = Database::open(c.conexao)) << c.conexao.toStdString();
         EXPECT_EQ(estacao->engine(), db->engine());
-        EXPECT_EQ(idsDe(*estacao), QStringList{QStringLiteral("F1")});
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("F1")});
         if (!sqlite && c.valorDsn)
             EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), QStringLiteral("zq.dsn"));
         // The program's additions come from the driver's library, not from the names.
@@ -184,7 +184,7 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
         db->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
         const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_FONTE WHERE ID = 'L1'"));
         limpeza.due();
-        EXPECT_EQ(idsDe(*estacao), QStringList{QStringLiteral("F1")});
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("F1")});
         EXPECT_FALSE(limpeza.kept());
     }
 }
@@ -242,11 +242,11 @@ TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
         SCOPED_TRACE(conexao.toStdString());
         std::unique_ptr<Database> estacao;
         ASSERT_NO_THROW(estacao = Database::open(conexao));
-        EXPECT_EQ(idsDe(*estacao), QStringList{QStringLiteral("A1")});
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("A1")});
         estacao->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
         const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_FONTE WHERE ID = 'L1'"));
         limpeza.due();
-        EXPECT_EQ(idsDe(*estacao), QStringList{QStringLiteral("A1")});
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("A1")});
         EXPECT_FALSE(limpeza.kept()) << "the clean-up's side connection opens the same file";
     }
 }
