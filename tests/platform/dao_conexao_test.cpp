@@ -226,14 +226,17 @@ TEST(DaoConexao, AConnectStringReachesTheDriverManagerAsWrittenWithWhatItsDriver
         // What reaches the driver manager reads as written: the same attributes, or one QODBC
         // writes in front that the string had further on, or an empty FILEDSN before a DRIVER.
         const QString semVazio = chega.startsWith(QLatin1String("FILEDSN=;")) ? chega.mid(9) : chega;
-        if (c.gerenciador.startsWith(QLatin1String("UID")))
+        if (c.gerenciador.startsWith(QLatin1String("UID"))) {
             EXPECT_EQ(semVazio, QStringLiteral("DSN=h2ka;UID=u;PWD=p"));
-        else
+        } else {
             EXPECT_EQ(semVazio, c.gerenciador);
-        if (c.vidaPrimeiro)
+        }
+        if (c.vidaPrimeiro) {
             EXPECT_EQ(plano.live, c.entregue + (c.entregue.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";")) + vida);
-        else if (c.fonte.value(QStringLiteral("library")).contains(QLatin1String("sqlite")) || c.conexao.contains(QLatin1String("SQLite3")))
+        } else if (c.fonte.value(QStringLiteral("library")).contains(QLatin1String("sqlite"))
+                   || c.conexao.contains(QLatin1String("SQLite3"))) {
             EXPECT_EQ(plano.live, plano.asWritten) << "SQLite gets no liveness";
+        }
     }
 }
 

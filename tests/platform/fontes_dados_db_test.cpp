@@ -136,8 +136,9 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
     // A folder whose name holds ".dsn", the test's own database inside (SQLite); a value
     // holding it for the server (PostgreSQL: the session's application name).
     const QString comDsn = emPasta(QStringLiteral("dados.dsn"));
-    if (sqlite)
+    if (sqlite) {
         ASSERT_TRUE(QFile::link(QFileInfo(daSuite("Database")).absolutePath(), comDsn));
+    }
     const QString caminhoDsn = comDsn + QStringLiteral("/zq.db");
     const QString valorDsn = sqlite ? QStringLiteral("Database=%1;").arg(caminhoDsn) : QStringLiteral("pqopt={application_name=zq.dsn};");
     escreve(emPasta(QStringLiteral("odbc.ini")), fonte(QStringLiteral("zqfonte"), driver));
@@ -173,13 +174,15 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
         ASSERT_NO_THROW(estacao = Database::open(c.conexao)) << c.conexao.toStdString();
         EXPECT_EQ(estacao->engine(), db->engine());
         EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("F1")});
-        if (!sqlite && c.valorDsn)
+        if (!sqlite && c.valorDsn) {
             EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), QStringLiteral("zq.dsn"));
+        }
         // The program's additions come from the driver's library, not from the names.
         const ConnectPlan plano = planConnection(c.conexao, 700, 30, dataSourceOf(c.conexao));
         EXPECT_EQ(plano.liveFirst, !sqlite) << plano.driverManager.toStdString();
-        if (sqlite)
+        if (sqlite) {
             EXPECT_TRUE(plano.driverManager.contains(QStringLiteral("Timeout=700;"))) << plano.driverManager.toStdString();
+        }
         // A clean-up kept by the station runs (on SQLite on a side connection of its own).
         db->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
         const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_FONTE WHERE ID = 'L1'"));
