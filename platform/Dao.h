@@ -119,10 +119,11 @@ public:
         int silenceTimeoutS = 0;
     };
 
-    // Opens the connect string as DAO did; a leading "ODBC;" is dropped. Login time-out 0. A
-    // PostgreSQL connection gets the transport's liveness (withTransportLiveness): before it opens
-    // when the string's driver, or its data source's, is PostgreSQL's; otherwise, once the engine
-    // is known, it is opened again with them.
+    // Opens the connect string as DAO did (planConnection: a leading "ODBC;" dropped, a data
+    // source, a file data source or a driver named as the driver manager reads them). Login
+    // time-out 0. A PostgreSQL connection gets the transport's liveness (withTransportLiveness):
+    // before it opens when the driver the string or its data source names is psqlODBC
+    // (odbcinst.ini's library); otherwise, once the engine is known, it is opened again with them.
     static std::unique_ptr<Database> open(const QString &connectString);
     static std::unique_ptr<Database> open(const QString &connectString, const Options &options);
     ~Database();

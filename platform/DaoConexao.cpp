@@ -60,14 +60,89 @@ QVector<ConnectAttribute> connectAttributes(const QString &s)
     return out;
 }
 
-// The attribute of the first of the keywords (a driver's name for it and its abbreviation).
+bool isKey(const ConnectAttribute &a, std::initializer_list<const char *> keys)
+{
+    for (const char *k : keys)
+        if (a.key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The first attribute of the keywords (a driver's name for it and its abbreviation): what the
+// SQLite driver reads of a keyword written twice.
 const ConnectAttribute *findAttribute(const QVector<ConnectAttribute> &attributes, std::initializer_list<const char *> keys)
 {
     for (const ConnectAttribute &a : attributes)
-        for (const char *k : keys)
-            if (a.key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-                return &a;
+        if (isKey(a, keys))
+            return &a;
     return nullptr;
+}
+
+// The last attribute of the keywords: what the driver manager (DSN, DRIVER, FILEDSN) and psqlODBC
+// read of a keyword written twice.
+const ConnectAttribute *findLastAttribute(const QVector<ConnectAttribute> &attributes, std::initializer_list<const char *> keys)
+{
+    for (auto a = attributes.crbegin(); a != attributes.crend(); ++a)
+        if (isKey(*a, keys))
+            return &*a;
+    return nullptr;
+}
+
+// A connect string as the driver manager takes it: a leading "ODBC;" (the form the connection
+// file shares with other programs) dropped, a bare data source name written as DSN=<name>.
+QString normalized(const QString &connectString)
+{
+    QString conn = connectString.trimmed();
+    if (conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
+        conn = conn.mid(5).trimmed();
+    if (!conn.isEmpty() && !conn.contains(QLatin1Char('=')))
+        conn = QStringLiteral("DSN=") + conn;
+    return conn;
+}
+
+// The string with an attribute appended, a ';' between.
+QString appended(QString s, const QString &attribute)
+{
+    if (!s.trimmed().isEmpty() && !s.trimmed().endsWith(QLatin1Char(';')))
+        s += QLatin1Char(';');
+    return s + attribute + QLatin1Char(';');
+}
+
+// Which driver a library or a driver's name is, as far as the program adds to its strings.
+enum class DriverKind { Other, Sqlite, Postgres };
+
+DriverKind kindOfName(const QString &name)
+{
+    if (name.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        return DriverKind::Sqlite;
+    if (name.contains(QLatin1String("postgres"), Qt::CaseInsensitive) || name.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive))
+        return DriverKind::Postgres;
+    return DriverKind::Other;
+}
+
+// By the driver's library where the configuration names one (a driver entry may be called
+// anything), else by the driver's name.
+DriverKind driverKind(const QString &library, const QString &name)
+{
+    const QString file = library.mid(library.lastIndexOf(QLatin1Char('/')) + 1);
+    if (file.contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive))
+        return DriverKind::Sqlite;
+    if (file.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive))
+        return DriverKind::Postgres;
+    return kindOfName(name);
+}
+
+// A SQLite database path as a file: URI, percent-encoded. The SQLite ODBC driver gets its path
+// through the driver manager one byte per character, so a path with characters beyond ASCII
+// (accents in a folder's name) names another file; the URI is ASCII and SQLite decodes it.
+QString sqliteUri(const QString &path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/"));
+}
+
+bool beyondAscii(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0x7f; });
 }
 
 // The keywords of a libpq conninfo string ("key=value key = 'quoted value' ..."), in lower case.
@@ -102,13 +177,6 @@ QStringList conninfoKeys(const QString &s)
             ++i;
     }
     return keys;
-}
-
-// Whether a driver's name (as the connect string or a data source gives it) is psqlODBC's.
-bool namesPostgres(const QString &driver)
-{
-    return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive)
-        || driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
 }
 
 // A psqlODBC keepalive option's value that sets something: a whole number above zero. 0 and
@@ -165,19 +233,40 @@ Liveness serverLivenessAsked(const Liveness &ours, const Liveness &server)
 QHash<QString, QString> dataSourceOf(const QString &connectString)
 {
     QHash<QString, QString> out;
-    const QVector<ConnectAttribute> attributes = connectAttributes(connectString);
-    const ConnectAttribute *dsn = findAttribute(attributes, {"DSN"});
-    const QString name = dsn ? dsn->value : connectString.contains(QLatin1Char('=')) ? QString() : connectString.trimmed();
-    if (name.isEmpty())
-        return out;
-    const QByteArray section = name.toUtf8();
-    for (const char *key : {"Driver", "pqopt", "KeepaliveTime", "KeepaliveInterval", "ExtraOptions"}) {
+    const QVector<ConnectAttribute> attributes = connectAttributes(normalized(connectString));
+    const auto profile = [](const QByteArray &section, const char *key, const char *file) {
         char value[2048] = {0};
-        SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), "odbc.ini");
+        SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), file);
         value[sizeof value - 1] = 0;
-        const QString text = QString::fromUtf8(value).trimmed();
-        if (!text.isEmpty())
-            out.insert(QString::fromLatin1(key).toLower(), text);
+        return QString::fromUtf8(value).trimmed();
+    };
+    if (const ConnectAttribute *dsn = findLastAttribute(attributes, {"DSN"}); dsn && !dsn->value.isEmpty()) {
+        const QByteArray section = dsn->value.toUtf8();
+        for (const char *key : {"Driver", "pqopt", "KeepaliveTime", "KeepaliveInterval", "ExtraOptions", "Timeout", "Database"})
+            if (const QString text = profile(section, key, "odbc.ini"); !text.isEmpty())
+                out.insert(QString::fromLatin1(key).toLower(), text);
+    }
+    // A file data source: its keywords as a connect string.
+    QString fileDriver;
+    if (const ConnectAttribute *file = findLastAttribute(attributes, {"FILEDSN"}); file && !file->value.isEmpty()) {
+        char text[8192] = {0};
+        WORD size = 0;
+        if (SQLReadFileDSN(file->value.toUtf8().constData(), "ODBC", nullptr, text, WORD(sizeof text - 1), &size) && size > 0) {
+            const QString keys = QString::fromUtf8(text, std::min<qsizetype>(size, sizeof text - 1));
+            out.insert(QStringLiteral("filedsn"), keys);
+            if (const ConnectAttribute *d = findLastAttribute(connectAttributes(keys), {"DRIVER"}))
+                fileDriver = d->value;
+        }
+    }
+    // The library of the driver: a driver's name is looked up among the installed drivers (a
+    // name not found there is the library's own path, as the driver manager takes it).
+    const ConnectAttribute *driver = findLastAttribute(attributes, {"DRIVER"});
+    const QString name = driver ? driver->value : !fileDriver.isEmpty() ? fileDriver : out.value(QStringLiteral("driver"));
+    if (!name.isEmpty()) {
+        QString library = profile(name.toUtf8(), "Driver64", "odbcinst.ini");
+        if (library.isEmpty())
+            library = profile(name.toUtf8(), "Driver", "odbcinst.ini");
+        out.insert(QStringLiteral("library"), library.isEmpty() ? name : library);
     }
     return out;
 }
@@ -185,7 +274,7 @@ QHash<QString, QString> dataSourceOf(const QString &connectString)
 QString withTransportLiveness(const QString &connectString, int seconds, const QHash<QString, QString> &dataSource)
 {
     const QVector<ConnectAttribute> attributes = connectAttributes(connectString);
-    const ConnectAttribute *own = findAttribute(attributes, {"pqopt", "D5"});
+    const ConnectAttribute *own = findLastAttribute(attributes, {"pqopt", "D5"});
     const QString theirs = own ? own->value : dataSource.value(QStringLiteral("pqopt"));
     const QStringList present = conninfoKeys(theirs);
     const Liveness l = livenessFor(seconds);
@@ -201,7 +290,7 @@ QString withTransportLiveness(const QString &connectString, int seconds, const Q
                                const QString &value) {
         if (present.contains(QLatin1String(pqKey)))
             return;
-        const ConnectAttribute *a = findAttribute(attributes, keys);
+        const ConnectAttribute *a = findLastAttribute(attributes, keys);
         const QString given = a ? a->value : dataSource.value(QLatin1String(dataSourceKey));
         if (a && !setsKeepalive(given))
             edits.push_back({a->valueStart, a->valueEnd, value});
@@ -210,7 +299,7 @@ QString withTransportLiveness(const QString &connectString, int seconds, const Q
         else if (given.isEmpty())
             added << QLatin1String(pqKey) + QLatin1Char('=') + value;
     };
-    const bool extraOptions = findAttribute(attributes, {"ExtraOptions", "AB"}) || dataSource.contains(QStringLiteral("extraoptions"));
+    const bool extraOptions = findLastAttribute(attributes, {"ExtraOptions", "AB"}) || dataSource.contains(QStringLiteral("extraoptions"));
     if (!extraOptions && !present.contains(QLatin1String("keepalives")))
         added << QStringLiteral("keepalives=1");
     viaDriver("keepalives_idle", {"KeepaliveTime", "D1"}, "keepalivetime", QString::number(l.idleS));
@@ -241,24 +330,88 @@ QString withTransportLiveness(const QString &connectString, int seconds, const Q
     return out + appended;
 }
 
+QString forQtOdbc(const QString &connectString)
+{
+    const QString s = connectString.trimmed();
+    const QVector<ConnectAttribute> attributes = connectAttributes(s);
+    // The text from the attribute on, its keyword and '=' left out.
+    const auto withoutKeyword = [&](const ConnectAttribute &a) {
+        const qsizetype equals = s.lastIndexOf(QLatin1Char('='), a.valueStart - 1);
+        const qsizetype start = s.lastIndexOf(QLatin1Char(';'), equals) + 1;
+        return std::pair{s.mid(equals + 1, a.valueEnd - equals - 1).trimmed(),
+                         s.left(start) + s.mid(a.valueEnd < s.size() ? a.valueEnd + 1 : a.valueEnd)};
+    };
+    // QODBC's rule, as the driver manager then reads it: ".dsn" anywhere first, then DRIVER=/SERVER=.
+    // An attribute QODBC writes in front is taken out of the string: its first of that keyword,
+    // so that a keyword written twice keeps its order.
+    if (s.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) {
+        if (const ConnectAttribute *file = findAttribute(attributes, {"FILEDSN"})) {
+            auto [value, rest] = withoutKeyword(*file);
+            return rest.trimmed().isEmpty() ? value : value + QLatin1Char(';') + rest;
+        }
+        // An empty FILEDSN, which the driver manager passes over for the string's DRIVER.
+        return QLatin1Char(';') + s;
+    }
+    if (s.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) || s.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return s;
+    if (const ConnectAttribute *dsn = findAttribute(attributes, {"DSN"})) {
+        auto [value, rest] = withoutKeyword(*dsn);
+        return rest.trimmed().isEmpty() ? value : value + QLatin1Char(';') + rest;
+    }
+    return QLatin1Char(';') + s;
+}
+
 ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int silenceSeconds,
                            const QHash<QString, QString> &dataSource)
 {
     ConnectPlan plan;
-    QString conn = connectString.trimmed();
-    if (conn.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive))
-        conn = conn.mid(5);
-    // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours.
-    if (conn.contains(QLatin1String("sqlite"), Qt::CaseInsensitive) && !conn.contains(QLatin1String("timeout="), Qt::CaseInsensitive)) {
-        if (!conn.endsWith(QLatin1Char(';')))
-            conn += QLatin1Char(';');
-        conn += QStringLiteral("Timeout=%1;").arg(lockTimeoutMs);
+    QString conn = normalized(connectString);
+
+    // A file data source: the driver manager reads the file only through its narrow-character
+    // entry, which QODBC does not call. Its keywords join the string's (the string's own win).
+    if (const QString file = dataSource.value(QStringLiteral("filedsn")); !file.isEmpty()) {
+        QVector<ConnectAttribute> attributes = connectAttributes(conn);
+        if (const ConnectAttribute *a = findLastAttribute(attributes, {"FILEDSN"})) {
+            const qsizetype start = conn.lastIndexOf(QLatin1Char(';'), a->valueStart - 1) + 1;
+            conn.remove(start, std::min(a->valueEnd + 1, conn.size()) - start);
+            attributes = connectAttributes(conn);
+            for (const ConnectAttribute &f : connectAttributes(file))
+                if (!findAttribute(attributes, {f.key.toLatin1().constData()}))
+                    conn = appended(conn, f.key + QLatin1Char('=') + file.mid(f.valueStart, f.valueEnd - f.valueStart));
+        }
     }
-    plan.asWritten = conn;
-    plan.live = withTransportLiveness(conn, silenceSeconds, dataSource);
+
     const QVector<ConnectAttribute> attributes = connectAttributes(conn);
-    const ConnectAttribute *driver = findAttribute(attributes, {"DRIVER"});
-    plan.liveFirst = namesPostgres(driver ? driver->value : dataSource.value(QStringLiteral("driver")));
+    const ConnectAttribute *driver = findLastAttribute(attributes, {"DRIVER"});
+    const QString driverName = driver ? driver->value : dataSource.value(QStringLiteral("driver"));
+    const DriverKind kind = driverKind(dataSource.value(QStringLiteral("library")), driverName);
+
+    if (kind == DriverKind::Sqlite) {
+        // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours, unless
+        // the string or its data source sets one. The driver reads a keyword's first occurrence.
+        if (!findAttribute(attributes, {"Timeout"}) && !dataSource.contains(QStringLiteral("timeout")))
+            conn = appended(conn, QStringLiteral("Timeout=%1").arg(lockTimeoutMs));
+        if (const ConnectAttribute *db = findAttribute(attributes, {"Database"})) {
+            const QString path = conn.mid(db->valueStart, db->valueEnd - db->valueStart).trimmed();
+            if (beyondAscii(path) && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(path));
+        } else if (const QString path = dataSource.value(QStringLiteral("database"));
+                   beyondAscii(path) && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            conn = appended(conn, QStringLiteral("Database=") + sqliteUri(path));
+        }
+    }
+    // A string naming its data source that holds ".dsn" somewhere reaches the driver manager
+    // behind an empty FILEDSN (QODBC's rule), which then goes by the string's DRIVER alone: the
+    // data source's own driver is named.
+    if (conn.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) && !driver && !findAttribute(attributes, {"FILEDSN"})
+        && findAttribute(attributes, {"DSN"}) && !driverName.isEmpty())
+        conn = appended(conn, QStringLiteral("DRIVER={") + QString(driverName).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}'));
+
+    const QString live = kind == DriverKind::Sqlite ? conn : withTransportLiveness(conn, silenceSeconds, dataSource);
+    plan.driverManager = conn;
+    plan.asWritten = forQtOdbc(conn);
+    plan.live = forQtOdbc(live);
+    plan.liveFirst = kind == DriverKind::Postgres;
     return plan;
 }
 

@@ -3,9 +3,10 @@
 // and what the program adds to it. Everything here is text in, text out, except the read of a
 // data source's keys from the ODBC configuration (dataSourceOf).
 //
-// The program adds two things:
-// - SQLite: the driver's busy loop is given the lock time-out ("Timeout="), unless the string
-//   sets its own.
+// The program adds, by the driver the string or its data source names (its library):
+// - SQLite: the driver's busy loop is given the lock time-out ("Timeout="), unless the string or
+//   its data source sets its own; a database path with characters beyond ASCII goes as a
+//   percent-encoded file: URI, the one form of it the driver opens.
 // - PostgreSQL (psqlODBC): the transport's liveness, so that a server that stops answering (a
 //   network or VPN drop, no reset ever comes) fails a statement within a bound instead of the
 //   system's two hours: TCP keepalives and a user time-out for data sent and never acknowledged,
@@ -17,7 +18,9 @@
 // The user's own choices stay: a key of the string's pqopt (or the data source's) is never
 // replaced, and a KeepaliveTime/KeepaliveInterval above zero is the driver's to apply. The
 // driver refuses a connection that names a key both through its own option and through pqopt,
-// so a key the driver sets is never added to pqopt.
+// so a key the driver sets is never added to pqopt. A keyword written twice is read as its driver
+// reads it: psqlODBC (and the driver manager, for DSN, DRIVER and FILEDSN) the last, the SQLite
+// driver the first.
 
 #include <QHash>
 #include <QString>
@@ -50,10 +53,12 @@ Liveness serverLivenessAsked(const Liveness &ours, const Liveness &server);
 // The retransmissions' bound taken for a server that keeps no user time-out, in milliseconds.
 inline constexpr int ServerRetransmissionBoundMs = 900 * 1000;
 
-// The keys a named data source of the ODBC configuration carries for the plan below, by keyword
-// in lower case (driver, pqopt, keepalivetime, keepaliveinterval, extraoptions); empty for a
-// string that names no data source. A string without any "=" is a data source's bare name (QODBC
-// opens it as DSN=<name>).
+// What the ODBC configuration says of the data source and the driver a connect string names, by
+// keyword in lower case: the named data source's keys of odbc.ini the plan below reads (driver,
+// pqopt, keepalivetime, keepaliveinterval, extraoptions, timeout, database); "filedsn", the
+// keywords of a file data source (FILEDSN=) as a connect string; "library", the library of the
+// driver the string's DRIVER, the file's or the data source's Driver names, looked up among the
+// installed drivers (odbcinst.ini). A string without any "=" is a data source's bare name.
 QHash<QString, QString> dataSourceOf(const QString &connectString);
 
 // A psqlODBC connect string with the transport's liveness for a bound of 'seconds' (see above).
@@ -61,13 +66,29 @@ QHash<QString, QString> dataSourceOf(const QString &connectString);
 // keeps its keys and gets only those of ours it lacks; when the string has none, the data
 // source's pqopt is the one merged, since the string's would replace it. Every other part of the
 // string stays as written, but a KeepaliveTime/KeepaliveInterval of 0 or below (the string's, or
-// the data source's, which the string then overrides) that takes ours.
+// the data source's, which the string then overrides) that takes ours. Of a keyword written twice,
+// the last is read and changed, as psqlODBC reads it.
 QString withTransportLiveness(const QString &connectString, int seconds, const QHash<QString, QString> &dataSource = {});
 
-// What a connect string is opened as.
+// The text to hand Qt's ODBC driver so that the driver manager gets 'connectString' as it is.
+// QODBC rewrites what it is given before the driver manager sees it: "FILEDSN=" in front of a text
+// holding ".dsn" anywhere (a database path included), else "DSN=" in front of one holding neither
+// "DRIVER=" nor "SERVER=" (in any case). The keyword it will write is taken out of the string (its
+// attribute first), or an empty one is left for it: an empty FILEDSN the driver manager passes
+// over for the string's DRIVER.
+QString forQtOdbc(const QString &connectString);
+
+// What a connect string is opened as. What the program adds is decided by the driver the string
+// or its data source names (its library, else its name), never by the string's other text.
 struct ConnectPlan {
-    QString asWritten;   // a leading "ODBC;" dropped, SQLite's busy loop bounded
-    QString live;        // with the transport's liveness (the same text where none applies)
+    // As the driver manager is to read it: a leading "ODBC;" dropped, a bare name as DSN=<name>,
+    // a file data source's keywords in the string (the driver manager reads a file data source
+    // only through the narrow-character call, which QODBC does not make); for the SQLite driver
+    // its busy loop bounded and a path beyond ASCII as a file: URI; for a string naming its data
+    // source and holding ".dsn", the data source's driver named.
+    QString driverManager;
+    QString asWritten;   // driverManager as QODBC is to be handed it (forQtOdbc)
+    QString live;        // the same with the transport's liveness (as asWritten where none applies)
     // The driver the string or its data source names is psqlODBC's: the first open carries the
     // liveness. Otherwise the connection opens as written and, when the engine that answers is
     // PostgreSQL, is opened again with it.
@@ -77,7 +98,8 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
                            const QHash<QString, QString> &dataSource);
 
 // A SQLite connect string whose driver gives up waiting for another station's writer after 'ms'
-// milliseconds: the driver's "Timeout" set (replaced where the string has one). The driver's busy
+// milliseconds: the driver's "Timeout" set (its first, which the driver reads, replaced where the
+// string has one). The string may be as QODBC is handed it (forQtOdbc): it stays so. The driver's busy
 // loop heeds nothing else, neither the session's busy_timeout nor a statement's time-out.
 QString withSqliteBusyWait(const QString &connectString, int ms);
 

@@ -67,6 +67,14 @@ TEST(DaoConexao, TheLivenessOptionsJoinTheUsersOwnWithoutReplacingAny)
           {QStringLiteral("keepalivetime"), QStringLiteral("15")}},
          QStringLiteral("DSN=zq;UID=u;pqopt={sslmode=require application_name=zq keepalives=1 keepalives_interval=5 "
                         "keepalives_count=4 tcp_user_timeout=30000};")},
+        {"a keepalive option written twice: the last, which the driver reads, says \"not set\"",
+         Base + QStringLiteral("KeepaliveTime=60;D2=7;KeepaliveTime=0;"), 30, {},
+         Base + QStringLiteral("KeepaliveTime=60;D2=7;KeepaliveTime=10;pqopt={keepalives=1 keepalives_count=4 tcp_user_timeout=30000};")},
+        {"a keepalive option written twice: the last sets it", Base + QStringLiteral("KeepaliveTime=0;KeepaliveTime=60;"), 30, {},
+         Base + QStringLiteral("KeepaliveTime=0;KeepaliveTime=60;pqopt={keepalives=1 keepalives_interval=5 keepalives_count=4 "
+                               "tcp_user_timeout=30000};")},
+        {"pqopt written twice: the last is merged", Base + QStringLiteral("pqopt={keepalives_idle=60};pqopt={application_name=a};"), 30, {},
+         Base + QStringLiteral("pqopt={keepalives_idle=60};pqopt={application_name=a ") + Nossas + QStringLiteral("};")},
         {"the string's pqopt replaces the data source's", QStringLiteral("DSN=zq;pqopt={application_name=a};"), 30,
          {{QStringLiteral("pqopt"), QStringLiteral("application_name=b keepalives=0")}},
          QStringLiteral("DSN=zq;pqopt={application_name=a ") + Nossas + QStringLiteral("};")},
@@ -156,11 +164,109 @@ TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)
               QStringLiteral("DRIVER=SQLite3;timeout =1;Database=/d/zq.db"));
     EXPECT_EQ(withSqliteBusyWait(QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db"), 1),
               QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=1;"));
+    // As QODBC is handed a data source's string, or one with a path holding ".dsn": it stays so.
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral("ZQPROBE;Timeout=10000;Timeout=7;"), 1), QStringLiteral("ZQPROBE;Timeout=1;Timeout=7;"));
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral("ZQPROBE"), 1), QStringLiteral("ZQPROBE;Timeout=1;"));
+    EXPECT_EQ(withSqliteBusyWait(QStringLiteral(";DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=10000;"), 1),
+              QStringLiteral(";DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=1;"));
 
     for (const char *recusa : {"invalid connection option \"pqopt\"", "setsockopt(TCP_KEEPIDLE) failed: Invalid argument",
                                "invalid integer value \"x\" for connection option \"tcp_user_timeout\""})
         EXPECT_TRUE(refusesLivenessOptions(QString::fromUtf8(recusa))) << recusa;
     EXPECT_FALSE(refusesLivenessOptions(QStringLiteral("could not connect to server: Connection refused")));
+}
+
+// What the driver manager is to read, and what QODBC is handed for it: QODBC writes "FILEDSN=" in
+// front of a text holding ".dsn", else "DSN=" in front of one holding neither "DRIVER=" nor
+// "SERVER=". The program's additions follow the driver's library, whatever the names say.
+TEST(DaoConexao, AConnectStringReachesTheDriverManagerAsWrittenWithWhatItsDriverNeeds)
+{
+    const QHash<QString, QString> fontePg = {{QStringLiteral("driver"), QStringLiteral("PG15")},
+                                             {QStringLiteral("library"), QStringLiteral("/usr/lib/odbc/psqlodbcw.so")}};
+    const QHash<QString, QString> fonteSqlite = {{QStringLiteral("driver"), QStringLiteral("Armazem")},
+                                                 {QStringLiteral("library"), QStringLiteral("libsqlite3odbc.so")}};
+    QHash<QString, QString> fonteComTimeout = fonteSqlite;
+    fonteComTimeout.insert(QStringLiteral("timeout"), QStringLiteral("500"));
+    QHash<QString, QString> fonteAcentos = fonteSqlite;
+    fonteAcentos.insert(QStringLiteral("database"), QStringLiteral("/home/joão/zq.db"));
+    const QHash<QString, QString> arquivoSqlite = {{QStringLiteral("filedsn"), QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;")},
+                                                   {QStringLiteral("library"), QStringLiteral("libsqlite3odbc.so")}};
+    const QString vida = QStringLiteral("pqopt={") + Nossas + QStringLiteral("};");
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QHash<QString, QString> fonte;
+        QString gerenciador;   // what the driver manager is to read
+        QString entregue;      // what QODBC is handed
+        bool vidaPrimeiro;
+    };
+    const std::vector<Caso> casos = {
+        {"a PostgreSQL data source whose driver entry is named PG15", QStringLiteral("ODBC;DSN=h2ka;UID=u;PWD=p;"), fontePg,
+         QStringLiteral("DSN=h2ka;UID=u;PWD=p;"), QStringLiteral("h2ka;UID=u;PWD=p;"), true},
+        {"the bare name", QStringLiteral("h2ka"), fontePg, QStringLiteral("DSN=h2ka"), QStringLiteral("h2ka"), true},
+        {"ODBC; and the bare name", QStringLiteral("ODBC; h2ka "), fontePg, QStringLiteral("DSN=h2ka"), QStringLiteral("h2ka"), true},
+        {"a keyword before DSN=", QStringLiteral("UID=u;dsn = h2ka;PWD=p"), fontePg, QStringLiteral("UID=u;dsn = h2ka;PWD=p"),
+         QStringLiteral("h2ka;UID=u;PWD=p"), true},
+        {"a SQLite data source whose name says nothing of SQLite", QStringLiteral("DSN=ZQPROBE;UID=DEMO;PWD=x;"), fonteSqlite,
+         QStringLiteral("DSN=ZQPROBE;UID=DEMO;PWD=x;Timeout=10000;"), QStringLiteral("ZQPROBE;UID=DEMO;PWD=x;Timeout=10000;"), false},
+        {"a SQLite data source with a Timeout of its own", QStringLiteral("ZQPROBE"), fonteComTimeout, QStringLiteral("DSN=ZQPROBE"),
+         QStringLiteral("ZQPROBE"), false},
+        {"a SQLite data source whose database lies beyond ASCII", QStringLiteral("ZQPROBE"), fonteAcentos,
+         QStringLiteral("DSN=ZQPROBE;Timeout=10000;Database=file:/home/jo%C3%A3o/zq.db;"),
+         QStringLiteral("ZQPROBE;Timeout=10000;Database=file:/home/jo%C3%A3o/zq.db;"), false},
+        {"a SQLite path with accents and spaces", QStringLiteral("DRIVER=SQLite3;Database=/h/Área de Trabalho/ZQ Logística/zq.db;"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db;Timeout=10000;"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db;Timeout=10000;"), false},
+        {"a SQLite path already a URI", QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"), false},
+        {"Timeout written twice: the SQLite driver reads the first", QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), {},
+         QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), false},
+        {"a file data source", QStringLiteral("ODBC;FILEDSN=/c/zq.dsn;PWD=p"), arquivoSqlite,
+         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"),
+         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"), false},
+        {"a file data source not found", QStringLiteral("FILEDSN=/c/zq.dsn;PWD=p"), {}, QStringLiteral("FILEDSN=/c/zq.dsn;PWD=p"),
+         QStringLiteral("/c/zq.dsn;PWD=p"), false},
+        {"a driver's path holding .dsn", QStringLiteral("DRIVER=SQLite3;Database=/d/a.dsn/zq.db"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=10000;"),
+         QStringLiteral(";DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=10000;"), false},
+        {"a data source named with .dsn", QStringLiteral("DSN=prod.dsn;UID=u"), fontePg,
+         QStringLiteral("DSN=prod.dsn;UID=u;DRIVER={PG15};"), QStringLiteral(";DSN=prod.dsn;UID=u;DRIVER={PG15};"), true},
+        {"SERVER= without a driver", QStringLiteral("DSN=h2ka;SERVER=s"), fontePg, QStringLiteral("DSN=h2ka;SERVER=s"),
+         QStringLiteral("DSN=h2ka;SERVER=s"), true},
+    };
+    // QODBC's rule (Qt 6's qsql_odbc.cpp): what it hands the driver manager for a text.
+    const auto qodbc = [](const QString &t) {
+        if (t.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+            return QStringLiteral("FILEDSN=") + t;
+        if (t.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) || t.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+            return t;
+        return QStringLiteral("DSN=") + t;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ConnectPlan plano = planConnection(c.conexao, 10000, 30, c.fonte);
+        EXPECT_EQ(plano.driverManager, c.gerenciador);
+        EXPECT_EQ(plano.asWritten, c.entregue);
+        EXPECT_EQ(plano.liveFirst, c.vidaPrimeiro);
+        if (plano.asWritten != c.entregue)
+            continue;
+        const QString chega = qodbc(plano.asWritten);
+        // What reaches the driver manager reads as written: the same attributes, or one QODBC
+        // writes in front that the string had further on, or an empty FILEDSN before a DRIVER.
+        const QString semVazio = chega.startsWith(QLatin1String("FILEDSN=;")) ? chega.mid(9) : chega;
+        if (c.gerenciador.startsWith(QLatin1String("UID"))) {
+            EXPECT_EQ(semVazio, QStringLiteral("DSN=h2ka;UID=u;PWD=p"));
+        } else {
+            EXPECT_EQ(semVazio, c.gerenciador);
+        }
+        if (c.vidaPrimeiro) {
+            EXPECT_EQ(plano.live, c.entregue + (c.entregue.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";")) + vida);
+        } else if (c.fonte.value(QStringLiteral("library")).contains(QLatin1String("sqlite"))
+                   || c.conexao.contains(QLatin1String("SQLite3"))) {
+            EXPECT_EQ(plano.live, plano.asWritten) << "SQLite gets no liveness";
+        }
+    }
 }
 
 TEST(DaoConexao, TheSilenceBoundIsWholeSecondsAboveZeroOrThirty)

@@ -1,0 +1,255 @@
+// A connection file names its database in every form the driver manager takes: a data source of
+// odbc.ini (with "ODBC;" in front or not, or by its bare name), a file data source, a driver
+// named directly, a path that holds ".dsn"; and a SQLite database wherever it lies. The test
+// writes an ODBC configuration of its own, whose driver entries have names of their own.
+
+#include "TestDb.h"
+
+#include "platform/Dao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <odbcinst.h>
+
+#include <memory>
+#include <vector>
+
+using namespace zq;
+using namespace zq::dao;
+
+namespace {
+
+// The library an installed driver entry names.
+QString bibliotecaDe(const char *driver)
+{
+    char valor[1024] = {0};
+    SQLGetPrivateProfileString(driver, "Driver", "", valor, int(sizeof valor), "odbcinst.ini");
+    return QString::fromUtf8(valor);
+}
+
+void escreve(const QString &caminho, const QString &texto)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << caminho.toStdString();
+    f.write(texto.toUtf8());
+}
+
+// The variable that hands the process run by the test the folder of its ODBC configuration.
+constexpr const char *PastaFontes = "ZQ_TESTE_FONTES_ODBC";
+
+// The test's own ODBC configuration: the system's two driver entries the suite names, and the
+// same drivers under names that say nothing of their engine ("Armazem", "PG15"); the data sources
+// go in its odbc.ini. The driver manager reads where the configuration lies once per process, so
+// the cases run in a process of their own started with it (FontesDadosNoProcesso below); in this
+// one they are skipped.
+TEST(FontesDados, EveryFormOpensInAProcessWithAConfigurationOfTheTestsOwn)
+{
+    if (qEnvironmentVariableIsSet(PastaFontes))
+        GTEST_SKIP() << "the process started by this test";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString sqlite = bibliotecaDe("SQLite3");
+    const QString postgres = bibliotecaDe("PostgreSQL Unicode");
+    ASSERT_FALSE(sqlite.isEmpty());
+    ASSERT_FALSE(postgres.isEmpty());
+    escreve(pasta.filePath(QStringLiteral("odbcinst.ini")),
+            QStringLiteral("[SQLite3]\nDriver=%1\n[PostgreSQL Unicode]\nDriver=%2\n[Armazem]\nDriver=%1\n[PG15]\nDriver=%2\n")
+                .arg(sqlite, postgres));
+    escreve(pasta.filePath(QStringLiteral("odbc.ini")), QString());
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(PastaFontes), pasta.path());
+    ambiente.insert(QStringLiteral("ODBCSYSINI"), pasta.path());
+    ambiente.insert(QStringLiteral("ODBCINI"), pasta.filePath(QStringLiteral("odbc.ini")));
+    for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"})
+        ambiente.remove(QString::fromLatin1(v));
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FontesDadosNoProcesso.*")});
+    ASSERT_TRUE(processo.waitForFinished(300000));
+    const QString saida = QString::fromUtf8(processo.readAll());
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QLatin1String("[  PASSED  ] 0 tests"))) << saida.toStdString();
+}
+
+// The cases, in the process started above: the configuration's folder comes in its environment.
+class FontesDadosNoProcesso : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(PastaFontes))
+            GTEST_SKIP() << "run by FontesDados.EveryFormOpensInAProcessWithAConfigurationOfTheTestsOwn";
+        DbTest::SetUp();
+        pasta = qEnvironmentVariable(PastaFontes);
+        tdb->runSql(*db, QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY);\n"
+                                        "INSERT INTO T_FONTE (ID) VALUES ('F1');\n"));
+    }
+
+    // A keyword's value in the suite's connect string.
+    QString daSuite(const char *chave) const
+    {
+        return QRegularExpression(QStringLiteral("(?i)%1=([^;]*);").arg(QLatin1String(chave))).match(tdb->connectString()).captured(1);
+    }
+    // The keywords that reach the test's database, for a data source (odbc.ini's names) or a
+    // connect string (the driver's own).
+    QString fonte(const QString &nome, const QString &driver) const
+    {
+        if (tdb->engine() == test::TestEngine::Sqlite)
+            return QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\n").arg(nome, driver, daSuite("Database"));
+        return QStringLiteral("[%1]\nDriver=%2\nServername=%3\nPort=%4\nDatabase=%5\nUsername=%6\n")
+            .arg(nome, driver, daSuite("SERVER"), daSuite("PORT"), daSuite("DATABASE"), daSuite("UID"));
+    }
+
+    // A file of the configuration's folder.
+    QString emPasta(const QString &nome) const { return QDir(pasta).filePath(nome); }
+
+    QString pasta;
+};
+
+QStringList idsDaFonte(Database &conexao)
+{
+    QStringList ids;
+    for (Recordset rs = conexao.openRecordset(QStringLiteral("SELECT ID FROM T_FONTE ORDER BY ID")); !rs.eof(); rs.moveNext())
+        ids << rs.text(0).trimmed();
+    return ids;
+}
+
+}   // namespace
+
+// Every form of naming the database opens it as written, on both engines, with what the program
+// adds decided by the driver (its library), whatever its entry or data source is called.
+TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
+{
+    const bool sqlite = tdb->engine() == test::TestEngine::Sqlite;
+    const QString driver = sqlite ? QStringLiteral("Armazem") : QStringLiteral("PG15");
+    // A folder whose name holds ".dsn", the test's own database inside (SQLite); a value
+    // holding it for the server (PostgreSQL: the session's application name).
+    const QString comDsn = emPasta(QStringLiteral("dados.dsn"));
+    if (sqlite) {
+        ASSERT_TRUE(QFile::link(QFileInfo(daSuite("Database")).absolutePath(), comDsn));
+    }
+    const QString caminhoDsn = comDsn + QStringLiteral("/zq.db");
+    const QString valorDsn = sqlite ? QStringLiteral("Database=%1;").arg(caminhoDsn) : QStringLiteral("pqopt={application_name=zq.dsn};");
+    escreve(emPasta(QStringLiteral("odbc.ini")), fonte(QStringLiteral("zqfonte"), driver));
+    const QString arquivo = emPasta(QStringLiteral("fonte.dsn"));
+    escreve(arquivo, QStringLiteral("[ODBC]\n") + fonte(QStringLiteral("x"), driver).section(QLatin1Char('\n'), 1)
+                                                      .replace(QStringLiteral("Servername="), QStringLiteral("SERVER="))
+                                                      .replace(QStringLiteral("Username="), QStringLiteral("UID=")));
+    const QString direto = QString(tdb->connectString())
+                               .replace(QRegularExpression(QStringLiteral("DRIVER=(\\{[^}]*\\}|[^;]*);")),
+                                        QStringLiteral("DRIVER={%1};").arg(driver));
+
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        bool valorDsn = false;   // the string carries the value holding ".dsn"
+    };
+    const std::vector<Caso> casos = {
+        {"ODBC;DSN= with a user and a password", QStringLiteral("ODBC;DSN=zqfonte;UID=%1;PWD=x;").arg(daSuite("UID"))},
+        {"DSN= alone", QStringLiteral("DSN=zqfonte;")},
+        {"dsn= in lower case, not ended by ';'", QStringLiteral("dsn=zqfonte")},
+        {"ODBC; and the bare name", QStringLiteral("ODBC;zqfonte")},
+        {"the bare name", QStringLiteral("zqfonte")},
+        {"a keyword before DSN=", QStringLiteral("UID=%1;DSN=zqfonte;").arg(daSuite("UID"))},
+        {"FILEDSN=", QStringLiteral("FILEDSN=%1").arg(arquivo)},
+        {"ODBC;FILEDSN= with a keyword of its own", QStringLiteral("ODBC;FILEDSN=%1;UID=%2;").arg(arquivo, daSuite("UID"))},
+        {"DRIVER= under a name of its own", direto},
+        {"DRIVER= with a value holding .dsn", direto + valorDsn, true},
+        {"DSN= with a value holding .dsn", QStringLiteral("DSN=zqfonte;") + valorDsn, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<Database> estacao;
+        ASSERT_NO_THROW(estacao = Database::open(c.conexao)) << c.conexao.toStdString();
+        EXPECT_EQ(estacao->engine(), db->engine());
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("F1")});
+        if (!sqlite && c.valorDsn) {
+            EXPECT_EQ(estacao->openRecordset(QStringLiteral("SHOW application_name")).text(0).trimmed(), QStringLiteral("zq.dsn"));
+        }
+        // The program's additions come from the driver's library, not from the names.
+        const ConnectPlan plano = planConnection(c.conexao, 700, 30, dataSourceOf(c.conexao));
+        EXPECT_EQ(plano.liveFirst, !sqlite) << plano.driverManager.toStdString();
+        if (sqlite) {
+            EXPECT_TRUE(plano.driverManager.contains(QStringLiteral("Timeout=700;"))) << plano.driverManager.toStdString();
+        }
+        // A clean-up kept by the station runs (on SQLite on a side connection of its own).
+        db->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
+        const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_FONTE WHERE ID = 'L1'"));
+        limpeza.due();
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("F1")});
+        EXPECT_FALSE(limpeza.kept());
+    }
+}
+
+// A SQLite data source whose name says nothing of SQLite waits for another station's writer no
+// longer than the lock time-out (the driver's own wait is 100 s); one that sets its own Timeout
+// keeps it.
+TEST_F(FontesDadosNoProcesso, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
+{
+    if (tdb->engine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "the driver's busy loop is SQLite's";
+    escreve(emPasta(QStringLiteral("odbc.ini")),
+            fonte(QStringLiteral("armazem"), QStringLiteral("Armazem")) + fonte(QStringLiteral("proprio"), QStringLiteral("Armazem"))
+                + QStringLiteral("Timeout=1234\n"));
+    EXPECT_FALSE(planConnection(QStringLiteral("proprio"), 700, 30, dataSourceOf(QStringLiteral("proprio")))
+                     .driverManager.contains(QStringLiteral("Timeout=")))
+        << "the data source's own Timeout is the user's";
+
+    Database::Options opcoes;
+    opcoes.lockTimeoutMs = 300;
+    const std::unique_ptr<Database> estacao = Database::open(QStringLiteral("ODBC;DSN=armazem;"), opcoes);
+    Transaction segura(*db);
+    db->execute(QStringLiteral("UPDATE T_FONTE SET ID = 'F2' WHERE ID = 'F1'"));
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        estacao->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('E1')"));
+        FAIL() << "expected the other station's lock";
+    } catch (const DaoError &e) {
+        EXPECT_TRUE(e.isLocked()) << e.descricao().toStdString();
+    }
+    EXPECT_LT(relogio.elapsed(), 20 * opcoes.lockTimeoutMs) << "waited the driver's own time";
+}
+
+// A SQLite database in a folder whose name holds accents and spaces (a Brazilian desktop's own)
+// opens, reads and writes the file at that very path, named directly or through a data source.
+TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
+{
+    if (tdb->engine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
+    const QString pastaAcentos = emPasta(QStringLiteral("Área de Trabalho/ZQ Logística/ÁÁ joão"));
+    ASSERT_TRUE(QDir().mkpath(pastaAcentos));
+    const QString arquivo = pastaAcentos + QStringLiteral("/zq.db");
+    escreve(emPasta(QStringLiteral("odbc.ini")), QStringLiteral("[acentos]\nDriver=Armazem\nDatabase=%1\n").arg(arquivo));
+
+    {
+        const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo));
+        tdb->runSql(*criada, QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY);\n"
+                                            "INSERT INTO T_FONTE (ID) VALUES ('A1');\n"));
+    }
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(QDir(pastaAcentos).entryList({QStringLiteral("*.db")}, QDir::Files), QStringList{QStringLiteral("zq.db")});
+    for (const QString &conexao : {QStringLiteral("ODBC;DRIVER=SQLite3;Database=%1;").arg(arquivo), QStringLiteral("DSN=acentos;"),
+                                   QStringLiteral("acentos")}) {
+        SCOPED_TRACE(conexao.toStdString());
+        std::unique_ptr<Database> estacao;
+        ASSERT_NO_THROW(estacao = Database::open(conexao));
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("A1")});
+        estacao->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
+        const Database::CleanupHandle limpeza = estacao->keepCleanup(QStringLiteral("DELETE FROM T_FONTE WHERE ID = 'L1'"));
+        limpeza.due();
+        EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("A1")});
+        EXPECT_FALSE(limpeza.kept()) << "the clean-up's side connection opens the same file";
+    }
+}
