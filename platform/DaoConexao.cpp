@@ -254,7 +254,8 @@ QHash<QString, QString> dataSourceOf(const QString &connectString)
         if (SQLReadFileDSN(file->value.toUtf8().constData(), "ODBC", nullptr, text, WORD(sizeof text - 1), &size) && size > 0) {
             const QString keys = QString::fromUtf8(text, std::min<qsizetype>(size, sizeof text - 1));
             out.insert(QStringLiteral("filedsn"), keys);
-            if (const ConnectAttribute *d = findLastAttribute(connectAttributes(keys), {"DRIVER"}))
+            const QVector<ConnectAttribute> fileAttributes = connectAttributes(keys);
+            if (const ConnectAttribute *d = findLastAttribute(fileAttributes, {"DRIVER"}))
                 fileDriver = d->value;
         }
     }
