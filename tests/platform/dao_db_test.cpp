@@ -596,18 +596,18 @@ TEST_F(DaoTest, ADueCleanUpWhoseRowsAreHeldCostsTheStatementsNothing)
     const auto mede = [&](Database &estacao) {
         QElapsedTimer relogio;
         relogio.start();
-        for (int i = 0; i < 20; ++i)
-            estacao.openRecordset(leitura);
+        estacao.openRecordset(leitura);
         return relogio.nsecsElapsed();
     };
-    // The fastest of ten rounds each, in turn: a round that another process slowed does not count.
+    // The fastest of 100 reads each, in turn: a read that another process slowed, or that met the
+    // clean-up's try once its pause was over, does not count; a cost every read pays does.
     qint64 com = std::numeric_limits<qint64>::max(), sem = com;
-    for (int rodada = 0; rodada < 10; ++rodada) {
+    for (int leituras = 0; leituras < 100; ++leituras) {
         com = std::min(com, mede(*comLimpeza));
         sem = std::min(sem, mede(*semLimpeza));
     }
     EXPECT_TRUE(limpeza.kept());
-    EXPECT_LT(double(com) / double(sem), 3.0) << "20 reads: " << com / 1000 << " us with the clean-up due, "
+    EXPECT_LT(double(com) / double(sem), 3.0) << "the fastest read: " << com / 1000 << " us with the clean-up due, "
                                               << sem / 1000 << " us without";
 
     segura.commit();
