@@ -228,7 +228,7 @@ bool motor(const char *nome, int linhas, int anteriores, bool postgres)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
+    zq::FixaLocalidadeBiblioteca();   // numbers in the C form and text in UTF-8 for the drivers, whatever the desktop
     // scripts/bench.sh hands every benchmark the same arguments: only the first two count here.
     const int linhas = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
     const int anteriores = argc > 2 ? std::max(0, atoi(argv[2])) : 0;

@@ -168,7 +168,7 @@ void mede(const char *motor, int linhas, int rodadas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
+    zq::FixaLocalidadeBiblioteca();   // numbers in the C form and text in UTF-8 for the drivers, whatever the desktop
     const int linhas = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
     const int rodadas = 5;
     try {

@@ -44,7 +44,7 @@ bool roda(const char *motor, int arquivos)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
+    zq::FixaLocalidadeBiblioteca();   // numbers in the C form and text in UTF-8 for the drivers, whatever the desktop
     const int arquivos = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     bool ok = true;
     try {

@@ -364,7 +364,7 @@ bool motor(const char *nome, int movimentos, int postagens, bool postgres)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
+    zq::FixaLocalidadeBiblioteca();   // numbers in the C form and text in UTF-8 for the drivers, whatever the desktop
     const int movimentos = argc > 1 ? std::max(8, atoi(argv[1])) : 4000;
     const int postagens = argc > 2 ? std::max(2, atoi(argv[2])) : 600;
     bool ok = true;

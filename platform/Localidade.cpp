@@ -1,6 +1,12 @@
 #include "platform/Localidade.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <langinfo.h>
+#include <strings.h>
 
 namespace zq {
 
@@ -22,10 +28,52 @@ void DefineLocalidadePrograma()
     definida = true;
 }
 
+namespace {
+
+bool conjuntoUtf8()
+{
+    const char *conjunto = nl_langinfo(CODESET);
+    return conjunto && (strcasecmp(conjunto, "UTF-8") == 0 || strcasecmp(conjunto, "utf8") == 0);
+}
+
+// The language the environment names for the character set, as setlocale reads it (LC_ALL, then
+// LC_CTYPE, then LANG), without its character set and modifier: "pt_BR" of "pt_BR.ISO-8859-1".
+std::string linguaDoAmbiente()
+{
+    for (const char *variavel : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char *valor = std::getenv(variavel);
+        if (!valor || !*valor)
+            continue;
+        std::string lingua(valor);
+        lingua = lingua.substr(0, lingua.find_first_of(".@"));
+        return lingua == "C" || lingua == "POSIX" ? std::string() : lingua;
+    }
+    return {};
+}
+
+}   // namespace
+
+QByteArray CaracteresUtf8()
+{
+    if (!conjuntoUtf8()) {
+        const std::string lingua = linguaDoAmbiente();
+        bool feito = false;
+        if (!lingua.empty())
+            for (const char *sufixo : {".UTF-8", ".utf8"})
+                if (!feito)
+                    feito = std::setlocale(LC_CTYPE, (lingua + sufixo).c_str()) && conjuntoUtf8();
+        for (const char *geral : {"C.UTF-8", "C.utf8"})
+            if (!feito)
+                feito = std::setlocale(LC_CTYPE, geral) && conjuntoUtf8();
+    }
+    return QByteArray(nl_langinfo(CODESET));
+}
+
 void FixaLocalidadeBiblioteca()
 {
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_MESSAGES, "C");
+    CaracteresUtf8();
 }
 
 }   // namespace zq

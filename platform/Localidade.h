@@ -10,6 +10,7 @@
 // would come back from the driver as "5,000". Numbers cross between the program and every driver
 // in the C form, whatever the desktop; what the user sees keeps the program's own format.
 
+#include <QByteArray>
 #include <QLocale>
 
 namespace zq {
@@ -22,10 +23,19 @@ void DefineLocalidadePrograma();
 QLocale LocalidadePrograma();
 
 // Right after the application object is made (it reads the desktop's locale into the C library):
-// the C library's numbers back in the C form ("." for decimals, no grouping), for every driver,
-// and the messages of the system's libraries and drivers in the one language they are written in,
-// so that nothing the program decides from a driver's text depends on the desktop's language. The
-// character set (LC_CTYPE: file names, the terminal) and everything else stay the desktop's.
+// - the C library's numbers back in the C form ("." for decimals, no grouping), for every driver;
+// - the messages of the system's libraries and drivers in the one language they are written in,
+//   so that nothing the program decides from a driver's text depends on the desktop's language;
+// - the character set UTF-8 (CaracteresUtf8). Everything else stays the desktop's.
 void FixaLocalidadeBiblioteca();
+
+// The C library's character set (LC_CTYPE) made UTF-8 where the environment's is not: no locale
+// set (a fresh container, cron, a service, "env -i"), "C" or "POSIX", or a locale the machine has
+// not generated (a Brazilian laptop's LANG carried by ssh). The ODBC driver manager converts the
+// program's text into that character set before a driver without wide calls (SQLite's) stores
+// it: in any other, an accented letter reaches the shared database as bytes no station reads
+// back. Takes the same language's UTF-8 locale where the machine has it, else C.UTF-8; a UTF-8
+// character set is left as it is. Returns the character set's name once done.
+QByteArray CaracteresUtf8();
 
 }   // namespace zq

@@ -9,6 +9,7 @@
 
 #include "shell/ArquivoConexao.h"
 #include "platform/Erro.h"
+#include "platform/Localidade.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    zq::FixaLocalidadeBiblioteca();   // the C library's character set UTF-8, whatever the environment
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() != 3) {

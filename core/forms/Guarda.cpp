@@ -64,7 +64,7 @@ int &antesDaAplicacao(int &argc)
 AplicacaoGuardada::AplicacaoGuardada(int &argc, char **argv) : QApplication(antesDaAplicacao(argc), argv)
 {
     // The application object took the desktop's locale for the C library: its numbers go back to
-    // the form every database driver reads and writes.
+    // the form every database driver reads and writes, its character set to UTF-8.
     FixaLocalidadeBiblioteca();
     // The hourglass while the database layer opens a lost connection again.
     dao::Database::setReconnectObserver(AmpulhetaReconexao);

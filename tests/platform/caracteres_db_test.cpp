@@ -1,0 +1,76 @@
+// Text reaches the database as UTF-8 whatever character set the environment gives the C library: a
+// station started with no locale (a fresh container, cron, a service), in "C", or in a locale the
+// machine has not generated writes accented letters as every other station reads them, and finds
+// the rows the others wrote. The driver manager converts the program's text into the C library's
+// character set before a driver without wide calls (SQLite's) stores it.
+
+#include "TestDb.h"
+
+#include "core/db/SqlLiterais.h"
+#include "platform/Dao.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <langinfo.h>
+
+using namespace zq;
+using namespace zq::dao;
+
+namespace {
+
+// The variable that tells the process run by the test that it is that process.
+constexpr const char *ProcessoFilho = "ZQ_TESTE_CARACTERES";
+
+}   // namespace
+
+// The case runs in a process of its own, started in the C locale (LC_ALL=C and nothing else set).
+TEST(Caracteres, AStationStartedInTheCLocaleWritesAndFindsAccentedText)
+{
+    if (qEnvironmentVariableIsSet(ProcessoFilho))
+        GTEST_SKIP() << "the process started by this test";
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString &v : ambiente.keys())
+        if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith(QLatin1String("LC_"))
+            || v.startsWith(QLatin1String("GTEST_")) || v == QLatin1String("ZQ_TEST_LOCALE"))
+            ambiente.remove(v);
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    ambiente.insert(QString::fromLatin1(ProcessoFilho), QStringLiteral("1"));
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CaracteresNoProcesso.*")});
+    ASSERT_TRUE(processo.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(processo.readAll());
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("[  PASSED  ] 1 test"))) << saida.toStdString();
+}
+
+class CaracteresNoProcesso : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(ProcessoFilho))
+            GTEST_SKIP() << "run by Caracteres.AStationStartedInTheCLocaleWritesAndFindsAccentedText";
+        DbTest::SetUp();
+    }
+};
+
+TEST_F(CaracteresNoProcesso, WritesReadsAndFindsAccentedText)
+{
+    EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+    const QString nome = QStringLiteral("Ávila João ç");
+    tdb->runSql(*db, QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"));
+    db->execute(QStringLiteral("INSERT INTO T_TEXTO (ID, NOME) VALUES (1, ") + LivreSQL(nome) + QLatin1Char(')'));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT NOME FROM T_TEXTO WHERE ID = 1")).text(0), nome);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE NOME = ") + LivreSQL(nome)).text(0),
+              QStringLiteral("1"));
+    // The bytes in the file, as every other station reads them.
+    if (tdb->engine() == test::TestEngine::Sqlite) {
+        EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT hex(NOME) FROM T_TEXTO WHERE ID = 1")).text(0).toLatin1(),
+                  nome.toUtf8().toHex().toUpper());
+    }
+}
