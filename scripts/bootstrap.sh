@@ -32,10 +32,21 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The users' own locale, a Brazilian desktop's: the tests run in it too (tests/CMakeLists.txt).
+# The users' own locale, a Brazilian desktop's: the tests run in it too (tests/CMakeLists.txt), and
+# a test process of that locale fails where the machine lacks it. Where the system keeps its list
+# of locales (/etc/locale.gen, which locale-gen rebuilds every locale from), the locale is listed
+# there too, so that a later locale-gen keeps it.
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+if [ -f /etc/locale.gen ] && ! grep -qx 'pt_BR.UTF-8 UTF-8' /etc/locale.gen; then
+  echo "bootstrap: listing pt_BR.UTF-8 in /etc/locale.gen"
+  if grep -qx '# *pt_BR.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *pt_BR\.UTF-8 UTF-8$/pt_BR.UTF-8 UTF-8/' /etc/locale.gen
+  else
+    echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+fi
 if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
   echo "bootstrap: generating the locale pt_BR.UTF-8"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
 fi

@@ -11,7 +11,10 @@
 #                          build-asan/) with AddressSanitizer + UBSan at -O1, compiled by Clang
 #                          in batches (unity build), that stops at any warning, and every test
 #                          on both engines in it. Clang compiles this build in half the time GCC
-#                          takes; the build of every day stays with GCC.
+#                          takes; the build of every day stays with GCC. It builds the source tree
+#                          through a link whose path holds accents and spaces, as a clone under a
+#                          Brazilian desktop's folders lies ($ZQ_BUILD_DIR-asan/fonte/joão/Área de
+#                          Trabalho/ZQ Logística), so every test program starts from such a path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ci=0
@@ -30,7 +33,10 @@ python3 "$root/scripts/include-check.py"   # no include from a lower folder into
 python3 "$root/scripts/unity-check.py"   # no name that two sources of one target define
 if [ "$ci" -eq 1 ]; then
   build="${build}-asan"
-  ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
+  fonte="$build/fonte/joão/Área de Trabalho/ZQ Logística"
+  mkdir -p "$(dirname "$fonte")"
+  ln -sfn "$root" "$fonte"
+  ZQ_SOURCE="$fonte" ZQ_BUILD_DIR="$build" ZQ_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZQ_WERROR=ON -DZQ_SANITIZE=ON -DZQ_UNITY=ON -DZQ_BUILD_BENCH=OFF" \
     "$root/scripts/build.sh" Debug
   # Leaks are not checked: the system's libraries (fontconfig, ODBC drivers) keep theirs. Freed
   # memory waits in a quarantine of 64 MB (a quarter of the default) before it is handed out
