@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -190,6 +191,7 @@ void sqlite(int linhas)
     const std::vector<std::string> sql = comandos(servidor::SQLITE, linhas);
 
     const QString camadaArq = dir.filePath(QStringLiteral("camada.db"));
+    QFile(camadaArq).open(QIODevice::WriteOnly);   // the layer opens a database, never makes one
     auto sonda = dao::Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(camadaArq));
     const std::string journal = sqlitePragma(*sonda, "journal_mode");
     const std::string sincronia = sqlitePragma(*sonda, "synchronous");
@@ -246,7 +248,7 @@ void postgres(int linhas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    zq::FixaLocalidadeBiblioteca();   // the drivers' numbers in the C form, whatever the desktop
+    zq::FixaLocalidadeBiblioteca();   // numbers in the C form and text in UTF-8 for the drivers, whatever the desktop
     const int linhas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     std::printf("%d single-row inserts, each in its own transaction\n\n", linhas);
     try {

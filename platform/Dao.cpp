@@ -2,9 +2,11 @@
 
 #include "platform/DaoConexao.h"
 #include "platform/DaoLeitura.h"
+#include "platform/Localidade.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -180,6 +182,11 @@ void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
     }
 }
 
+// psqlODBC sets the C library's character set from the environment as it connects (setlocale
+// with ""), which undoes the program's UTF-8 where the environment's is another
+// (CaracteresUtf8).
+void keepUtf8Text() { CaracteresUtf8(); }
+
 }   // namespace
 
 int silenceTimeoutSetting()
@@ -200,6 +207,12 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     const ConnectPlan plan = planConnection(connectString, options.lockTimeoutMs, silence, dataSourceOf(connectString));
     const QString &conn = plan.asWritten;
     const QString &live = plan.live;
+    // A SQLite database is opened, never made (the plan's mode=rw): one that is not there is told
+    // by its path, before the driver's own words for it.
+    if (!plan.sqliteFile.isEmpty() && !QFileInfo(plan.sqliteFile).isFile())
+        throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed,
+                       QStringLiteral("ODBC--connection failed. ") + TextoBancoNaoEncontrado.arg(plan.sqliteFile),
+                       QStringLiteral("DAO.Database"));
 
     std::unique_ptr<Database> db(new Database);
     db->m_connectionName = QStringLiteral("zq-dao-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -227,6 +240,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     };
     if (!opens(plan.liveFirst))
         throw failed();
+    keepUtf8Text();
 
     // Which engine answers: the driver's own name for its DBMS.
     if (SQLHANDLE hdbc = odbc::handleOf(qdb.driver()->handle())) {
@@ -250,6 +264,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         qdb.close();
         if (!opens(true))
             throw failed();
+        keepUtf8Text();
     }
 
     db->m_qdb = qdb;
@@ -372,7 +387,9 @@ void Database::reopenIfBroken()
     const int timeout = m_options.reconnectTimeoutS > 0 ? m_options.reconnectTimeoutS : reconnectTimeoutSetting();
     m_qdb.close();
     m_qdb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
-    if (!m_qdb.open()) {
+    const bool aberta = m_qdb.open();
+    keepUtf8Text();
+    if (!aberta) {
         const QSqlError e = m_qdb.lastError();
         const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, QStringLiteral("ODBC--connection lost. ") + text,

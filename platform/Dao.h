@@ -106,11 +106,17 @@ inline constexpr int SilenceTimeoutDefaultS = 30;
 // The bound of a silent connection as the setting gives it.
 int silenceTimeoutSetting();
 
+// A SQLite database that the connect string or its data source names and that is not there (a
+// typo, a folder not mounted): the description of the refused open, after "ODBC--connection
+// failed. ". Nothing is made at that path.
+inline const QString TextoBancoNaoEncontrado =
+    QStringLiteral("Banco de dados não encontrado: %1. Verifique e corrija a conexão");
+
 class Database
 {
 public:
     struct Options {
-        int lockTimeoutMs = 10000;   // how long a write waits for another station's lock
+        int lockTimeoutMs = 10000;   // how long a write waits for another station's lock (both engines)
         // How long opening a lost connection again may take, in seconds; 0: the setting
         // (ReconnectTimeoutVariable, ten seconds unless set).
         int reconnectTimeoutS = 0;
@@ -124,6 +130,8 @@ public:
     // time-out 0. A PostgreSQL connection gets the transport's liveness (withTransportLiveness):
     // before it opens when the driver the string or its data source names is psqlODBC
     // (odbcinst.ini's library); otherwise, once the engine is known, it is opened again with them.
+    // A SQLite database is opened, never made: one that is not there fails the open
+    // (TextoBancoNaoEncontrado) and nothing is made at its path.
     static std::unique_ptr<Database> open(const QString &connectString);
     static std::unique_ptr<Database> open(const QString &connectString, const Options &options);
     ~Database();
@@ -186,9 +194,10 @@ public:
     // - When a lost connection is opened again, every kept clean-up runs first, before any other
     //   statement, since what it cleans belongs to no transaction any more.
     // - A clean-up made due (a release that failed) runs before the next statement begun outside
-    //   a transaction. One whose rows another session held is tried again only after a pause
-    //   (KeptCleanups::FirstPauseMs, growing to KeptCleanups::LongestPauseMs), so that the
-    //   statements in between cost what they cost without it.
+    //   a transaction. One refused (its rows held by another session, or any other failure) is
+    //   tried again only after a pause (KeptCleanups::FirstPauseMs, growing to
+    //   KeptCleanups::LongestPauseMs), so that the statements in between cost what they cost
+    //   without it.
     // - At the program's exit, giveBackKept() runs every one still kept, at once: a station gives
     //   back what its own runs hold, and nothing of the user's other stations.
     // Each runs in a transaction of its own (all of its statements together) and is dropped once

@@ -1,5 +1,6 @@
 #include "platform/DaoConexao.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
@@ -132,17 +133,34 @@ DriverKind driverKind(const QString &library, const QString &name)
     return kindOfName(name);
 }
 
-// A SQLite database path as a file: URI, percent-encoded. The SQLite ODBC driver gets its path
-// through the driver manager one byte per character, so a path with characters beyond ASCII
-// (accents in a folder's name) names another file; the URI is ASCII and SQLite decodes it.
+// A SQLite database as a file: URI that opens that file and never makes one (mode=rw). The SQLite
+// ODBC driver takes the path through the driver manager one byte per character, and makes an empty
+// database where none is: a path with characters beyond ASCII (accents in a folder's name) would
+// name another file, a typo or a folder not mounted would get an empty database. The URI is ASCII,
+// its ';', braces and the like percent-encoded, and SQLite decodes it. A URI of the user's own
+// stays as written, with mode=rw where it names no mode.
 QString sqliteUri(const QString &path)
 {
-    return QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/"));
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QString query = path.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 1);
+        if (QRegularExpression(QStringLiteral("(^|&)mode="), QRegularExpression::CaseInsensitiveOption).match(query).hasMatch())
+            return path;
+        const qsizetype end = path.indexOf(QLatin1Char('#')) < 0 ? path.size() : path.indexOf(QLatin1Char('#'));
+        QString uri = path;
+        return uri.insert(end, QLatin1String(path.left(end).contains(QLatin1Char('?')) ? "&mode=rw" : "?mode=rw"));
+    }
+    return QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw");
 }
 
-bool beyondAscii(const QString &s)
+// The file a SQLite database path or file: URI names, as the user wrote it (a URI decoded).
+QString sqliteFile(const QString &path)
 {
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 0x7f; });
+    if (!path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return path;
+    QString rest = path.mid(5).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
+    if (rest.startsWith(QLatin1String("//")))
+        rest = rest.mid(rest.indexOf(QLatin1Char('/'), 2) < 0 ? rest.size() : rest.indexOf(QLatin1Char('/'), 2));
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(rest.toLatin1()));
 }
 
 // The keywords of a libpq conninfo string ("key=value key = 'quoted value' ..."), in lower case.
@@ -391,13 +409,16 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
         // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours, unless
         // the string or its data source sets one. The driver reads a keyword's first occurrence.
         if (!findAttribute(attributes, {"Timeout"}) && !dataSource.contains(QStringLiteral("timeout")))
-            conn = appended(conn, QStringLiteral("Timeout=%1").arg(lockTimeoutMs));
+            conn = appended(conn, QStringLiteral("Timeout=%1").arg(sqliteTimeoutFor(lockTimeoutMs)));
+        // The database as a URI that opens exactly the file named (braces taken off as the driver
+        // manager reads them), and never makes one.
         if (const ConnectAttribute *db = findAttribute(attributes, {"Database"})) {
-            const QString path = conn.mid(db->valueStart, db->valueEnd - db->valueStart).trimmed();
-            if (beyondAscii(path) && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(path));
-        } else if (const QString path = dataSource.value(QStringLiteral("database"));
-                   beyondAscii(path) && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            if (!db->value.trimmed().isEmpty()) {
+                plan.sqliteFile = sqliteFile(db->value.trimmed());
+                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(db->value.trimmed()));
+            }
+        } else if (const QString path = dataSource.value(QStringLiteral("database")); !path.isEmpty()) {
+            plan.sqliteFile = sqliteFile(path);
             conn = appended(conn, QStringLiteral("Database=") + sqliteUri(path));
         }
     }
@@ -414,6 +435,11 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
     plan.live = forQtOdbc(live);
     plan.liveFirst = kind == DriverKind::Postgres;
     return plan;
+}
+
+int sqliteTimeoutFor(int lockTimeoutMs)
+{
+    return std::max(1, lockTimeoutMs / 2 + lockTimeoutMs % 2);
 }
 
 QString withSqliteBusyWait(const QString &connectString, int ms)

@@ -4,9 +4,10 @@
 // data source's keys from the ODBC configuration (dataSourceOf).
 //
 // The program adds, by the driver the string or its data source names (its library):
-// - SQLite: the driver's busy loop is given the lock time-out ("Timeout="), unless the string or
-//   its data source sets its own; a database path with characters beyond ASCII goes as a
-//   percent-encoded file: URI, the one form of it the driver opens.
+// - SQLite: the driver's busy loop is given the lock time-out ("Timeout=", sqliteTimeoutFor), unless
+//   the string or its data source sets its own; the database path goes as a percent-encoded file:
+//   URI with mode=rw, the one form that opens exactly the file named (wherever it lies: accents,
+//   ';' in a folder's name) and never makes an empty one where none is.
 // - PostgreSQL (psqlODBC): the transport's liveness, so that a server that stops answering (a
 //   network or VPN drop, no reset ever comes) fails a statement within a bound instead of the
 //   system's two hours: TCP keepalives and a user time-out for data sent and never acknowledged,
@@ -93,9 +94,18 @@ struct ConnectPlan {
     // liveness. Otherwise the connection opens as written and, when the engine that answers is
     // PostgreSQL, is opened again with it.
     bool liveFirst = false;
+    // SQLite: the database file the string or its data source names, as the user wrote it (a
+    // file: URI decoded); empty where none is named or the driver is another's.
+    QString sqliteFile;
 };
 ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int silenceSeconds,
                            const QHash<QString, QString> &dataSource);
+
+// The SQLite driver's Timeout for a write that is to wait 'lockTimeoutMs' for another station's
+// writer: half of it. The driver's busy loop gives up after its Timeout, and the driver then tries a
+// refused statement once more, with a busy loop of its own: the refusal comes after twice the
+// Timeout.
+int sqliteTimeoutFor(int lockTimeoutMs);
 
 // A SQLite connect string whose driver gives up waiting for another station's writer after 'ms'
 // milliseconds: the driver's "Timeout" set (its first, which the driver reads, replaced where the

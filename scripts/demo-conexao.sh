@@ -12,5 +12,6 @@ fi
 database="$(realpath -m "$1")"
 folder="${2:-$root/demo}"
 mkdir -p "$folder"
-# The connect string goes through standard input, never on a command line.
-printf 'DRIVER=SQLite3;Database=%s;\n' "$database" | "$build/bin/zqconexao" "$folder/ZQDEMO.INI" SQLITE .
+# The connect string goes through standard input, never on a command line. The path in braces
+# (a '}' in it doubled), so that a folder's ';' stays in it.
+printf 'DRIVER=SQLite3;Database={%s};\n' "${database//\}/\}\}}" | "$build/bin/zqconexao" "$folder/ZQDEMO.INI" SQLITE .

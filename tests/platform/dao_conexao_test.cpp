@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace zq::dao;
@@ -143,14 +144,20 @@ TEST(DaoConexao, TheServerIsAskedOnlyForWhatTightensItsOwnHold)
 // before the open or only after it.
 TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)
 {
+    // SQLite: the driver tries a refused statement twice, each time waiting its Timeout.
     const ConnectPlan sqlite = planConnection(QStringLiteral("ODBC;DRIVER=SQLite3;Database=/d/zq.db"), 10000, 30, {});
-    EXPECT_EQ(sqlite.asWritten, QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"));
+    EXPECT_EQ(sqlite.asWritten, QStringLiteral("DRIVER=SQLite3;Database=file:/d/zq.db?mode=rw;Timeout=5000;"));
+    EXPECT_EQ(sqlite.sqliteFile, QStringLiteral("/d/zq.db"));
     EXPECT_FALSE(sqlite.liveFirst);
+    for (const auto &[bound, timeout] : {std::pair{10000, 5000}, std::pair{301, 151}, std::pair{1, 1}, std::pair{0, 1}})
+        EXPECT_EQ(sqliteTimeoutFor(bound), timeout) << bound;
+
     EXPECT_EQ(planConnection(QStringLiteral("DRIVER=SQLite3;timeout=500"), 10000, 30, {}).asWritten,
               QStringLiteral("DRIVER=SQLite3;timeout=500"));
 
     const ConnectPlan pg = planConnection(Base, 10000, 30, {});
     EXPECT_EQ(pg.asWritten, Base);
+    EXPECT_TRUE(pg.sqliteFile.isEmpty());
     EXPECT_EQ(pg.live, Base + QStringLiteral("pqopt={") + Nossas + QStringLiteral("};"));
     EXPECT_TRUE(pg.liveFirst);
     const ConnectPlan fonte = planConnection(QStringLiteral("zq"), 10000, 30, {{QStringLiteral("driver"), QStringLiteral("PostgreSQL Unicode")}});
@@ -174,6 +181,26 @@ TEST(DaoConexao, AConnectStringIsPlannedForItsEngine)
                                "invalid integer value \"x\" for connection option \"tcp_user_timeout\""})
         EXPECT_TRUE(refusesLivenessOptions(QString::fromUtf8(recusa))) << recusa;
     EXPECT_FALSE(refusesLivenessOptions(QStringLiteral("could not connect to server: Connection refused")));
+}
+
+// The file a SQLite database's name in the string or its data source says, as the open's refusal
+// names it when it is not there.
+TEST(DaoConexao, TheSqliteFileIsTheOneTheUserNamed)
+{
+    const QHash<QString, QString> fonte = {{QStringLiteral("library"), QStringLiteral("libsqlite3odbc.so")},
+                                           {QStringLiteral("database"), QStringLiteral("/dados/jo\u00e3o/zq.db")}};
+    const std::pair<const char *, const char *> casos[] = {
+        {"DRIVER=SQLite3;Database=/d/zq.db", "/d/zq.db"},
+        {"DRIVER=SQLite3;Database={/h/a;b/zq.db};", "/h/a;b/zq.db"},
+        {"DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db?mode=ro", "/h/\u00c1/zq.db"},
+        {"DRIVER=SQLite3;Database=file://localhost/h/x.db#f", "/h/x.db"},
+        {"DRIVER=SQLite3;Database=zq.db", "zq.db"},
+        {"DRIVER=SQLite3;", ""},
+        {"DRIVER=SQLite3;Database=;", ""},
+    };
+    for (const auto &[conexao, arquivo] : casos)
+        EXPECT_EQ(planConnection(QString::fromUtf8(conexao), 10000, 30, {}).sqliteFile, QString::fromUtf8(arquivo)) << conexao;
+    EXPECT_EQ(planConnection(QStringLiteral("ZQPROBE"), 10000, 30, fonte).sqliteFile, QStringLiteral("/dados/jo\u00e3o/zq.db"));
 }
 
 // What the driver manager is to read, and what QODBC is handed for it: QODBC writes "FILEDSN=" in
@@ -208,28 +235,40 @@ TEST(DaoConexao, AConnectStringReachesTheDriverManagerAsWrittenWithWhatItsDriver
         {"a keyword before DSN=", QStringLiteral("UID=u;dsn = h2ka;PWD=p"), fontePg, QStringLiteral("UID=u;dsn = h2ka;PWD=p"),
          QStringLiteral("h2ka;UID=u;PWD=p"), true},
         {"a SQLite data source whose name says nothing of SQLite", QStringLiteral("DSN=ZQPROBE;UID=DEMO;PWD=x;"), fonteSqlite,
-         QStringLiteral("DSN=ZQPROBE;UID=DEMO;PWD=x;Timeout=10000;"), QStringLiteral("ZQPROBE;UID=DEMO;PWD=x;Timeout=10000;"), false},
+         QStringLiteral("DSN=ZQPROBE;UID=DEMO;PWD=x;Timeout=5000;"), QStringLiteral("ZQPROBE;UID=DEMO;PWD=x;Timeout=5000;"), false},
         {"a SQLite data source with a Timeout of its own", QStringLiteral("ZQPROBE"), fonteComTimeout, QStringLiteral("DSN=ZQPROBE"),
          QStringLiteral("ZQPROBE"), false},
         {"a SQLite data source whose database lies beyond ASCII", QStringLiteral("ZQPROBE"), fonteAcentos,
-         QStringLiteral("DSN=ZQPROBE;Timeout=10000;Database=file:/home/jo%C3%A3o/zq.db;"),
-         QStringLiteral("ZQPROBE;Timeout=10000;Database=file:/home/jo%C3%A3o/zq.db;"), false},
+         QStringLiteral("DSN=ZQPROBE;Timeout=5000;Database=file:/home/jo%C3%A3o/zq.db?mode=rw;"),
+         QStringLiteral("ZQPROBE;Timeout=5000;Database=file:/home/jo%C3%A3o/zq.db?mode=rw;"), false},
         {"a SQLite path with accents and spaces", QStringLiteral("DRIVER=SQLite3;Database=/h/Área de Trabalho/ZQ Logística/zq.db;"), {},
-         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db;Timeout=10000;"),
-         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db;Timeout=10000;"), false},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db?mode=rw;Timeout=5000;"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea%20de%20Trabalho/ZQ%20Log%C3%ADstica/zq.db?mode=rw;Timeout=5000;"), false},
         {"a SQLite path already a URI", QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"), {},
-         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"),
-         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db;Timeout=5"), false},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db?mode=rw;Timeout=5"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81/zq.db?mode=rw;Timeout=5"), false},
+        {"a SQLite URI with a mode of its own", QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?mode=ro;Timeout=5"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?mode=ro;Timeout=5"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?mode=ro;Timeout=5"), false},
+        {"a SQLite URI with another parameter", QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?cache=shared;Timeout=5"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?cache=shared&mode=rw;Timeout=5"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/zq.db?cache=shared&mode=rw;Timeout=5"), false},
+        {"a SQLite path in braces holding ';'", QStringLiteral("DRIVER=SQLite3;Database={/h/a;b/zq.db};"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/a%3Bb/zq.db?mode=rw;Timeout=5000;"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/a%3Bb/zq.db?mode=rw;Timeout=5000;"), false},
+        {"a SQLite path in braces beyond ASCII", QStringLiteral("DRIVER=SQLite3;Database={/h/joão}}x/zq.db}"), {},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/jo%C3%A3o%7Dx/zq.db?mode=rw;Timeout=5000;"),
+         QStringLiteral("DRIVER=SQLite3;Database=file:/h/jo%C3%A3o%7Dx/zq.db?mode=rw;Timeout=5000;"), false},
         {"Timeout written twice: the SQLite driver reads the first", QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), {},
          QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), QStringLiteral("DRIVER=SQLite3;Timeout=500;Timeout=0;"), false},
         {"a file data source", QStringLiteral("ODBC;FILEDSN=/c/zq.dsn;PWD=p"), arquivoSqlite,
-         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"),
-         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=/d/zq.db;Timeout=10000;"), false},
+         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=file:/d/zq.db?mode=rw;Timeout=5000;"),
+         QStringLiteral("PWD=p;DRIVER=SQLite3;Database=file:/d/zq.db?mode=rw;Timeout=5000;"), false},
         {"a file data source not found", QStringLiteral("FILEDSN=/c/zq.dsn;PWD=p"), {}, QStringLiteral("FILEDSN=/c/zq.dsn;PWD=p"),
          QStringLiteral("/c/zq.dsn;PWD=p"), false},
         {"a driver's path holding .dsn", QStringLiteral("DRIVER=SQLite3;Database=/d/a.dsn/zq.db"), {},
-         QStringLiteral("DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=10000;"),
-         QStringLiteral(";DRIVER=SQLite3;Database=/d/a.dsn/zq.db;Timeout=10000;"), false},
+         QStringLiteral("DRIVER=SQLite3;Database=file:/d/a.dsn/zq.db?mode=rw;Timeout=5000;"),
+         QStringLiteral(";DRIVER=SQLite3;Database=file:/d/a.dsn/zq.db?mode=rw;Timeout=5000;"), false},
         {"a data source named with .dsn", QStringLiteral("DSN=prod.dsn;UID=u"), fontePg,
          QStringLiteral("DSN=prod.dsn;UID=u;DRIVER={PG15};"), QStringLiteral(";DSN=prod.dsn;UID=u;DRIVER={PG15};"), true},
         {"SERVER= without a driver", QStringLiteral("DSN=h2ka;SERVER=s"), fontePg, QStringLiteral("DSN=h2ka;SERVER=s"),

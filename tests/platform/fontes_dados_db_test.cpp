@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <odbcinst.h>
@@ -181,7 +183,8 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
         const ConnectPlan plano = planConnection(c.conexao, 700, 30, dataSourceOf(c.conexao));
         EXPECT_EQ(plano.liveFirst, !sqlite) << plano.driverManager.toStdString();
         if (sqlite) {
-            EXPECT_TRUE(plano.driverManager.contains(QStringLiteral("Timeout=700;"))) << plano.driverManager.toStdString();
+            EXPECT_TRUE(plano.driverManager.contains(QStringLiteral("Timeout=%1;").arg(sqliteTimeoutFor(700))))
+                << plano.driverManager.toStdString();
         }
         // A clean-up kept by the station runs (on SQLite on a side connection of its own).
         db->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('L1')"));
@@ -192,9 +195,9 @@ TEST_F(FontesDadosNoProcesso, EveryFormTheDriverManagerTakesOpensAsWritten)
     }
 }
 
-// A SQLite data source whose name says nothing of SQLite waits for another station's writer no
-// longer than the lock time-out (the driver's own wait is 100 s); one that sets its own Timeout
-// keeps it.
+// A SQLite data source whose name says nothing of SQLite waits for another station's writer for
+// the lock time-out, no longer (the driver's own wait is 100 s, and it tries a refused statement
+// twice); one that sets its own Timeout keeps it.
 TEST_F(FontesDadosNoProcesso, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
 {
     if (tdb->engine() != test::TestEngine::Sqlite)
@@ -207,7 +210,7 @@ TEST_F(FontesDadosNoProcesso, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
         << "the data source's own Timeout is the user's";
 
     Database::Options opcoes;
-    opcoes.lockTimeoutMs = 300;
+    opcoes.lockTimeoutMs = 1000;
     const std::unique_ptr<Database> estacao = Database::open(QStringLiteral("ODBC;DSN=armazem;"), opcoes);
     Transaction segura(*db);
     db->execute(QStringLiteral("UPDATE T_FONTE SET ID = 'F2' WHERE ID = 'F1'"));
@@ -219,7 +222,8 @@ TEST_F(FontesDadosNoProcesso, ASqliteDataSourceOfAnyNameKeepsTheLockTimeOut)
     } catch (const DaoError &e) {
         EXPECT_TRUE(e.isLocked()) << e.descricao().toStdString();
     }
-    EXPECT_LT(relogio.elapsed(), 20 * opcoes.lockTimeoutMs) << "waited the driver's own time";
+    EXPECT_GE(relogio.elapsed(), opcoes.lockTimeoutMs) << "refused before the bound";
+    EXPECT_LT(relogio.elapsed(), opcoes.lockTimeoutMs * 3 / 2) << "waited beyond the bound";
 }
 
 // A SQLite database in a folder whose name holds accents and spaces (a Brazilian desktop's own)
@@ -234,6 +238,7 @@ TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
     escreve(emPasta(QStringLiteral("odbc.ini")), QStringLiteral("[acentos]\nDriver=Armazem\nDatabase=%1\n").arg(arquivo));
 
     {
+        QFile(arquivo).open(QIODevice::WriteOnly);   // SQLite's empty database
         const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo));
         tdb->runSql(*criada, QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY);\n"
                                             "INSERT INTO T_FONTE (ID) VALUES ('A1');\n"));
@@ -252,4 +257,66 @@ TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
         EXPECT_EQ(idsDaFonte(*estacao), QStringList{QStringLiteral("A1")});
         EXPECT_FALSE(limpeza.kept()) << "the clean-up's side connection opens the same file";
     }
+}
+
+// A SQLite database that is not where the connection names it is refused by its path, and nothing
+// is made there: a typo, a folder not mounted, a folder's name holding ';' written without braces
+// (the driver manager cuts the path at it). In braces, that path opens its very file.
+TEST(BancoSqlite, IsOpenedNeverMade)
+{
+    if (test::currentEngine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir p(pasta.path());
+    ASSERT_TRUE(p.mkpath(QStringLiteral("a;b")));
+    const QString arquivo = p.filePath(QStringLiteral("a;b/zq.db"));
+    ASSERT_TRUE(QFile(arquivo).open(QIODevice::WriteOnly));   // SQLite's empty database
+    {
+        const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(arquivo));
+        criada->execute(QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY)"));
+        criada->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('B1')"));
+    }
+    const auto tudo = [&] {
+        QStringList nomes;
+        for (QDirIterator it(p.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            nomes << p.relativeFilePath(it.next());
+        nomes.sort();
+        return nomes;
+    };
+    const QStringList antes = tudo();
+
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QString ausente;   // the path the refusal names
+    };
+    const Caso casos[] = {
+        {"a typo", QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(p.filePath(QStringLiteral("a;b/zw.db"))),
+         p.filePath(QStringLiteral("a;b/zw.db"))},
+        {"a folder not mounted", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(p.filePath(QStringLiteral("montada/zq.db"))),
+         p.filePath(QStringLiteral("montada/zq.db"))},
+        {"a folder holding ';' without braces", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo), p.filePath(QStringLiteral("a"))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            Database::open(c.conexao);
+            ADD_FAILURE() << "opened";
+        } catch (const DaoError &e) {
+            EXPECT_EQ(e.numero(), ErrCannotOpen);
+            EXPECT_EQ(e.descricao().toStdString(),
+                      (QStringLiteral("ODBC--connection failed. ") + TextoBancoNaoEncontrado.arg(c.ausente)).toStdString());
+        }
+        // The driver itself, handed what the program hands it, makes nothing either.
+        {
+            QSqlDatabase direto = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("zq-direto"));
+            direto.setDatabaseName(planConnection(c.conexao, 1000, 30, {}).asWritten);
+            EXPECT_FALSE(direto.open());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("zq-direto"));
+        EXPECT_EQ(tudo(), antes) << "nothing made";
+    }
+    const std::unique_ptr<Database> aberta = Database::open(QStringLiteral("ODBC;DRIVER=SQLite3;Database={%1}").arg(arquivo));
+    EXPECT_EQ(idsDaFonte(*aberta), QStringList{QStringLiteral("B1")});
 }

@@ -116,6 +116,9 @@ QString sqliteTemplate(const TestDatabase &tdb)
     const QString nome = QDir(QDir::tempPath()).filePath(nomeEsquema("zq-esquema-") + QStringLiteral(".db"));
     if (!QFile::exists(nome)) {
         const QString montagem = nome + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        // The program opens a database, never makes one: the empty file is SQLite's empty database.
+        if (QFile vazio(montagem); !vazio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw std::runtime_error(("cannot create " + montagem).toStdString());
         {
             auto db = dao::Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(montagem));
             dao::Transaction t(*db);
