@@ -12,8 +12,8 @@ struct KeptCleanups::Entry {
     QString label;
     bool due = false;
     bool dropped = false;
-    qint64 notBeforeMs = 0;   // held rows: no statement tries it again before this
-    qint64 pauseMs = 0;       // the last pause; 0 until its rows were found held
+    qint64 notBeforeMs = 0;   // refused: no statement tries it again before this
+    qint64 pauseMs = 0;       // the last pause; 0 until it was refused
 };
 
 namespace {
@@ -103,10 +103,10 @@ bool KeptCleanups::giveBack(Occasion occasion, const Runner &run)
         } catch (const DaoError &error) {
             if (error.isConnectionGone())
                 break;
-            if (error.isLocked()) {
-                e->pauseMs = e->pauseMs == 0 ? FirstPauseMs : std::min(e->pauseMs * 2, LongestPauseMs);
-                e->notBeforeMs = m_clock() + e->pauseMs;
-            }
+            // Whatever refused it (rows held by another session, a full disk, a constraint) is
+            // not mended by the next statement: the statements in between cost nothing of it.
+            e->pauseMs = e->pauseMs == 0 ? FirstPauseMs : std::min(e->pauseMs * 2, LongestPauseMs);
+            e->notBeforeMs = m_clock() + e->pauseMs;
         }
     }
     return leftDue();

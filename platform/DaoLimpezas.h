@@ -6,7 +6,8 @@
 //
 // One "give back now" (giveBack) serves every entry point, by its occasion:
 // - Statement: before a statement begun outside a transaction, the clean-ups made due whose pause
-//   is over (a clean-up whose rows another session held waits a pause before it is tried again).
+//   is over (a clean-up refused, its rows held by another session or for any other reason, waits a
+//   pause before it is tried again).
 // - Reconnection: as a lost connection opens again, every kept one at once, first thing.
 // - Exit: at the program's exit, every kept one at once.
 
@@ -33,8 +34,8 @@ public:
 
     enum class Occasion { Statement, Reconnection, Exit };
 
-    // The pause after a clean-up found its rows held by another session, doubled at every such
-    // failure in a row up to the longest.
+    // The pause after a clean-up was refused (its rows held by another session, or any other
+    // failure but a connection gone), doubled at every refusal in a row up to the longest.
     static constexpr qint64 FirstPauseMs = 2000;
     static constexpr qint64 LongestPauseMs = 16000;
 
@@ -56,10 +57,10 @@ public:
     bool dueNow() const;
 
     // Gives back now what the occasion runs (see above), each through 'run'. A clean-up whose run
-    // succeeds, or that has no statement left to run, is dropped. One that fails stays due: held
-    // rows (a locked record) wait a pause before a statement tries it again; any other failure is
-    // tried again before the next statement; a connection gone stops the rest. A give-back while
-    // one runs (a clean-up's own statements) runs nothing. True when none is left due.
+    // succeeds, or that has no statement left to run, is dropped. One that fails stays due and
+    // waits a pause before a statement tries it again; a connection gone stops the rest. A
+    // give-back while one runs (a clean-up's own statements) runs nothing. True when none is left
+    // due.
     bool giveBack(Occasion occasion, const Runner &run);
 
 private:
@@ -77,7 +78,7 @@ class KeptCleanups::Handle
 public:
     Handle() = default;
     // Given back before the connection's next statement begun outside a transaction (after the
-    // pause, if its rows were found held).
+    // pause, once it was refused).
     void due() const;
     // Given back by its keeper: it will not run.
     void drop() const;

@@ -465,10 +465,13 @@ TEST_F(DaoTest, ACleanupRunsWhenDueOrAfterTheConnectionReturnsAndNeverStopsTheNe
     });
     db->execute("INSERT INTO T_PAI (ID) VALUES ('Y')");
     EXPECT_TRUE(l.kept());
-    // The next one runs it first and drops it.
+    EXPECT_EQ(idsDe(*db), (QStringList{"L1", "X", "Y"}));
+    db->setStatementHook({});
+    // Refused: the statements try it again only after its pause (KeptCleanups); the exit gives it
+    // back at once and drops it.
+    EXPECT_TRUE(db->giveBackKept());
     EXPECT_EQ(idsDe(*db), (QStringList{"X", "Y"}));
     EXPECT_FALSE(l.kept());
-    db->setStatementHook({});
 
     if (db->engine() != Engine::Postgres)
         return;
@@ -512,6 +515,7 @@ TEST_F(DaoTest, ACleanUpKeptAsAFunctionRunsWhatItHoldsWhenItRunsInOneTransaction
     EXPECT_EQ(idsDe(*db), (QStringList{"M1", "M2", "M3", "X"}));
     EXPECT_TRUE(m.kept());
     EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(db->giveBackKept());   // at once, past the refusal's pause
     EXPECT_EQ(idsDe(*db), (QStringList{"M3", "X"}));
     EXPECT_FALSE(m.kept());
     db->setStatementHook({});

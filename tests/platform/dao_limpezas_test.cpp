@@ -64,48 +64,44 @@ TEST_F(KeptCleanupsTest, EachOccasionRunsWhatItShould)
     }
 }
 
-// Held rows: the statements after it leave it alone for a pause that doubles with each failure up
-// to the longest; a reconnection and the exit try it at once all the same. Any other failure is tried
-// again at the next statement; a connection gone stops the clean-ups after it.
-TEST_F(KeptCleanupsTest, HeldRowsWaitAPauseThatGrowsOtherFailuresDoNot)
+// Refused, whatever refused it (rows held by another session, a full disk): the statements after
+// it leave it alone for a pause that doubles with each refusal up to the longest; a reconnection and
+// the exit try it at once all the same. A connection gone stops the clean-ups after it.
+TEST_F(KeptCleanupsTest, EveryRefusalWaitsAPauseThatGrows)
 {
-    const KeptCleanups::Handle h = mantem(QStringLiteral("A"));
-    h.due();
-    recusas.insert(QStringLiteral("A"), presa());
-    qint64 pausa = KeptCleanups::FirstPauseMs;
-    for (int i = 0; i < 6; ++i) {
-        rodadas.clear();
-        EXPECT_FALSE(devolve(Occasion::Statement));
-        EXPECT_EQ(rodadas, QStringList{"A"});
-        agora += pausa - 1;
-        EXPECT_FALSE(devolve(Occasion::Statement));
-        EXPECT_EQ(rodadas, QStringList{"A"}) << "tried again within the pause of " << pausa;
-        EXPECT_FALSE(limpezas.dueNow());
-        agora += 1;
-        pausa = std::min(pausa * 2, KeptCleanups::LongestPauseMs);
-    }
-    EXPECT_EQ(pausa, KeptCleanups::LongestPauseMs);
+    for (const DaoError &recusa : {presa(), DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("disk full"))}) {
+        SCOPED_TRACE(recusa.descricao().toStdString());
+        const KeptCleanups::Handle h = mantem(QStringLiteral("A"));
+        h.due();
+        recusas.insert(QStringLiteral("A"), recusa);
+        qint64 pausa = KeptCleanups::FirstPauseMs;
+        for (int i = 0; i < 6; ++i) {
+            rodadas.clear();
+            EXPECT_FALSE(devolve(Occasion::Statement));
+            EXPECT_EQ(rodadas, QStringList{"A"});
+            agora += pausa - 1;
+            EXPECT_FALSE(devolve(Occasion::Statement));
+            EXPECT_EQ(rodadas, QStringList{"A"}) << "tried again within the pause of " << pausa;
+            EXPECT_FALSE(limpezas.dueNow());
+            agora += 1;
+            pausa = std::min(pausa * 2, KeptCleanups::LongestPauseMs);
+        }
+        EXPECT_EQ(pausa, KeptCleanups::LongestPauseMs);
 
-    devolve(Occasion::Statement);   // fails, a new pause begins
-    for (const Occasion o : {Occasion::Reconnection, Occasion::Exit}) {
-        rodadas.clear();
-        devolve(Occasion::Statement);
-        devolve(o);
-        EXPECT_EQ(rodadas, QStringList{"A"}) << int(o);
+        devolve(Occasion::Statement);   // fails, a new pause begins
+        for (const Occasion o : {Occasion::Reconnection, Occasion::Exit}) {
+            rodadas.clear();
+            devolve(Occasion::Statement);
+            devolve(o);
+            EXPECT_EQ(rodadas, QStringList{"A"}) << int(o);
+        }
+        recusas.clear();
+        EXPECT_TRUE(devolve(Occasion::Exit));
+        EXPECT_FALSE(h.kept());
     }
-    recusas.clear();
-    EXPECT_TRUE(devolve(Occasion::Exit));
-    EXPECT_FALSE(h.kept());
 
-    // A failure of another kind: the next statement tries again.
     const KeptCleanups::Handle d = mantem(QStringLiteral("D"));
     d.due();
-    recusas.insert(QStringLiteral("D"), DaoError(ErrOdbcCallFailed, ErrorKind::Other, QStringLiteral("disk full")));
-    rodadas.clear();
-    devolve(Occasion::Statement);
-    devolve(Occasion::Statement);
-    EXPECT_EQ(rodadas, (QStringList{"D", "D"}));
-
     // The connection gone: the rest wait for it.
     const KeptCleanups::Handle e = mantem(QStringLiteral("E"));
     recusas.insert(QStringLiteral("D"), DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionLost, QStringLiteral("lost")));
