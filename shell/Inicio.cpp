@@ -106,7 +106,9 @@ FimInicio Programa::termina(int codigo)
 void Programa::fimPorErro()
 {
     termina(1);
-    if (m_janela)
+    if (auto *principal = qobject_cast<mdiMain *>(m_janela.data()))
+        principal->fechaPorErro();
+    else if (m_janela)
         m_janela->close();
     if (m_login)
         m_login->hide();

@@ -349,10 +349,19 @@ void MDIMainLog::termina(int codigo)
     emit encerrado(codigo);
 }
 
-void MDIMainLog::fecha() { termina(0); }
+void MDIMainLog::fecha()
+{
+    if (CaixaAberta())
+        return;   // a handler goes on behind its open box
+    termina(0);
+}
 
 void MDIMainLog::closeEvent(QCloseEvent *e)
 {
+    if (CaixaAberta() && !m_encerrado) {
+        e->ignore();   // a handler goes on behind its open box
+        return;
+    }
     // Closing the window in any state ends the run.
     QMainWindow::closeEvent(e);
     if (!m_encerrado)

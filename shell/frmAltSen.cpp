@@ -3,6 +3,7 @@
 #include "ui_frmAltSen.h"
 
 #include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "shell/TrocaSenha.h"
 
@@ -98,6 +99,8 @@ void frmAltSen::fecha() { close(); }
 
 void frmAltSen::done(int resultado)
 {
+    if (CaixaAberta())
+        return;   // the box's handler goes on in this dialog once the box is closed
     if (!m_fechada) {
         m_fechada = true;
         emit fechada(ui->txtSenhaAtual->text(), m_encerrar);

@@ -389,6 +389,8 @@ bool mdiMain::fechaFilhas()
 
 void mdiMain::volta()
 {
+    if (CaixaAberta())
+        return;   // a child's handler goes on behind its open box
     Sessao &s = sessao();
     if (IniciadoPorOutroModulo(s)) {
         encerra();   // children, rollback, locks and the register row, while the connection is open
@@ -460,8 +462,18 @@ void mdiMain::encerra()
     }
 }
 
+void mdiMain::fechaPorErro()
+{
+    m_fimPorErro = true;
+    close();
+}
+
 void mdiMain::closeEvent(QCloseEvent *event)
 {
+    if (CaixaAberta() && !m_fimPorErro) {
+        event->ignore();   // a child's handler goes on behind its open box
+        return;
+    }
     encerra();
     event->accept();
     QMainWindow::closeEvent(event);

@@ -70,6 +70,11 @@ public:
     // and gates anew for the new context.
     void mostraAposLogin();
 
+    // The end of the run after an error (the shell's end, EncerraPorErro): closes also while a
+    // message box is open, whose loop the run's end leaves. Any other closing waits until no box
+    // of the program is open: a child's handler goes on behind it (CaixaAberta).
+    void fechaPorErro();
+
 signals:
     // The activation steps ran.
     void ativada();
@@ -109,6 +114,7 @@ private:
     bool m_emAtivacao = false;
     bool m_registrada = false;     // the station's row may exist and is to be removed at the end
     bool m_encerrada = false;
+    bool m_fimPorErro = false;     // fechaPorErro: the closing does not wait for an open box
     bool m_aguardaLogin = false;   // after "&Volta": hidden, inert, until mostraAposLogin()
 };
 

@@ -1,5 +1,7 @@
 #include "core/forms/Janela.h"
 
+#include "core/forms/Mensagens.h"
+
 #include "core/grid/Grade.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
@@ -188,13 +190,23 @@ bool JanelaFilha::event(QEvent *e)
 
 bool JanelaFilha::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_molduraAcompanhada && e->type() == QEvent::Close)
+    if (o == m_molduraAcompanhada && e->type() == QEvent::Close) {
+        // A handler of the window is still running behind its open box.
+        if (CaixaAberta()) {
+            e->ignore();
+            return true;
+        }
         m_molduraFechando = true;
+    }
     return QWidget::eventFilter(o, e);
 }
 
 void JanelaFilha::closeEvent(QCloseEvent *e)
 {
+    if (CaixaAberta()) {
+        e->ignore();   // the box's handler goes on in this window once the box is closed
+        return;
+    }
     QWidget::closeEvent(e);
     if (!e->isAccepted() || m_fechada)
         return;
@@ -254,6 +266,22 @@ void JanelaFilha::recebe(const QString &palavra)
 Dialogo::Dialogo(QWidget *parent) : QDialog(parent), Formulario(this) { registraAtivacao(false); }
 
 void Dialogo::fecha() { reject(); }
+
+void Dialogo::done(int resultado)
+{
+    if (CaixaAberta())
+        return;   // the box's handler goes on in this dialog once the box is closed
+    QDialog::done(resultado);
+}
+
+void Dialogo::closeEvent(QCloseEvent *e)
+{
+    if (CaixaAberta()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
 
 bool Dialogo::event(QEvent *e)
 {

@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace zq {
 
 namespace {
+
+int caixasAbertas = 0;
 
 class MensagensQt : public Mensagens
 {
 public:
     Resposta mostra(const Caixa &c) override
     {
+        ++caixasAbertas;
+        const auto fechada = qScopeGuard([] { --caixasAbertas; });
         // The normal pointer while the box is open; a busy one comes back after.
         struct PonteiroNormal {
             bool ativo = QApplication::overrideCursor() != nullptr;
@@ -69,6 +74,8 @@ public:
 Mensagens *instalada = nullptr;
 
 }   // namespace
+
+bool CaixaAberta() { return caixasAbertas > 0; }
 
 Mensagens &mensagens()
 {

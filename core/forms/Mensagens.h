@@ -37,6 +37,11 @@ Mensagens &mensagens();
 // Installs another implementation (tests); nullptr restores the Qt one. Not owned.
 void defineMensagens(Mensagens *m);
 
+// Whether a message box of the program is open. The handler that opened it goes on in its window
+// once the box is closed, so no window of the program closes meanwhile (a screen reader can still
+// press a window's "&Fim" behind the box): JanelaFilha, Dialogo and the main windows refuse.
+bool CaixaAberta();
+
 // The application's title shown on boxes without a title of their own.
 QString tituloAplicacao();
 

@@ -5,16 +5,20 @@
 #include "core/forms/EstadoTelas.h"
 #include "core/forms/Botoes.h"
 #include "core/forms/Janela.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zq;
@@ -219,6 +223,88 @@ TEST(Dialogos, WindowKeysComeBeforeTheControls)
     QTest::keyClick(c.campo, Qt::Key_Escape);
     EXPECT_EQ(escs, 1);
     EXPECT_TRUE(c.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window's handler goes on in the window once its message box is closed. A screen reader can
+// press the window's "&Fim" behind the open box (the accessibility interface reaches a button that
+// the box's modality keeps from the keyboard and the mouse): the window refuses to close then, and
+// its handler ends in it once the box is closed; the next "&Fim" closes it.
+
+namespace {
+
+// The buttons of a window with a box: "&Ok" shows a box and then writes into the window.
+template <class Base>
+struct ComCaixa : Base {
+    ComCaixa()
+    {
+        this->resize(300, 120);
+        ok = new QPushButton(QStringLiteral("&Ok"), this);
+        fim = new QPushButton(QStringLiteral("&Fim"), this);
+        fim->move(0, 40);
+        QObject::connect(ok, &QPushButton::clicked, this, [this] {
+            Aviso(QStringLiteral("Não existe Ordem de Expedição na faixa informada com atendimento. Verifique e corrija"));
+            ok->setText(QStringLiteral("&Outra"));   // the handler goes on in its window
+        });
+        QObject::connect(fim, &QPushButton::clicked, this, [this] { this->fecha(); });
+    }
+    QPushButton *ok;
+    QPushButton *fim;
+};
+
+// Presses "&Ok"; while its box is open, presses "&Fim" as a screen reader does and then Enter on
+// the box. Returns once the box is closed.
+void FimAtrasDaCaixa(QPushButton *ok, QPushButton *fim)
+{
+    bool apertado = false;
+    QTimer::singleShot(0, fim, [&apertado, fim] {
+        QWidget *caixa = QApplication::activeModalWidget();
+        ASSERT_TRUE(qobject_cast<QMessageBox *>(caixa));
+        // After the window's own handler of "&Fim": Enter on the box, once the events of that
+        // press (a window's deferred deletion among them) are through.
+        QObject::connect(fim, &QPushButton::clicked, caixa, [&apertado, caixa] {
+            apertado = true;
+            QTimer::singleShot(0, caixa, [caixa] { QTest::keyClick(caixa, Qt::Key_Return); });
+        });
+        QAccessibleInterface *acesso = QAccessible::queryAccessibleInterface(fim);
+        ASSERT_TRUE(acesso && acesso->actionInterface());
+        acesso->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    ok->click();
+    EXPECT_TRUE(apertado);
+}
+
+}   // namespace
+
+TEST_F(Janelas, NoWindowClosesBehindItsOwnMessageBox)
+{
+    defineMensagens(nullptr);   // Qt's own boxes
+    {
+        SCOPED_TRACE("a child window");
+        auto *j = new ComCaixa<JanelaFilha>;
+        const QPointer<JanelaFilha> janela(j);
+        const QPointer<QMdiSubWindow> moldura(j->mostraEm(&area));
+        area.setActiveSubWindow(moldura);
+        FimAtrasDaCaixa(j->ok, j->fim);
+        ASSERT_TRUE(janela);
+        ASSERT_TRUE(moldura);
+        EXPECT_TRUE(moldura->isVisible());
+        EXPECT_EQ(j->ok->text(), QStringLiteral("&Outra"));
+        QTest::mouseClick(j->fim, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return moldura.isNull() && janela.isNull(); }));
+    }
+    {
+        SCOPED_TRACE("a dialog");
+        ComCaixa<Dialogo> d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        FimAtrasDaCaixa(d.ok, d.fim);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.ok->text(), QStringLiteral("&Outra"));
+        QTest::mouseClick(d.fim, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
