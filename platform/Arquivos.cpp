@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 namespace zq {
 
 ErroArquivo::ErroArquivo(int numero, QString descricao, QString arquivo, QString motivo, Operacao operacao)
@@ -24,26 +28,115 @@ QString ErroArquivo::aviso() const
     return texto.arg(m_arquivo, m_motivo);
 }
 
+namespace {
+
+mode_t modoDe(QFileDevice::Permissions p)
+{
+    mode_t modo = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH}};
+    for (const auto &[permissao, bit] : bits)
+        if (p.testFlag(permissao))
+            modo |= bit;
+    return modo;
+}
+
+}   // namespace
+
+QString MotivoFalhaArquivo(int numeroSistema, const QString &textoSistema)
+{
+    switch (numeroSistema) {
+    case 0:
+        return textoSistema.isEmpty() ? QStringLiteral("erro desconhecido") : textoSistema;
+    case ENOENT:
+        return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENOTDIR:
+        return QStringLiteral("um nome do caminho não é uma pasta");
+    case EISDIR:
+        return QStringLiteral("o nome é de uma pasta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de acesso");
+    case EROFS:
+        return QStringLiteral("o disco só permite leitura");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disco cheio");
+    case EEXIST:
+        return QStringLiteral("o arquivo já existe");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome longo demais");
+    case EIO:
+        return QStringLiteral("erro de leitura ou gravação no disco");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("arquivos abertos demais");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso");
+    case EXDEV:
+        return QStringLiteral("a origem e o destino estão em discos diferentes");
+    default:
+        return QString::fromLocal8Bit(std::strerror(numeroSistema));
+    }
+}
+
+QFileDevice::Permissions PermissoesArquivoUsuario()
+{
+    // The mask as the system tells it (Linux 4.7 on), without changing it: umask() would change
+    // the mask of every thread for a moment.
+    mode_t mascara = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &linha : status.readAll().split('\n'))
+            if (linha.startsWith("Umask:")) {
+                bool ok = false;
+                const int lida = linha.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    mascara = mode_t(lida);
+            }
+    QFileDevice::Permissions p;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}};
+    for (const auto &[permissao, bit] : bits)
+        if (!(mascara & bit))
+            p |= permissao;
+    return p;
+}
+
 void GravaArquivo(const QString &caminho, const QByteArray &dados)
 {
+    GravaArquivo(caminho, dados, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void GravaArquivo(const QString &caminho, const QByteArray &dados, QFileDevice::Permissions permissoes)
+{
     QSaveFile f(caminho);
-    auto falha = [&]() {
-        const QString motivo = f.errorString();
-        f.cancelWriting();
-        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), caminho,
-                          motivo);
+    const auto erro = [&](const QString &motivo) {
+        return ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), caminho,
+                           motivo);
     };
+    // The system's number is read before anything else runs.
+    auto falha = [&]() {
+        const int numero = errno;
+        const QString motivo = MotivoFalhaArquivo(numero, f.errorString());
+        f.cancelWriting();
+        throw erro(motivo);
+    };
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
         falha();
     // The temporary file gets the rights before any byte is in it.
-    if (f.handle() < 0 || ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
+    if (f.handle() < 0 || ::fchmod(f.handle(), modoDe(permissoes)) != 0)
         falha();
     if (f.write(dados) != dados.size())
         falha();
     if (!f.commit()) {
-        const QString motivo = f.errorString();
-        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), caminho,
-                          motivo);
+        const int numero = errno;
+        throw erro(MotivoFalhaArquivo(numero, f.errorString()));
     }
 }
 
@@ -54,14 +147,19 @@ QByteArray LeArquivo(const QString &caminho)
         throw ErroArquivo(ErroArquivoNaoEncontrado, QStringLiteral("File not found: %1").arg(caminho), caminho,
                           QStringLiteral("arquivo não encontrado"), ErroArquivo::Operacao::Leitura);
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho, f.errorString(),
-                          ErroArquivo::Operacao::Leitura);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int numero = errno;
+        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho,
+                          MotivoFalhaArquivo(numero, f.errorString()), ErroArquivo::Operacao::Leitura);
+    }
     QByteArray dados = f.readAll();
     // A read that failed half-way is no file's contents.
-    if (f.error() != QFileDevice::NoError)
-        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho, f.errorString(),
-                          ErroArquivo::Operacao::Leitura);
+    if (f.error() != QFileDevice::NoError) {
+        const int numero = errno;
+        throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho,
+                          MotivoFalhaArquivo(numero, f.errorString()), ErroArquivo::Operacao::Leitura);
+    }
     return dados;
 }
 
@@ -76,11 +174,13 @@ void RenomeiaArquivo(const QString &de, const QString &para)
                           QStringLiteral("já existe ") + para, Op::Renomeacao);
     // QFile::rename refuses to replace an existing file, also when one appears meanwhile.
     QFile f(de);
+    errno = 0;
     if (!f.rename(para)) {
+        const int numero = errno;
         if (QFileInfo::exists(para))
             throw ErroArquivo(ErroArquivoExistente, QStringLiteral("File already exists: %1").arg(para), de,
                               QStringLiteral("já existe ") + para, Op::Renomeacao);
-        const QString motivo = f.errorString();
+        const QString motivo = MotivoFalhaArquivo(numero, f.errorString());
         throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(de, motivo), de, motivo,
                           Op::Renomeacao);
     }

@@ -5,6 +5,7 @@
 #include "platform/Erro.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace zq {
@@ -43,10 +44,22 @@ inline const QString TextoFalhaGravacaoArquivo = QStringLiteral("Não foi possí
 inline const QString TextoFalhaLeituraArquivo = QStringLiteral("Não foi possível ler o arquivo %1: %2. Verifique e corrija");
 inline const QString TextoFalhaRenomeacaoArquivo = QStringLiteral("Não foi possível renomear o arquivo %1: %2. Verifique e corrija");
 
+// The reason a file operation failed, from the system's error number (errno, read at once after
+// the failed call): the program's own words for the common ones (a file or folder that does not
+// exist, no permission, a full disk, ...), else the system's text; 'textoSistema' (the file
+// object's own) when the number tells nothing (0).
+QString MotivoFalhaArquivo(int numeroSistema, const QString &textoSistema = {});
+
+// The rights of a file the user saves (an export, a PDF): read and write as the user's file
+// creation mask allows (0644 under the usual mask 022).
+QFileDevice::Permissions PermissoesArquivoUsuario();
+
 // Writes 'dados' to 'caminho' with read and write rights for the owner alone.
 // Throws ErroArquivo 75 when the file cannot be written; the old file, if any, stays, and no
 // temporary file is left.
 void GravaArquivo(const QString &caminho, const QByteArray &dados);
+// The same with other rights (a file the user saves: PermissoesArquivoUsuario).
+void GravaArquivo(const QString &caminho, const QByteArray &dados, QFileDevice::Permissions permissoes);
 
 // Reads a whole file. Throws ErroArquivo 53 when it does not exist (or is not a plain file),
 // 75 when it cannot be opened or read to its end.

@@ -224,8 +224,11 @@ void DestinoPdf::entrega(const DocumentoImpressao &documento)
                            motivo);
     };
     QTemporaryFile temporario(alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
-    if (!temporario.open())
-        throw falha(temporario.errorString());
+    errno = 0;
+    if (!temporario.open()) {
+        const int numero = errno;
+        throw falha(MotivoFalhaArquivo(numero, temporario.errorString()));
+    }
     temporario.close();   // kept until the object goes; the printer writes it by its name
     QPrinter impressora(QPrinter::HighResolution);
     preparaSaida(impressora);
@@ -235,9 +238,9 @@ void DestinoPdf::entrega(const DocumentoImpressao &documento)
     } catch (const ErroExecucao &e) {
         throw falha(e.descricao());
     }
-    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temporario.setPermissions(PermissoesArquivoUsuario());
     if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(alvo.absoluteFilePath()).constData()) != 0)
-        throw falha(QString::fromLocal8Bit(std::strerror(errno)));
+        throw falha(MotivoFalhaArquivo(errno));
 }
 
 void DestinoPdf::preparaSaida(QPrinter &impressora) const

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace zq {
 
 namespace {
@@ -68,8 +70,11 @@ void ArquivoTexto::escreveLinha(const QString &linha)
     if (!aberto())
         throw erroEscrita(m_caminho, QStringLiteral("arquivo fechado"));
     const QByteArray bytes = TextoCp1252(linha) + QByteArrayLiteral("\r\n");
-    if (m_arquivo->write(bytes) != bytes.size())
-        throw erroEscrita(m_caminho, m_arquivo->errorString());
+    errno = 0;
+    if (m_arquivo->write(bytes) != bytes.size()) {
+        const int numero = errno;
+        throw erroEscrita(m_caminho, MotivoFalhaArquivo(numero, m_arquivo->errorString()));
+    }
 }
 
 void ArquivoTexto::descarta()
@@ -85,8 +90,9 @@ void ArquivoTexto::fecha()
 {
     if (!aberto())
         return;
+    errno = 0;
     const bool ok = m_arquivo->flush();
-    const QString motivo = m_arquivo->errorString();
+    const QString motivo = MotivoFalhaArquivo(errno, m_arquivo->errorString());
     m_arquivo->close();
     if (!ok)
         throw erroEscrita(m_caminho, motivo);
@@ -132,12 +138,14 @@ ArquivoTexto PastaImpressao::criaNovo(const QString &base, const QString &extens
             continue;
         const QString alvo = caminho(nome);
         auto arquivo = std::make_unique<QFile>(alvo);
+        errno = 0;
         if (arquivo->open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return ArquivoTexto(std::move(arquivo), alvo);
+        const int numero = errno;
         // Created meanwhile by another station: the next name.
         if (QFileInfo::exists(alvo))
             continue;
-        throw erroEscrita(alvo, arquivo->errorString());
+        throw erroEscrita(alvo, MotivoFalhaArquivo(numero, arquivo->errorString()));
     }
     throw erroEscrita(caminho(base + extensao), QStringLiteral("nomes esgotados"));
 }

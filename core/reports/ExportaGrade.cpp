@@ -108,8 +108,17 @@ bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QStrin
     for (const QString &linha : linhas)
         bytes += paraAnsi(linha) + "\r\n";
     try {
-        GravaArquivo(caminho, bytes);   // a temporary file renamed over the old one
+        // A temporary file renamed over the old one, with the rights of any file the user saves.
+        GravaArquivo(caminho, bytes, PermissoesArquivoUsuario());
         return true;
+    } catch (const ErroArquivo &e) {
+        if (erro) {
+            *erro = e.motivo();
+            if (!erro->isEmpty())
+                (*erro)[0] = erro->at(0).toUpper();
+            *erro += QLatin1Char('.');
+        }
+        return false;
     } catch (const ErroExecucao &e) {
         if (erro)
             *erro = e.descricao();

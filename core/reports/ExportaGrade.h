@@ -57,9 +57,10 @@ ClasseCelula ClasseDaCelula(const GradeExportavel &grade, int linha, int coluna)
 // first; then one line per grid row.
 QStringList LinhasExportacao(const GradeExportavel &grade, const OpcoesExportacao &opcoes, const QString &nomeArquivo);
 
-// Writes the lines as a Windows text file (ANSI code page, CR LF after every line). The file is
-// replaced only once everything is written; on a failure an existing file stays as it was and
-// the reason is returned in *erro.
+// Writes the lines as a Windows text file (ANSI code page, CR LF after every line), with the
+// rights of any file the user saves (PermissoesArquivoUsuario). The file is replaced only once
+// everything is written; on a failure an existing file stays as it was and the reason is returned
+// in *erro, a sentence in the program's words ("Disco cheio.").
 bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QString *erro);
 
 }   // namespace zq

@@ -281,8 +281,8 @@ TEST_F(Exportacao, AFolderThatDoesNotExistGivesAWarning)
     QTest::mouseClick(cmdIncluir(), Qt::LeftButton);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
-    EXPECT_TRUE(msgs.shown[0].texto.startsWith(QStringLiteral("Não foi possível gerar o arquivo ") + QDir::toNativeSeparators(caminho)))
-        << msgs.shown[0].texto.toStdString();
+    EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Não foi possível gerar o arquivo ") + QDir::toNativeSeparators(caminho)
+                                       + QStringLiteral(".\nO arquivo ou a pasta não existe."));
     EXPECT_FALSE(QFile::exists(caminho));
     EXPECT_TRUE(cmdLimpar()->isEnabled());
     EXPECT_TRUE(cmdFim()->isEnabled());

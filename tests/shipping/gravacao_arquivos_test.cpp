@@ -2,6 +2,7 @@
 
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
+#include "core/reports/ExportaGrade.h"
 #include "platform/Arquivos.h"
 #include "platform/Impressora.h"
 #include "shipping/PastaImpressao.h"
@@ -11,6 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <utility>
+
+#include <sys/stat.h>
 
 using namespace zq;
 
@@ -54,24 +60,32 @@ TEST(GravacaoArquivos, UnwritableFolderWarnsNamingTheFileAndLeavesNothing)
     documento.paginas.append(PaginaImpressa{});
     documento.paginas.last().itens.append(ItemPagina{false, 0.0, QStringLiteral("LISTA DE SEPARAÇÃO")});
 
+    // The reason in the program's words, whatever language the system's messages are in.
+    const QString naoPasta = MotivoFalhaArquivo(ENOTDIR);
+    const QString naoExiste = MotivoFalhaArquivo(ENOENT);
+    EXPECT_EQ(naoExiste, QStringLiteral("o arquivo ou a pasta não existe"));
+    EXPECT_EQ(MotivoFalhaArquivo(EACCES), QStringLiteral("sem permissão de acesso"));
+    EXPECT_EQ(MotivoFalhaArquivo(ENOSPC), QStringLiteral("disco cheio"));
     struct Caso {
         const char *nome;
         QString arquivo;   // the file the message names
+        QString motivo;
         std::function<void()> grava;
     };
     const Caso casos[] = {
-        {"export or connection file", sobArquivo + QStringLiteral("/CONSULTA.TXT"),
+        {"export or connection file", sobArquivo + QStringLiteral("/CONSULTA.TXT"), naoPasta,
          [&] { GravaArquivo(sobArquivo + QStringLiteral("/CONSULTA.TXT"), QByteArray(70000, 'x')); }},
-        {"connection file, folder removed", removida + QStringLiteral("/ZQ.INI"),
+        {"connection file, folder removed", removida + QStringLiteral("/ZQ.INI"), naoExiste,
          [&] { GravaArquivo(removida + QStringLiteral("/ZQ.INI"), QByteArray("[ZQ]\r\n")); }},
-        {"order file renamed", r.filePath(QStringLiteral("ORDEM01.TXT")),
+        {"order file renamed", r.filePath(QStringLiteral("ORDEM01.TXT")), naoPasta,
          [&] { RenomeiaArquivo(r.filePath(QStringLiteral("ORDEM01.TXT")), sobArquivo + QStringLiteral("/ORDEM01.OKK")); }},
-        {"label file", sobArquivo + QStringLiteral("/ET15031407.TXT"),
+        {"label file", sobArquivo + QStringLiteral("/ET15031407.TXT"), naoPasta,
          [&] { PastaImpressao(sobArquivo).criaNovo(QStringLiteral("ET15031407"), QStringLiteral(".TXT")); }},
-        {"label file, folder removed", removida + QStringLiteral("/ET15031407.TXT"),
+        {"label file, folder removed", removida + QStringLiteral("/ET15031407.TXT"), naoExiste,
          [&] { PastaImpressao(removida).criaNovo(QStringLiteral("ET15031407"), QStringLiteral(".TXT")); }},
-        {"PDF", sobArquivo + QStringLiteral("/lista.pdf"), [&] { DestinoPdf(sobArquivo + QStringLiteral("/lista.pdf")).entrega(documento); }},
-        {"PDF, folder removed", removida + QStringLiteral("/lista.pdf"),
+        {"PDF", sobArquivo + QStringLiteral("/lista.pdf"), naoPasta,
+         [&] { DestinoPdf(sobArquivo + QStringLiteral("/lista.pdf")).entrega(documento); }},
+        {"PDF, folder removed", removida + QStringLiteral("/lista.pdf"), naoExiste,
          [&] { DestinoPdf(removida + QStringLiteral("/lista.pdf")).entrega(documento); }},
     };
     int fins = 0;
@@ -86,7 +100,7 @@ TEST(GravacaoArquivos, UnwritableFolderWarnsNamingTheFileAndLeavesNothing)
             continue;
         } catch (const ErroArquivo &e) {
             EXPECT_EQ(e.arquivo(), c.arquivo);
-            EXPECT_FALSE(e.motivo().trimmed().isEmpty());
+            EXPECT_EQ(e.motivo(), c.motivo);
             EXPECT_EQ(TrataErro(e), Reacao::Avisado);
             ASSERT_EQ(msgs.shown.size(), 1);
             EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
@@ -121,6 +135,36 @@ TEST(GravacaoArquivos, PdfReplacesTheOldFileWholeAndLeavesNoTemporary)
     QFile novo(pdf);
     ASSERT_TRUE(novo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(novo.readAll().startsWith("%PDF"));
+}
+
+// A file the user saves (an export, a PDF) gets the rights the user's file creation mask allows,
+// as any program's saved file does; the connection file stays the owner's alone.
+TEST(GravacaoArquivos, ASavedFileHasTheRightsOfTheUsersMask)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QDir r(raiz.path());
+    DocumentoImpressao documento;
+    documento.paginas.append(PaginaImpressa{});
+    documento.paginas.last().itens.append(ItemPagina{false, 0.0, QStringLiteral("LISTA")});
+    using P = QFileDevice;
+    const auto permissoes = [](const QString &caminho) {
+        return QFile::permissions(caminho) & (P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther | P::WriteOther);
+    };
+    const mode_t antes = ::umask(022);
+    for (const auto &[mascara, salvo] : {std::pair{mode_t(022), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther},
+                                         std::pair{mode_t(077), P::ReadOwner | P::WriteOwner}}) {
+        SCOPED_TRACE(int(mascara));
+        ::umask(mascara);
+        QString erro;
+        ASSERT_TRUE(GravaArquivoTexto(r.filePath(QStringLiteral("consulta.txt")), {QStringLiteral("a")}, &erro)) << erro.toStdString();
+        DestinoPdf(r.filePath(QStringLiteral("lista.pdf"))).entrega(documento);
+        GravaArquivo(r.filePath(QStringLiteral("ZQ.INI")), "[ZQ]\r\n");
+        EXPECT_EQ(permissoes(r.filePath(QStringLiteral("consulta.txt"))), salvo);
+        EXPECT_EQ(permissoes(r.filePath(QStringLiteral("lista.pdf"))), salvo);
+        EXPECT_EQ(permissoes(r.filePath(QStringLiteral("ZQ.INI"))), P::ReadOwner | P::WriteOwner);
+    }
+    ::umask(antes);
 }
 
 }   // namespace
