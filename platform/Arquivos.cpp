@@ -30,14 +30,16 @@ QString ErroArquivo::aviso() const
 
 namespace {
 
+// Each of Qt's rights and the system's bit for it.
+constexpr std::pair<QFileDevice::Permission, mode_t> BitsPermissao[] = {
+    {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+    {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+    {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH}};
+
 mode_t modoDe(QFileDevice::Permissions p)
 {
     mode_t modo = 0;
-    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH}};
-    for (const auto &[permissao, bit] : bits)
+    for (const auto &[permissao, bit] : BitsPermissao)
         if (p.testFlag(permissao))
             modo |= bit;
     return modo;
@@ -97,12 +99,10 @@ QFileDevice::Permissions PermissoesArquivoUsuario()
                 if (ok)
                     mascara = mode_t(lida);
             }
+    // Read and write as the mask leaves them; a saved file is no program.
     QFileDevice::Permissions p;
-    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ReadGroup, S_IRGRP},
-        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}};
-    for (const auto &[permissao, bit] : bits)
-        if (!(mascara & bit))
+    for (const auto &[permissao, bit] : BitsPermissao)
+        if (!(bit & (S_IXUSR | S_IXGRP | S_IXOTH)) && !(mascara & bit))
             p |= permissao;
     return p;
 }

@@ -4,13 +4,12 @@
 // the rows the others wrote. The driver manager converts the program's text into the C library's
 // character set before a driver without wide calls (SQLite's) stores it.
 
+#include "ProcessoFilho.h"
 #include "TestDb.h"
 
 #include "core/db/SqlLiterais.h"
 #include "platform/Dao.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <langinfo.h>
@@ -21,31 +20,24 @@ using namespace zq::dao;
 namespace {
 
 // The variable that tells the process run by the test that it is that process.
-constexpr const char *ProcessoFilho = "ZQ_TESTE_CARACTERES";
+constexpr const char *VariavelFilho = "ZQ_TESTE_CARACTERES";
 
 }   // namespace
 
 // The case runs in a process of its own, started in the C locale (LC_ALL=C and nothing else set).
 TEST(Caracteres, AStationStartedInTheCLocaleWritesAndFindsAccentedText)
 {
-    if (qEnvironmentVariableIsSet(ProcessoFilho))
+    if (qEnvironmentVariableIsSet(VariavelFilho))
         GTEST_SKIP() << "the process started by this test";
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const QString &v : ambiente.keys())
         if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith(QLatin1String("LC_"))
-            || v.startsWith(QLatin1String("GTEST_")) || v == QLatin1String("ZQ_TEST_LOCALE"))
+            || v == QLatin1String("ZQ_TEST_LOCALE"))
             ambiente.remove(v);
     ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    ambiente.insert(QString::fromLatin1(ProcessoFilho), QStringLiteral("1"));
-    QProcess processo;
-    processo.setProcessEnvironment(ambiente);
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CaracteresNoProcesso.*")});
-    ASSERT_TRUE(processo.waitForFinished(120000));
-    const QString saida = QString::fromUtf8(processo.readAll());
-    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QLatin1String("[  PASSED  ] 1 test"))) << saida.toStdString();
+    ambiente.insert(QString::fromLatin1(VariavelFilho), QStringLiteral("1"));
+    const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("CaracteresNoProcesso.*"), ambiente, 120000);
+    EXPECT_TRUE(filho.passou()) << filho.saida.toStdString();
 }
 
 class CaracteresNoProcesso : public test::DbTest
@@ -53,7 +45,7 @@ class CaracteresNoProcesso : public test::DbTest
 protected:
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet(ProcessoFilho))
+        if (!qEnvironmentVariableIsSet(VariavelFilho))
             GTEST_SKIP() << "run by Caracteres.AStationStartedInTheCLocaleWritesAndFindsAccentedText";
         DbTest::SetUp();
     }

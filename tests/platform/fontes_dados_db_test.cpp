@@ -3,17 +3,16 @@
 // named directly, a path that holds ".dsn"; and a SQLite database wherever it lies. The test
 // writes an ODBC configuration of its own, whose driver entries have names of their own.
 
+#include "ProcessoFilho.h"
 #include "TestDb.h"
 
 #include "platform/Dao.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -67,21 +66,12 @@ TEST(FontesDados, EveryFormOpensInAProcessWithAConfigurationOfTheTestsOwn)
                 .arg(sqlite, postgres));
     escreve(pasta.filePath(QStringLiteral("odbc.ini")), QString());
 
-    QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(PastaFontes), pasta.path());
     ambiente.insert(QStringLiteral("ODBCSYSINI"), pasta.path());
     ambiente.insert(QStringLiteral("ODBCINI"), pasta.filePath(QStringLiteral("odbc.ini")));
-    for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_OUTPUT"})
-        ambiente.remove(QString::fromLatin1(v));
-    processo.setProcessEnvironment(ambiente);
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FontesDadosNoProcesso.*")});
-    ASSERT_TRUE(processo.waitForFinished(300000));
-    const QString saida = QString::fromUtf8(processo.readAll());
-    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo.exitCode(), 0) << saida.toStdString();
-    EXPECT_FALSE(saida.contains(QLatin1String("[  PASSED  ] 0 tests"))) << saida.toStdString();
+    const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("FontesDadosNoProcesso.*"), ambiente, 300000);
+    EXPECT_TRUE(filho.passou()) << filho.saida.toStdString();
 }
 
 // The cases, in the process started above: the configuration's folder comes in its environment.
