@@ -85,6 +85,12 @@ QString MotivoFalhaArquivo(int numeroSistema, const QString &textoSistema)
     }
 }
 
+QString MotivoFalhaArquivo(const QFileDevice &arquivo)
+{
+    const int numero = errno;   // before anything else runs
+    return MotivoFalhaArquivo(numero, arquivo.errorString());
+}
+
 QFileDevice::Permissions PermissoesArquivoUsuario()
 {
     // The mask as the system tells it (Linux 4.7 on), without changing it: umask() would change
@@ -119,10 +125,8 @@ void GravaArquivo(const QString &caminho, const QByteArray &dados, QFileDevice::
         return ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(caminho, motivo), caminho,
                            motivo);
     };
-    // The system's number is read before anything else runs.
     auto falha = [&]() {
-        const int numero = errno;
-        const QString motivo = MotivoFalhaArquivo(numero, f.errorString());
+        const QString motivo = MotivoFalhaArquivo(f);
         f.cancelWriting();
         throw erro(motivo);
     };
@@ -134,10 +138,8 @@ void GravaArquivo(const QString &caminho, const QByteArray &dados, QFileDevice::
         falha();
     if (f.write(dados) != dados.size())
         falha();
-    if (!f.commit()) {
-        const int numero = errno;
-        throw erro(MotivoFalhaArquivo(numero, f.errorString()));
-    }
+    if (!f.commit())
+        throw erro(MotivoFalhaArquivo(f));
 }
 
 QByteArray LeArquivo(const QString &caminho)
@@ -148,18 +150,15 @@ QByteArray LeArquivo(const QString &caminho)
                           QStringLiteral("arquivo não encontrado"), ErroArquivo::Operacao::Leitura);
     QFile f(caminho);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int numero = errno;
+    if (!f.open(QIODevice::ReadOnly))
         throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho,
-                          MotivoFalhaArquivo(numero, f.errorString()), ErroArquivo::Operacao::Leitura);
-    }
+                          MotivoFalhaArquivo(f), ErroArquivo::Operacao::Leitura);
+    errno = 0;
     QByteArray dados = f.readAll();
     // A read that failed half-way is no file's contents.
-    if (f.error() != QFileDevice::NoError) {
-        const int numero = errno;
+    if (f.error() != QFileDevice::NoError)
         throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1").arg(caminho), caminho,
-                          MotivoFalhaArquivo(numero, f.errorString()), ErroArquivo::Operacao::Leitura);
-    }
+                          MotivoFalhaArquivo(f), ErroArquivo::Operacao::Leitura);
     return dados;
 }
 
@@ -176,11 +175,10 @@ void RenomeiaArquivo(const QString &de, const QString &para)
     QFile f(de);
     errno = 0;
     if (!f.rename(para)) {
-        const int numero = errno;
+        const QString motivo = MotivoFalhaArquivo(f);
         if (QFileInfo::exists(para))
             throw ErroArquivo(ErroArquivoExistente, QStringLiteral("File already exists: %1").arg(para), de,
                               QStringLiteral("já existe ") + para, Op::Renomeacao);
-        const QString motivo = MotivoFalhaArquivo(numero, f.errorString());
         throw ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(de, motivo), de, motivo,
                           Op::Renomeacao);
     }

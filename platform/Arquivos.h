@@ -49,6 +49,9 @@ inline const QString TextoFalhaRenomeacaoArquivo = QStringLiteral("Não foi poss
 // exist, no permission, a full disk, ...), else the system's text; 'textoSistema' (the file
 // object's own) when the number tells nothing (0).
 QString MotivoFalhaArquivo(int numeroSistema, const QString &textoSistema = {});
+// The same for a file object's failed call, called at once after it (set errno to 0 before the
+// call: a call Qt refuses without the system leaves it so, and the file object's text serves).
+QString MotivoFalhaArquivo(const QFileDevice &arquivo);
 
 // The rights of a file the user saves (an export, a PDF): read and write as the user's file
 // creation mask allows (0644 under the usual mask 022).

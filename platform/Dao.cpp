@@ -182,11 +182,6 @@ void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
     }
 }
 
-// psqlODBC sets the C library's character set from the environment as it connects (setlocale
-// with ""), which undoes the program's UTF-8 where the environment's is another
-// (CaracteresUtf8).
-void keepUtf8Text() { CaracteresUtf8(); }
-
 }   // namespace
 
 int silenceTimeoutSetting()
@@ -240,7 +235,9 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     };
     if (!opens(plan.liveFirst))
         throw failed();
-    keepUtf8Text();
+    // psqlODBC sets the C library's character set from the environment as it connects
+    // (setlocale with ""): the program's UTF-8 again, after every open.
+    CaracteresUtf8();
 
     // Which engine answers: the driver's own name for its DBMS.
     if (SQLHANDLE hdbc = odbc::handleOf(qdb.driver()->handle())) {
@@ -264,7 +261,7 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         qdb.close();
         if (!opens(true))
             throw failed();
-        keepUtf8Text();
+        CaracteresUtf8();
     }
 
     db->m_qdb = qdb;
@@ -388,7 +385,7 @@ void Database::reopenIfBroken()
     m_qdb.close();
     m_qdb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
     const bool aberta = m_qdb.open();
-    keepUtf8Text();
+    CaracteresUtf8();   // psqlODBC's connect took the environment's character set again
     if (!aberta) {
         const QSqlError e = m_qdb.lastError();
         const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();

@@ -1,6 +1,5 @@
 #include "platform/DaoConexao.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
@@ -142,12 +141,14 @@ DriverKind driverKind(const QString &library, const QString &name)
 QString sqliteUri(const QString &path)
 {
     if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        const QString query = path.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 1);
-        if (QRegularExpression(QStringLiteral("(^|&)mode="), QRegularExpression::CaseInsensitiveOption).match(query).hasMatch())
-            return path;
-        const qsizetype end = path.indexOf(QLatin1Char('#')) < 0 ? path.size() : path.indexOf(QLatin1Char('#'));
-        QString uri = path;
-        return uri.insert(end, QLatin1String(path.left(end).contains(QLatin1Char('?')) ? "&mode=rw" : "?mode=rw"));
+        const qsizetype fragmento = path.contains(QLatin1Char('#')) ? path.indexOf(QLatin1Char('#')) : path.size();
+        const QString semFragmento = path.left(fragmento);
+        const QStringList parametros = semFragmento.section(QLatin1Char('?'), 1).split(QLatin1Char('&'));
+        for (const QString &p : parametros)
+            if (p.startsWith(QLatin1String("mode="), Qt::CaseInsensitive))
+                return path;
+        return semFragmento + (semFragmento.contains(QLatin1Char('?')) ? QLatin1String("&mode=rw") : QLatin1String("?mode=rw"))
+               + path.mid(fragmento);
     }
     return QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw");
 }
@@ -158,8 +159,8 @@ QString sqliteFile(const QString &path)
     if (!path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return path;
     QString rest = path.mid(5).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
-    if (rest.startsWith(QLatin1String("//")))
-        rest = rest.mid(rest.indexOf(QLatin1Char('/'), 2) < 0 ? rest.size() : rest.indexOf(QLatin1Char('/'), 2));
+    if (rest.startsWith(QLatin1String("//")))   // an authority ("//localhost") before the path
+        rest = rest.mid(2).section(QLatin1Char('/'), 1).prepend(QLatin1Char('/'));
     return QString::fromUtf8(QByteArray::fromPercentEncoding(rest.toLatin1()));
 }
 
@@ -413,9 +414,9 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
         // The database as a URI that opens exactly the file named (braces taken off as the driver
         // manager reads them), and never makes one.
         if (const ConnectAttribute *db = findAttribute(attributes, {"Database"})) {
-            if (!db->value.trimmed().isEmpty()) {
-                plan.sqliteFile = sqliteFile(db->value.trimmed());
-                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(db->value.trimmed()));
+            if (const QString path = db->value.trimmed(); !path.isEmpty()) {
+                plan.sqliteFile = sqliteFile(path);
+                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(path));
             }
         } else if (const QString path = dataSource.value(QStringLiteral("database")); !path.isEmpty()) {
             plan.sqliteFile = sqliteFile(path);

@@ -225,10 +225,8 @@ void DestinoPdf::entrega(const DocumentoImpressao &documento)
     };
     QTemporaryFile temporario(alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
     errno = 0;
-    if (!temporario.open()) {
-        const int numero = errno;
-        throw falha(MotivoFalhaArquivo(numero, temporario.errorString()));
-    }
+    if (!temporario.open())
+        throw falha(MotivoFalhaArquivo(temporario));
     temporario.close();   // kept until the object goes; the printer writes it by its name
     QPrinter impressora(QPrinter::HighResolution);
     preparaSaida(impressora);

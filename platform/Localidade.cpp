@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <langinfo.h>
@@ -53,20 +52,16 @@ std::string linguaDoAmbiente()
 
 }   // namespace
 
-QByteArray CaracteresUtf8()
+void CaracteresUtf8()
 {
-    if (!conjuntoUtf8()) {
-        const std::string lingua = linguaDoAmbiente();
-        bool feito = false;
-        if (!lingua.empty())
-            for (const char *sufixo : {".UTF-8", ".utf8"})
-                if (!feito)
-                    feito = std::setlocale(LC_CTYPE, (lingua + sufixo).c_str()) && conjuntoUtf8();
-        for (const char *geral : {"C.UTF-8", "C.utf8"})
-            if (!feito)
-                feito = std::setlocale(LC_CTYPE, geral) && conjuntoUtf8();
-    }
-    return QByteArray(nl_langinfo(CODESET));
+    if (conjuntoUtf8())
+        return;
+    const std::string lingua = linguaDoAmbiente();
+    const auto toma = [](const std::string &nome) { return std::setlocale(LC_CTYPE, nome.c_str()) && conjuntoUtf8(); };
+    if (!lingua.empty() && (toma(lingua + ".UTF-8") || toma(lingua + ".utf8")))
+        return;
+    if (!toma("C.UTF-8"))
+        toma("C.utf8");
 }
 
 void FixaLocalidadeBiblioteca()

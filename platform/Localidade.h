@@ -10,7 +10,6 @@
 // would come back from the driver as "5,000". Numbers cross between the program and every driver
 // in the C form, whatever the desktop; what the user sees keeps the program's own format.
 
-#include <QByteArray>
 #include <QLocale>
 
 namespace zq {
@@ -35,7 +34,7 @@ void FixaLocalidadeBiblioteca();
 // program's text into that character set before a driver without wide calls (SQLite's) stores
 // it: in any other, an accented letter reaches the shared database as bytes no station reads
 // back. Takes the same language's UTF-8 locale where the machine has it, else C.UTF-8; a UTF-8
-// character set is left as it is. Returns the character set's name once done.
-QByteArray CaracteresUtf8();
+// character set is left as it is.
+void CaracteresUtf8();
 
 }   // namespace zq

@@ -71,10 +71,8 @@ void ArquivoTexto::escreveLinha(const QString &linha)
         throw erroEscrita(m_caminho, QStringLiteral("arquivo fechado"));
     const QByteArray bytes = TextoCp1252(linha) + QByteArrayLiteral("\r\n");
     errno = 0;
-    if (m_arquivo->write(bytes) != bytes.size()) {
-        const int numero = errno;
-        throw erroEscrita(m_caminho, MotivoFalhaArquivo(numero, m_arquivo->errorString()));
-    }
+    if (m_arquivo->write(bytes) != bytes.size())
+        throw erroEscrita(m_caminho, MotivoFalhaArquivo(*m_arquivo));
 }
 
 void ArquivoTexto::descarta()
@@ -92,7 +90,7 @@ void ArquivoTexto::fecha()
         return;
     errno = 0;
     const bool ok = m_arquivo->flush();
-    const QString motivo = MotivoFalhaArquivo(errno, m_arquivo->errorString());
+    const QString motivo = ok ? QString() : MotivoFalhaArquivo(*m_arquivo);
     m_arquivo->close();
     if (!ok)
         throw erroEscrita(m_caminho, motivo);
@@ -141,11 +139,11 @@ ArquivoTexto PastaImpressao::criaNovo(const QString &base, const QString &extens
         errno = 0;
         if (arquivo->open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return ArquivoTexto(std::move(arquivo), alvo);
-        const int numero = errno;
+        const QString motivo = MotivoFalhaArquivo(*arquivo);
         // Created meanwhile by another station: the next name.
         if (QFileInfo::exists(alvo))
             continue;
-        throw erroEscrita(alvo, MotivoFalhaArquivo(numero, arquivo->errorString()));
+        throw erroEscrita(alvo, motivo);
     }
     throw erroEscrita(caminho(base + extensao), QStringLiteral("nomes esgotados"));
 }
