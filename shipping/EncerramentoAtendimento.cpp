@@ -372,9 +372,6 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
 {
     const QString &k = m_posto.servidor();
     const ChaveAtendimento &chave = m_selecao.chave;
-    // The service's closing left due by an earlier run runs before this run's first statement.
-    const bool servicoDevido = m_posto.banco().hasCleanup(chaveLimpezaServico());
-
     // The stock document of the issue.
     const dao::Recordset doc = m_posto.consulta(Comando::selecao(QStringLiteral("ADOCU_CODIGO"), QStringLiteral("GRLADOCU"))
                                                     .onde(QStringLiteral("ADOCU_EMPRESA"), Texto(m_posto.empresa(), 2))
@@ -399,13 +396,13 @@ ResultadoEncerramento EncerramentoAtendimento::encerra(ConjuntoBloqueios &travas
             passo(PassoEncerramento::AntesServico);
             return fechaServico() ? ResultadoEncerramento::Executado : ResultadoEncerramento::Falha;
         }
-        // ... or closed by that closing as this run began: what the user asked for is done.
-        if (servicoDevido && !m_posto.banco().hasCleanup(chaveLimpezaServico())) {
-            const std::optional<CabecalhoServico> cabecalho = LeCabecalho(m_posto, chave);
-            if (cabecalho && cabecalho->datas.encerrado()) {
-                m_servicoEncerrado = true;
-                return ResultadoEncerramento::Executado;
-            }
+        // ... or closed since the window's check: by that closing, left due on the connection
+        // and given back before any statement once its pause is over, or by another station.
+        // What the user asked for is done.
+        const std::optional<CabecalhoServico> cabecalho = LeCabecalho(m_posto, chave);
+        if (cabecalho && cabecalho->datas.encerrado()) {
+            m_servicoEncerrado = true;
+            return ResultadoEncerramento::Executado;
         }
         m_avisos << TextoSemProdutosEncerrar;
         return ResultadoEncerramento::Recusado;

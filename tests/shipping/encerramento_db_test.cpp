@@ -252,6 +252,14 @@ TEST_F(EncerramentoTest, IssuesTheOldestLotsFirstAndClosesOrderAndService)
     EXPECT_TRUE(run.servicoEncerrado());
     EXPECT_EQ(run.encerradas(), QStringList{OE1});
     EXPECT_EQ(fins, 0);
+
+    // A run that finds the service closed since the window's check (a closing left due on the
+    // connection given back meanwhile, another station) is done, not refused.
+    EncerramentoAtendimento depois(postoA(), selecao());
+    EXPECT_EQ(depois.executa(), ResultadoEncerramento::Executado);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_TRUE(depois.servicoEncerrado());
+    EXPECT_EQ(diario().size(), 3);
 }
 
 TEST_F(EncerramentoTest, OnlyTheDepositorsUsableShippingStockIsIssuedAndLinesOfAnItemAreOne)

@@ -307,8 +307,9 @@ TEST_F(JanelaEncerramentoTest, AFullDiskStopsTheClosingWithAMessageAndTheSameWin
 
 // The service's update failing after its last order closed (a full disk; another station holding
 // its row is the same road): the message names the orders closed and says the service closes on
-// the next "&Encerrar", which the window's check offers; that click closes it (here the closing
-// left due on the connection does it first, as the check reads).
+// the next "&Encerrar", which the window's check offers; that click closes it: the run, or the
+// closing left due on the connection (given back once its pause is over, at whichever statement of
+// the click comes then), whichever comes first.
 TEST_F(JanelaEncerramentoTest, AServiceLeftOpenAfterItsLastOrderIsOfferedAndClosedByTheNextEncerrar)
 {
     test::MontaExpedicao(banco(), tdb->serverKind()).romaneio(QStringLiteral("0000000002"), {OE99002});
