@@ -1,6 +1,7 @@
 #pragma once
-// Files the program writes: whole, owner-only, and never half-written. The bytes go to a
-// temporary file beside the target, which then replaces it; a failed write keeps the old file.
+// Files the program writes: whole or not at all. The bytes go to a temporary file beside the
+// target, under a short name of its own; every write, the flush to the disk and the close are
+// checked, and only then it replaces the target; a failed save keeps the old file byte for byte.
 
 #include "platform/Erro.h"
 
@@ -44,6 +45,13 @@ inline const QString TextoFalhaGravacaoArquivo = QStringLiteral("Não foi possí
 inline const QString TextoFalhaLeituraArquivo = QStringLiteral("Não foi possível ler o arquivo %1: %2. Verifique e corrija");
 inline const QString TextoFalhaRenomeacaoArquivo = QStringLiteral("Não foi possível renomear o arquivo %1: %2. Verifique e corrija");
 
+// The reason of a write past the size of file the process may write (its RLIMIT_FSIZE, or the file
+// system's largest file).
+inline const QString TextoArquivoGrandeDemais = QStringLiteral("o arquivo passa do tamanho que o programa pode gravar");
+
+// The reason of a save whose target is a folder.
+inline const QString TextoNomeDePasta = QStringLiteral("o nome é de uma pasta");
+
 // The reason a file operation failed, from the system's error number (errno, read at once after
 // the failed call): the program's own words for the common ones (a file or folder that does not
 // exist, no permission, a full disk, ...), else the system's text; 'textoSistema' (the file
@@ -57,11 +65,14 @@ QString MotivoFalhaArquivo(const QFileDevice &arquivo);
 // creation mask allows (0644 under the usual mask 022).
 QFileDevice::Permissions PermissoesArquivoUsuario();
 
-// Writes 'dados' to 'caminho' with read and write rights for the owner alone.
-// Throws ErroArquivo 75 when the file cannot be written; the old file, if any, stays, and no
-// temporary file is left.
+// Writes 'dados' to 'caminho' with read and write rights for the owner alone, also over a file
+// that had wider ones (the connection file holds a password).
+// Throws ErroArquivo 75 with the system's reason when the file cannot be written (the target is a
+// folder, an existing file the user may not write, a full disk, ...); the old file, if any, stays
+// byte for byte, and no temporary file is left.
 void GravaArquivo(const QString &caminho, const QByteArray &dados);
-// The same with other rights (a file the user saves: PermissoesArquivoUsuario).
+// The same for a file the user saves (an export, a PDF): a new file gets 'permissoes'
+// (PermissoesArquivoUsuario), an existing one keeps its own rights.
 void GravaArquivo(const QString &caminho, const QByteArray &dados, QFileDevice::Permissions permissoes);
 
 // Reads a whole file. Throws ErroArquivo 53 when it does not exist (or is not a plain file),

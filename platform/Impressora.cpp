@@ -4,8 +4,6 @@
 #include "platform/Erro.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -16,11 +14,15 @@
 #include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace zq {
@@ -214,31 +216,118 @@ void DestinoVisualizacao::entrega(const DocumentoImpressao &documento)
 
 DestinoPdf::DestinoPdf(QString caminho) : m_caminho(std::move(caminho)) {}
 
+namespace {
+
+// A file in memory that the printer writes by a name (its descriptor under /proc/self/fd): the
+// printer ignores the file system's write errors, so it writes nowhere a user may look.
+class ArquivoMemoria
+{
+public:
+    ArquivoMemoria(const ArquivoMemoria &) = delete;
+    ArquivoMemoria &operator=(const ArquivoMemoria &) = delete;
+    ArquivoMemoria() : m_fd(::memfd_create("zq-pdf", MFD_CLOEXEC)), m_erro(m_fd < 0 ? errno : 0) {}
+    ~ArquivoMemoria()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // The system's error number when it could not be made, else 0.
+    int erro() const { return m_erro; }
+    QString nome() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+    // What was written into it; nullopt with the system's error number in 'erro' when unreadable.
+    std::optional<QByteArray> conteudo(int &erro) const
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            erro = errno;
+            return std::nullopt;
+        }
+        QByteArray dados(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype lidos = 0;
+        while (lidos < dados.size()) {
+            const ssize_t n = ::pread(m_fd, dados.data() + lidos, size_t(dados.size() - lidos), off_t(lidos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                erro = n < 0 ? errno : EIO;
+                return std::nullopt;
+            }
+            lidos += n;
+        }
+        return dados;
+    }
+
+private:
+    int m_fd;
+    int m_erro;
+};
+
+}   // namespace
+
+bool PdfInteiro(const QByteArray &pdf)
+{
+    // The end of file marker, perhaps followed by a line end.
+    QByteArray fim = pdf.right(32);
+    while (fim.endsWith('\n') || fim.endsWith('\r') || fim.endsWith(' '))
+        fim.chop(1);
+    if (!fim.endsWith("%%EOF"))
+        return false;
+    // The last startxref's offset names the cross-reference section: a table ("xref") or a
+    // stream ("<n> <g> obj") inside the file.
+    const qsizetype inicio = pdf.lastIndexOf("startxref");
+    if (inicio < 0)
+        return false;
+    qsizetype i = inicio + qsizetype(sizeof("startxref") - 1);
+    while (i < pdf.size() && (pdf[i] == ' ' || pdf[i] == '\r' || pdf[i] == '\n'))
+        ++i;
+    qsizetype j = i;
+    while (j < pdf.size() && pdf[j] >= '0' && pdf[j] <= '9')
+        ++j;
+    bool ok = false;
+    const qlonglong deslocamento = j > i && j - i < 19 ? pdf.mid(i, j - i).toLongLong(&ok) : -1;
+    if (!ok || deslocamento < 0 || deslocamento >= inicio)
+        return false;
+    const QByteArray secao = pdf.mid(qsizetype(deslocamento), 32);
+    if (secao.startsWith("xref"))
+        return true;
+    static const QRegularExpression fluxo(QStringLiteral("^\\d+\\s+\\d+\\s+obj\\b"));
+    return fluxo.match(QString::fromLatin1(secao)).hasMatch();
+}
+
 void DestinoPdf::entrega(const DocumentoImpressao &documento)
 {
-    // The pages go to a temporary file beside the target, which takes the target's name once
-    // whole: a failed or interrupted write leaves neither a half-written PDF nor the temporary.
-    const QFileInfo alvo(m_caminho);
+    // The printer writes the document into memory; only a whole one goes to the file, through
+    // GravaArquivo (a temporary beside the target, every write checked, then renamed over it),
+    // so a failed write leaves the old file and no temporary.
     const auto falha = [this](const QString &motivo) {
         return ErroArquivo(ErroAcessoArquivo, QStringLiteral("Path/File access error: %1 (%2)").arg(m_caminho, motivo), m_caminho,
                            motivo);
     };
-    QTemporaryFile temporario(alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
-    errno = 0;
-    if (!temporario.open())
-        throw falha(MotivoFalhaArquivo(temporario));
-    temporario.close();   // kept until the object goes; the printer writes it by its name
-    QPrinter impressora(QPrinter::HighResolution);
-    preparaSaida(impressora);
-    impressora.setOutputFileName(temporario.fileName());
-    try {
-        DesenhaDocumento(impressora, documento);
-    } catch (const ErroExecucao &e) {
-        throw falha(e.descricao());
+    const ArquivoMemoria memoria;
+    if (memoria.erro() != 0)
+        throw falha(MotivoFalhaArquivo(memoria.erro()));
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        preparaSaida(impressora);
+        impressora.setOutputFileName(memoria.nome());   // still a PDF: the format is set
+        try {
+            DesenhaDocumento(impressora, documento);
+        } catch (const ErroExecucao &e) {
+            throw falha(e.descricao());
+        }
     }
-    temporario.setPermissions(PermissoesArquivoUsuario());
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(alvo.absoluteFilePath()).constData()) != 0)
-        throw falha(MotivoFalhaArquivo(errno));
+    int erro = 0;
+    const std::optional<QByteArray> pdf = memoria.conteudo(erro);
+    if (!pdf)
+        throw falha(MotivoFalhaArquivo(erro));
+    if (!PdfInteiro(*pdf)) {
+        // The printer's writes failed: past the size of file the process may write, or otherwise.
+        struct rlimit limite {};
+        const bool noLimite = ::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                              && rlim_t(pdf->size()) >= limite.rlim_cur;
+        throw falha(MotivoFalhaArquivo(noLimite ? EFBIG : EIO));
+    }
+    GravaArquivo(m_caminho, *pdf, PermissoesArquivoUsuario());
 }
 
 void DestinoPdf::preparaSaida(QPrinter &impressora) const

@@ -6,6 +6,7 @@
 // a recorder that tests read as pages of lines and rules.
 
 #include <QFont>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,14 +96,20 @@ private:
     QString m_nome;
 };
 
+// Whether a PDF document is whole: it ends with "%%EOF" and its last "startxref" offset points
+// at a cross-reference section inside it (a table or a stream). A document cut short by failed
+// writes is not.
+bool PdfInteiro(const QByteArray &pdf);
+
 // A PDF file (A4).
 class DestinoPdf : public DestinoPapel
 {
 public:
     explicit DestinoPdf(QString caminho);
     const QString &caminho() const { return m_caminho; }
-    // Writes the whole file or none: throws ErroArquivo 75 (the file and the reason) when it
-    // cannot be written; an old file of that name then stays as it was.
+    // Writes the whole file or none, as GravaArquivo with the user's rights: throws ErroArquivo 75
+    // (the file and the reason) when it cannot be written; an old file of that name then stays
+    // as it was, and no temporary file is left anywhere.
     void entrega(const DocumentoImpressao &documento) override;
 
 protected:

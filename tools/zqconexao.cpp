@@ -8,6 +8,7 @@
 // configured yet. The file is written owner-only and replaced whole.
 
 #include "shell/ArquivoConexao.h"
+#include "platform/Arquivos.h"
 #include "platform/Erro.h"
 #include "platform/Localidade.h"
 
@@ -63,6 +64,10 @@ int main(int argc, char **argv)
     v.rotinas = QString();
     try {
         zq::GravaArquivoConexao(arquivo, v);
+    } catch (const zq::ErroArquivo &e) {
+        // The file and the system's reason in Portuguese ("... disco cheio ..."); the old file stays.
+        err << "zqconexao: " << e.aviso() << "\n";
+        return 1;
     } catch (const zq::ErroExecucao &e) {
         // The description names the file or the key, never a value.
         err << "zqconexao: " << e.descricao() << "\n";

@@ -5,6 +5,7 @@
 
 #include "core/reports/ExportaGrade.h"
 #include "core/grid/Grade.h"
+#include "platform/Arquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,20 +196,27 @@ TEST(ExportaGrade, AFolderThatDoesNotExistWritesNothing)
     EXPECT_FALSE(QFile::exists(arquivo));
 }
 
-TEST(ExportaGrade, AFailedWriteLeavesTheOldFile)
+// A name as long as the system allows (255 characters) is saved whole over the old file: the
+// temporary beside it has a short name of its own. A folder is refused in the program's words.
+// (A save that fails half-way keeps the old file: tests/platform/gravacao_inteira_test.cpp.)
+TEST(ExportaGrade, ALongNameIsSavedAndAFolderIsRefused)
 {
     QTemporaryDir dir;
-    // A name of 255 characters leaves no room for a temporary name beside it.
     const QString arquivo = dir.filePath(QString(251, QLatin1Char('x')) + QStringLiteral(".TXT"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("antigo\r\n");
     f.close();
     QString erro;
-    EXPECT_FALSE(GravaArquivoTexto(arquivo, {QStringLiteral("novo")}, &erro));
+    EXPECT_TRUE(GravaArquivoTexto(arquivo, {QStringLiteral("novo")}, &erro)) << erro.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("antigo\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("novo\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PASTA.TXT")));
+    EXPECT_FALSE(GravaArquivoTexto(dir.filePath(QStringLiteral("PASTA.TXT")), {QStringLiteral("x")}, &erro));
+    EXPECT_EQ(erro, TextoNomeDePasta.left(1).toUpper() + TextoNomeDePasta.mid(1) + QLatin1Char('.'));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("PASTA.TXT"))).isEmpty());
 }
 
 TEST(ExportaGrade, ReadsAResultGridAsItWasFilled)
