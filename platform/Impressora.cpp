@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -277,21 +276,32 @@ bool PdfInteiro(const QByteArray &pdf)
     const qsizetype inicio = pdf.lastIndexOf("startxref");
     if (inicio < 0)
         return false;
+    const auto branco = [&pdf](qsizetype k) { return k < pdf.size() && (pdf[k] == ' ' || pdf[k] == '\r' || pdf[k] == '\n'); };
+    const auto digito = [&pdf](qsizetype k) { return k < pdf.size() && pdf[k] >= '0' && pdf[k] <= '9'; };
     qsizetype i = inicio + qsizetype(sizeof("startxref") - 1);
-    while (i < pdf.size() && (pdf[i] == ' ' || pdf[i] == '\r' || pdf[i] == '\n'))
+    while (branco(i))
         ++i;
     qsizetype j = i;
-    while (j < pdf.size() && pdf[j] >= '0' && pdf[j] <= '9')
+    while (digito(j))
         ++j;
     bool ok = false;
     const qlonglong deslocamento = j > i && j - i < 19 ? pdf.mid(i, j - i).toLongLong(&ok) : -1;
     if (!ok || deslocamento < 0 || deslocamento >= inicio)
         return false;
-    const QByteArray secao = pdf.mid(qsizetype(deslocamento), 32);
-    if (secao.startsWith("xref"))
+    qsizetype k = qsizetype(deslocamento);
+    if (pdf.mid(k, 4) == "xref")
         return true;
-    static const QRegularExpression fluxo(QStringLiteral("^\\d+\\s+\\d+\\s+obj\\b"));
-    return fluxo.match(QString::fromLatin1(secao)).hasMatch();
+    // "<number> <generation> obj"
+    for (int numero = 0; numero < 2; ++numero) {
+        const qsizetype comeco = k;
+        while (digito(k))
+            ++k;
+        if (k == comeco || !branco(k))
+            return false;
+        while (branco(k))
+            ++k;
+    }
+    return pdf.mid(k, 3) == "obj";
 }
 
 void DestinoPdf::entrega(const DocumentoImpressao &documento)
