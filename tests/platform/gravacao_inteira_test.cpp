@@ -263,8 +263,9 @@ TEST(GravacaoInteira, ALongNameIsSaved)
         g.grava(alvo);
         const QByteArray salvo = bytesDe(alvo);
         EXPECT_NE(salvo, ConteudoAntigo);
-        if (salvo.startsWith("%PDF"))
+        if (salvo.startsWith("%PDF")) {
             EXPECT_TRUE(PdfInteiro(salvo));
+        }
         EXPECT_EQ(entradasDa(pasta.path()), QStringList{nome});
     }
 }
