@@ -137,8 +137,8 @@ TEST(GravacaoArquivos, PdfReplacesTheOldFileWholeAndLeavesNoTemporary)
     EXPECT_TRUE(novo.readAll().startsWith("%PDF"));
 }
 
-// A file the user saves (an export, a PDF) gets the rights the user's file creation mask allows,
-// as any program's saved file does; the connection file stays the owner's alone.
+// A new file the user saves (an export, a PDF) gets the rights the user's file creation mask
+// allows, as any program's saved file does; the connection file stays the owner's alone.
 TEST(GravacaoArquivos, ASavedFileHasTheRightsOfTheUsersMask)
 {
     QTemporaryDir raiz;
@@ -156,6 +156,9 @@ TEST(GravacaoArquivos, ASavedFileHasTheRightsOfTheUsersMask)
                                          std::pair{mode_t(077), P::ReadOwner | P::WriteOwner}}) {
         SCOPED_TRACE(int(mascara));
         ::umask(mascara);
+        // New files: a file replaced keeps its own rights (tests/platform/gravacao_inteira_test.cpp).
+        for (const char *nome : {"consulta.txt", "lista.pdf", "ZQ.INI"})
+            QFile::remove(r.filePath(QLatin1String(nome)));
         QString erro;
         ASSERT_TRUE(GravaArquivoTexto(r.filePath(QStringLiteral("consulta.txt")), {QStringLiteral("a")}, &erro)) << erro.toStdString();
         DestinoPdf(r.filePath(QStringLiteral("lista.pdf"))).entrega(documento);
