@@ -2,6 +2,7 @@
 
 #include "platform/DaoConexao.h"
 #include "platform/DaoLeitura.h"
+#include "platform/DaoSuplementares.h"
 #include "platform/Localidade.h"
 
 #include <QAtomicInt>
@@ -433,7 +434,7 @@ void Database::runGivingWayToHeldRows(const QStringList &statements)
             const auto run = [&](const QString &sql) {
                 hook(sql, HookStage::Before);
                 QSqlQuery q(side);
-                if (!q.exec(sql))
+                if (!q.exec(sqliteLiteralsWithinBmp(sql)))
                     throw errorFromQuery(q, sql);
             };
             {
@@ -586,7 +587,9 @@ long Database::run(const QString &sql, Recordset *snapshot)
     q.setForwardOnly(true);
     // Quantities and money come back as exact texts, never through binary floating point.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql))
+    // SQLite's driver would receive the statement cut at a character beyond U+FFFF: the literals
+    // holding one are written with char() (platform/DaoSuplementares.h).
+    if (!q.exec(m_engine == Engine::Sqlite ? sqliteLiteralsWithinBmp(sql) : sql))
         throw errorFromQuery(q, sql);
     if (!snapshot)
         return q.numRowsAffected();

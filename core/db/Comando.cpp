@@ -6,6 +6,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "platform/DaoSuplementares.h"
 #include "platform/Erro.h"
 
 namespace zq {
@@ -75,7 +76,7 @@ Valor Texto(const QString &valor, int largura)
     QString t(largura + 2, QLatin1Char(' '));
     QChar *para = t.data();
     para[0] = para[largura + 1] = QLatin1Char('\'');
-    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    const qsizetype n = dao::wholeUnitsWithin(valor, largura);
     const QChar *de = valor.constData();
     for (qsizetype i = 0; i < n; ++i)
         para[i + 1] = de[i] == QLatin1Char('\'') ? QLatin1Char(' ') : de[i];
@@ -86,7 +87,7 @@ Valor TextoLivre(const QString &valor, int largura)
 {
     QString t = TiraAspas(valor);
     if (largura > 0)
-        t = t.left(largura);
+        t.truncate(dao::wholeUnitsWithin(t, largura));
     return ValorPronto::de(aspas(t));
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/Carimbos.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
+#include "platform/DaoSuplementares.h"
 #include "platform/Erro.h"
 
 #include <QDate>
@@ -402,7 +403,7 @@ QString PreencheTexto(const QString &valor, int largura)
         return TiraAspas(valor);
     // One allocation: the blanks first, then the text over them with its apostrophes blanked.
     QString t(largura, QLatin1Char(' '));
-    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    const qsizetype n = dao::wholeUnitsWithin(valor, largura);
     const QChar *de = valor.constData();
     QChar *para = t.data();
     for (qsizetype i = 0; i < n; ++i)
@@ -412,7 +413,11 @@ QString PreencheTexto(const QString &valor, int largura)
 
 QString PreencheNumero(const QString &valor, int largura)
 {
-    return (QString(largura, QLatin1Char('0')) + TiraAspas(valor)).right(largura);
+    QString t = (QString(largura, QLatin1Char('0')) + TiraAspas(valor)).right(largura);
+    // A cut from the front that took the first half of a pair leaves no half of it behind.
+    if (!t.isEmpty() && t.front().isLowSurrogate())
+        t.front() = QLatin1Char('0');
+    return t;
 }
 
 void RecusaNulo(const QString &texto)

@@ -58,6 +58,16 @@ std::vector<Caso> casos()
          [](const QString &k) { return valor(TextoLivre(QStringLiteral("a'b ")), k); }, QStringLiteral("'a b '"), {}},
         {"texto livre cortado", [](const QString &k) { return valor(TextoLivre(QStringLiteral("abcdef"), 3), k); },
          QStringLiteral("'abc'"), {}},
+        // A character beyond U+FFFF (two UTF-16 units) that the width would split is left out
+        // whole: the padding takes its place.
+        {"texto cortado antes de um emoji", [](const QString &k) { return valor(Texto(QString::fromUtf8("ABC\xF0\x9F\x98\x80"), 4), k); },
+         QStringLiteral("'ABC '"), {}},
+        {"texto com o emoji inteiro na largura",
+         [](const QString &k) { return valor(Texto(QString::fromUtf8("AB\xF0\x9F\x98\x80Z"), 4), k); },
+         QString::fromUtf8("'AB\xF0\x9F\x98\x80'"), {}},
+        {"texto livre cortado antes de um emoji",
+         [](const QString &k) { return valor(TextoLivre(QString::fromUtf8("abc\xF0\x9F\x98\x80"), 4), k); },
+         QStringLiteral("'abc'"), {}},
         {"código numérico", [](const QString &k) { return valor(Codigo(QStringLiteral("42"), 5), k); },
          QStringLiteral("'00042'"), {}},
         {"código com apóstrofo", [](const QString &k) { return valor(Codigo(QStringLiteral("4'2"), 5), k); },

@@ -196,6 +196,13 @@ TEST(RegrasDePreenchimento, TextAndNumericCodes)
         {"", 3, "   ", "000"},
         {"O'K", 4, "O K ", "0O K"},
         {"12345", 5, "12345", "12345"},
+        // An emoji is two UTF-16 units: a cut never keeps one of them alone (the text is padded
+        // where it is left out, the code's front zero-filled where its first half was cut).
+        {"AB\xF0\x9F\x98\x80", 3, "AB ", "B\xF0\x9F\x98\x80"},
+        {"AB\xF0\x9F\x98\x80", 4, "AB\xF0\x9F\x98\x80", "AB\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98\x80" "12", 3, "\xF0\x9F\x98\x80" "1", "012"},
+        {"\xF0\x9F\x98\x80" "12", 2, "\xF0\x9F\x98\x80", "12"},
+        {"\xF0\x9F\x98\x80", 1, " ", "0"},
     };
     for (const auto &c : casos) {
         const QString v = QString::fromUtf8(c.valor);

@@ -278,6 +278,42 @@ TEST_F(CepRegister, InsertThenChange)
     EXPECT_EQ(linha(QStringLiteral("12345678")), QStringLiteral("12345678|DAS PALMEIRAS|RUA|CAMPINAS|SP"));
 }
 
+// An address with an emoji (pasted from a message or a web order: the keyboard hands it over as
+// one key's text) is stored whole on both engines and read back equal; the window goes on.
+TEST_F(CepRegister, AnAddressWithAnEmojiIsStoredWholeAndReadBack)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString rua = QStringLiteral("RUA DAS FLORES ") + emoji + QStringLiteral(" FIM");
+    abre();
+    procura(QStringLiteral("12345679"));
+    digita(ui().txtEndereço, QStringLiteral("RUA DAS FLORES "));
+    QTest::sendKeyEvent(QTest::Click, ui().txtEndereço, Qt::Key_unknown, emoji, Qt::NoModifier);
+    QTest::keyClicks(ui().txtEndereço, QStringLiteral(" FIM"));
+    ASSERT_EQ(ui().txtEndereço->text(), rua);
+    digita(ui().txtTipoLogr, QStringLiteral("RUA"));
+    digita(ui().txtBairro, QStringLiteral("CENTRO"));
+    digita(ui().txtCidade, QStringLiteral("CAMPINAS"));
+    confirmaEstado(QStringLiteral("SP"));
+    ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
+    QTest::mouseClick(ui().cmdIncluir, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(linha(QStringLiteral("12345679")), QStringLiteral("12345679|") + rua + QStringLiteral("|RUA|CAMPINAS|SP"));
+    if (tdb->engine() == test::TestEngine::Sqlite) {
+        // The bytes in the file: the address's UTF-8, blank-padded to the column's 80 units.
+        const QString hex = banco().openRecordset(QStringLiteral("SELECT hex(ENDERECO) FROM CEP WHERE CEP = '12345679'")).text(0);
+        EXPECT_EQ(hex.toLatin1(), (rua.toUtf8() + QByteArray(80 - rua.size(), ' ')).toHex().toUpper());
+    }
+
+    // Read back by the register itself: its code again, Enter.
+    ui().cmdLimpar->click();
+    EXPECT_TRUE(ui().txtEndereço->text().isEmpty());
+    procura(QStringLiteral("12345679"));
+    EXPECT_EQ(ui().txtEndereço->text(), rua);
+    EXPECT_EQ(manutencao(), QStringLiteral("-AE"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_TRUE(janela->isVisible());
+}
+
 TEST_F(CepRegister, DeleteGuardCountsCompaniesUnitsAndMainAddressesOnly)
 {
     struct Caso {

@@ -1,0 +1,88 @@
+// Characters beyond U+FFFF written for SQLite: which literals are split around them into char(),
+// and that everything else of the statement stays as written.
+
+#include "platform/DaoSuplementares.h"
+
+#include <gtest/gtest.h>
+
+using namespace zq::dao;
+
+namespace {
+
+// U+1F600 and U+1F44D (128512 and 128077), as the program's text holds them: two UTF-16 units each.
+const QString Sorriso = QString::fromUtf8("\xF0\x9F\x98\x80");
+const QString Polegar = QString::fromUtf8("\xF0\x9F\x91\x8D");
+
+struct CasoReescrita {
+    const char *nome;
+    QString comando;
+    QString esperado;
+};
+
+}   // namespace
+
+TEST(LiteraisSuplementares, EachLiteralHoldingSuchACharacterIsSplitAroundIt)
+{
+    const QString s = Sorriso, p = Polegar;
+    const CasoReescrita casos[] = {
+        {"in the middle", "INSERT INTO CEP (ENDERECO) VALUES ('RUA DAS FLORES " + s + " FIM')",
+         "INSERT INTO CEP (ENDERECO) VALUES (('RUA DAS FLORES ' || char(128512) || ' FIM'))"},
+        {"at the start", "SELECT 1 WHERE A = '" + s + "X'", "SELECT 1 WHERE A = (char(128512) || 'X')"},
+        {"at the end", "SELECT 1 WHERE A = 'X" + s + "'", "SELECT 1 WHERE A = ('X' || char(128512))"},
+        {"alone", "SELECT '" + s + "'", "SELECT (char(128512))"},
+        {"two together", "SELECT 'a" + s + p + "b'", "SELECT ('a' || char(128512, 128077) || 'b')"},
+        {"several apart", "SELECT 'a" + s + "b" + p + "c" + s + "'",
+         "SELECT ('a' || char(128512) || 'b' || char(128077) || 'c' || char(128512))"},
+        {"two literals, one plain", "UPDATE T SET A = 'x" + s + "', B = 'plain' WHERE C = '" + p + "y'",
+         "UPDATE T SET A = ('x' || char(128512)), B = 'plain' WHERE C = (char(128077) || 'y')"},
+        {"doubled quotes kept in their part", "SELECT 'it''s " + s + " ''ok'''",
+         "SELECT ('it''s ' || char(128512) || ' ''ok''')"},
+        {"a LIKE pattern and its escape", "SELECT 1 WHERE A LIKE '%" + s + "!%%' ESCAPE '!'",
+         "SELECT 1 WHERE A LIKE ('%' || char(128512) || '!%%') ESCAPE '!'"},
+        {"accents stay in the text", "SELECT 'João " + s + " ç'", "SELECT ('João ' || char(128512) || ' ç')"},
+        {"a lone half as U+FFFD", "SELECT 'a" + QString(QChar(0xD83D)) + "b'", "SELECT ('a' || char(65533) || 'b')"},
+        {"a lone low half as U+FFFD", "SELECT '" + QString(QChar(0xDE00)) + "'", "SELECT (char(65533))"},
+    };
+    for (const CasoReescrita &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(sqliteLiteralsWithinBmp(c.comando), c.esperado);
+        EXPECT_FALSE(holdsSurrogates(sqliteLiteralsWithinBmp(c.comando)));
+    }
+}
+
+TEST(LiteraisSuplementares, TextOutsideLiteralsIsKeptAsWritten)
+{
+    const QString s = Sorriso;
+    const QString sem[] = {
+        QStringLiteral("SELECT 'RUA DAS FLORES', 'it''s' FROM CEP WHERE A LIKE 'x%' ESCAPE '!'"),
+        QStringLiteral("SELECT 'João' -- comentário\n FROM T"),
+        QStringLiteral("SELECT 'aberto"),
+        QString(),
+    };
+    for (const QString &c : sem) {
+        const QString lido = sqliteLiteralsWithinBmp(c);
+        EXPECT_EQ(lido, c);
+        // The same text: no copy was made of a statement without such a character.
+        EXPECT_EQ(lido.constData(), c.constData());
+    }
+    // Where the character is no literal's, nothing is rewritten: a name in double quotes (a quote
+    // inside it opens no literal), a comment, a literal that never closes.
+    const QString fora[] = {
+        "SELECT \"" + s + "'\" FROM T WHERE A = 'b'",
+        "SELECT 1 -- '" + s + "\n FROM T",
+        "SELECT 1 /* '" + s + "' */ FROM T",
+        "SELECT 'a" + s,
+    };
+    for (const QString &c : fora)
+        EXPECT_EQ(sqliteLiteralsWithinBmp(c), c) << c.toStdString();
+    // After a comment or a name the literals are read again.
+    EXPECT_EQ(sqliteLiteralsWithinBmp("SELECT \"it's\" -- it's\n, '" + s + "' /* ' */, '" + s + "'"),
+              QStringLiteral("SELECT \"it's\" -- it's\n, (char(128512)) /* ' */, (char(128512))"));
+}
+
+TEST(LiteraisSuplementares, TellsSurrogatesApart)
+{
+    EXPECT_FALSE(holdsSurrogates(QStringLiteral("João ç ü € \uFFFD")));
+    EXPECT_TRUE(holdsSurrogates(Sorriso));
+    EXPECT_TRUE(holdsSurrogates(QString(QChar(0xDC00))));
+}
