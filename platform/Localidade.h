@@ -12,6 +12,10 @@
 
 #include <QLocale>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace zq {
 
 // Sets the program's locale as the process default; the first call does it, later calls
@@ -36,5 +40,29 @@ void FixaLocalidadeBiblioteca();
 // back. Takes the same language's UTF-8 locale where the machine has it, else C.UTF-8; a UTF-8
 // character set is left as it is.
 void CaracteresUtf8();
+
+// One change of the environment: 'variavel' set to 'valor', or removed ('remove').
+struct AjusteAmbiente {
+    std::string variavel;
+    std::string valor;
+    bool remove = false;
+    bool operator==(const AjusteAmbiente &) const = default;
+};
+
+// Qt loads the table of the dead keys (a typed "~" then "A" gives "Ã") for the locale the
+// environment names, LC_ALL, then LC_CTYPE, then LANG, not for the C library's: under a legacy
+// locale (LANG=pt_BR.ISO-8859-1) it finds none and the accents are lost. The changes of the
+// environment that make that name the same language's UTF-8 locale, as CaracteresUtf8 picks it
+// ('existe' tells whether the machine has a UTF-8 locale of a name), where it is not UTF-8:
+// LC_CTYPE set to it; where LC_ALL names the locale, LC_ALL removed and every other category
+// given LC_ALL's value, so that nothing but the character set changes. None where the name is
+// already UTF-8 or the machine has no UTF-8 locale. 'le' reads a variable ("" when not set).
+std::vector<AjusteAmbiente> AjustesAmbienteUtf8(const std::function<std::string(const char *)> &le,
+                                                const std::function<bool(const std::string &)> &existe);
+
+// Applies AjustesAmbienteUtf8 to this process's environment, read as it is, with the machine's
+// locales. Changing the environment is safe only while no other thread runs: called before the
+// application object exists (AplicacaoGuardada does it).
+void DefineAmbienteUtf8();
 
 }   // namespace zq

@@ -114,9 +114,12 @@ if [ "$postgres" -eq 1 ]; then
     mkdir -p "$pgdir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; fi
     port="$(zq_pg_free_port)"
-    zq_pg_run "$ZQ_PG_BIN/initdb" -D "$pgdir/data" -U postgres --auth=trust --locale=C --encoding=UTF8 >/dev/null
-    zq_pg_run "$ZQ_PG_BIN/pg_ctl" -D "$pgdir/data" -l "$pgdir/data/servidor.log" -w \
-      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$pgdir/data" start >/dev/null
+    # The server's local socket in its own folder, where the socket's path fits the system's 107
+    # bytes; under a deeper folder none (the demo connects through 127.0.0.1 only).
+    socket_dir="$pgdir/data"
+    if [ "$(LC_ALL=C; s="$socket_dir/.s.PGSQL.$port"; echo "${#s}")" -gt 107 ]; then socket_dir=""; fi
+    zq_pg_init_start "$pgdir/data" "$pgdir/data/servidor.log" listen_addresses=127.0.0.1 port="$port" \
+      unix_socket_directories="$socket_dir"
     psql_demo=(psql -h 127.0.0.1 -p "$port" -U postgres -v ON_ERROR_STOP=1 -q)
     "${psql_demo[@]}" -d postgres -c "CREATE DATABASE zqdemo" >/dev/null
     cat "$root"/schema/tables/*.sql "$root"/schema/demo/*.sql | "${psql_demo[@]}" -d zqdemo >/dev/null

@@ -52,10 +52,12 @@ void TrataErroEscapado(const std::exception &erro)
 
 namespace {
 
-// The time zone set before the application object is built (and starts its threads).
+// The time zone and the locale Qt reads for the dead keys set before the application object is
+// built (and starts its threads).
 int &antesDaAplicacao(int &argc)
 {
     DefineFusoHorario();
+    DefineAmbienteUtf8();
     return argc;
 }
 

@@ -11,7 +11,9 @@
 //   standard error box and ends the run through the one fatal path (EncerraPorErro: rollback,
 //   the user's locks released, the main window closed and with it the station's connection
 //   row). The program is never aborted. Before its QApplication is built it sets the time zone
-//   the program runs in when the user set none (DefineFusoHorario, platform/Aplicacao.h).
+//   the program runs in when the user set none (DefineFusoHorario, platform/Aplicacao.h) and a
+//   UTF-8 locale where Qt reads the one of the dead keys' table (DefineAmbienteUtf8,
+//   platform/Localidade.h).
 
 #include "core/forms/Erros.h"
 
