@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace zq {
 
@@ -44,9 +45,12 @@ protected:
 // from the first, whichever window or box comes first.
 void instalaFiltroModais()
 {
+    static QPointer<QObject> instalado;   // goes with its application object
     QCoreApplication *app = QCoreApplication::instance();
-    if (app && !app->findChild<FiltroModais *>(QString(), Qt::FindDirectChildrenOnly))
-        app->installEventFilter(new FiltroModais(app));
+    if (app && !instalado) {
+        instalado = new FiltroModais(app);
+        app->installEventFilter(instalado);
+    }
 }
 
 }   // namespace
