@@ -58,7 +58,7 @@ const CasoTermino *casoDoProcesso()
 int contaLinhas(dao::Database &db, const QString &sql) { return db.openRecordset(sql).text(0).trimmed().toInt(); }
 
 const QString SqlRegistro = QStringLiteral("SELECT COUNT(*) FROM InfoConex WHERE CodigoMatricula = 'DEMO           '");
-const QString SqlTrava = QStringLiteral("SELECT COUNT(*) FROM GRLALOCK WHERE ALOCK_CHAVE_ARQ = 'AD-ARROZ5KG'");
+const QString SqlTrava = QStringLiteral("SELECT COUNT(*) FROM GRLALOCK WHERE TRIM(ALOCK_CHAVE_ARQ) = 'AD-ARROZ5KG'");
 
 }   // namespace
 
