@@ -734,10 +734,6 @@ void frmMovZQSep::limpa()
 
 void frmMovZQSep::closeEvent(QCloseEvent *e)
 {
-    if (CaixaAberta()) {
-        e->ignore();   // the box's handler goes on in this window once the box is closed
-        return;
-    }
     if (Relatorio *r = std::exchange(impressaoEmCurso, nullptr))
         protege([r] { r->interrompe(); });
     JanelaFilha::closeEvent(e);

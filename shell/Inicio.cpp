@@ -24,6 +24,9 @@
 #include <QMainWindow>
 #include <QThread>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace zq {
 
 namespace {
@@ -237,6 +240,31 @@ void Programa::mostraPrincipal()
         m_login->hide();
 }
 
+void Programa::instalaPedidoDeTermino()
+{
+    aoPedidoDeTermino([this]() {
+        // A second request while the first gives back (a reconnection's wait) adds nothing.
+        if (!m_atendendoPedido)
+            atendePedidoDeTermino();
+    });
+}
+
+void Programa::atendePedidoDeTermino()
+{
+    m_atendendoPedido = true;
+    if (auto *principal = qobject_cast<mdiMain *>(m_janela.data()))
+        principal->devolveAoTermino();
+    else
+        LiberaRecursos();   // the login's or the start's connection: an open transaction at most
+    // The ordinary end returns 0 (the main window or the login closed) unless the run already
+    // ended with a code of its own (an error's end, a refused start).
+    const int codigo = m_encerrado ? m_codigo : 0;
+    if (m_trava)
+        m_trava->unlock();
+    std::fflush(nullptr);
+    ::_exit(codigo);
+}
+
 int executa(int argc, char **argv)
 {
     AplicacaoGuardada app(argc, argv);
@@ -245,13 +273,7 @@ int executa(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
     Programa programa;
-    // The system's request to end goes through the main window's closing, as "&Sair" does.
-    aoPedidoDeTermino([&programa]() {
-        if (QMainWindow *janela = programa.janelaPrincipal())
-            janela->close();
-        else
-            QCoreApplication::quit();
-    });
+    programa.instalaPedidoDeTermino();
     if (programa.Main({argumentos, pastaPrograma(), pastaExecucaoUsuario()}) == FimInicio::Encerrado)
         return programa.codigoSaida();
     const int r = app.exec();

@@ -67,6 +67,17 @@ public:
     // is brought back and activated anew for the new context.
     mdiMain *mostraJanelaPrincipal();
 
+    // Answers the system's request to end (SIGTERM at a shutdown or a desktop logout, SIGHUP,
+    // SIGINT; platform/Termino.h) with atendePedidoDeTermino.
+    void instalaPedidoDeTermino();
+    // The end at the system's request, whatever is open (a box, a picker, the print dialog, a
+    // file chooser, a run between two statements): what the exit gives back goes at once (the
+    // rollback, this station's runs' lock rows, the register row, a lost connection opened again
+    // once within the reconnection's bound), the single-copy lock is released, and the process
+    // ends with the code of the ordinary end. No window is closed and no handler resumes: those
+    // below an open modal window would go on into windows deleted under them. Does not return.
+    [[noreturn]] void atendePedidoDeTermino();
+
 private:
     bool travaCopiaUnica(const QString &pasta);
     FimInicio inicioSozinho(const QString &pasta, bool comLinhaComando);
@@ -79,6 +90,7 @@ private:
     QPointer<MDIMainLog> m_login;
     bool m_encerrado = false;
     bool m_cursorOcupado = false;
+    bool m_atendendoPedido = false;
     int m_codigo = 0;
 };
 

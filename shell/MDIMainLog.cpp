@@ -8,6 +8,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Foco.h"
 #include "core/forms/Janela.h"
+#include "core/forms/JanelasModais.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "shell/CargaSessao.h"
@@ -345,23 +346,22 @@ void MDIMainLog::termina(int codigo)
         m_trocaSenha->close();
     if (m_conectado && sessao().BancoDados)
         sessao().BancoDados->close();
-    close();
+    {
+        const FechamentoForcado fim(this);   // the run ends: also behind a modal window
+        close();
+    }
     emit encerrado(codigo);
 }
 
 void MDIMainLog::fecha()
 {
-    if (CaixaAberta())
-        return;   // a handler goes on behind its open box
+    if (ModalAcima(this))
+        return;   // a handler goes on behind its open modal window
     termina(0);
 }
 
 void MDIMainLog::closeEvent(QCloseEvent *e)
 {
-    if (CaixaAberta() && !m_encerrado) {
-        e->ignore();   // a handler goes on behind its open box
-        return;
-    }
     // Closing the window in any state ends the run.
     QMainWindow::closeEvent(e);
     if (!m_encerrado)

@@ -3,6 +3,7 @@
 #include "ui_frmAltSen.h"
 
 #include "core/forms/Erros.h"
+#include "core/forms/JanelasModais.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "shell/TrocaSenha.h"
@@ -99,8 +100,8 @@ void frmAltSen::fecha() { close(); }
 
 void frmAltSen::done(int resultado)
 {
-    if (CaixaAberta())
-        return;   // the box's handler goes on in this dialog once the box is closed
+    if (ModalAcima(this))
+        return;   // the handler that opened the modal window goes on in this dialog afterwards
     if (!m_fechada) {
         m_fechada = true;
         emit fechada(ui->txtSenhaAtual->text(), m_encerrar);

@@ -7,6 +7,7 @@
 #include "core/forms/Erros.h"
 #include "core/forms/Guarda.h"
 #include "core/forms/Janela.h"
+#include "core/forms/JanelasModais.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Menu.h"
 #include "core/db/Sessao.h"
@@ -389,8 +390,8 @@ bool mdiMain::fechaFilhas()
 
 void mdiMain::volta()
 {
-    if (CaixaAberta())
-        return;   // a child's handler goes on behind its open box
+    if (ModalAcima(this))
+        return;   // a child's handler goes on behind its open modal window
     Sessao &s = sessao();
     if (IniciadoPorOutroModulo(s)) {
         encerra();   // children, rollback, locks and the register row, while the connection is open
@@ -446,6 +447,11 @@ void mdiMain::encerra()
         return;
     m_encerrada = true;
     fechaFilhas();
+    devolveRecursos(true);
+}
+
+void mdiMain::devolveRecursos(bool mostraFalha)
+{
     // What was left open is rolled back first, so the removal of the row stands on its own.
     LiberaRecursos();
     Sessao &s = sessao();
@@ -457,23 +463,26 @@ void mdiMain::encerra()
         try {
             RemoveConexao();
         } catch (const std::exception &e) {
-            MostraErro(e);   // the program is ending anyway
+            if (mostraFalha)
+                MostraErro(e);   // the program is ending anyway
         }
     }
 }
 
+void mdiMain::devolveAoTermino()
+{
+    m_encerrada = true;
+    devolveRecursos(false);
+}
+
 void mdiMain::fechaPorErro()
 {
-    m_fimPorErro = true;
+    const FechamentoForcado fim(this);   // the run's end leaves the open modal windows' loops
     close();
 }
 
 void mdiMain::closeEvent(QCloseEvent *event)
 {
-    if (CaixaAberta() && !m_fimPorErro) {
-        event->ignore();   // a child's handler goes on behind its open box
-        return;
-    }
     encerra();
     event->accept();
     QMainWindow::closeEvent(event);

@@ -71,9 +71,15 @@ public:
     void mostraAposLogin();
 
     // The end of the run after an error (the shell's end, EncerraPorErro): closes also while a
-    // message box is open, whose loop the run's end leaves. Any other closing waits until no box
-    // of the program is open: a child's handler goes on behind it (CaixaAberta).
+    // modal window is open, whose loop the run's end leaves. Any other closing waits until no modal
+    // window is open above it: a child's handler goes on behind it (core/forms/JanelasModais.h).
     void fechaPorErro();
+
+    // The system's request to end the program (shell/Inicio.h): gives back at once what the exit
+    // gives back (the rollback, this station's runs' rows, the register row), with the exit's
+    // bounded reopening of a lost connection, showing nothing and closing no window, since the
+    // handlers below an open modal window are never to run on; the caller then ends the process.
+    void devolveAoTermino();
 
 signals:
     // The activation steps ran.
@@ -101,6 +107,7 @@ private:
     void volta();
     bool fechaFilhas();
     void encerra();
+    void devolveRecursos(bool mostraFalha);
 
     std::unique_ptr<::Ui::mdiMain> ui;
     QHash<QString, QAction *> m_acoes;
@@ -114,7 +121,6 @@ private:
     bool m_emAtivacao = false;
     bool m_registrada = false;     // the station's row may exist and is to be removed at the end
     bool m_encerrada = false;
-    bool m_fimPorErro = false;     // fechaPorErro: the closing does not wait for an open box
     bool m_aguardaLogin = false;   // after "&Volta": hidden, inert, until mostraAposLogin()
 };
 

@@ -582,10 +582,6 @@ void frmMovZQRom::imprime(const std::function<void(size_t)> &aposOrdem)
 
 void frmMovZQRom::closeEvent(QCloseEvent *e)
 {
-    if (CaixaAberta()) {
-        e->ignore();   // the box's handler goes on in this window once the box is closed
-        return;
-    }
     if (Relatorio *r = std::exchange(m_impressao, nullptr))
         protege([r] { r->interrompe(); });
     JanelaFilha::closeEvent(e);

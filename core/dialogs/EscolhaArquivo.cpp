@@ -1,5 +1,6 @@
 #include "core/dialogs/EscolhaArquivo.h"
 
+#include "core/forms/JanelasModais.h"
 #include "core/forms/Mensagens.h"
 
 #include <QApplication>
@@ -251,6 +252,13 @@ void DialogoArquivo::accept()
         return;
     m_arquivo = caminho;
     QDialog::accept();
+}
+
+void DialogoArquivo::done(int resultado)
+{
+    if (ModalAcima(this))
+        return;   // accept goes on in this dialog once its question is answered
+    QDialog::done(resultado);
 }
 
 std::optional<QString> EscolheArquivo(QWidget *pai, const PedidoArquivo &pedido)

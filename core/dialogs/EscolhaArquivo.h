@@ -71,6 +71,8 @@ public:
     QString arquivo() const { return m_arquivo; }
 
     void accept() override;
+    // Ends the dialog, but not while a modal window is open above it (the replace question).
+    void done(int resultado) override;
 
 private:
     void ativa(const QModelIndex &indice);

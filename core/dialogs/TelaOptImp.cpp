@@ -4,6 +4,7 @@
 
 #include "core/dialogs/EscolhaArquivo.h"
 #include "core/forms/Erros.h"
+#include "core/forms/JanelasModais.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -111,6 +112,13 @@ void TelaOptImp::imprime()
         m_arquivoPdf = *arquivo;
     }
     accept();
+}
+
+void TelaOptImp::done(int resultado)
+{
+    if (ModalAcima(this))
+        return;   // imprime goes on in this dialog once its file chooser is closed
+    QDialog::done(resultado);
 }
 
 bool TelaOptImp::mostraImpressao()

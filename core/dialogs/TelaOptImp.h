@@ -68,6 +68,8 @@ public:
     void defineOrientacao(int orientacao);
     std::shared_ptr<DestinoImpressao> destino() const override;
     std::shared_ptr<DestinoImpressao> visualizacao() const override;
+    // Ends the dialog, but not while a modal window is open above it (the PDF file's chooser).
+    void done(int resultado) override;
 
     // The printer's name; empty when "Arquivo PDF" is chosen.
     QString impressoraEscolhida() const;

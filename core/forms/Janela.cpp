@@ -1,4 +1,5 @@
 #include "core/forms/Janela.h"
+#include "core/forms/JanelasModais.h"
 
 #include "core/forms/Mensagens.h"
 
@@ -190,23 +191,14 @@ bool JanelaFilha::event(QEvent *e)
 
 bool JanelaFilha::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_molduraAcompanhada && e->type() == QEvent::Close) {
-        // A handler of the window is still running behind its open box.
-        if (CaixaAberta()) {
-            e->ignore();
-            return true;
-        }
+    // The frame's Close reaches this filter only when the modal rule let it through.
+    if (o == m_molduraAcompanhada && e->type() == QEvent::Close)
         m_molduraFechando = true;
-    }
     return QWidget::eventFilter(o, e);
 }
 
 void JanelaFilha::closeEvent(QCloseEvent *e)
 {
-    if (CaixaAberta()) {
-        e->ignore();   // the box's handler goes on in this window once the box is closed
-        return;
-    }
     QWidget::closeEvent(e);
     if (!e->isAccepted() || m_fechada)
         return;
@@ -269,18 +261,9 @@ void Dialogo::fecha() { reject(); }
 
 void Dialogo::done(int resultado)
 {
-    if (CaixaAberta())
-        return;   // the box's handler goes on in this dialog once the box is closed
+    if (ModalAcima(this))
+        return;   // the handler that opened the modal window goes on in this dialog afterwards
     QDialog::done(resultado);
-}
-
-void Dialogo::closeEvent(QCloseEvent *e)
-{
-    if (CaixaAberta()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 bool Dialogo::event(QEvent *e)

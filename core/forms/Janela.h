@@ -95,8 +95,8 @@ public:
     // Caption by the rule of the window's family.
     void defineLegenda(const QString &titulo, EmpresaNaLegenda empresa);
 
-    // Closes the window and its frame ("&Fim"). Neither closes while a message box of the program
-    // is open (CaixaAberta).
+    // Closes the window and its frame ("&Fim"). Neither closes while a modal window is open above
+    // it (core/forms/JanelasModais.h).
     void fecha() override;
 
 protected:
@@ -133,13 +133,12 @@ public:
 
     // Closes the dialog (rejected).
     void fecha() override;
-    // Ends the dialog, but not while a message box of the program is open (CaixaAberta).
+    // Ends the dialog, but not while a modal window is open above it (ModalAcima).
     void done(int resultado) override;
 
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 };
 
 }   // namespace zq

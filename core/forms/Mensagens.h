@@ -38,8 +38,8 @@ Mensagens &mensagens();
 void defineMensagens(Mensagens *m);
 
 // Whether a message box of the program is open. The handler that opened it goes on in its window
-// once the box is closed, so no window of the program closes meanwhile (a screen reader can still
-// press a window's "&Fim" behind the box): JanelaFilha, Dialogo and the main windows refuse.
+// once the box is closed: the modal rule (core/forms/JanelasModais.h) keeps every window below it
+// open meanwhile.
 bool CaixaAberta();
 
 // The application's title shown on boxes without a title of their own.

@@ -252,19 +252,56 @@ struct ComCaixa : Base {
     QPushButton *fim;
 };
 
-// Presses "&Ok"; while its box is open, presses "&Fim" as a screen reader does and then Enter on
-// the box. Returns once the box is closed.
-void FimAtrasDaCaixa(QPushButton *ok, QPushButton *fim)
+// A picker as the kit's are: a modal dialog over its window, closed by Escape.
+struct Seletor : Dialogo {
+    explicit Seletor(QWidget *pai) : Dialogo(pai)
+    {
+        setWindowTitle(QStringLiteral("Consulta para Selecionar CEP"));
+        resize(240, 80);
+        campo = new QLineEdit(this);
+        fechaComEsc();
+    }
+    QLineEdit *campo;
+};
+
+// The buttons of a window with a picker: "&Ok" opens the picker (exec) and then writes into the
+// window.
+template <class Base>
+struct ComSeletor : Base {
+    ComSeletor()
+    {
+        this->resize(300, 120);
+        ok = new QPushButton(QStringLiteral("&Ok"), this);
+        fim = new QPushButton(QStringLiteral("&Fim"), this);
+        fim->move(0, 40);
+        QObject::connect(ok, &QPushButton::clicked, this, [this] {
+            Seletor seletor(this);
+            seletor.exec();
+            ok->setText(QStringLiteral("&Outra"));   // the handler goes on in its window
+        });
+        QObject::connect(fim, &QPushButton::clicked, this, [this] { this->fecha(); });
+    }
+    QPushButton *ok;
+    QPushButton *fim;
+};
+
+// Presses "&Ok"; while its modal window (a Modal) is open, presses "&Fim" as a screen reader does
+// and then the key that closes the modal window, on its focus. Returns once it is closed.
+template <class Modal>
+void FimAtrasDoModal(QPushButton *ok, QPushButton *fim, Qt::Key tecla)
 {
     bool apertado = false;
-    QTimer::singleShot(0, fim, [&apertado, fim] {
-        QWidget *caixa = QApplication::activeModalWidget();
-        ASSERT_TRUE(qobject_cast<QMessageBox *>(caixa));
-        // After the window's own handler of "&Fim": Enter on the box, once the events of that
-        // press (a window's deferred deletion among them) are through.
-        QObject::connect(fim, &QPushButton::clicked, caixa, [&apertado, caixa] {
+    QTimer::singleShot(0, fim, [&apertado, fim, tecla] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(dynamic_cast<Modal *>(modal));
+        // After the window's own handler of "&Fim": the key on the modal window, once the events
+        // of that press (a window's deferred deletion among them) are through.
+        QObject::connect(fim, &QPushButton::clicked, modal, [&apertado, modal, tecla] {
             apertado = true;
-            QTimer::singleShot(0, caixa, [caixa] { QTest::keyClick(caixa, Qt::Key_Return); });
+            QTimer::singleShot(0, modal, [modal, tecla] {
+                QWidget *foco = modal->focusWidget();
+                QTest::keyClick(foco ? foco : modal, tecla);
+            });
         });
         QAccessibleInterface *acesso = QAccessible::queryAccessibleInterface(fim);
         ASSERT_TRUE(acesso && acesso->actionInterface());
@@ -273,6 +310,10 @@ void FimAtrasDaCaixa(QPushButton *ok, QPushButton *fim)
     ok->click();
     EXPECT_TRUE(apertado);
 }
+
+// Presses "&Ok"; while its box is open, presses "&Fim" as a screen reader does and then Enter on
+// the box. Returns once the box is closed.
+void FimAtrasDaCaixa(QPushButton *ok, QPushButton *fim) { FimAtrasDoModal<QMessageBox>(ok, fim, Qt::Key_Return); }
 
 }   // namespace
 
@@ -304,6 +345,56 @@ TEST_F(Janelas, NoWindowClosesBehindItsOwnMessageBox)
         QTest::mouseClick(d.fim, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+}
+
+// The same with a picker (a modal dialog exec'd by the window's handler) in the box's place: the
+// window stays until Escape closed the picker and its handler ended in it.
+TEST_F(Janelas, NoWindowClosesBehindItsOwnPicker)
+{
+    {
+        SCOPED_TRACE("a child window");
+        auto *j = new ComSeletor<JanelaFilha>;
+        const QPointer<JanelaFilha> janela(j);
+        const QPointer<QMdiSubWindow> moldura(j->mostraEm(&area));
+        area.setActiveSubWindow(moldura);
+        FimAtrasDoModal<Seletor>(j->ok, j->fim, Qt::Key_Escape);
+        ASSERT_TRUE(janela);
+        ASSERT_TRUE(moldura);
+        EXPECT_TRUE(moldura->isVisible());
+        EXPECT_EQ(j->ok->text(), QStringLiteral("&Outra"));
+        QTest::mouseClick(j->fim, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return moldura.isNull() && janela.isNull(); }));
+    }
+    {
+        SCOPED_TRACE("a dialog");
+        ComSeletor<Dialogo> d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        FimAtrasDoModal<Seletor>(d.ok, d.fim, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.ok->text(), QStringLiteral("&Outra"));
+        QTest::mouseClick(d.fim, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    {
+        SCOPED_TRACE("a window of its own, closed by its frame's button (a Close event)");
+        ComSeletor<JanelaFilha> j;
+        j.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+        bool fechouAtras = true;
+        QTimer::singleShot(0, &j, [&] {
+            auto *seletor = dynamic_cast<Seletor *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(seletor);
+            fechouAtras = j.close();
+            QTest::keyClick(seletor->campo, Qt::Key_Escape);
+        });
+        j.ok->click();
+        EXPECT_FALSE(fechouAtras);
+        EXPECT_TRUE(j.isVisible());
+        EXPECT_EQ(j.ok->text(), QStringLiteral("&Outra"));
+        EXPECT_TRUE(j.close()) << "the top modal window itself and the windows with none above close";
     }
 }
 

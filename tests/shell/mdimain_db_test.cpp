@@ -16,17 +16,20 @@
 #include "stock/PostoEstoque.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <clocale>
@@ -456,6 +459,43 @@ TEST_F(MdiMainTest, VoltaAfterALoginClosesTheChildrenAndShowsTheLogin)
     EXPECT_EQ(registro(), QStringList({"OUTRO|ZYM/ZQ|10.0.0.5"}));
     EXPECT_TRUE(janela->windowTitle().endsWith(QStringLiteral(" - OUTRA EMPRESA")));
     EXPECT_EQ(controladasMostradas(), QSet<QString>({"mnuTabZQ", "mnuTabZQImp"}));
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// "&Volta" pressed while a picker is open above the main window (a screen reader reaches the
+// menu behind it; the print dialog and every modal window of the kit are alike): the user stays
+// logged in, the child windows stay open and the picker's handler goes on; once it is closed,
+// "&Volta" logs out.
+TEST_F(MdiMainTest, VoltaDoesNotLogOutBehindAPicker)
+{
+    sessao().ModuloChamador = ModuloLogin;
+    mostra();
+    auto *filha = qobject_cast<JanelaFilha *>(janela->abreJanela(QStringLiteral("mnuTabZQFun")));
+    ASSERT_NE(filha, nullptr);
+    QSignalSpy login(janela.get(), &mdiMain::mostraLogin);
+
+    Dialogo seletor(filha);
+    auto *campo = new QLineEdit(&seletor);
+    seletor.fechaComEsc();
+    bool apertada = false;
+    QTimer::singleShot(0, &seletor, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &seletor);
+        acao("mnuVolta")->trigger();
+        apertada = true;
+        QTest::keyClick(campo, Qt::Key_Escape);
+    });
+    seletor.exec();
+    ASSERT_TRUE(apertada);
+    EXPECT_EQ(login.count(), 0);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(fechadas, 0);
+    EXPECT_EQ(janela->area()->subWindowList().size(), 1);
+    EXPECT_EQ(registro(), QStringList({"DEMO|ZYM/ZQ|10.0.0.5"}));
+
+    acao("mnuVolta")->trigger();
+    EXPECT_EQ(login.count(), 1);
+    EXPECT_EQ(fechadas, 1);
+    EXPECT_TRUE(registro().isEmpty());
     EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
 }
 

@@ -207,6 +207,11 @@ QStringList splitScript(const QString &script)
 
 TestDatabase::TestDatabase() : m_engine(currentEngine())
 {
+    // A process started by a test works in that test's database, which stays the test's.
+    if (const QString dada = qEnvironmentVariable(VariavelBancoDoTeste); !dada.isEmpty()) {
+        m_connect = dada;
+        return;
+    }
     if (m_engine == TestEngine::Sqlite) {
         const QString destino = m_dir.filePath(QStringLiteral("zq.db"));
         const QString modelo = sqliteTemplate(*this);

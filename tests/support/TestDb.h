@@ -14,13 +14,17 @@ namespace zq::test {
 
 enum class TestEngine { Sqlite, Postgres };
 
+// The connect string of a test's database, set for a process the test starts (RodaNoProcesso):
+// there the fixtures' database is that one, neither made nor dropped.
+inline constexpr char VariavelBancoDoTeste[] = "ZQ_TEST_DATABASE";
+
 // The engine of this test run; aborts the test run when ZQ_TEST_ENGINE is missing.
 TestEngine currentEngine();
 
 class TestDatabase
 {
 public:
-    TestDatabase();   // creates the database and loads schema/tables/*.sql
+    TestDatabase();   // creates the database and loads schema/tables/*.sql (or takes VariavelBancoDoTeste's)
     // A new database holding the rows of another (no connection to it may be open: PostgreSQL
     // copies it as a template, SQLite copies its file). The benchmarks start several runs from
     // one seeded database.
