@@ -196,17 +196,36 @@ struct Edit {
 
 SqliteDatabase sqliteDatabase(const QString &path)
 {
+    // The driver manager hands the SQLite driver one byte per character: a letter beyond ASCII
+    // reaches it percent-encoded (six characters from its two bytes of UTF-8, which SQLite decodes),
+    // or as its UTF-8 bytes, each a character of its own (two), the shorter form.
+    const auto paraDriver = [](const QString &texto, const QByteArray &codifica, bool bytesProprios) {
+        QString out;
+        for (const char c : texto.toUtf8()) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f || (u >= 0x80 && !bytesProprios) || codifica.contains(c))
+                out += QLatin1Char('%') + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            else
+                out += QChar(u);
+        }
+        return out;
+    };
+    const auto cabe = [](const QString &uri) { return uri.size() <= SqliteDatabaseLimit; };
     SqliteDatabase d;
     if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        // The user's own URI: as written, with mode=rw where it names no mode.
+        // The user's own URI: as written, with mode=rw where it names no mode, its letters beyond
+        // ASCII as the driver reads them.
         const qsizetype fragmento = path.contains(QLatin1Char('#')) ? path.indexOf(QLatin1Char('#')) : path.size();
         const QString semFragmento = path.left(fragmento);
         const QStringList parametros = semFragmento.section(QLatin1Char('?'), 1).split(QLatin1Char('&'));
         const bool comModo = std::any_of(parametros.cbegin(), parametros.cend(),
                                          [](const QString &p) { return p.startsWith(QLatin1String("mode="), Qt::CaseInsensitive); });
-        d.uri = comModo ? path
-                        : semFragmento + (semFragmento.contains(QLatin1Char('?')) ? QLatin1String("&mode=rw") : QLatin1String("?mode=rw"))
-                              + path.mid(fragmento);
+        const QString uri = comModo ? path
+                                    : semFragmento + (semFragmento.contains(QLatin1Char('?')) ? QLatin1String("&mode=rw") : QLatin1String("?mode=rw"))
+                                          + path.mid(fragmento);
+        d.uri = paraDriver(uri, {}, false);
+        if (!cabe(d.uri))
+            d.uri = paraDriver(uri, {}, true);
         QString caminho = path.mid(5).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
         if (caminho.startsWith(QLatin1String("//")))   // an authority ("//localhost") before the path
             caminho = caminho.mid(2).section(QLatin1Char('/'), 1).prepend(QLatin1Char('/'));
@@ -214,22 +233,11 @@ SqliteDatabase sqliteDatabase(const QString &path)
         d.file = QString::fromUtf8(QByteArray::fromPercentEncoding(caminho.toUtf8()));
     } else {
         d.file = path;
-        const QByteArray utf8 = path.toUtf8();
-        d.uri = QStringLiteral("file:") + QString::fromLatin1(utf8.toPercentEncoding("/")) + QStringLiteral("?mode=rw");
-        if (d.uri.toUtf8().size() > SqliteDatabaseLimit) {
-            // Each letter beyond ASCII takes six characters so, each blank three: the shorter form.
-            QByteArray curto;
-            for (const char c : utf8) {
-                const auto u = static_cast<unsigned char>(c);
-                if (u < 0x20 || u == 0x7f || QByteArrayLiteral("%;{}?#").contains(c))
-                    curto += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
-                else
-                    curto += c;
-            }
-            d.uri = QStringLiteral("file:") + QString::fromUtf8(curto) + QStringLiteral("?mode=rw");
-        }
+        d.uri = QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw");
+        if (!cabe(d.uri))
+            d.uri = QStringLiteral("file:") + paraDriver(path, QByteArrayLiteral("%;{}?#"), true) + QStringLiteral("?mode=rw");
     }
-    d.fits = d.uri.toUtf8().size() <= SqliteDatabaseLimit;
+    d.fits = cabe(d.uri);
     return d;
 }
 

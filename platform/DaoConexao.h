@@ -115,15 +115,16 @@ inline constexpr int SqliteDatabaseLimit = 511;
 // A SQLite database as the connection names it (a path, or a file: URI of the user's own): the URI
 // the driver is handed and the file it names, from one decoding, so that the file the open checks
 // is the one the driver opens. The URI opens that file and never makes one (mode=rw, where the
-// user's URI names no mode). A path goes percent-encoded, all in ASCII, while that fits within the
-// driver's limit; a longer one keeps its letters beyond ASCII as UTF-8 (the program's C character
-// set, which the driver manager hands the driver) and encodes only what the connect string or the
-// URI would read otherwise ('%', ';', braces, '?', '#', control characters). A URI of the user's own
-// is handed as written; raw letters beyond ASCII in it are read as UTF-8.
+// user's URI names no mode). The driver manager hands the driver one byte per character (the
+// low byte of each): a letter beyond ASCII goes percent-encoded, all in ASCII, while that fits
+// within the driver's limit; else as its UTF-8 bytes, each one character (two for an accented
+// letter instead of six), with only what the connect string or the URI would misread
+// percent-encoded ('%', ';', braces, '?', '#', control characters). A URI of the user's own goes
+// as written but for its letters beyond ASCII, taken as UTF-8 whether raw or percent-encoded.
 struct SqliteDatabase {
-    QString uri;
+    QString uri;         // as QODBC is handed it: one character per byte the driver gets
     QString file;        // as written: a relative path stays relative (to the working folder)
-    bool fits = true;    // the URI's UTF-8 within SqliteDatabaseLimit bytes
+    bool fits = true;    // the URI within SqliteDatabaseLimit characters
 };
 SqliteDatabase sqliteDatabase(const QString &path);
 

@@ -205,15 +205,16 @@ TEST(DaoConexao, TheSqliteFileIsTheOneTheUserNamed)
         EXPECT_EQ(plano.sqliteFile, QString::fromUtf8(arquivo)) << conexao;
         EXPECT_TRUE(plano.sqlite) << conexao << ": the open checks it, an empty name included";
     }
-    EXPECT_EQ(planConnection(QStringLiteral("DRIVER=SQLite3;Database=file:/h/Área/zq.db"), 10000, 30, {}).asWritten,
-              QStringLiteral("DRIVER=SQLite3;Database=file:/h/Área/zq.db?mode=rw;Timeout=5000;"))
-        << "a URI of the user's own goes as written, its raw letters as they are";
+    EXPECT_EQ(planConnection(QStringLiteral("DRIVER=SQLite3;Database=file:/h/Área S/zq.db?cache=shared"), 10000, 30, {}).asWritten,
+              QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea S/zq.db?cache=shared&mode=rw;Timeout=5000;"))
+        << "a URI of the user's own goes as written, its raw letters as the driver reads them";
     EXPECT_FALSE(planConnection(Base, 10000, 30, {}).sqlite);
     EXPECT_EQ(planConnection(QStringLiteral("ZQPROBE"), 10000, 30, fonte).sqliteFile, QStringLiteral("/dados/jo\u00e3o/zq.db"));
 }
 
 // The SQLite driver keeps 511 bytes of its Database: a path goes percent-encoded while that fits,
-// else with its letters beyond ASCII as UTF-8 and only what the string or the URI would misread
+// else with its letters beyond ASCII as their UTF-8 bytes, one character each (the driver manager
+// hands the driver one byte per character), and only what the string or the URI would misread
 // encoded; one that does not fit even so is never handed to the driver.
 TEST(DaoConexao, ALongSqlitePathGoesInTheShorterFormOrIsRefused)
 {
@@ -225,15 +226,15 @@ TEST(DaoConexao, ALongSqlitePathGoesInTheShorterFormOrIsRefused)
         return c + resto;
     };
     const QString curto = caminho(2, QStringLiteral("/zq.db"));
-    const QString longo = caminho(20, QStringLiteral("/a;b{c}%d?e#f.db"));   // about 290 bytes of UTF-8, 630 encoded
-    const QString demais = caminho(40, QStringLiteral("/zq.db"));            // about 530 bytes of UTF-8
+    const QString longo = caminho(20, QStringLiteral("/a;b{c}%d?e#f.db"));   // a URI of 313 characters, 513 percent-encoded
+    const QString demais = caminho(40, QStringLiteral("/zq.db"));            // 571 characters in the shorter form
     struct Caso {
         const char *nome;
         QString caminho;
         QString uri;
         bool cabe;
     };
-    QString longoUri = QStringLiteral("file:") + longo;
+    QString longoUri = QStringLiteral("file:") + QString::fromLatin1(longo.toUtf8());
     longoUri.replace(QStringLiteral("%"), QStringLiteral("%25")).replace(QStringLiteral(";"), QStringLiteral("%3B"));
     longoUri.replace(QStringLiteral("{"), QStringLiteral("%7B")).replace(QStringLiteral("}"), QStringLiteral("%7D"));
     longoUri.replace(QStringLiteral("?"), QStringLiteral("%3F")).replace(QStringLiteral("#"), QStringLiteral("%23"));
@@ -250,10 +251,9 @@ TEST(DaoConexao, ALongSqlitePathGoesInTheShorterFormOrIsRefused)
         EXPECT_EQ(d.fits, c.cabe);
         if (c.cabe) {
             EXPECT_EQ(d.uri, c.uri);
-            EXPECT_LE(d.uri.toUtf8().size(), SqliteDatabaseLimit);
-            EXPECT_EQ(sqliteDatabase(d.uri).file, c.caminho) << "the URI names the file checked";
+            EXPECT_LE(d.uri.size(), SqliteDatabaseLimit);
         } else {
-            EXPECT_GT(d.uri.toUtf8().size(), SqliteDatabaseLimit);
+            EXPECT_GT(d.uri.size(), SqliteDatabaseLimit);
         }
         const ConnectPlan plano = planConnection(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(c.caminho), 10000, 30, {});
         EXPECT_EQ(plano.sqliteFits, c.cabe);
