@@ -255,7 +255,9 @@ TEST(DaoConexao, ALongSqlitePathGoesInTheShorterFormOrIsRefused)
         } else {
             EXPECT_GT(d.uri.size(), SqliteDatabaseLimit);
         }
-        const ConnectPlan plano = planConnection(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(c.caminho), 10000, 30, {});
+        const ConnectPlan plano =
+            planConnection(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(QString(c.caminho).replace(QLatin1Char('}'), QStringLiteral("}}"))),
+                           10000, 30, {});
         EXPECT_EQ(plano.sqliteFits, c.cabe);
         EXPECT_EQ(plano.sqliteFile, c.caminho);
     }
