@@ -15,9 +15,10 @@
 #include "platform/Dao.h"
 #include "platform/Localidade.h"
 
+#include "TestDb.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -191,7 +192,7 @@ void sqlite(int linhas)
     const std::vector<std::string> sql = comandos(servidor::SQLITE, linhas);
 
     const QString camadaArq = dir.filePath(QStringLiteral("camada.db"));
-    QFile(camadaArq).open(QIODevice::WriteOnly);   // the layer opens a database, never makes one
+    test::CriaBancoSqliteVazio(camadaArq);   // the layer opens a database, never makes one
     auto sonda = dao::Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(camadaArq));
     const std::string journal = sqlitePragma(*sonda, "journal_mode");
     const std::string sincronia = sqlitePragma(*sonda, "synchronous");

@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -183,6 +185,43 @@ void keepSqliteStatistics(const QSqlDatabase &qdb, bool opening)
     }
 }
 
+// Opens a connection: every one the program opens goes through here. psqlODBC sets the C
+// library's character set from the environment as it connects (setlocale with ""): the program's
+// UTF-8 is applied again after every connect, whether it opened or not.
+bool abreComCaracteresUtf8(QSqlDatabase &qdb)
+{
+    const bool aberta = qdb.open();
+    CaracteresUtf8();
+    return aberta;
+}
+
+// Why a SQLite database cannot be opened as the plan names it, or nothing when it can. Checked
+// before the driver is asked: the driver makes a file where it cannot open one (an empty name, a
+// path it cuts), takes an empty file for an empty database and writes it, and a database it
+// cannot write fails only at the first write, after the login's reads.
+QString recusaBancoSqlite(const ConnectPlan &plan)
+{
+    if (plan.sqliteFile.isEmpty())
+        return TextoBancoNaoInformado;
+    const QFileInfo info(plan.sqliteFile);
+    const QString caminho = info.absoluteFilePath();   // as the driver resolves a relative one
+    if (!plan.sqliteFits)
+        return TextoCaminhoBancoLongo.arg(caminho);
+    if (!info.isFile())
+        return TextoBancoNaoEncontrado.arg(caminho);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return TextoBancoSemGravacao.arg(caminho);
+    static constexpr char Cabecalho[] = "SQLite format 3";   // its 16 bytes with the NUL
+    if (arquivo.read(sizeof Cabecalho) != QByteArray(Cabecalho, sizeof Cabecalho))
+        return TextoArquivoNaoEBanco.arg(caminho);
+    // The journal (WAL) writes its -wal and -shm files beside the database.
+    if (::access(QFile::encodeName(caminho).constData(), W_OK) != 0
+        || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
+        return TextoBancoSemGravacao.arg(caminho);
+    return {};
+}
+
 }   // namespace
 
 int silenceTimeoutSetting()
@@ -203,11 +242,12 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     const ConnectPlan plan = planConnection(connectString, options.lockTimeoutMs, silence, dataSourceOf(connectString));
     const QString &conn = plan.asWritten;
     const QString &live = plan.live;
-    // A SQLite database is opened, never made (the plan's mode=rw): one that is not there is told
-    // by its path, before the driver's own words for it.
-    if (!plan.sqliteFile.isEmpty() && !QFileInfo(plan.sqliteFile).isFile())
-        throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed,
-                       QStringLiteral("ODBC--connection failed. ") + TextoBancoNaoEncontrado.arg(plan.sqliteFile),
+    // A SQLite database is opened, never made (the plan's mode=rw): one the driver would make,
+    // cut or write where it cannot is told by its path, before the driver's own words for it.
+    // psqlODBC's ANSI entry is told before it fails on the program's first read.
+    const QString recusa = plan.postgresAnsi ? TextoDriverPostgresAnsi : plan.sqlite ? recusaBancoSqlite(plan) : QString();
+    if (!recusa.isEmpty())
+        throw DaoError(ErrCannotOpen, ErrorKind::ConnectionFailed, QStringLiteral("ODBC--connection failed. ") + recusa,
                        QStringLiteral("DAO.Database"));
 
     std::unique_ptr<Database> db(new Database);
@@ -219,12 +259,12 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     // before any wait on the network.
     const auto opens = [&](bool liveness) {
         qdb.setDatabaseName(liveness ? live : conn);
-        if (qdb.open() || !liveness || live == conn)
+        if (abreComCaracteresUtf8(qdb) || !liveness || live == conn)
             return qdb.isOpen();
         if (!refusesLivenessOptions(qdb.lastError().text()))
             return false;
         qdb.setDatabaseName(conn);
-        return qdb.open();
+        return abreComCaracteresUtf8(qdb);
     };
     const auto failed = [&] {
         const QSqlError e = qdb.lastError();
@@ -236,9 +276,6 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
     };
     if (!opens(plan.liveFirst))
         throw failed();
-    // psqlODBC sets the C library's character set from the environment as it connects
-    // (setlocale with ""): the program's UTF-8 again, after every open.
-    CaracteresUtf8();
 
     // Which engine answers: the driver's own name for its DBMS.
     if (SQLHANDLE hdbc = odbc::handleOf(qdb.driver()->handle())) {
@@ -262,7 +299,6 @@ std::unique_ptr<Database> Database::open(const QString &connectString, const Opt
         qdb.close();
         if (!opens(true))
             throw failed();
-        CaracteresUtf8();
     }
 
     db->m_qdb = qdb;
@@ -385,8 +421,7 @@ void Database::reopenIfBroken()
     const int timeout = m_options.reconnectTimeoutS > 0 ? m_options.reconnectTimeoutS : reconnectTimeoutSetting();
     m_qdb.close();
     m_qdb.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
-    const bool aberta = m_qdb.open();
-    CaracteresUtf8();   // psqlODBC's connect took the environment's character set again
+    const bool aberta = abreComCaracteresUtf8(m_qdb);
     if (!aberta) {
         const QSqlError e = m_qdb.lastError();
         const QString text = e.driverText().isEmpty() ? e.text() : e.driverText() + QLatin1Char(' ') + e.databaseText();
@@ -429,7 +464,7 @@ void Database::runGivingWayToHeldRows(const QStringList &statements)
             QSqlDatabase side = QSqlDatabase::cloneDatabase(m_qdb, name);
             side.setDatabaseName(withSqliteBusyWait(m_qdb.databaseName(), 1));
             const auto closing = qScopeGuard([&] { side.close(); });
-            if (!side.open())
+            if (!abreComCaracteresUtf8(side))
                 throw DaoError(ErrRecordLocked, ErrorKind::Locked, side.lastError().text());
             const auto run = [&](const QString &sql) {
                 hook(sql, HookStage::Before);

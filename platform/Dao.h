@@ -111,6 +111,26 @@ int silenceTimeoutSetting();
 // failed. ". Nothing is made at that path.
 inline const QString TextoBancoNaoEncontrado =
     QStringLiteral("Banco de dados não encontrado: %1. Verifique e corrija a conexão");
+// The other SQLite databases refused before the driver is asked, each by its path (a relative
+// one made absolute, as the driver would resolve it), nothing made or written there: no database
+// named (an empty Database=; the driver would make a file named after the whole string); a path
+// beyond what the driver keeps of it (SqliteDatabaseLimit: it would open the cut path); a file
+// that is not a SQLite database (an empty file, a text); a database the user cannot write, or
+// whose folder the user cannot write (the journal's -wal and -shm files lie beside it).
+inline const QString TextoBancoNaoInformado =
+    QStringLiteral("O banco de dados não foi informado na conexão (Database). Verifique e corrija a conexão");
+inline const QString TextoCaminhoBancoLongo =
+    QStringLiteral("Caminho do banco de dados longo demais para o driver SQLite: %1. "
+                   "Mova o banco para uma pasta de caminho mais curto e corrija a conexão");
+inline const QString TextoArquivoNaoEBanco =
+    QStringLiteral("O arquivo não é um banco de dados SQLite: %1. Verifique e corrija a conexão");
+inline const QString TextoBancoSemGravacao =
+    QStringLiteral("Sem permissão de gravação no banco de dados %1 ou na sua pasta. "
+                   "Peça ao administrador permissão de leitura e gravação no arquivo e na pasta");
+// A connection through psqlODBC's ANSI entry: refused before the driver is asked.
+inline const QString TextoDriverPostgresAnsi =
+    QStringLiteral("A conexão usa o driver \"PostgreSQL ANSI\" (psqlodbca), com o qual o programa não funciona. "
+                   "Escolha o driver \"PostgreSQL Unicode\" (psqlodbcw) na conexão ou na fonte de dados ODBC");
 
 class Database
 {
@@ -131,7 +151,12 @@ public:
     // before it opens when the driver the string or its data source names is psqlODBC
     // (odbcinst.ini's library); otherwise, once the engine is known, it is opened again with them.
     // A SQLite database is opened, never made: one that is not there fails the open
-    // (TextoBancoNaoEncontrado) and nothing is made at its path.
+    // (TextoBancoNaoEncontrado) and nothing is made at its path; so does one not named, one whose
+    // path the driver would cut, a file that is not a database, and one the user cannot write
+    // (the texts beside TextoBancoNaoEncontrado). A connection through psqlODBC's ANSI entry fails
+    // too (TextoDriverPostgresAnsi). All of them as ErrorKind::ConnectionFailed, before the driver
+    // is asked. Every connection the program opens (the SQLite clean-ups' side connection too)
+    // applies the program's UTF-8 character set again once its driver connected (CaracteresUtf8).
     static std::unique_ptr<Database> open(const QString &connectString);
     static std::unique_ptr<Database> open(const QString &connectString, const Options &options);
     ~Database();

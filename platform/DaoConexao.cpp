@@ -1,5 +1,6 @@
 #include "platform/DaoConexao.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QVector>
 
@@ -122,6 +123,15 @@ DriverKind kindOfName(const QString &name)
 
 // By the driver's library where the configuration names one (a driver entry may be called
 // anything), else by the driver's name.
+// psqlODBC's ANSI entry, by its library (psqlodbca.so) or, where none is found, by its name.
+bool isPostgresAnsi(const QString &library, const QString &name)
+{
+    const QString file = library.mid(library.lastIndexOf(QLatin1Char('/')) + 1);
+    if (file.contains(QLatin1String("psqlodbca"), Qt::CaseInsensitive))
+        return true;
+    return !file.contains(QLatin1String("psqlodbcw"), Qt::CaseInsensitive) && name.contains(QLatin1String("ansi"), Qt::CaseInsensitive);
+}
+
 DriverKind driverKind(const QString &library, const QString &name)
 {
     const QString file = library.mid(library.lastIndexOf(QLatin1Char('/')) + 1);
@@ -130,38 +140,6 @@ DriverKind driverKind(const QString &library, const QString &name)
     if (file.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive))
         return DriverKind::Postgres;
     return kindOfName(name);
-}
-
-// A SQLite database as a file: URI that opens that file and never makes one (mode=rw). The SQLite
-// ODBC driver takes the path through the driver manager one byte per character, and makes an empty
-// database where none is: a path with characters beyond ASCII (accents in a folder's name) would
-// name another file, a typo or a folder not mounted would get an empty database. The URI is ASCII,
-// its ';', braces and the like percent-encoded, and SQLite decodes it. A URI of the user's own
-// stays as written, with mode=rw where it names no mode.
-QString sqliteUri(const QString &path)
-{
-    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        const qsizetype fragmento = path.contains(QLatin1Char('#')) ? path.indexOf(QLatin1Char('#')) : path.size();
-        const QString semFragmento = path.left(fragmento);
-        const QStringList parametros = semFragmento.section(QLatin1Char('?'), 1).split(QLatin1Char('&'));
-        for (const QString &p : parametros)
-            if (p.startsWith(QLatin1String("mode="), Qt::CaseInsensitive))
-                return path;
-        return semFragmento + (semFragmento.contains(QLatin1Char('?')) ? QLatin1String("&mode=rw") : QLatin1String("?mode=rw"))
-               + path.mid(fragmento);
-    }
-    return QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw");
-}
-
-// The file a SQLite database path or file: URI names, as the user wrote it (a URI decoded).
-QString sqliteFile(const QString &path)
-{
-    if (!path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return path;
-    QString rest = path.mid(5).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
-    if (rest.startsWith(QLatin1String("//")))   // an authority ("//localhost") before the path
-        rest = rest.mid(2).section(QLatin1Char('/'), 1).prepend(QLatin1Char('/'));
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(rest.toLatin1()));
 }
 
 // The keywords of a libpq conninfo string ("key=value key = 'quoted value' ..."), in lower case.
@@ -215,6 +193,53 @@ struct Edit {
 };
 
 }   // namespace
+
+SqliteDatabase sqliteDatabase(const QString &path)
+{
+    // The driver manager hands the SQLite driver one byte per character: a letter beyond ASCII
+    // reaches it percent-encoded (six characters from its two bytes of UTF-8, which SQLite decodes),
+    // or as its UTF-8 bytes, each a character of its own (two), the shorter form.
+    const auto paraDriver = [](const QString &texto, const QByteArray &codifica, bool bytesProprios) {
+        QString out;
+        for (const char c : texto.toUtf8()) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f || (u >= 0x80 && !bytesProprios) || codifica.contains(c))
+                out += QLatin1Char('%') + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            else
+                out += QChar(u);
+        }
+        return out;
+    };
+    const auto cabe = [](const QString &uri) { return uri.size() <= SqliteDatabaseLimit; };
+    SqliteDatabase d;
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        // The user's own URI: as written, with mode=rw where it names no mode, its letters beyond
+        // ASCII as the driver reads them.
+        const qsizetype fragmento = path.contains(QLatin1Char('#')) ? path.indexOf(QLatin1Char('#')) : path.size();
+        const QString semFragmento = path.left(fragmento);
+        const QStringList parametros = semFragmento.section(QLatin1Char('?'), 1).split(QLatin1Char('&'));
+        const bool comModo = std::any_of(parametros.cbegin(), parametros.cend(),
+                                         [](const QString &p) { return p.startsWith(QLatin1String("mode="), Qt::CaseInsensitive); });
+        const QString uri = comModo ? path
+                                    : semFragmento + (semFragmento.contains(QLatin1Char('?')) ? QLatin1String("&mode=rw") : QLatin1String("?mode=rw"))
+                                          + path.mid(fragmento);
+        d.uri = paraDriver(uri, {}, false);
+        if (!cabe(d.uri))
+            d.uri = paraDriver(uri, {}, true);
+        QString caminho = path.mid(5).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
+        if (caminho.startsWith(QLatin1String("//")))   // an authority ("//localhost") before the path
+            caminho = caminho.mid(2).section(QLatin1Char('/'), 1).prepend(QLatin1Char('/'));
+        // Its UTF-8 decoded: raw letters beyond ASCII and percent-encoded ones alike.
+        d.file = QString::fromUtf8(QByteArray::fromPercentEncoding(caminho.toUtf8()));
+    } else {
+        d.file = path;
+        d.uri = QStringLiteral("file:") + QString::fromLatin1(path.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw");
+        if (!cabe(d.uri))
+            d.uri = QStringLiteral("file:") + paraDriver(path, QByteArrayLiteral("%;{}?#"), true) + QStringLiteral("?mode=rw");
+    }
+    d.fits = cabe(d.uri);
+    return d;
+}
 
 Liveness livenessFor(int seconds)
 {
@@ -407,22 +432,27 @@ ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int 
     const DriverKind kind = driverKind(dataSource.value(QStringLiteral("library")), driverName);
 
     if (kind == DriverKind::Sqlite) {
+        plan.sqlite = true;
         // The SQLite ODBC driver runs its own busy loop (100 s unless told): give it ours, unless
         // the string or its data source sets one. The driver reads a keyword's first occurrence.
         if (!findAttribute(attributes, {"Timeout"}) && !dataSource.contains(QStringLiteral("timeout")))
             conn = appended(conn, QStringLiteral("Timeout=%1").arg(sqliteTimeoutFor(lockTimeoutMs)));
         // The database as a URI that opens exactly the file named (braces taken off as the driver
-        // manager reads them), and never makes one.
+        // manager reads them), and never makes one. An empty one is left for the open to refuse.
+        const auto database = [&plan](const QString &path) {
+            const SqliteDatabase d = sqliteDatabase(path);
+            plan.sqliteFile = d.file;
+            plan.sqliteFits = d.fits;
+            return d.uri;
+        };
         if (const ConnectAttribute *db = findAttribute(attributes, {"Database"})) {
-            if (const QString path = db->value.trimmed(); !path.isEmpty()) {
-                plan.sqliteFile = sqliteFile(path);
-                conn.replace(db->valueStart, db->valueEnd - db->valueStart, sqliteUri(path));
-            }
+            if (const QString path = db->value.trimmed(); !path.isEmpty())
+                conn.replace(db->valueStart, db->valueEnd - db->valueStart, database(path));
         } else if (const QString path = dataSource.value(QStringLiteral("database")); !path.isEmpty()) {
-            plan.sqliteFile = sqliteFile(path);
-            conn = appended(conn, QStringLiteral("Database=") + sqliteUri(path));
+            conn = appended(conn, QStringLiteral("Database=") + database(path));
         }
     }
+    plan.postgresAnsi = kind == DriverKind::Postgres && isPostgresAnsi(dataSource.value(QStringLiteral("library")), driverName);
     // A string naming its data source that holds ".dsn" somewhere reaches the driver manager
     // behind an empty FILEDSN (QODBC's rule), which then goes by the string's DRIVER alone: the
     // data source's own driver is named.

@@ -5,9 +5,9 @@
 //
 // The program adds, by the driver the string or its data source names (its library):
 // - SQLite: the driver's busy loop is given the lock time-out ("Timeout=", sqliteTimeoutFor), unless
-//   the string or its data source sets its own; the database path goes as a percent-encoded file:
-//   URI with mode=rw, the one form that opens exactly the file named (wherever it lies: accents,
-//   ';' in a folder's name) and never makes an empty one where none is.
+//   the string or its data source sets its own; the database path goes as a file: URI with
+//   mode=rw (sqliteDatabase), the one form that opens exactly the file named (wherever it lies:
+//   accents, ';' in a folder's name) and never makes an empty one where none is.
 // - PostgreSQL (psqlODBC): the transport's liveness, so that a server that stops answering (a
 //   network or VPN drop, no reset ever comes) fails a statement within a bound instead of the
 //   system's two hours: TCP keepalives and a user time-out for data sent and never acknowledged,
@@ -94,10 +94,40 @@ struct ConnectPlan {
     // liveness. Otherwise the connection opens as written and, when the engine that answers is
     // PostgreSQL, is opened again with it.
     bool liveFirst = false;
+    // The driver the string or its data source names is SQLite's: the open checks its database
+    // before the driver is asked (Database::open).
+    bool sqlite = false;
     // SQLite: the database file the string or its data source names, as the user wrote it (a
-    // file: URI decoded); empty where none is named or the driver is another's.
+    // file: URI decoded); empty where none is named (an empty Database= included) or the driver
+    // is another's.
     QString sqliteFile;
+    // SQLite: the URI the driver is handed fits within what it keeps of its Database
+    // (SqliteDatabaseLimit); a URI that does not is never handed to it.
+    bool sqliteFits = true;
+    // The driver is psqlODBC's ANSI entry (psqlodbca), which gives the program's Unicode columns
+    // back in a type Qt's ODBC driver does not take: the open is refused with the entry to choose.
+    bool postgresAnsi = false;
 };
+// The bytes of its Database the SQLite ODBC driver keeps: a longer value is cut, and the cut
+// path names another file (made, since the cut takes the URI's mode with it).
+inline constexpr int SqliteDatabaseLimit = 511;
+
+// A SQLite database as the connection names it (a path, or a file: URI of the user's own): the URI
+// the driver is handed and the file it names, from one decoding, so that the file the open checks
+// is the one the driver opens. The URI opens that file and never makes one (mode=rw, where the
+// user's URI names no mode). The driver manager hands the driver one byte per character (the
+// low byte of each): a letter beyond ASCII goes percent-encoded, all in ASCII, while that fits
+// within the driver's limit; else as its UTF-8 bytes, each one character (two for an accented
+// letter instead of six), with only what the connect string or the URI would misread
+// percent-encoded ('%', ';', braces, '?', '#', control characters). A URI of the user's own goes
+// as written but for its letters beyond ASCII, taken as UTF-8 whether raw or percent-encoded.
+struct SqliteDatabase {
+    QString uri;         // as QODBC is handed it: one character per byte the driver gets
+    QString file;        // as written: a relative path stays relative (to the working folder)
+    bool fits = true;    // the URI within SqliteDatabaseLimit characters
+};
+SqliteDatabase sqliteDatabase(const QString &path);
+
 ConnectPlan planConnection(const QString &connectString, int lockTimeoutMs, int silenceSeconds,
                            const QHash<QString, QString> &dataSource);
 

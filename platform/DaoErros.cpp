@@ -44,8 +44,16 @@ bool isLostConnection(const QString &sqlState, Engine engine, const QString &mes
 DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message, DriverState driver)
 {
     const QString lower = message.toLower();
+    // SQLite's English reasons the user meets, in Portuguese (SQLITE_READONLY, SQLITE_IOERR).
+    QString description = message;
+    if (engine == Engine::Sqlite) {
+        if ((nativeCode & 0xff) == 8 || lower.contains(QLatin1String("attempt to write a readonly database")))
+            description = TextoBancoSomenteLeitura;
+        else if ((nativeCode & 0xff) == 10 || lower.contains(QLatin1String("disk i/o error")))
+            description = TextoErroDiscoBanco;
+    }
     auto make = [&](int number, ErrorKind kind) {
-        return DaoError(number, kind, message, QStringLiteral("ODBC"), sqlState, nativeCode);
+        return DaoError(number, kind, description, QStringLiteral("ODBC"), sqlState, nativeCode);
     };
 
     if (isLostConnection(sqlState, engine, message, driver))

@@ -78,6 +78,14 @@ enum class DriverState { Unknown, Alive, Dead };
 // the drivers give when the socket closed under them.
 bool isLostConnection(const QString &sqlState, Engine engine, const QString &message, DriverState driver);
 
+// SQLite's reasons in the program's words, for the two the user meets on a write and SQLite words
+// only in English (its result codes 8 and 10, extended codes included): the description of the
+// failure becomes the text; its number, kind, SQLSTATE and native code stay as classified.
+inline const QString TextoBancoSomenteLeitura =
+    QStringLiteral("O banco de dados só permite leitura: sem permissão de gravação no arquivo ou na sua pasta");
+inline const QString TextoErroDiscoBanco =
+    QStringLiteral("Erro de leitura ou gravação no disco do banco de dados (disco cheio ou com defeito)");
+
 // Classifies an ODBC diagnostic into the DAO number and kind (exposed for the tests).
 DaoError classify(const QString &sqlState, int nativeCode, Engine engine, const QString &message,
                   DriverState driver = DriverState::Unknown);

@@ -197,10 +197,99 @@ TEST(DaoConexao, TheSqliteFileIsTheOneTheUserNamed)
         {"DRIVER=SQLite3;Database=zq.db", "zq.db"},
         {"DRIVER=SQLite3;", ""},
         {"DRIVER=SQLite3;Database=;", ""},
+        {"DRIVER=SQLite3;Database=file:/h/Área de Trabalho/zq.db", "/h/Área de Trabalho/zq.db"},
+        {"DRIVER=SQLite3;Database=file:/h/Área/%C3%81/zq.db?mode=rw", "/h/Área/Á/zq.db"},
     };
-    for (const auto &[conexao, arquivo] : casos)
-        EXPECT_EQ(planConnection(QString::fromUtf8(conexao), 10000, 30, {}).sqliteFile, QString::fromUtf8(arquivo)) << conexao;
+    for (const auto &[conexao, arquivo] : casos) {
+        const ConnectPlan plano = planConnection(QString::fromUtf8(conexao), 10000, 30, {});
+        EXPECT_EQ(plano.sqliteFile, QString::fromUtf8(arquivo)) << conexao;
+        EXPECT_TRUE(plano.sqlite) << conexao << ": the open checks it, an empty name included";
+    }
+    EXPECT_EQ(planConnection(QStringLiteral("DRIVER=SQLite3;Database=file:/h/Área S/zq.db?cache=shared"), 10000, 30, {}).asWritten,
+              QStringLiteral("DRIVER=SQLite3;Database=file:/h/%C3%81rea S/zq.db?cache=shared&mode=rw;Timeout=5000;"))
+        << "a URI of the user's own goes as written, its raw letters as the driver reads them";
+    EXPECT_FALSE(planConnection(Base, 10000, 30, {}).sqlite);
     EXPECT_EQ(planConnection(QStringLiteral("ZQPROBE"), 10000, 30, fonte).sqliteFile, QStringLiteral("/dados/jo\u00e3o/zq.db"));
+}
+
+// The SQLite driver keeps 511 bytes of its Database: a path goes percent-encoded while that fits,
+// else with its letters beyond ASCII as their UTF-8 bytes, one character each (the driver manager
+// hands the driver one byte per character), and only what the string or the URI would misread
+// encoded; one that does not fit even so is never handed to the driver.
+TEST(DaoConexao, ALongSqlitePathGoesInTheShorterFormOrIsRefused)
+{
+    // Each "São João " is 9 characters: 11 bytes of UTF-8, 27 percent-encoded.
+    const auto caminho = [](int pastas, const QString &resto) {
+        QString c = QStringLiteral("/h");
+        for (int i = 0; i < pastas; ++i)
+            c += QStringLiteral("/São João ") + QString::number(i);
+        return c + resto;
+    };
+    const QString curto = caminho(2, QStringLiteral("/zq.db"));
+    const QString longo = caminho(20, QStringLiteral("/a;b{c}%d?e#f.db"));   // a URI of 313 characters, 513 percent-encoded
+    const QString demais = caminho(40, QStringLiteral("/zq.db"));            // 571 characters in the shorter form
+    struct Caso {
+        const char *nome;
+        QString caminho;
+        QString uri;
+        bool cabe;
+    };
+    QString longoUri = QStringLiteral("file:") + QString::fromLatin1(longo.toUtf8());
+    longoUri.replace(QStringLiteral("%"), QStringLiteral("%25")).replace(QStringLiteral(";"), QStringLiteral("%3B"));
+    longoUri.replace(QStringLiteral("{"), QStringLiteral("%7B")).replace(QStringLiteral("}"), QStringLiteral("%7D"));
+    longoUri.replace(QStringLiteral("?"), QStringLiteral("%3F")).replace(QStringLiteral("#"), QStringLiteral("%23"));
+    const Caso casos[] = {
+        {"a path that fits percent-encoded", curto,
+         QStringLiteral("file:") + QString::fromLatin1(curto.toUtf8().toPercentEncoding("/")) + QStringLiteral("?mode=rw"), true},
+        {"a path that fits only with its letters as UTF-8", longo, longoUri + QStringLiteral("?mode=rw"), true},
+        {"a path that fits in neither", demais, {}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const SqliteDatabase d = sqliteDatabase(c.caminho);
+        EXPECT_EQ(d.file, c.caminho);
+        EXPECT_EQ(d.fits, c.cabe);
+        if (c.cabe) {
+            EXPECT_EQ(d.uri, c.uri);
+            EXPECT_LE(d.uri.size(), SqliteDatabaseLimit);
+        } else {
+            EXPECT_GT(d.uri.size(), SqliteDatabaseLimit);
+        }
+        const ConnectPlan plano =
+            planConnection(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(QString(c.caminho).replace(QLatin1Char('}'), QStringLiteral("}}"))),
+                           10000, 30, {});
+        EXPECT_EQ(plano.sqliteFits, c.cabe);
+        EXPECT_EQ(plano.sqliteFile, c.caminho);
+    }
+    EXPECT_GT(QStringLiteral("file:%1?mode=rw").arg(QString::fromLatin1(longo.toUtf8().toPercentEncoding("/"))).size(),
+              SqliteDatabaseLimit)
+        << "the fixture: the percent-encoded form runs past the limit";
+}
+
+// psqlODBC's ANSI entry is told by its library, or by its name where no library is found.
+TEST(DaoConexao, PsqlodbcsAnsiEntryIsTold)
+{
+    const auto fonte = [](const char *driver, const char *biblioteca) {
+        return QHash<QString, QString>{{QStringLiteral("driver"), QString::fromUtf8(driver)},
+                                       {QStringLiteral("library"), QString::fromUtf8(biblioteca)}};
+    };
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QHash<QString, QString> fonte;
+        bool ansi;
+    };
+    const Caso casos[] = {
+        {"the ANSI entry named", QStringLiteral("DRIVER={PostgreSQL ANSI};SERVER=s"), {}, true},
+        {"a data source on its library", QStringLiteral("DSN=zq"), fonte("PG", "psqlodbca.so"), true},
+        {"its library by its path", QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so;SERVER=s"),
+         fonte("", "/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so"), true},
+        {"the Unicode entry", Base, {}, false},
+        {"an entry called ANSI on the Unicode library", QStringLiteral("DSN=zq"), fonte("PG ANSI", "/usr/lib/odbc/psqlodbcw.so"), false},
+        {"SQLite", QStringLiteral("DRIVER=SQLite3;Database=/d/zq.db"), {}, false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(planConnection(c.conexao, 10000, 30, c.fonte).postgresAnsi, c.ansi) << c.nome;
 }
 
 // What the driver manager is to read, and what QODBC is handed for it: QODBC writes "FILEDSN=" in
@@ -326,4 +415,33 @@ TEST(DaoConexao, TheSilenceBoundIsWholeSecondsAboveZeroOrThirty)
         qputenv(SilenceTimeoutVariable, antes);
     else
         qunsetenv(SilenceTimeoutVariable);
+}
+
+// SQLite's reasons for a refused write that it words only in English reach the user in Portuguese;
+// the number and kind the program decides on stay as they were.
+TEST(DaoErros, SqlitesEnglishReasonsReachTheUserInPortuguese)
+{
+    struct Caso {
+        int nativo;
+        Engine engine;
+        const char *mensagem;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {8, Engine::Sqlite, "[SQLite]attempt to write a readonly database (8)", TextoBancoSomenteLeitura},
+        {1032, Engine::Sqlite, "[SQLite]attempt to write a readonly database (1032)", TextoBancoSomenteLeitura},
+        {10, Engine::Sqlite, "[SQLite]disk I/O error (10)", TextoErroDiscoBanco},
+        {0, Engine::Sqlite, "disk I/O error", TextoErroDiscoBanco},
+        {13, Engine::Sqlite, "database or disk is full (13)", QStringLiteral("database or disk is full (13)")},
+        {8, Engine::Postgres, "ERROR: cannot execute INSERT in a read-only transaction", QStringLiteral("ERROR: cannot execute INSERT in a read-only transaction")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        const DaoError e = classify(QStringLiteral("HY000"), c.nativo, c.engine, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(e.descricao(), c.descricao);
+        EXPECT_EQ(e.numero(), ErrOdbcCallFailed);
+        EXPECT_EQ(e.kind(), ErrorKind::Other);
+        EXPECT_EQ(e.nativo(), c.nativo);
+        EXPECT_TRUE(e.isFailedCall()) << "a statement refused on a connection that holds";
+    }
 }

@@ -16,10 +16,14 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <odbcinst.h>
+#include <grp.h>
+#include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -228,7 +232,7 @@ TEST_F(FontesDadosNoProcesso, ASqliteDatabaseOpensWhereverItLies)
     escreve(emPasta(QStringLiteral("odbc.ini")), QStringLiteral("[acentos]\nDriver=Armazem\nDatabase=%1\n").arg(arquivo));
 
     {
-        QFile(arquivo).open(QIODevice::WriteOnly);   // SQLite's empty database
+        test::CriaBancoSqliteVazio(arquivo);
         const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo));
         tdb->runSql(*criada, QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY);\n"
                                             "INSERT INTO T_FONTE (ID) VALUES ('A1');\n"));
@@ -261,7 +265,7 @@ TEST(BancoSqlite, IsOpenedNeverMade)
     const QDir p(pasta.path());
     ASSERT_TRUE(p.mkpath(QStringLiteral("a;b")));
     const QString arquivo = p.filePath(QStringLiteral("a;b/zq.db"));
-    ASSERT_TRUE(QFile(arquivo).open(QIODevice::WriteOnly));   // SQLite's empty database
+    test::CriaBancoSqliteVazio(arquivo);
     {
         const std::unique_ptr<Database> criada = Database::open(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(arquivo));
         criada->execute(QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY)"));
@@ -309,4 +313,196 @@ TEST(BancoSqlite, IsOpenedNeverMade)
     }
     const std::unique_ptr<Database> aberta = Database::open(QStringLiteral("ODBC;DRIVER=SQLite3;Database={%1}").arg(arquivo));
     EXPECT_EQ(idsDaFonte(*aberta), QStringList{QStringLiteral("B1")});
+}
+
+namespace {
+
+// Every entry below a folder, with its size unless told not to: a refused open shows by it that it
+// made and wrote nothing.
+QStringList entradasComTamanho(const QString &pasta, bool comTamanho = true)
+{
+    const QDir p(pasta);
+    QStringList nomes;
+    for (QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo f(it.next());
+        nomes << p.relativeFilePath(f.filePath()) + (comTamanho ? QLatin1Char(':') + QString::number(f.isDir() ? 0 : f.size()) : QString());
+    }
+    nomes.sort();
+    return nomes;
+}
+
+// The refusal of an open as the login shows it: a connection that failed, naming the path.
+void confereRecusa(const QString &conexao, const QString &texto)
+{
+    try {
+        Database::open(conexao);
+        ADD_FAILURE() << "opened";
+    } catch (const DaoError &e) {
+        EXPECT_EQ(e.numero(), ErrCannotOpen);
+        EXPECT_EQ(e.kind(), ErrorKind::ConnectionFailed);
+        EXPECT_EQ(e.descricao().toStdString(), (QStringLiteral("ODBC--connection failed. ") + texto).toStdString());
+    }
+}
+
+// A SQLite database of one row (T_FONTE: 'B1') at that path, made elsewhere and copied there.
+void copiaBancoDeUmaLinha(const QString &destino)
+{
+    QTemporaryDir origem;
+    ASSERT_TRUE(origem.isValid());
+    const QString arquivo = origem.filePath(QStringLiteral("zq.db"));
+    test::CriaBancoSqliteVazio(arquivo);
+    {
+        const std::unique_ptr<Database> db = Database::open(QStringLiteral("DRIVER=SQLite3;Database={%1};").arg(arquivo));
+        db->execute(QStringLiteral("CREATE TABLE T_FONTE (ID CHAR(5) NOT NULL PRIMARY KEY)"));
+        db->execute(QStringLiteral("INSERT INTO T_FONTE (ID) VALUES ('B1')"));
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).absolutePath()));
+    ASSERT_TRUE(QFile::copy(arquivo, destino)) << destino.toStdString();
+}
+
+// Adds folders of a Brazilian desktop's names below 'base' until 'basta' says the path is long enough.
+QString pastasComAcentos(QString base, const std::function<bool(const QString &)> &basta)
+{
+    for (int i = 1; !basta(base + QStringLiteral("/zq.db")); ++i)
+        base += QStringLiteral("/\u00c1rea de Trabalho S\u00e3o Jo\u00e3o %1").arg(i);
+    return base + QStringLiteral("/zq.db");
+}
+
+}   // namespace
+
+// Whatever the SQLite driver would make, cut or write instead of opening the very file named is
+// refused by its path, resolved as the driver resolves it, before the driver is asked: the folder
+// holds the same files of the same sizes afterwards. What the driver can open opens, its very file.
+TEST(BancoSqlite, WhatTheDriverWouldMakeOrWriteIsRefusedByItsPath)
+{
+    if (test::currentEngine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir p(pasta.path());
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(p.path()));   // where the driver would resolve a relative name
+    const auto volta = qScopeGuard([&] { QDir::setCurrent(anterior); });
+
+    // The URI percent-encoded (an accented letter 6 characters, a blank 3) runs past the driver's
+    // 511 bytes; with its letters as UTF-8 it fits.
+    const auto percentual = [](const QString &c) { return 13 + c.toUtf8().toPercentEncoding("/").size(); };
+    const QString cabeCurto = pastasComAcentos(p.filePath(QStringLiteral("curto")), [&](const QString &c) { return percentual(c) > 530; });
+    ASSERT_LT(13 + cabeCurto.toUtf8().size(), 511) << "the fixture: the shorter form fits";
+    ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(cabeCurto));
+    // Beyond 511 bytes even so.
+    const QString longo = pastasComAcentos(p.filePath(QStringLiteral("longo")), [](const QString &c) { return 13 + c.toUtf8().size() > 530; });
+    ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(longo));
+    const QString vazio = p.filePath(QStringLiteral("vazio.db"));
+    ASSERT_TRUE(QFile(vazio).open(QIODevice::WriteOnly));
+    const QString texto = p.filePath(QStringLiteral("texto.db"));
+    const QByteArray linhas = QByteArrayLiteral("DEMO;01;n\xc3\xa3o \xc3\xa9 um banco\n");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas);
+    }
+    const QString acentos = p.filePath(QStringLiteral("\u00c1rea S\u00e3o Jo\u00e3o/zq.db"));
+    ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(acentos));
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QString recusa;   // empty: it opens, and reads the row of its very file
+    };
+    const Caso casos[] = {
+        {"a long accented path, in the shorter form", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(cabeCurto), {}},
+        {"a URI of the user's own with raw accents", QStringLiteral("DRIVER=SQLite3;Database=file:%1;").arg(acentos), {}},
+        {"a path the driver would cut", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(longo), TextoCaminhoBancoLongo.arg(longo)},
+        {"an empty Database=", QStringLiteral("DRIVER=SQLite3;Database=;"), TextoBancoNaoInformado},
+        {"an empty file", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(vazio), TextoArquivoNaoEBanco.arg(vazio)},
+        {"a text file", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(texto), TextoArquivoNaoEBanco.arg(texto)},
+        {"a relative name, told made absolute", QStringLiteral("DRIVER=SQLite3;Database=falta.db;"),
+         TextoBancoNaoEncontrado.arg(p.filePath(QStringLiteral("falta.db")))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList antes = entradasComTamanho(p.path());
+        const QStringList nomesAntes = entradasComTamanho(p.path(), false);
+        if (c.recusa.isEmpty()) {
+            {
+                std::unique_ptr<Database> db;
+                ASSERT_NO_THROW(db = Database::open(c.conexao));
+                EXPECT_EQ(idsDaFonte(*db), QStringList{QStringLiteral("B1")});
+            }
+            // Closed: its journal's files are gone again; the statistics may have grown the file.
+            EXPECT_EQ(entradasComTamanho(p.path(), false), nomesAntes) << "nothing made";
+        } else {
+            confereRecusa(c.conexao, c.recusa);
+            EXPECT_EQ(entradasComTamanho(p.path()), antes) << "nothing made, nothing written";
+        }
+    }
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), linhas);
+}
+
+namespace {
+
+// The folder the child run below finds its databases in, as the user without rights over them.
+constexpr const char *PastaSemGravacao = "ZQ_TESTE_PASTA_SEM_GRAVACAO";
+// The user the child run becomes when the test runs as root (for whom every file is writable).
+constexpr uid_t UsuarioSemDireitos = 65534;
+
+}   // namespace
+
+// A database the user cannot write (the file, or its folder, where the journal's -wal and -shm
+// files go) is refused by its path before the driver is asked, nothing written. Root may write
+// everything: run as root, the test checks in a run of its own that drops to an unprivileged user.
+TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
+{
+    if (test::currentEngine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
+    const auto confere = [](const QString &pasta) {
+        const QStringList antes = entradasComTamanho(pasta);
+        for (const char *caso : {"arquivo/zq.db", "pasta/zq.db"}) {
+            SCOPED_TRACE(caso);
+            const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(caso));
+            confereRecusa(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo), TextoBancoSemGravacao.arg(arquivo));
+            EXPECT_EQ(entradasComTamanho(pasta), antes) << "nothing made, nothing written";
+        }
+    };
+    if (const QString dada = qEnvironmentVariable(PastaSemGravacao); !dada.isEmpty()) {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::setgroups(0, nullptr), 0);
+            ASSERT_EQ(::setgid(UsuarioSemDireitos), 0);
+            ASSERT_EQ(::setuid(UsuarioSemDireitos), 0);
+        }
+        confere(dada);
+        return;
+    }
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir p(pasta.path());
+    const QString soLeitura = p.filePath(QStringLiteral("arquivo/zq.db"));
+    const QString pastaSoLeitura = p.filePath(QStringLiteral("pasta/zq.db"));
+    ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(soLeitura));
+    ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(pastaSoLeitura));
+    constexpr auto Todos = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto Entrar = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    constexpr auto Gravar = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(p.path(), Todos | Entrar | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(p.filePath(QStringLiteral("arquivo")), Todos | Entrar | Gravar));
+    ASSERT_TRUE(QFile::setPermissions(soLeitura, Todos));
+    ASSERT_TRUE(QFile::setPermissions(pastaSoLeitura, Todos | Gravar));
+    ASSERT_TRUE(QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar));
+    const auto devolve = qScopeGuard([&] {   // so that the folder can be removed
+        QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar | QFileDevice::WriteOwner);
+        QFile::setPermissions(soLeitura, Todos | QFileDevice::WriteOwner);
+    });
+
+    if (::geteuid() != 0) {
+        confere(p.path());
+        return;
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(PastaSemGravacao), p.path());
+    const test::ProcessoFilho r = test::RodaNoProcesso(QStringLiteral("BancoSqlite.ADatabaseTheUserCannotWriteIsRefused"), ambiente, 60000);
+    EXPECT_TRUE(r.passou()) << r.saida.toStdString();
 }

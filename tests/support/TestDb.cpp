@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +17,8 @@
 namespace zq::test {
 
 namespace {
+
+QAtomicInt bancosVazios;
 
 QString pgBase()
 {
@@ -105,6 +108,35 @@ QString nomeEsquema(const char *prefixo)
     return QString::fromLatin1(prefixo) + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
+}   // namespace
+
+void CriaBancoSqliteVazio(const QString &arquivo)
+{
+    const QString nome = QStringLiteral("zq-banco-vazio-%1").arg(bancosVazios.fetchAndAddRelaxed(1));
+    QString erro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+        // mode=rwc: the one open that makes the file; a table made and dropped writes its header.
+        db.setDatabaseName(QStringLiteral("DRIVER=SQLite3;Database=file:%1?mode=rwc;")
+                               .arg(QString::fromLatin1(QFileInfo(arquivo).absoluteFilePath().toUtf8().toPercentEncoding("/"))));
+        if (!db.open()) {
+            erro = db.lastError().text();
+        } else {
+            for (const char *sql : {"CREATE TABLE ZQ_VAZIO (X INTEGER)", "DROP TABLE ZQ_VAZIO"}) {
+                QSqlQuery q(db);
+                if (!q.exec(QString::fromLatin1(sql)) && erro.isEmpty())
+                    erro = q.lastError().text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!erro.isEmpty() || QFileInfo(arquivo).size() == 0)
+        throw std::runtime_error(("cannot make the SQLite database " + arquivo + ": " + erro).toStdString());
+}
+
+namespace {
+
 // SQLite: the schema built once into a file of the temporary folder named after the DDL's
 // content, shared by the test processes; every test database is a copy of it. The file is built
 // under a name of its own and renamed when complete, so a copy never sees a half-built one.
@@ -116,9 +148,8 @@ QString sqliteTemplate(const TestDatabase &tdb)
     const QString nome = QDir(QDir::tempPath()).filePath(nomeEsquema("zq-esquema-") + QStringLiteral(".db"));
     if (!QFile::exists(nome)) {
         const QString montagem = nome + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        // The program opens a database, never makes one: the empty file is SQLite's empty database.
-        if (QFile vazio(montagem); !vazio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw std::runtime_error(("cannot create " + montagem).toStdString());
+        // The program opens a database, never makes one.
+        CriaBancoSqliteVazio(montagem);
         {
             auto db = dao::Database::open(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(montagem));
             dao::Transaction t(*db);

@@ -21,6 +21,10 @@ inline constexpr char VariavelBancoDoTeste[] = "ZQ_TEST_DATABASE";
 // The engine of this test run; aborts the test run when ZQ_TEST_ENGINE is missing.
 TestEngine currentEngine();
 
+// A SQLite database without tables at that path, made through the SQLite driver (the program opens
+// a database, never makes one, and refuses an empty file). Throws when it cannot be made.
+void CriaBancoSqliteVazio(const QString &arquivo);
+
 class TestDatabase
 {
 public:
