@@ -12,6 +12,7 @@
 #include "core/forms/Foco.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "platform/Dao.h"
 #include "platform/ListasArquivos.h"
 #include "shell/CargaSessao.h"
 #include "shell/Identificacao.h"
@@ -30,6 +31,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +226,44 @@ TEST_F(LoginTest, FileWithoutConnectStringIsRefusedAndTheListStaysOpen)
     EXPECT_TRUE(msgs.shown.isEmpty());
 
     // "&Sair" ends the run.
+    ctl<QAction>(login, "mnuSair")->trigger();
+    EXPECT_TRUE(programa().encerrado());
+    EXPECT_EQ(programa().codigoSaida(), 0);
+    EXPECT_FALSE(login->isVisible());
+}
+
+// A database the connection file names but that cannot be opened (on SQLite an empty file, which
+// the driver would make an empty database of; on PostgreSQL psqlODBC's ANSI entry) is told at the
+// login, naming what to mend, and the login stays: another file may be picked, or "&Sair" ends.
+TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
+{
+    const QString vazio = QDir(pasta.path()).filePath(QStringLiteral("vazio.db"));
+    QString conexao = tdb->connectString();
+    QString texto = dao::TextoDriverPostgresAnsi;
+    if (tdb->engine() == test::TestEngine::Sqlite) {
+        ASSERT_TRUE(QFile(vazio).open(QIODevice::WriteOnly));
+        conexao = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(vazio);
+        texto = dao::TextoArquivoNaoEBanco.arg(vazio);
+    } else {
+        conexao.replace(QStringLiteral("PostgreSQL Unicode"), QStringLiteral("PostgreSQL ANSI"));
+        ASSERT_NE(conexao, tdb->connectString());
+    }
+    escreveConexao(QStringLiteral("ZQ.INI"), conexao);
+    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+    EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("ODBC--connection failed. ") + texto)) << msgs.shown[0].texto.toStdString();
+    EXPECT_FALSE(sessao().BancoDados);
+    MDIMainLog *login = programa().janelaLogin();
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(programa().encerrado());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(ctl(login, "flConexao")->isEnabled());
+    EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
+    if (tdb->engine() == test::TestEngine::Sqlite) {
+        EXPECT_EQ(QFileInfo(vazio).size(), 0) << "the empty file stays empty";
+    }
+
     ctl<QAction>(login, "mnuSair")->trigger();
     EXPECT_TRUE(programa().encerrado());
     EXPECT_EQ(programa().codigoSaida(), 0);

@@ -436,7 +436,7 @@ TEST_F(JanelaEtiquetas, PrintFolderThatCannotBeWrittenWarnsAndTheWindowGoesOn)
     const QString arquivo = QDir(pasta.path()).filePath(nomeEsperado());
     ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
-    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(arquivo, QStringLiteral("File too large")));
+    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(arquivo, TextoArquivoGrandeDemais));
     EXPECT_EQ(fins, 0) << "the program goes on";
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), antes) << "no label file, whole or partial";
     EXPECT_TRUE(starter.started.isEmpty());
