@@ -29,11 +29,7 @@ TEST(Caracteres, AStationStartedInTheCLocaleWritesAndFindsAccentedText)
 {
     if (qEnvironmentVariableIsSet(VariavelFilho))
         GTEST_SKIP() << "the process started by this test";
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    for (const QString &v : ambiente.keys())
-        if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith(QLatin1String("LC_"))
-            || v == QLatin1String("ZQ_TEST_LOCALE"))
-            ambiente.remove(v);
+    QProcessEnvironment ambiente = test::AmbienteSemLocalidade();
     ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     ambiente.insert(QString::fromLatin1(VariavelFilho), QStringLiteral("1"));
     const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("CaracteresNoProcesso.*"), ambiente, 120000);

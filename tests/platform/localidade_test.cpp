@@ -171,11 +171,7 @@ TEST(Localidade, AProgramStartedInALatin1LocaleHandsQtAUtf8One)
 {
     if (qEnvironmentVariableIsSet(VariavelFilhoLatin1))
         GTEST_SKIP() << "the process started by this test";
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    for (const QString &v : ambiente.keys())
-        if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith(QLatin1String("LC_"))
-            || v == QLatin1String("ZQ_TEST_LOCALE"))
-            ambiente.remove(v);
+    QProcessEnvironment ambiente = test::AmbienteSemLocalidade();
     ambiente.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.ISO-8859-1"));
     ambiente.insert(QString::fromLatin1(VariavelFilhoLatin1), QStringLiteral("1"));
     const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("LocalidadeNoProcesso.*"), ambiente, 60000);

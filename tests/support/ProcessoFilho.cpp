@@ -25,4 +25,14 @@ ProcessoFilho RodaNoProcesso(const QString &filtro, QProcessEnvironment ambiente
     return r;
 }
 
+QProcessEnvironment AmbienteSemLocalidade()
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString &v : ambiente.keys())
+        if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith(QLatin1String("LC_"))
+            || v == QLatin1String("ZQ_TEST_LOCALE"))
+            ambiente.remove(v);
+    return ambiente;
+}
+
 }   // namespace zq::test

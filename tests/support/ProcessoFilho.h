@@ -21,4 +21,8 @@ struct ProcessoFilho {
 
 ProcessoFilho RodaNoProcesso(const QString &filtro, QProcessEnvironment ambiente, int esperaMs);
 
+// This process's environment without any locale (LANG, LANGUAGE, LC_*, nor the test command's
+// ZQ_TEST_LOCALE): the start of a child that sets the one it is about.
+QProcessEnvironment AmbienteSemLocalidade();
+
 }   // namespace zq::test
