@@ -75,8 +75,20 @@ qsizetype wholeUnitsWithin(const QString &text, qsizetype width)
 
 bool holdsSurrogates(const QString &text)
 {
+    // Every statement sent to SQLite passes here: a block of units at a time, with no branch per
+    // unit, so that the compiler scans it with vector instructions.
+    constexpr qsizetype Bloco = 64;
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + Bloco <= n; i += Bloco) {
+        unsigned achou = 0;
+        for (qsizetype k = 0; k < Bloco; ++k)
+            achou |= unsigned((p[i + k] & 0xF800) == 0xD800);
+        if (achou)
+            return true;
+    }
+    for (; i < n; ++i)
         if (surrogate(p[i]))
             return true;
     return false;
