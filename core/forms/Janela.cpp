@@ -1,8 +1,6 @@
 #include "core/forms/Janela.h"
 #include "core/forms/JanelasModais.h"
 
-#include "core/forms/Mensagens.h"
-
 #include "core/grid/Grade.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
