@@ -308,7 +308,7 @@ void frmTabZQCep::chamadaPor(JanelaFilha *chamador, const QString &chamada)
     if (m_chamador && m_chamador != chamador)
         m_chamador->setEnabled(true);
     m_chamador = chamador;
-    ui.xChamada->setText(chamada.left(20));
+    ui.xChamada->setText(CortaInteiro(chamada, 20));
     chamador->abreFilha(this, Devolucao::Simples);
 }
 

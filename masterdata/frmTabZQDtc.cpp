@@ -671,9 +671,9 @@ bool frmTabZQDtc::ValidaCampos()
     ui.txtCGC->defineValor(PreencheTexto(ui.txtCGC->valor().trimmed(), empresas::LarguraCNPJ).replace(QLatin1Char(' '), QLatin1Char('0')));
     ui.txtCPF->defineValor(PreencheTexto(ui.txtCPF->valor().trimmed(), empresas::LarguraCPF).replace(QLatin1Char(' '), QLatin1Char('0')));
     ui.txtRepresentante->setText(empresas::UltimosDigitos(ui.txtRepresentante->text(), empresas::LarguraCodigo));
-    ui.txtContaContabil->setText(ui.txtContaContabil->text().left(empresas::LarguraConta));
-    ui.txtInscriçãoEstadual->setText(ui.txtInscriçãoEstadual->text().left(15));
-    ui.txtInscriçãoMunicipal->setText(ui.txtInscriçãoMunicipal->text().left(15));
+    ui.txtContaContabil->setText(CortaInteiro(ui.txtContaContabil->text(), empresas::LarguraConta));
+    ui.txtInscriçãoEstadual->setText(CortaInteiro(ui.txtInscriçãoEstadual->text(), 15));
+    ui.txtInscriçãoMunicipal->setText(CortaInteiro(ui.txtInscriçãoMunicipal->text(), 15));
     m_indicadorDocumento = ui.txtCGC->valor() != ZerosCNPJ ? QStringLiteral(" ") : QStringLiteral("F");
     return true;
 }

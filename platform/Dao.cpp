@@ -469,7 +469,7 @@ void Database::runGivingWayToHeldRows(const QStringList &statements)
             const auto run = [&](const QString &sql) {
                 hook(sql, HookStage::Before);
                 QSqlQuery q(side);
-                if (!q.exec(sqliteLiteralsWithinBmp(sql)))
+                if (!q.exec(statementForDriver(sql, true)))
                     throw errorFromQuery(q, sql);
             };
             {
@@ -622,9 +622,10 @@ long Database::run(const QString &sql, Recordset *snapshot)
     q.setForwardOnly(true);
     // Quantities and money come back as exact texts, never through binary floating point.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // SQLite's driver would receive the statement cut at a character beyond U+FFFF: the literals
-    // holding one are written with char() (platform/DaoSuplementares.h).
-    if (!q.exec(m_engine == Engine::Sqlite ? sqliteLiteralsWithinBmp(sql) : sql))
+    // No lone half of a character beyond U+FFFF reaches a driver, and SQLite's driver would receive
+    // the statement cut at a whole one: the literals holding one are written with char()
+    // (platform/DaoSuplementares.h).
+    if (!q.exec(statementForDriver(sql, m_engine == Engine::Sqlite)))
         throw errorFromQuery(q, sql);
     if (!snapshot)
         return q.numRowsAffected();

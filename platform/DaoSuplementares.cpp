@@ -24,22 +24,43 @@ qsizetype closingQuote(const char16_t *p, qsizetype n, qsizetype from, char16_t 
     return n;
 }
 
-// A literal's body (between its quotes, doubled apostrophes kept as written) as SQLite operands:
-// its runs of plain characters quoted again, its runs of characters beyond U+FFFF as char().
+// The operands joined by SQLite's concatenation, in parentheses: a chain a || b || c is one level
+// deeper for every operand, and SQLite refuses an expression deeper than 1,000 levels, so a long
+// one is joined in groups of at most OperandosPorGrupo, each in parentheses, the groups again so,
+// and the depth grows with the logarithm of the number of operands.
+constexpr qsizetype OperandosPorGrupo = 32;
+
+QString joinedInGroups(QStringList parts)
+{
+    const QString join = QStringLiteral(" || ");
+    while (parts.size() > OperandosPorGrupo) {
+        QStringList groups;
+        for (qsizetype i = 0; i < parts.size(); i += OperandosPorGrupo)
+            groups << QLatin1Char('(') + parts.mid(i, OperandosPorGrupo).join(join) + QLatin1Char(')');
+        parts = std::move(groups);
+    }
+    return QLatin1Char('(') + parts.join(join) + QLatin1Char(')');
+}
+
+// A literal's body (between its quotes, doubled apostrophes kept as written, no lone surrogate) as
+// SQLite operands: its runs of plain characters quoted again, its runs of characters beyond
+// U+FFFF as char() of at most CodigosPorChar codes each.
 QString splitLiteral(const char16_t *p, qsizetype n)
 {
     QStringList parts;
     QString plain;
-    QStringList codes;
+    QString codes;
+    int inCodes = 0;
     const auto endPlain = [&] {
         if (!plain.isEmpty())
             parts << QLatin1Char('\'') + plain + QLatin1Char('\'');
         plain.clear();
     };
     const auto endCodes = [&] {
-        if (!codes.isEmpty())
-            parts << QStringLiteral("char(") + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (inCodes > 0)
+            parts << QStringLiteral("char(") + codes + QLatin1Char(')');
         codes.clear();
+        inCodes = 0;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
@@ -54,11 +75,16 @@ QString splitLiteral(const char16_t *p, qsizetype n)
             code = QChar::surrogateToUcs4(c, p[i + 1]);
             ++i;
         }
-        codes << QString::number(uint(code));
+        if (inCodes == CodigosPorChar)
+            endCodes();
+        if (inCodes > 0)
+            codes += QStringLiteral(", ");
+        codes += QString::number(uint(code));
+        ++inCodes;
     }
     endPlain();
     endCodes();
-    return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
+    return joinedInGroups(std::move(parts));
 }
 
 }   // namespace
@@ -75,7 +101,7 @@ qsizetype wholeUnitsWithin(const QString &text, qsizetype width)
 
 bool holdsSurrogates(const QString &text)
 {
-    // Every statement sent to SQLite passes here: a block of units at a time, with no branch per
+    // Every statement sent to a driver passes here: a block of units at a time, with no branch per
     // unit, so that the compiler scans it with vector instructions.
     constexpr qsizetype Bloco = 64;
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
@@ -92,6 +118,55 @@ bool holdsSurrogates(const QString &text)
         if (surrogate(p[i]))
             return true;
     return false;
+}
+
+namespace {
+
+// Where the text's first lone surrogate is, or -1.
+qsizetype firstLoneHalf(const QString &text)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!surrogate(p[i]))
+            continue;
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
+}   // namespace
+
+QString loneHalvesReplaced(const QString &text)
+{
+    if (!holdsSurrogates(text))
+        return text;
+    const qsizetype first = firstLoneHalf(text);
+    if (first < 0)
+        return text;   // whole pairs only
+    QString out = text;
+    const qsizetype n = out.size();
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = first; i < n; ++i) {
+        if (!surrogate(p[i]))
+            continue;
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;   // a whole pair
+        else
+            p[i] = 0xFFFD;
+    }
+    return out;
+}
+
+QString statementForDriver(const QString &sql, bool sqlite)
+{
+    if (!holdsSurrogates(sql))
+        return sql;
+    const QString whole = loneHalvesReplaced(sql);
+    return sqlite ? sqliteLiteralsWithinBmp(whole) : whole;
 }
 
 QString sqliteLiteralsWithinBmp(const QString &sql)

@@ -1,11 +1,22 @@
 #pragma once
 // Characters beyond U+FFFF (an emoji pasted from a message, a rare ideograph): two UTF-16 units
-// each, which a cut to a column's width never splits, and on the way to SQLite. The SQLite driver has no wide calls: the driver manager converts each statement that
-// Qt hands it as UTF-16 into 8-bit text, and its conversion stops at the first surrogate pair, so
-// the driver would receive the statement cut there. Such a character inside a quoted literal is
-// therefore written with SQLite's char() and the literal split around it:
-// 'RUA 😀 FIM' becomes ('RUA ' || char(128512) || ' FIM'). The parentheses keep the literal one
-// operand wherever it stands (a comparison, LIKE and its ESCAPE, IN, VALUES, a DEFAULT).
+// each, which a cut to a column's width never splits, and on the way to the drivers.
+//
+// Half of such a character (a lone surrogate: text cut by a widget or by hand between its two
+// units) never reaches a driver: each driver reads broken UTF-16 its own way, and psqlODBC joins a
+// lone first half with the unit after it, the closing quote of a literal included, so that the
+// rest of the statement would be read in another shape. Every statement is therefore handed over
+// with each lone half written as U+FFFD, the character that stands for one (statementForDriver).
+//
+// The SQLite driver has no wide calls: the driver manager converts each statement that Qt hands it
+// as UTF-16 into 8-bit text, and its conversion stops at the first surrogate pair, so the driver
+// would receive the statement cut there. Such a character inside a quoted literal is therefore
+// written with SQLite's char() and the literal split around it: 'RUA 😀 FIM' becomes
+// ('RUA ' || char(128512) || ' FIM'). The parentheses keep the literal one operand wherever it
+// stands (a comparison, LIKE and its ESCAPE, IN, VALUES, a DEFAULT). Within SQLite's own limits: a
+// char() takes at most CodigosPorChar codes, and the operands of a long literal are joined as a
+// balanced tree of parentheses, so that the expression's depth grows with the logarithm of their
+// number and stays far below the 1,000 levels SQLite parses.
 
 #include <QString>
 
@@ -18,6 +29,19 @@ qsizetype wholeUnitsWithin(const QString &text, qsizetype width);
 
 // Whether the text holds a UTF-16 surrogate (half of a character beyond U+FFFF, or a lone half).
 bool holdsSurrogates(const QString &text);
+
+// The text with every lone surrogate (a half without its other half) written as U+FFFD; whole
+// pairs are kept. A text without a surrogate is returned as it is, without a copy.
+QString loneHalvesReplaced(const QString &text);
+
+// The most codes one char() of the SQLite rewrite takes (SQLite refuses a function of more than
+// 127 arguments).
+inline constexpr int CodigosPorChar = 100;
+
+// The statement as a driver is to receive it: without a lone surrogate on any engine and, for
+// SQLite, with its literals rewritten by sqliteLiteralsWithinBmp. A statement without a surrogate
+// (nearly every one) is returned as it is, without a copy, after one scan.
+QString statementForDriver(const QString &sql, bool sqlite);
 
 // The statement with every quoted literal that holds a character beyond U+FFFF split around it
 // into SQLite's char(); a lone surrogate inside a literal is written as U+FFFD, the character

@@ -2,6 +2,7 @@
 
 #include "ui_frmTabZQImp.h"
 
+#include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 #include "core/forms/Botoes.h"
@@ -104,7 +105,7 @@ void frmTabZQImp::grava(Operacao op)
             return;
         // The folder the program uses from now on, once it is stored.
         if (status == StatusGravacao::Gravado)
-            sessao().DiretorioAnexos = op == Operacao::Exclusao ? QString() : pasta.left(LarguraLocalAnexo).trimmed();
+            sessao().DiretorioAnexos = op == Operacao::Exclusao ? QString() : CortaInteiro(pasta, LarguraLocalAnexo).trimmed();
         HabilitaNavegacao(this, {});
         limpa();
     }

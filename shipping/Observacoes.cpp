@@ -32,8 +32,11 @@ QString Limpa(const QString &texto)
 QStringList Pedacos(const QString &limpo)
 {
     QStringList out;
-    for (int n = 0; n < MaximoLinhas && qsizetype(n) * LarguraLinha < limpo.size(); ++n)
-        out << limpo.mid(qsizetype(n) * LarguraLinha, LarguraLinha);
+    qsizetype desde = 0;
+    for (int n = 0; n < MaximoLinhas && desde < limpo.size(); ++n) {
+        out << CortaInteiro(limpo.mid(desde, LarguraLinha + 1), LarguraLinha);
+        desde += out.back().size();
+    }
     return out;
 }
 

@@ -40,9 +40,10 @@ QString TextoDaCaixa(const QString &textoCaixa);
 // blank (TiraControles); the length stays.
 QString Limpa(const QString &texto);
 
-// The pieces of a cleaned note: characters 55 x (n - 1) + 1 to 55 x n for LINHA n, the last one
-// possibly shorter, at most 99 of them (the rest of a longer text is not stored). An empty text
-// gives none.
+// The pieces of a cleaned note: 55 characters each for LINHA 1, 2, ..., the last one possibly
+// shorter, at most 99 of them (the rest of a longer text is not stored). A piece ends before a
+// character beyond U+FFFF (two units) that its 55th place would split, which then starts the next
+// one, so that no row holds half of it. An empty text gives none.
 QStringList Pedacos(const QString &limpo);
 
 // The note read back: the rows in LINHA order joined without separator.

@@ -1,6 +1,7 @@
 #include "core/db/Conversoes.h"
 
 #include "core/db/Carimbos.h"
+#include "platform/DaoSuplementares.h"
 #include "platform/Erro.h"
 
 #include <QDir>
@@ -287,6 +288,8 @@ QString SemBrancosFinais(QString texto, BrancosFinais quais)
     texto.truncate(n);
     return texto;
 }
+
+QString CortaInteiro(const QString &texto, qsizetype largura) { return texto.left(dao::wholeUnitsWithin(texto, largura)); }
 
 QString SoDigitos(const QString &texto)
 {

@@ -103,6 +103,12 @@ QDate UltimoDiaMes(const QDate &data);
 
 // ---- Texts and folders --------------------------------------------------------------------
 
+// The text cut to a width of 'largura' UTF-16 units (a field's or a column's), between whole
+// characters only: a character beyond U+FFFF (an emoji) that the width would split is left out
+// whole. Every cut of typed text to a width goes through here (the fields' own lengths are kept
+// by the form kit, core/forms/CamposInteiros.h).
+QString CortaInteiro(const QString &texto, qsizetype largura);
+
 // Only the characters 0-9, in their order.
 QString SoDigitos(const QString &texto);
 // What SemBrancosFinais takes off the end of a text: blanks only (fixed-width columns come back

@@ -41,6 +41,9 @@ LinhaImpressa LinhaCorrida(const LinhaImpressa &l, int largura)
     for (const TrechoImpresso &t : l) {
         if (texto.size() < t.coluna - 1 + t.texto.size())
             texto = texto.leftJustified(t.coluna - 1 + t.texto.size(), QLatin1Char(' '));
+        // A text the next one overwrites loses its end between whole characters.
+        if (t.coluna >= 2 && texto.at(t.coluna - 2).isHighSurrogate())
+            texto[t.coluna - 2] = QLatin1Char(' ');
         texto.replace(t.coluna - 1, t.texto.size(), t.texto);
     }
     return {{1, texto}};

@@ -36,7 +36,7 @@ QString Legenda(const QString &titulo, EmpresaNaLegenda empresa)
         nomeEmpresa = s.NomeAbrevEmpresaLogada.trimmed();
         break;
     case EmpresaNaLegenda::Nome15:
-        nomeEmpresa = s.NomeEmpresaLogada.trimmed().left(15);
+        nomeEmpresa = CortaInteiro(s.NomeEmpresaLogada.trimmed(), 15);
         break;
     case EmpresaNaLegenda::Nome:
         nomeEmpresa = s.NomeEmpresaLogada.trimmed();

@@ -1,5 +1,6 @@
 #include "core/forms/JanelasModais.h"
 
+#include "core/forms/CamposInteiros.h"
 #include "core/forms/Janela.h"
 #include "core/forms/Mensagens.h"
 
@@ -42,7 +43,8 @@ protected:
 };
 
 // Once per application object, as it is made: every window of the program is under the rule
-// from the first, whichever window or box comes first.
+// from the first, whichever window or box comes first; the kit's rule of the fields' lengths
+// (core/forms/CamposInteiros.h) with it.
 void instalaFiltroModais()
 {
     static QPointer<QObject> instalado;   // goes with its application object
@@ -51,6 +53,7 @@ void instalaFiltroModais()
         instalado = new FiltroModais(app);
         app->installEventFilter(instalado);
     }
+    InstalaCamposInteiros();
 }
 
 }   // namespace

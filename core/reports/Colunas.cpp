@@ -1,5 +1,7 @@
 #include "core/reports/Colunas.h"
 
+#include "core/db/Conversoes.h"
+
 #include <algorithm>
 
 namespace zq {
@@ -8,15 +10,20 @@ QString AlinhaEsquerda(const QString &texto, int largura)
 {
     if (largura <= 0)
         return {};
-    return texto.leftJustified(largura, QLatin1Char(' '), true);
+    // Cut between whole characters: a blank takes the place of an emoji the width would split.
+    return CortaInteiro(texto, largura).leftJustified(largura, QLatin1Char(' '));
 }
 
 QString AlinhaDireita(const QString &texto, int largura)
 {
     if (largura <= 0)
         return {};
-    if (texto.size() >= largura)
-        return texto.right(largura);
+    if (texto.size() >= largura) {
+        QString fim = texto.right(largura);
+        if (fim.at(0).isLowSurrogate())
+            fim[0] = QLatin1Char(' ');   // the other half of an emoji the width splits
+        return fim;
+    }
     return texto.rightJustified(largura, QLatin1Char(' '));
 }
 

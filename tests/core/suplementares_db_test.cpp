@@ -1,7 +1,8 @@
 // Text holding characters beyond U+FFFF (an emoji pasted from a message or a web order) is written
 // whole and read back equal on both engines, and found by the filters a user types: equality,
 // a LIKE prefix, a LIKE of text anywhere and a typed pattern. A cut to a column's width never
-// keeps half of such a character.
+// keeps half of such a character; a half that reaches the data layer all the same is written as
+// U+FFFD and never changes the shape of the statement it stands in.
 
 #include "TestDb.h"
 
@@ -23,7 +24,7 @@ protected:
     {
         DbTest::SetUp();
         tdb->runSql(*db, QStringLiteral("CREATE TABLE T_SUP (ID CHAR(2) NOT NULL PRIMARY KEY, COD CHAR(10), "
-                                        "NOME VARCHAR(40), OBS VARCHAR(200));"));
+                                        "NOME VARCHAR(40), OBS VARCHAR(200), LONGO VARCHAR(2000));"));
         sessao().ServidorDados = tdb->serverKind();
         sessao().BancoDados = std::move(db);
     }
@@ -122,4 +123,88 @@ TEST_F(SuplementaresNoBanco, WrittenWholeReadBackEqualAndFoundByEveryFilter)
     EXPECT_EQ(ids(Condicoes().onde(QStringLiteral("OBS"), TextoLivre(p + " trocado " + s))), QStringList{"01"});
     EXPECT_EQ(banco().execute(Comando::exclusao(QStringLiteral("T_SUP")).onde(QStringLiteral("OBS"), TextoLivre(casos[3].digitado)).sql()), 1);
     EXPECT_EQ(ids(Condicoes()), (QStringList{"01", "02", "03", "05"}));
+}
+
+namespace {
+
+const QChar Alta(0xD83D);    // the first half of U+1F600, alone
+const QChar Baixa(0xDE00);   // its second half, alone
+const QChar Substituto(0xFFFD);
+
+struct CasoMetade {
+    const char *nome;
+    QString codigo, nomeCampo, obs;   // typed into COD (CHAR(10)), NOME (VARCHAR(40)), OBS; apostrophes blanked
+    QString codigoGravado, nomeGravado, obsGravado;
+};
+
+}   // namespace
+
+TEST_F(SuplementaresNoBanco, AHalfOfACharacterIsWrittenAsTheReplacementAndChangesNoStatement)
+{
+    const QString a(Alta), b(Baixa), r(Substituto);
+    const CasoMetade casos[] = {
+        // A field cut by a widget right inside an emoji, the next field's text written to be read
+        // as SQL if the first one's closing quote were taken.
+        {"a first half last, SQL in the next field", "CEP", "RUA DAS FLORES" + a,
+         " , OBS = NULL WHERE 1 = 1 --", "CEP", "RUA DAS FLORES" + r, " , OBS = NULL WHERE 1 = 1 --"},
+        {"a first half before the padding blank", "ABC" + a, "X", "|| NOME --", "ABC" + r, "X", "|| NOME --"},
+        {"a first half before a doubled apostrophe", "it" + a + "'s", "Y" + a, "' || NOME || '", "it" + r + " s", "Y" + r,
+         "  || NOME ||  "},
+        {"a second half alone", b + "Z", "Z" + b, b, r + "Z", "Z" + r, r},
+        {"halves around a whole one", a + Sorriso + b, b + a, "ok", r + Sorriso + r, r + r, "ok"},
+    };
+    for (const char *id : {"01", "02", "03"})
+        banco().execute(Comando::insercao(QStringLiteral("T_SUP"))
+                            .valor(QStringLiteral("ID"), Texto(QString::fromLatin1(id), 2))
+                            .valor(QStringLiteral("COD"), Texto(QStringLiteral("C") + QString::fromLatin1(id), 10))
+                            .valor(QStringLiteral("NOME"), TextoLivre(QStringLiteral("N") + QString::fromLatin1(id), 40))
+                            .valor(QStringLiteral("OBS"), TextoLivre(QStringLiteral("O") + QString::fromLatin1(id)))
+                            .sql());
+    const auto le = [&](const char *id) {
+        dao::Recordset rs = banco().openRecordset(Comando::selecao(QStringLiteral("COD, NOME, OBS"), QStringLiteral("T_SUP"))
+                                                      .onde(QStringLiteral("ID"), Texto(QString::fromLatin1(id), 2))
+                                                      .sql());
+        return QStringList{rs.text(0).trimmed(), rs.text(1), rs.text(2)};
+    };
+    for (const CasoMetade &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(banco().execute(Comando::alteracao(QStringLiteral("T_SUP"))
+                                      .valor(QStringLiteral("COD"), Texto(c.codigo, 10))
+                                      .valor(QStringLiteral("NOME"), TextoLivre(c.nomeCampo, 40))
+                                      .valor(QStringLiteral("OBS"), TextoLivre(c.obs))
+                                      .onde(QStringLiteral("ID"), Texto(QStringLiteral("02"), 2))
+                                      .sql()),
+                  1);
+        EXPECT_EQ(le("02"), (QStringList{c.codigoGravado, c.nomeGravado, c.obsGravado}));
+        EXPECT_EQ(le("01"), (QStringList{"C01", "N01", "O01"}));
+        EXPECT_EQ(le("03"), (QStringList{"C03", "N03", "O03"}));
+        // The same halves in a filter find the row, and only it.
+        EXPECT_EQ(ids(Condicoes().onde(QStringLiteral("NOME"), TextoLivre(c.nomeCampo, 40))), QStringList{"02"});
+        EXPECT_EQ(ids(Condicoes().ondeLiteral(QStringLiteral("NOME"), Prefixo{c.nomeCampo})), QStringList{"02"});
+    }
+}
+
+TEST_F(SuplementaresNoBanco, LongRunsOfSuchCharactersAreWrittenWhole)
+{
+    QString entreLetras;
+    for (int i = 0; i < 600; ++i)
+        entreLetras += QLatin1Char(char('a' + i % 26)) + (i % 2 ? Sorriso : Polegar);
+    const QString textos[] = {
+        QString(Sorriso).repeated(128),    // more codes in a row than one char() takes
+        QString(Sorriso).repeated(300) + QStringLiteral(" FIM"),
+        entreLetras,                        // more operands than SQLite's expression depth
+    };
+    int n = 0;
+    for (const QString &t : textos) {
+        const QString id = QString::number(++n).rightJustified(2, QLatin1Char('0'));
+        SCOPED_TRACE(id.toStdString());
+        banco().execute(Comando::insercao(QStringLiteral("T_SUP"))
+                            .valor(QStringLiteral("ID"), Texto(id, 2))
+                            .valor(QStringLiteral("LONGO"), TextoLivre(t))
+                            .sql());
+        dao::Recordset rs = banco().openRecordset(
+            Comando::selecao(QStringLiteral("LONGO"), QStringLiteral("T_SUP")).onde(QStringLiteral("ID"), Texto(id, 2)).sql());
+        EXPECT_EQ(rs.text(0), t);
+        EXPECT_EQ(ids(Condicoes().onde(QStringLiteral("LONGO"), TextoLivre(t))), QStringList{id});
+    }
 }

@@ -814,3 +814,25 @@ TEST_F(CepRegister, TheImportButtonReadsThePrintFolder)
 }
 
 }   // namespace
+
+// An emoji typed into the last free place of "Endereço" (80) does not fit: it is refused whole,
+// so the field and the row hold no half of it, and the window goes on.
+TEST_F(CepRegister, AnEmojiTypedIntoTheLastPlaceIsRefusedWhole)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString rua = QStringLiteral("RUA ") + QString(75, QLatin1Char('X'));   // 79 places
+    abre();
+    procura(QStringLiteral("12345679"));
+    digita(ui().txtEndereço, rua);
+    QTest::sendKeyEvent(QTest::Click, ui().txtEndereço, Qt::Key_unknown, emoji, Qt::NoModifier);
+    ASSERT_EQ(ui().txtEndereço->text(), rua);
+    digita(ui().txtTipoLogr, QStringLiteral("RUA"));
+    digita(ui().txtBairro, QStringLiteral("CENTRO"));
+    digita(ui().txtCidade, QStringLiteral("CAMPINAS"));
+    confirmaEstado(QStringLiteral("SP"));
+    ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
+    QTest::mouseClick(ui().cmdIncluir, Qt::LeftButton);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(linha(QStringLiteral("12345679")), QStringLiteral("12345679|") + rua + QStringLiteral("|RUA|CAMPINAS|SP"));
+    EXPECT_TRUE(janela->isVisible());
+}

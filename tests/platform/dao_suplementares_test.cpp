@@ -86,3 +86,77 @@ TEST(LiteraisSuplementares, TellsSurrogatesApart)
     EXPECT_TRUE(holdsSurrogates(Sorriso));
     EXPECT_TRUE(holdsSurrogates(QString(QChar(0xDC00))));
 }
+
+TEST(LiteraisSuplementares, NoLoneHalfReachesADriver)
+{
+    const QString a(QChar(0xD83D)), b(QChar(0xDE00)), r(QChar(0xFFFD)), s = Sorriso;
+    struct Caso {
+        const char *nome;
+        QString comando, postgres, sqlite;
+    };
+    const Caso casos[] = {
+        {"a first half before the closing quote", "UPDATE T SET V = 'RUA" + a + "', W = ' || V --' WHERE ID = 1",
+         "UPDATE T SET V = 'RUA" + r + "', W = ' || V --' WHERE ID = 1",
+         "UPDATE T SET V = 'RUA" + r + "', W = ' || V --' WHERE ID = 1"},
+        {"a first half before a padding blank", "SELECT 'AB" + a + "  '", "SELECT 'AB" + r + "  '", "SELECT 'AB" + r + "  '"},
+        {"a second half alone", "SELECT '" + b + "x'", "SELECT '" + r + "x'", "SELECT '" + r + "x'"},
+        // U+FFFD is within the 16-bit range: only the whole one goes to SQLite as char().
+        {"halves around a whole one", "SELECT '" + a + s + b + "'", "SELECT '" + r + s + r + "'",
+         "SELECT ('" + r + "' || char(128512) || '" + r + "')"},
+        {"a half outside any literal", "SELECT 1 -- " + a, "SELECT 1 -- " + r, "SELECT 1 -- " + r},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(statementForDriver(c.comando, false), c.postgres);
+        EXPECT_EQ(statementForDriver(c.comando, true), c.sqlite);
+    }
+    // A statement without a half, and one with whole pairs on PostgreSQL, go as they are, uncopied.
+    const QString inteiros[] = {QStringLiteral("SELECT 'João' FROM T"), "SELECT '" + s + "'"};
+    for (const QString &c : inteiros) {
+        const QString lido = statementForDriver(c, false);
+        EXPECT_EQ(lido, c);
+        EXPECT_EQ(lido.constData(), c.constData());
+    }
+    const QString simples = QStringLiteral("SELECT 'João' FROM T");
+    const QString paraSqlite = statementForDriver(simples, true);
+    EXPECT_EQ(paraSqlite.constData(), simples.constData());
+}
+
+TEST(LiteraisSuplementares, ALongLiteralStaysWithinSqlitesLimits)
+{
+    // SQLite takes at most 127 arguments in a function and 1,000 levels in an expression.
+    const auto maiorArgumentos = [](const QString &sql) {
+        int maior = 0;
+        for (qsizetype i = sql.indexOf(QStringLiteral("char(")); i >= 0; i = sql.indexOf(QStringLiteral("char("), i + 1))
+            maior = std::max(maior, int(sql.mid(i, sql.indexOf(QLatin1Char(')'), i) - i).count(QLatin1Char(',')) + 1));
+        return maior;
+    };
+    // A bound of the expression's depth: the parentheses nested, each level a chain of operands.
+    const auto profundidade = [](const QString &sql) {
+        std::vector<int> cadeias{0};
+        int maiorNivel = 0, maiorCadeia = 0;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            if (sql.at(i) == QLatin1Char('(')) {
+                cadeias.push_back(0);
+                maiorNivel = std::max(maiorNivel, int(cadeias.size()));
+            } else if (sql.at(i) == QLatin1Char(')')) {
+                cadeias.pop_back();
+            } else if (QStringView(sql).mid(i, 4) == QLatin1String(" || ")) {
+                maiorCadeia = std::max(maiorCadeia, ++cadeias.back());
+            }
+        }
+        return maiorNivel * (maiorCadeia + 1);
+    };
+    QString entreLetras;
+    for (int i = 0; i < 5000; ++i)
+        entreLetras += QLatin1Char('a') + Sorriso;
+    const QString textos[] = {QString(Sorriso).repeated(128), QString(Sorriso).repeated(5000), entreLetras};
+    for (const QString &t : textos) {
+        const QString sql = sqliteLiteralsWithinBmp("SELECT '" + t + "'");
+        EXPECT_LE(maiorArgumentos(sql), CodigosPorChar);
+        EXPECT_LT(profundidade(sql), 1000);
+        EXPECT_FALSE(holdsSurrogates(sql));
+    }
+    EXPECT_EQ(sqliteLiteralsWithinBmp("SELECT '" + QString(Sorriso).repeated(101) + "'"),
+              "SELECT (char(" + QStringList(100, QStringLiteral("128512")).join(QStringLiteral(", ")) + ") || char(128512))");
+}

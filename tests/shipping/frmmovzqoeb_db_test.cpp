@@ -301,6 +301,26 @@ TEST_F(JanelaObservacoesTest, ChangeDeleteAndClear)
     EXPECT_EQ(fins, 0);
 }
 
+TEST_F(JanelaObservacoesTest, AnEmojiOnColumn55StartsTheNextRowWhole)
+{
+    // 54 letters and an emoji typed by its key: its two UTF-16 units would straddle the row's end.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    exp->observacao(OE1, {QStringLiteral("antes")});
+    mostraPai();
+    abreNotas(OE1);
+    test::foca(caixa());
+    caixa()->selectAll();
+    QTest::keyClick(caixa(), Qt::Key_Delete);
+    QTest::keyClicks(caixa(), QString(54, QLatin1Char('A')));
+    test::teclaTexto(caixa(), emoji);
+    QTest::keyClicks(caixa(), QStringLiteral("FIM"));
+    clica(ui().cmdAlterar);
+    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + QString(54, QLatin1Char('A')), "02|" + emoji + "FIM"}));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(caixa()->toPlainText(), QString(54, QLatin1Char('A')) + emoji + QStringLiteral("FIM"));
+}
+
 TEST_F(JanelaObservacoesTest, AChangeThatFailsAtItsSecondRowLeavesThePreviousRows)
 {
     exp->observacao(OE1, {Letras(55), Letras(55, 'b'), QStringLiteral("fim")});

@@ -13,6 +13,8 @@ using namespace observacoes;
 
 using test::Letras;
 
+const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600: two UTF-16 units
+
 TEST(ObservacoesCodec, CleaningCutAndJoin)
 {
     struct Caso {
@@ -29,6 +31,10 @@ TEST(ObservacoesCodec, CleaningCutAndJoin)
         {"a tab", QStringLiteral("a\tb"), {QStringLiteral("a b")}},
         // The character after a lone control character is kept.
         {"a lone carriage return", QStringLiteral("ab\rcd"), {QStringLiteral("ab  cd")}},
+        // An emoji (two UTF-16 units) on column 55 starts the next row whole.
+        {"an emoji on column 55", Letras(54) + Emoji + QStringLiteral("FIM"), {Letras(54), Emoji + QStringLiteral("FIM")}},
+        {"an emoji ending on column 55", Letras(53) + Emoji + QStringLiteral("FIM"), {Letras(53) + Emoji, QStringLiteral("FIM")}},
+        {"emojis only", QString(Emoji).repeated(30), {QString(Emoji).repeated(27), QString(Emoji).repeated(3)}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -3,6 +3,7 @@
 // over what a field holds.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ inline void digita(QLineEdit *campo, const QString &texto)
     campo->selectAll();
     QTest::keyClick(campo, Qt::Key_Delete);
     QTest::keyClicks(campo, texto);
+}
+
+// Types a text as one key press carries it: a character beyond U+FFFF typed by its key (an emoji)
+// or an input method's text arrive whole, not a UTF-16 unit at a time as QTest::keyClicks sends.
+inline void teclaTexto(QWidget *w, const QString &texto)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &release);
 }
 
 }   // namespace zq::test
