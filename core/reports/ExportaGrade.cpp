@@ -112,12 +112,8 @@ bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QStrin
         GravaArquivo(caminho, bytes, PermissoesArquivoUsuario());
         return true;
     } catch (const ErroArquivo &e) {
-        if (erro) {
-            *erro = e.motivo();
-            if (!erro->isEmpty())
-                (*erro)[0] = erro->at(0).toUpper();
-            *erro += QLatin1Char('.');
-        }
+        if (erro)
+            *erro = e.aviso();   // worded as every failed save
         return false;
     } catch (const ErroExecucao &e) {
         if (erro)

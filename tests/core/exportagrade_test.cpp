@@ -215,7 +215,7 @@ TEST(ExportaGrade, ALongNameIsSavedAndAFolderIsRefused)
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PASTA.TXT")));
     EXPECT_FALSE(GravaArquivoTexto(dir.filePath(QStringLiteral("PASTA.TXT")), {QStringLiteral("x")}, &erro));
-    EXPECT_EQ(erro, TextoNomeDePasta.left(1).toUpper() + TextoNomeDePasta.mid(1) + QLatin1Char('.'));
+    EXPECT_EQ(erro, TextoFalhaGravacaoArquivo.arg(dir.filePath(QStringLiteral("PASTA.TXT")), TextoNomeDePasta));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("PASTA.TXT"))).isEmpty());
 }
 
