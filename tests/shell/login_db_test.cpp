@@ -268,7 +268,7 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
         SCOPED_TRACE(c.nome);
         msgs.clear();
         escreveConexao(QStringLiteral("ZQ.INI"), c.conexao);
-        ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
+        ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao) << msgs.texts().join('|').toStdString();
         ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
         EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
         EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("ODBC--connection failed. ") + c.texto))
@@ -288,6 +288,7 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
         EXPECT_TRUE(programa().encerrado());
         EXPECT_EQ(programa().codigoSaida(), 0);
         EXPECT_FALSE(login->isVisible());
+        programas.clear();   // the next case starts a program of its own, alone
     }
 }
 
