@@ -54,6 +54,24 @@ QByteArray paraCp1252(const QString &texto, bool *ok)
     return out;
 }
 
+QByteArray paraCp1252Substituindo(const QString &texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const int b = byteDe(texto.at(i).unicode());
+        if (b >= 0) {
+            out.append(char(b));
+            continue;
+        }
+        out.append('?');
+        // A pair is one character: its low half is no second "?".
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
 bool cabeEmCp1252(const QString &texto)
 {
     bool ok = false;

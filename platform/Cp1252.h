@@ -16,6 +16,10 @@ QString deCp1252(QByteArrayView bytes);
 // empty and *ok false; *ok is true otherwise.
 QByteArray paraCp1252(const QString &texto, bool *ok = nullptr);
 
+// Text to bytes of the code page, as Windows writes a text file: a character the code page cannot
+// hold is one "?", also one beyond U+FFFF (a surrogate pair) and a lone half of a pair.
+QByteArray paraCp1252Substituindo(const QString &texto);
+
 // True when every character of the text has a byte in the code page.
 bool cabeEmCp1252(const QString &texto);
 

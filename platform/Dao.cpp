@@ -21,6 +21,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,6 +220,17 @@ QString recusaBancoSqlite(const ConnectPlan &plan)
     if (::access(QFile::encodeName(caminho).constData(), W_OK) != 0
         || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
         return TextoBancoSemGravacao.arg(caminho);
+    // Files of the journal left there (by another user, by a copy) are written as they are: one
+    // the user cannot write, or that is no file, would fail the first write, told by its own path.
+    for (const char *sufixo : {"-wal", "-shm"}) {
+        const QString diario = caminho + QLatin1String(sufixo);
+        const QByteArray nome = QFile::encodeName(diario);
+        struct stat st {};
+        if (::stat(nome.constData(), &st) != 0)
+            continue;   // none: the driver makes it in the folder, which the user may write
+        if (!S_ISREG(st.st_mode) || ::access(nome.constData(), R_OK | W_OK) != 0)
+            return TextoBancoSemGravacao.arg(diario);
+    }
     return {};
 }
 

@@ -116,7 +116,9 @@ inline const QString TextoBancoNaoEncontrado =
 // named (an empty Database=; the driver would make a file named after the whole string); a path
 // beyond what the driver keeps of it (SqliteDatabaseLimit: it would open the cut path); a file
 // that is not a SQLite database (an empty file, a text); a database the user cannot write, or
-// whose folder the user cannot write (the journal's -wal and -shm files lie beside it).
+// whose folder the user cannot write (the journal's -wal and -shm files lie beside it), or whose
+// -wal or -shm file left beside it the user cannot write or is no file (TextoBancoSemGravacao
+// then names that file's path).
 inline const QString TextoBancoNaoInformado =
     QStringLiteral("O banco de dados não foi informado na conexão (Database). Verifique e corrija a conexão");
 inline const QString TextoCaminhoBancoLongo =

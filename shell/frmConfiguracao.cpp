@@ -123,8 +123,12 @@ void frmConfiguracao::altera()
     try {
         GravaArquivoConexao(m_arquivo, v);
     } catch (const ErroExecucao &e) {
-        // The old file stays as it was; "&Altera" stays on for another try.
-        MostraErro(e);
+        // The old file stays as it was; "&Altera" stays on for another try. A file that could not
+        // be written is warned about as every failed save is (the file and the reason); a value
+        // the file cannot hold shows the error box.
+        TratamentoErro t;
+        t.encerra = false;
+        TrataErro(e, t);
         return;
     }
     ui->cmdAltera->setEnabled(false);

@@ -27,25 +27,7 @@ ErroArquivo erroEscrita(const QString &caminho, const QString &motivo)
 
 }   // namespace
 
-QByteArray TextoCp1252(const QString &texto)
-{
-    bool ok = false;
-    QByteArray bytes = paraCp1252(texto, &ok);
-    if (ok)
-        return bytes;
-    // One character at a time: only those the code page lacks become "?" (a surrogate pair is
-    // one character).
-    bytes.clear();
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        qsizetype n = 1;
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
-            n = 2;
-        const QByteArray um = paraCp1252(texto.mid(i, n), &ok);
-        bytes += ok ? um : QByteArray("?");
-        i += n - 1;
-    }
-    return bytes;
-}
+QByteArray TextoCp1252(const QString &texto) { return paraCp1252Substituindo(texto); }
 
 // ---- ArquivoTexto --------------------------------------------------------------------------------
 

@@ -163,7 +163,13 @@ std::shared_ptr<DestinoImpressao> TelaOptImp::visualizacao() const
         return nullptr;
     auto previa = std::make_shared<DestinoVisualizacao>(impressoraEscolhida(), arquivoPdfEscolhido());
     previa->perguntaArquivoPdf = PerguntaArquivoPdf;
-    previa->aoErro = [](const std::exception &e) { MostraErro(e); };
+    // A PDF that could not be saved is warned about as every failed save is (the file and the
+    // reason); anything else shows the error box. The preview stays open either way.
+    previa->aoErro = [](const std::exception &e) {
+        TratamentoErro t;
+        t.encerra = false;
+        TrataErro(e, t);
+    };
     return previa;
 }
 

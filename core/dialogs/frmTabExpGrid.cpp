@@ -151,7 +151,7 @@ void frmTabExpGrid::grava()
     const QString caminho = QDir::fromNativeSeparators(ui->txtArqLog->text());
     QString erro;
     if (!GravaArquivoTexto(caminho, LinhasExportacao(grade, opcoes, caminho), &erro))
-        Aviso(QStringLiteral("Não foi possível gerar o arquivo ") + ui->txtArqLog->text() + QStringLiteral(".\n") + erro);
+        Aviso(erro);
 }
 
 void frmTabExpGrid::limpa()

@@ -13,20 +13,6 @@ namespace {
 
 constexpr int AlinhamentoDireita = 6;   // 6 to 9: right (9 general counts as right)
 
-// The text in the ANSI code page; a character the code page cannot hold becomes "?", as Windows
-// writes it.
-QByteArray paraAnsi(const QString &texto)
-{
-    bool ok = false;
-    QByteArray bytes = paraCp1252(texto, &ok);
-    if (ok)
-        return bytes;
-    bytes.clear();
-    for (QChar c : texto)
-        bytes += cabeEmCp1252(QString(c)) ? paraCp1252(QString(c)) : QByteArray("?");
-    return bytes;
-}
-
 // A delimited cell that holds the delimiter, a quote or a line break goes between quotes, its
 // quotes doubled, so that it stays one field; other cells stay as they are.
 QString campoDelimitado(const QString &campo, const QString &delimitador)
@@ -106,18 +92,14 @@ bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QStrin
 {
     QByteArray bytes;
     for (const QString &linha : linhas)
-        bytes += paraAnsi(linha) + "\r\n";
+        bytes += paraCp1252Substituindo(linha) + "\r\n";   // one "?" per character beyond the code page
     try {
         // A temporary file renamed over the old one, with the rights of any file the user saves.
         GravaArquivo(caminho, bytes, PermissoesArquivoUsuario());
         return true;
     } catch (const ErroArquivo &e) {
-        if (erro) {
-            *erro = e.motivo();
-            if (!erro->isEmpty())
-                (*erro)[0] = erro->at(0).toUpper();
-            *erro += QLatin1Char('.');
-        }
+        if (erro)
+            *erro = e.aviso();   // worded as every failed save
         return false;
     } catch (const ErroExecucao &e) {
         if (erro)

@@ -59,8 +59,9 @@ QStringList LinhasExportacao(const GradeExportavel &grade, const OpcoesExportaca
 
 // Writes the lines as a Windows text file (ANSI code page, CR LF after every line), with the
 // rights of any file the user saves (PermissoesArquivoUsuario). The file is replaced only once
-// everything is written; on a failure an existing file stays as it was and the reason is returned
-// in *erro, a sentence in the program's words ("Disco cheio.").
+// everything is written; on a failure an existing file stays as it was and *erro holds the warning
+// every failed save shows (ErroArquivo::aviso: "Não foi possível gravar o arquivo <file>: disco
+// cheio. Verifique e corrija").
 bool GravaArquivoTexto(const QString &caminho, const QStringList &linhas, QString *erro);
 
 }   // namespace zq

@@ -186,6 +186,33 @@ TEST(ExportaGrade, WritesAnsiTextWithCrLfAndReplacesTheFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DADOS.CSV")});
 }
 
+// The export writes one "?" for each character its code page lacks, as the label file does: a
+// character beyond U+FFFF (two UTF-16 halves) too, and a lone half of broken text.
+TEST(ExportaGrade, OneQuestionMarkPerCharacterBeyondTheCodePage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString arquivo = dir.filePath(QStringLiteral("DADOS.TXT"));
+    struct Caso {
+        const char *nome;
+        QString linha;
+        QByteArray bytes;   // without the CR LF
+    };
+    const Caso casos[] = {
+        {"an emoji", QString::fromUtf8("Caixa \xF0\x9F\x93\xA6 1"), QByteArray("Caixa ? 1")},
+        {"two emoji", QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80;x"), QByteArray("??;x")},
+        {"a lone half", QStringLiteral("a") + QChar(char16_t(0xD83D)) + QStringLiteral(";b"), QByteArray("a?;b")},
+        {"the 16-bit range", QStringLiteral("S\u00e3o \u2192 \u20BD"), QByteArray("S\xE3o ? ?")},
+    };
+    for (const Caso &c : casos) {
+        QString erro;
+        ASSERT_TRUE(GravaArquivoTexto(arquivo, {c.linha}, &erro)) << c.nome << ": " << erro.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes + "\r\n") << c.nome;
+    }
+}
+
 TEST(ExportaGrade, AFolderThatDoesNotExistWritesNothing)
 {
     QTemporaryDir dir;
@@ -215,7 +242,7 @@ TEST(ExportaGrade, ALongNameIsSavedAndAFolderIsRefused)
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PASTA.TXT")));
     EXPECT_FALSE(GravaArquivoTexto(dir.filePath(QStringLiteral("PASTA.TXT")), {QStringLiteral("x")}, &erro));
-    EXPECT_EQ(erro, TextoNomeDePasta.left(1).toUpper() + TextoNomeDePasta.mid(1) + QLatin1Char('.'));
+    EXPECT_EQ(erro, TextoFalhaGravacaoArquivo.arg(dir.filePath(QStringLiteral("PASTA.TXT")), TextoNomeDePasta));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("PASTA.TXT"))).isEmpty());
 }
 

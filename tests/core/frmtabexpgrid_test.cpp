@@ -7,6 +7,7 @@
 
 #include "core/grid/Grade.h"
 #include "core/db/Sessao.h"
+#include "platform/Arquivos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace zq;
 using zq::test::ScriptedMessages;
@@ -281,8 +284,7 @@ TEST_F(Exportacao, AFolderThatDoesNotExistGivesAWarning)
     QTest::mouseClick(cmdIncluir(), Qt::LeftButton);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
-    EXPECT_EQ(msgs.shown[0].texto, QStringLiteral("Não foi possível gerar o arquivo ") + QDir::toNativeSeparators(caminho)
-                                       + QStringLiteral(".\nO arquivo ou a pasta não existe."));
+    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(caminho, MotivoFalhaArquivo(ENOENT)));
     EXPECT_FALSE(QFile::exists(caminho));
     EXPECT_TRUE(cmdLimpar()->isEnabled());
     EXPECT_TRUE(cmdFim()->isEnabled());

@@ -2,7 +2,10 @@
 
 #include "core/dialogs/TelaOptImp.h"
 #include "core/reports/Relatorio.h"
+#include "platform/Arquivos.h"
 #include "platform/Erro.h"
+#include "DiscoCheio.h"
+#include "ProcessoFilho.h"
 #include "ScriptedMessages.h"
 #include "TextoPdf.h"
 
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -31,6 +35,9 @@ namespace {
 
 // A click on a radio button's label, where a user clicks it.
 void clicaOpcao(QRadioButton *opcao) { QTest::mouseClick(opcao, Qt::LeftButton, {}, QPoint(8, opcao->height() / 2)); }
+
+// The variable that hands the process run by a test its folder.
+constexpr const char *VariavelPastaFilho = "ZQ_TESTE_PREVIA_PASTA";
 
 // Runs `acao` once the dialog is up (it is modal).
 void quandoAberto(TelaOptImp &tela, std::function<void()> acao)
@@ -234,4 +241,64 @@ TEST(DestinoVisualizacao, APreviewClosedWithoutPrintingIsACancelledPrint)
     }
     fecha(true);
     EXPECT_NO_THROW(previa.entrega(doc));
+}
+
+// The preview's "Salvar como PDF" on a full disk (a process of its own whose files may not pass
+// 512 bytes) warns as every failed save does, naming the file and the reason; the old file stays
+// and the preview stays open for another try.
+TEST(DestinoVisualizacao, ASaveOnAFullDiskIsWarnedAboutAndThePreviewStays)
+{
+    const QString dada = qEnvironmentVariable(VariavelPastaFilho);
+    if (dada.isEmpty()) {
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariavelPastaFilho), pasta.path());
+        const test::ProcessoFilho filho = test::RodaNoProcesso(
+            QStringLiteral("DestinoVisualizacao.ASaveOnAFullDiskIsWarnedAboutAndThePreviewStays"), ambiente, 120000);
+        EXPECT_TRUE(filho.passou()) << filho.saida.toStdString();
+        return;
+    }
+    const QString arquivo = QDir(dada).filePath(QStringLiteral("vista.pdf"));
+    {
+        QFile velho(arquivo);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+    }
+    defineEscolhaArquivoPdf([&](QWidget *) { return std::optional<QString>(arquivo); });
+    const auto fim = qScopeGuard([] { defineEscolhaArquivoPdf({}); });
+    zq::test::ScriptedMessages msgs;
+
+    // The preview as the print dialog hands it over.
+    TelaOptImp tela;
+    auto *visualizar = tela.findChild<QPushButton *>(QStringLiteral("cmdVisualizar"));
+    ASSERT_TRUE(visualizar);
+    quandoAberto(tela, [&] { QTest::mouseClick(visualizar, Qt::LeftButton); });
+    ASSERT_TRUE(tela.mostraImpressao());
+    const std::shared_ptr<DestinoImpressao> previa = tela.visualizacao();
+    ASSERT_NE(previa, nullptr);
+
+    DocumentoImpressao doc;
+    doc.fonte = FonteRelatorio();
+    doc.paginas.append(PaginaImpressa{{ItemPagina{false, 1.0, QStringLiteral("VISTA PREVIA 42")}}});
+    bool abertaDepois = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        auto *salvar = dialogo->findChild<QAction *>(QStringLiteral("actSalvarPdf"));
+        ASSERT_NE(salvar, nullptr);
+        ASSERT_TRUE(test::EncheDisco(512));
+        salvar->trigger();
+        abertaDepois = dialogo->isVisible() && QApplication::activeModalWidget() == dialogo;
+        dialogo->reject();
+    });
+    EXPECT_THROW(previa->entrega(doc), ErroExecucao);   // closed without a file saved or a print
+    EXPECT_TRUE(abertaDepois);
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
+    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(arquivo, TextoArquivoGrandeDemais));
+    QFile velho(arquivo);
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), QByteArray("velho"));
+    EXPECT_EQ(QDir(dada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("vista.pdf")});
 }

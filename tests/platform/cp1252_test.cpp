@@ -45,3 +45,31 @@ TEST(Cp1252, CharacterOutsideTheCodePageFails)
     }
     EXPECT_TRUE(cabeEmCp1252(QStringLiteral("Rotinas Específicas")));
 }
+
+// A text file's bytes, as Windows writes one: one "?" for each character the code page cannot
+// hold, whatever its length in UTF-16; a lone half of a pair (broken text) is one character too.
+TEST(Cp1252, EachCharacterBeyondTheCodePageIsOneQuestionMark)
+{
+    const QChar alta(char16_t(0xD83D));   // the high half of U+1F600
+    const QChar baixa(char16_t(0xDE00));  // its low half
+    struct Caso {
+        const char *nome;
+        QString texto;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"within the code page", QStringLiteral("Ação € 5"), QByteArray("A\xE7\xE3o \x80 5")},
+        {"a character of the 16-bit range", QStringLiteral("a\u2192b"), QByteArray("a?b")},
+        {"a character beyond U+FFFF", QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), QByteArray("a?b")},
+        {"two beyond U+FFFF in a row", QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x93\xA6"), QByteArray("??")},
+        {"beyond U+FFFF at the end", QString::fromUtf8("fim \xF0\x9F\x98\x80"), QByteArray("fim ?")},
+        {"a lone high half", QStringLiteral("a") + alta + QStringLiteral("b"), QByteArray("a?b")},
+        {"a lone high half at the end", QStringLiteral("a") + alta, QByteArray("a?")},
+        {"a lone low half", QStringLiteral("a") + baixa + QStringLiteral("b"), QByteArray("a?b")},
+        {"halves in the wrong order", QStringLiteral("a") + baixa + alta + QStringLiteral("b"), QByteArray("a??b")},
+        {"a high half before a pair", QString(alta) + QString::fromUtf8("\xF0\x9F\x98\x80"), QByteArray("??")},
+        {"empty", QString(), QByteArray()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(paraCp1252Substituindo(c.texto), c.bytes) << c.nome;
+}

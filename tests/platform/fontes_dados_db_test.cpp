@@ -452,18 +452,31 @@ constexpr uid_t UsuarioSemDireitos = 65534;
 }   // namespace
 
 // A database the user cannot write (the file, or its folder, where the journal's -wal and -shm
-// files go) is refused by its path before the driver is asked, nothing written. Root may write
-// everything: run as root, the test checks in a run of its own that drops to an unprivileged user.
+// files go, or a -wal or -shm file left beside it) is refused by the path of what cannot be
+// written before the driver is asked, nothing written. Root may write everything: run as root,
+// the test checks in a run of its own that drops to an unprivileged user.
 TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
 {
     if (test::currentEngine() != test::TestEngine::Sqlite)
         GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
     const auto confere = [](const QString &pasta) {
         const QStringList antes = entradasComTamanho(pasta);
-        for (const char *caso : {"arquivo/zq.db", "pasta/zq.db"}) {
-            SCOPED_TRACE(caso);
-            const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(caso));
-            confereRecusa(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo), TextoBancoSemGravacao.arg(arquivo));
+        struct Caso {
+            const char *banco;
+            const char *nomeado;   // the file the refusal names
+        };
+        const Caso casos[] = {
+            {"arquivo/zq.db", "arquivo/zq.db"},
+            {"pasta/zq.db", "pasta/zq.db"},
+            {"wal/zq.db", "wal/zq.db-wal"},                  // a -wal another user left, read-only
+            {"shm/zq.db", "shm/zq.db-shm"},                  // the same for the -shm
+            {"walpasta/zq.db", "walpasta/zq.db-wal"},        // a folder of the -wal's name
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.banco);
+            const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(c.banco));
+            confereRecusa(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(arquivo),
+                          TextoBancoSemGravacao.arg(QDir(pasta).filePath(QString::fromLatin1(c.nomeado))));
             EXPECT_EQ(entradasComTamanho(pasta), antes) << "nothing made, nothing written";
         }
     };
@@ -492,6 +505,21 @@ TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
     ASSERT_TRUE(QFile::setPermissions(soLeitura, Todos));
     ASSERT_TRUE(QFile::setPermissions(pastaSoLeitura, Todos | Gravar));
     ASSERT_TRUE(QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar));
+    // Databases the user may write, in folders the user may write, beside journal files the user
+    // may not.
+    for (const char *banco : {"wal/zq.db", "shm/zq.db", "walpasta/zq.db"}) {
+        const QString arquivo = p.filePath(QString::fromLatin1(banco));
+        ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(arquivo));
+        ASSERT_TRUE(QFile::setPermissions(arquivo, Todos | Gravar));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(arquivo).absolutePath(), Todos | Entrar | Gravar));
+    }
+    for (const char *diario : {"wal/zq.db-wal", "shm/zq.db-shm"}) {
+        QFile f(p.filePath(QString::fromLatin1(diario)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_TRUE(f.setPermissions(Todos));
+    }
+    ASSERT_TRUE(QDir(p.path()).mkdir(QStringLiteral("walpasta/zq.db-wal")));
     const auto devolve = qScopeGuard([&] {   // so that the folder can be removed
         QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar | QFileDevice::WriteOwner);
         QFile::setPermissions(soLeitura, Todos | QFileDevice::WriteOwner);

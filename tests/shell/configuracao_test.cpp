@@ -1,10 +1,13 @@
 // The connection-file editor driven as a user drives it, and the login list's letter keys.
 
 #include "Digitacao.h"
+#include "DiscoCheio.h"
+#include "ProcessoFilho.h"
 #include "ScriptedMessages.h"
 
 #include "shell/ArquivoConexao.h"
 #include "core/forms/Erros.h"
+#include "platform/Arquivos.h"
 #include "platform/ListasArquivos.h"
 #include "shell/ConfiguracaoConexao.h"
 #include "shell/MDIMainLog.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +206,45 @@ TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
     EXPECT_TRUE(altera->isEnabled());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+// The variable that tells the process run by the test below that it is that process.
+constexpr const char *VariavelDiscoCheio = "ZQ_TESTE_EDITOR_DISCO_CHEIO";
+
+// "&Altera" on a full disk (a process of its own whose files may not pass 16 bytes) warns as every
+// failed save does, naming the file and the reason; the old file stays and "&Altera" stays on.
+TEST(EditorDiscoCheio, AFailedWriteIsWarnedAboutAndKeepsTheOldFile)
+{
+    if (qEnvironmentVariableIsSet(VariavelDiscoCheio))
+        GTEST_SKIP() << "the process started by this test";
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariavelDiscoCheio), QStringLiteral("1"));
+    const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("EditorTest.AWriteOnAFullDisk"), ambiente, 120000);
+    EXPECT_TRUE(filho.passou()) << filho.saida.toStdString();
+}
+
+TEST_F(EditorTest, AWriteOnAFullDisk)
+{
+    if (!qEnvironmentVariableIsSet(VariavelDiscoCheio))
+        GTEST_SKIP() << "run by EditorDiscoCheio.AFailedWriteIsWarnedAboutAndKeepsTheOldFile, in a process of its own";
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    carrega(QStringLiteral("ZQ.INI"));
+    auto *altera = ctl<QPushButton>("cmdAltera");
+    caixa("txtRotEsp")->setText(QStringLiteral("ROTINA2"));
+    ASSERT_TRUE(test::EncheDisco(16));
+    altera->click();
+    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::Aviso);
+    EXPECT_EQ(msgs.shown[0].texto, TextoFalhaGravacaoArquivo.arg(arquivo(), TextoArquivoGrandeDemais));
+    EXPECT_TRUE(altera->isEnabled()) << "another try";
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{QStringLiteral("ZQ.INI"), QStringLiteral("nota.txt")}))
+        << "no temporary left";
 }
 
 TEST_F(EditorTest, QuotesBackslashesAndPercentTypedInTheBoxesComeBackAsTyped)

@@ -233,41 +233,63 @@ TEST_F(LoginTest, FileWithoutConnectStringIsRefusedAndTheListStaysOpen)
 }
 
 // A database the connection file names but that cannot be opened (on SQLite an empty file, which
-// the driver would make an empty database of; on PostgreSQL psqlODBC's ANSI entry) is told at the
-// login, naming what to mend, and the login stays: another file may be picked, or "&Sair" ends.
+// the driver would make an empty database of, and a database whose -wal beside it cannot be
+// written, which the login's first write would fail on; on PostgreSQL psqlODBC's ANSI entry) is
+// told at the login, naming what to mend, and the login stays: another file may be picked, or
+// "&Sair" ends.
 TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
 {
-    const QString vazio = QDir(pasta.path()).filePath(QStringLiteral("vazio.db"));
-    QString conexao = tdb->connectString();
-    QString texto = dao::TextoDriverPostgresAnsi;
+    const QDir p(pasta.path());
+    struct Caso {
+        const char *nome;
+        QString conexao;
+        QString texto;
+        QString vazio;   // a file that must stay empty
+    };
+    std::vector<Caso> casos;
     if (tdb->engine() == test::TestEngine::Sqlite) {
+        const QString vazio = p.filePath(QStringLiteral("vazio.db"));
         ASSERT_TRUE(QFile(vazio).open(QIODevice::WriteOnly));
-        conexao = QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(vazio);
-        texto = dao::TextoArquivoNaoEBanco.arg(vazio);
+        casos.push_back({"an empty file", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(vazio),
+                         dao::TextoArquivoNaoEBanco.arg(vazio), vazio});
+        // A folder of the -wal's name: no user, root included, can write it as the journal.
+        const QString comDiario = p.filePath(QStringLiteral("diario.db"));
+        ASSERT_NO_FATAL_FAILURE(test::CriaBancoSqliteVazio(comDiario));
+        ASSERT_TRUE(p.mkdir(QStringLiteral("diario.db-wal")));
+        casos.push_back({"a -wal that cannot be written", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(comDiario),
+                         dao::TextoBancoSemGravacao.arg(comDiario + QStringLiteral("-wal")), {}});
     } else {
+        QString conexao = tdb->connectString();
         conexao.replace(QStringLiteral("PostgreSQL Unicode"), QStringLiteral("PostgreSQL ANSI"));
         ASSERT_NE(conexao, tdb->connectString());
+        casos.push_back({"psqlODBC's ANSI entry", conexao, dao::TextoDriverPostgresAnsi, {}});
     }
-    escreveConexao(QStringLiteral("ZQ.INI"), conexao);
-    ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao);
-    ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("ODBC--connection failed. ") + texto)) << msgs.shown[0].texto.toStdString();
-    EXPECT_FALSE(sessao().BancoDados);
-    MDIMainLog *login = programa().janelaLogin();
-    ASSERT_NE(login, nullptr);
-    EXPECT_FALSE(programa().encerrado());
-    EXPECT_TRUE(login->isVisible());
-    EXPECT_TRUE(ctl(login, "flConexao")->isEnabled());
-    EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
-    if (tdb->engine() == test::TestEngine::Sqlite) {
-        EXPECT_EQ(QFileInfo(vazio).size(), 0) << "the empty file stays empty";
-    }
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.clear();
+        escreveConexao(QStringLiteral("ZQ.INI"), c.conexao);
+        ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao) << msgs.texts().join('|').toStdString();
+        ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
+        EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("ODBC--connection failed. ") + c.texto))
+            << msgs.shown[0].texto.toStdString();
+        EXPECT_FALSE(sessao().BancoDados);
+        MDIMainLog *login = programa().janelaLogin();
+        ASSERT_NE(login, nullptr);
+        EXPECT_FALSE(programa().encerrado());
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_TRUE(ctl(login, "flConexao")->isEnabled());
+        EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
+        if (!c.vazio.isEmpty()) {
+            EXPECT_EQ(QFileInfo(c.vazio).size(), 0) << "the empty file stays empty";
+        }
 
-    ctl<QAction>(login, "mnuSair")->trigger();
-    EXPECT_TRUE(programa().encerrado());
-    EXPECT_EQ(programa().codigoSaida(), 0);
-    EXPECT_FALSE(login->isVisible());
+        ctl<QAction>(login, "mnuSair")->trigger();
+        EXPECT_TRUE(programa().encerrado());
+        EXPECT_EQ(programa().codigoSaida(), 0);
+        EXPECT_FALSE(login->isVisible());
+        programas.clear();   // the next case starts a program of its own, alone
+    }
 }
 
 TEST_F(LoginTest, TypedLoginReachesTheMainWindow)

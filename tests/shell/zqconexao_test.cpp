@@ -1,4 +1,5 @@
 #include "shell/ArquivoConexao.h"
+#include "platform/Arquivos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,6 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 
 using namespace zq;
 
@@ -16,11 +22,13 @@ struct Execucao {
     QByteArray saida;
 };
 
-// Runs the tool built beside the tests.
-Execucao roda(const QStringList &args, const QByteArray &entrada)
+// Runs the tool built beside the tests; 'antes' runs in its process before it starts.
+Execucao roda(const QStringList &args, const QByteArray &entrada, const std::function<void()> &antes = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    if (antes)
+        p.setChildProcessModifier(antes);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zqconexao"), args);
     EXPECT_TRUE(p.waitForStarted());
     p.write(entrada);
@@ -76,4 +84,30 @@ TEST(FerramentaConexao, RefusesBadArgumentsWithoutWritingOrEchoingTheSecret)
         EXPECT_FALSE(r.saida.contains("segredo123")) << c.nome;
         EXPECT_FALSE(QFile::exists(arquivo)) << c.nome;
     }
+}
+
+// On a full disk (the tool's files may not pass 16 bytes) the tool says which file and why, in the
+// words every failed save uses, and the old file stays.
+TEST(FerramentaConexao, AFailedWriteNamesTheFileAndTheReason)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("ZQ.INI"));
+    {
+        QFile velho(arquivo);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+    }
+    const Execucao r = roda({arquivo, QStringLiteral("SQLITE"), QStringLiteral(".")}, "DSN=zq;PWD=segredo123;\n", [] {
+        // Only what may run between fork and exec.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limite {16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    });
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(QString::fromUtf8(r.saida).trimmed(),
+              QStringLiteral("zqconexao: ") + TextoFalhaGravacaoArquivo.arg(arquivo, TextoArquivoGrandeDemais));
+    QFile velho(arquivo);
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), QByteArray("velho"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZQ.INI")});
 }
