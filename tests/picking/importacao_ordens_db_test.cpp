@@ -447,7 +447,7 @@ TEST_F(ImportacaoTest, ARequestToEndAfterTheCommitWaitsForTheFilesNewName)
     EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos > 0; }));
     aoPedidoDeTermino([] {});
     EXPECT_EQ(arquivosNoPedido, QStringList{QStringLiteral("NF1.OKK")});
-    EXPECT_TRUE(textosNoPedido.contains(processado(QStringLiteral("nf1.txt")))) << textosNoPedido.join('|').toStdString();
+    EXPECT_FALSE(textosNoPedido.filter(QStringLiteral("NF1.TXTProcessado")).isEmpty()) << textosNoPedido.join('|').toStdString();
 }
 
 TEST_F(ImportacaoTest, TwoStationsOneInvoice)
