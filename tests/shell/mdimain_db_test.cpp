@@ -33,6 +33,7 @@
 #include <QtEndian>
 
 #include <clocale>
+#include <optional>
 
 using namespace zq;
 
@@ -620,9 +621,10 @@ TEST_F(MdiMainTest, TheExitAfterAFailedReconnectionGivesBackTheRunsLocksAndTheRe
 }
 
 // The server ended the station's session (an administrator's pg_terminate_backend) and no
-// statement met it since: the first statement of the exit finds the loss. The system's request
-// to end and "&Sair" open the connection again for the register row, within the reconnection's
-// bound, and remove it; "&Sair" shows no box of the driver's.
+// statement met it since: the first statement of the exit finds the loss (the register row's
+// removal, or the give-back of a run's lock before it). The system's request to end and "&Sair"
+// open the connection again, once, within the reconnection's bound, and remove both rows;
+// "&Sair" shows no box of the driver's.
 TEST_F(MdiMainTest, TheExitThatFirstMeetsASessionTheServerEndedRemovesTheRegisterRow)
 {
     if (tdb->engine() != test::TestEngine::Postgres)
@@ -639,14 +641,28 @@ TEST_F(MdiMainTest, TheExitThatFirstMeetsASessionTheServerEndedRemovesTheRegiste
     struct Caso {
         const char *nome;
         bool pedidoDoSistema;   // else "&Sair"
+        bool trava;             // a run holds an item's lock row
     };
-    for (const Caso &caso : {Caso{"the system's request", true}, Caso{"&Sair", false}}) {
+    const Caso casos[] = {
+        {"the system's request", true, false},
+        {"&Sair", false, false},
+        {"the system's request, a run's lock", true, true},
+        {"&Sair, a run's lock", false, true},
+    };
+    for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         msgs.clear();
         leitura->execute(QStringLiteral("DELETE FROM InfoConex"));
         sessao().BancoDados = tdb->open();
         mostra();
         ASSERT_EQ(registros(), QStringList{"DEMO"});
+        std::optional<PostoEstoque> posto;
+        std::optional<ConjuntoBloqueios> travas;
+        if (caso.trava) {
+            posto.emplace(banco(), QStringLiteral("01"), sessao().MatriculaUsuario, tdb->serverKind());
+            travas.emplace(*posto, programa::EntradaSaida);
+            ASSERT_TRUE(travas->bloqueia({QStringLiteral("ITEM-A")}));
+        }
         const QString sessaoEstacao = banco().openRecordset(QStringLiteral("SELECT pg_backend_pid()")).text(0).trimmed();
         leitura->openRecordset(QStringLiteral("SELECT pg_terminate_backend(") + sessaoEstacao + QStringLiteral(")"));
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -661,9 +677,11 @@ TEST_F(MdiMainTest, TheExitThatFirstMeetsASessionTheServerEndedRemovesTheRegiste
         else
             acao("mnuSai")->trigger();
         EXPECT_EQ(registros(), QStringList()) << "the register row";
+        EXPECT_TRUE(leitura->openRecordset(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK")).eof()) << "the run's lock row";
         EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
         ASSERT_TRUE(sessao().BancoDados);
         EXPECT_EQ(sessao().BancoDados->reopenCount(), 1) << "opened again once";
+        travas.reset();
         janela.reset();
         sessao().BancoDados.reset();
     }
