@@ -33,8 +33,9 @@ void aoSinal(int)
 {
     const int erroAntes = errno;
     if (!pedidoPendente.exchange(true)) {
+        // Non-blocking: a full channel holds a request already.
         const char c = 1;
-        [[maybe_unused]] const ssize_t n = ::write(canal[0], &c, 1);   // non-blocking: a full channel is a request already there
+        [[maybe_unused]] const ssize_t n = ::write(canal[0], &c, 1);
     }
     errno = erroAntes;
 }
