@@ -11,6 +11,7 @@
 #include "platform/Arquivos.h"
 #include "platform/ListasArquivos.h"
 #include "platform/RegistrosSequenciais.h"
+#include "platform/Termino.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -471,8 +472,9 @@ QString novoNome(const QString &caminho, const QString &extensao)
 // The extension the file ends with after its import: 'extensao' when this station renamed it;
 // ".TXT" when the rename failed (the error box was shown); when the file was no longer there
 // (another station importing the same file renamed it first), the extension it has now, found
-// without renaming anything; empty when no file of either name is left.
-QString renomeia(const QString &caminho, const QString &extensao)
+// without renaming anything; empty when no file of either name is left. A request to end held
+// while the file finishes ('adiamento') is let go before the error box.
+QString renomeia(const QString &caminho, const QString &extensao, std::optional<AdiamentoTermino> *adiamento = nullptr)
 {
     if (!QFileInfo::exists(caminho)) {
         const QFileInfo okk(novoNome(caminho, QStringLiteral(".OKK"))), err(novoNome(caminho, QStringLiteral(".ERR")));
@@ -484,6 +486,8 @@ QString renomeia(const QString &caminho, const QString &extensao)
         RenomeiaArquivo(caminho, novoNome(caminho, extensao));
         return extensao;
     } catch (const std::exception &e) {
+        if (adiamento)
+            adiamento->reset();
         MostraErro(e);
         return QStringLiteral(".TXT");
     }
@@ -521,6 +525,10 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
 
     Estado e{*this, m_posto};
     bool aceito = false;
+    // From its commit to its new name a file finishes before a request to end is served (the
+    // progress between them runs the event loop): a file committed and still ".TXT" would be
+    // refused by the next import. Let go before a box, which waits for the user.
+    std::optional<AdiamentoTermino> adiamento;
     try {
         if (levadoPorOutraEstacao(caminho))
             throw FalhaArquivo{};
@@ -560,9 +568,11 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
             if (observador)
                 observador(PassoImportacao::AntesConfirmacao, e.temCabecalho ? e.p1.numeroOrdem : QString());
             e.confirmaOrdens();
+            adiamento.emplace();
             try {
                 t.confirma();
             } catch (const dao::DaoError &erro) {
+                adiamento.reset();
                 if (erro.isLocked())
                     Aviso(TextoRegistroBloqueado);
                 else
@@ -576,6 +586,7 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
         e.recusaOrdemDeOutraEstacao();
     } catch (const std::exception &erro) {
         // The file cannot be read, or the transaction cannot begin.
+        adiamento.reset();
         if (const auto *d = dynamic_cast<const dao::DaoError *>(&erro); d && d->isLocked())
             Aviso(TextoRegistroBloqueado);
         else
@@ -586,9 +597,10 @@ bool ImportacaoOrdens::importa(const QString &caminho, const QString &caminhoTex
 
     // The line tells the name the file really ends with: another station may have renamed it.
     if (aceito) {
-        renomeia(caminho, QStringLiteral(".OKK"));
+        renomeia(caminho, QStringLiteral(".OKK"), &adiamento);
         const QString t = QStringLiteral("Arquivo ") + caminhoTexto + QStringLiteral("Processado ");
         emite(t, t, TipoOcorrencia::Certo);
+        adiamento.reset();
     } else {
         const QString fim = renomeia(caminho, QStringLiteral(".ERR"));
         // A file that ends ".OKK" here was imported by another station: its line says so, with

@@ -541,7 +541,31 @@ bool Database::giveBackKept()
     if (!m_kept.any())
         return true;
     reopenForExit();
-    return giveBack(KeptCleanups::Occasion::Exit);
+    if (giveBack(KeptCleanups::Occasion::Exit))
+        return true;
+    // The server dropped the session since the last statement: the give-back found it out.
+    if (m_broken && reopenForExit())
+        return giveBack(KeptCleanups::Occasion::Exit);
+    return !m_kept.any();
+}
+
+bool Database::runAtExit(const std::function<void()> &step)
+{
+    for (int vez = 0;; ++vez) {
+        if (!reopenForExit())
+            return false;
+        try {
+            step();
+            return true;
+        } catch (const DaoError &e) {
+            // A session the server dropped since the last statement shows only now: the
+            // connection is opened again for the step, once; a second loss is not chased.
+            if (!e.isConnectionLost())
+                throw;
+            if (vez > 0)
+                return false;
+        }
+    }
 }
 
 void Database::hook(const QString &sql, HookStage stage)

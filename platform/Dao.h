@@ -248,6 +248,13 @@ public:
     // The program's exit: every kept clean-up, at once, on a connection opened again for it when
     // it was lost (reopenForExit); true when none is left.
     bool giveBackKept();
+    // The program's exit: 'step' (statements of its own on this connection) on a connection
+    // opened again for it when it was lost (reopenForExit); a step that meets a loss seen by no
+    // statement before (the server ended the session since) has the connection opened again, as
+    // above, and runs once more. False when the step could not run on an open connection (the
+    // reopening failed or the loss came again): what it removes is left to the next login. Its
+    // other failures are thrown.
+    bool runAtExit(const std::function<void()> &step);
     // The program's exit: a lost connection, also one a failed reconnection left closed, is
     // opened again within the reconnection's bound, once: after a failed attempt the exit's later
     // calls do not try again, so the program ends within the bound. True when the connection is

@@ -414,10 +414,10 @@ void mdiMain::volta()
     // What this station's runs still hold, and the register row, go as at the exit: a lost
     // connection is opened again for them, once, within the reconnection's bound.
     LiberaRecursos();
-    if (m_registrada && s.BancoDados && s.BancoDados->reopenForExit()) {
+    if (m_registrada && s.BancoDados) {
         try {
-            RemoveConexao();
-            m_registrada = false;
+            if (s.BancoDados->runAtExit([] { RemoveConexao(); }))
+                m_registrada = false;
         } catch (const std::exception &e) {
             if (TrataErro(e) == Reacao::Fatal)
                 return;
@@ -455,14 +455,16 @@ void mdiMain::devolveRecursos(bool mostraFalha)
     // What was left open is rolled back first, so the removal of the row stands on its own.
     LiberaRecursos();
     Sessao &s = sessao();
-    // A connection lost (also one a failed reconnection left closed) is opened again for the row
-    // within the reconnection's bound; when LiberaRecursos tried it in vain, not again, so that
-    // the program ends within the bound and the row goes at the user's next login.
-    if (m_registrada && s.BancoDados && s.BancoDados->reopenForExit()) {
-        m_registrada = false;
+    // A connection lost (also one a failed reconnection left closed, or a session the server
+    // ended that only the removal finds out) is opened again for the row within the
+    // reconnection's bound; when that was tried in vain, not again, so that the program ends
+    // within the bound and the row goes at the user's next login, without a box.
+    if (m_registrada && s.BancoDados) {
         try {
-            RemoveConexao();
+            if (s.BancoDados->runAtExit([] { RemoveConexao(); }))
+                m_registrada = false;
         } catch (const std::exception &e) {
+            m_registrada = false;
             if (mostraFalha)
                 MostraErro(e);   // the program is ending anyway
         }

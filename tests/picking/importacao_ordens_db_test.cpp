@@ -13,9 +13,14 @@
 #include "core/forms/Encerramento.h"
 #include "core/forms/Erros.h"
 #include "picking/ImportacaoOrdens.h"
+#include "platform/Termino.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <utility>
 
 using namespace zq;
 using namespace zq::test;
@@ -413,6 +418,38 @@ TEST_F(ImportacaoTest, ARenameNeverReplacesAFile)
 
 // Two stations import two files sharing invoice 2: the second station starts while the first
 // holds its header insert's transaction open.
+// The system's request to end arrives as the window shows the progress after a file's commit (its
+// event loop runs there): it is served once the file has its new name and its line, so that the
+// next import does not refuse a committed file still ".TXT".
+TEST_F(ImportacaoTest, ARequestToEndAfterTheCommitWaitsForTheFilesNewName)
+{
+    grava(QStringLiteral("nf1.txt"), notas({QStringLiteral("1")}));
+    int pedidos = 0;
+    QStringList arquivosNoPedido, textosNoPedido;
+    aoPedidoDeTermino([&] {
+        ++pedidos;
+        arquivosNoPedido = arquivos();
+        textosNoPedido = textos;
+    });
+    ImportacaoOrdens imp(posto(*db), QStringLiteral("01"), QStringLiteral("00012"));
+    imp.saida = [this](const Ocorrencia &o) { textos << o.texto; };
+    bool confirmando = false;
+    imp.observador = [&](PassoImportacao passo, const QString &) { confirmando = passo == PassoImportacao::AntesConfirmacao; };
+    imp.progresso = [&](const ProgressoImportacao &) {
+        if (!std::exchange(confirmando, false))
+            return;
+        std::raise(SIGTERM);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();   // the window's progress
+    };
+
+    EXPECT_EQ(imp.executa(pasta).certos, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pedidos > 0; }));
+    aoPedidoDeTermino([] {});
+    EXPECT_EQ(arquivosNoPedido, QStringList{QStringLiteral("NF1.OKK")});
+    EXPECT_FALSE(textosNoPedido.filter(QStringLiteral("NF1.TXTProcessado")).isEmpty()) << textosNoPedido.join('|').toStdString();
+}
+
 TEST_F(ImportacaoTest, TwoStationsOneInvoice)
 {
     auto dbA = tdb->open();

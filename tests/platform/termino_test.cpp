@@ -1,11 +1,35 @@
 #include "platform/Termino.h"
 
+#include "ProcessoFilho.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
 #include <QTest>
+#include <atomic>
+#include <optional>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zq;
+
+namespace {
+
+// The variable that tells the process run by the test which signal it sends itself.
+constexpr const char *VariavelRajada = "ZQ_TESTE_RAJADA";
+constexpr int SinaisDaRajada = 3000;
+
+// Enough passes of the event loop for a request written to the channel to be read.
+void rodaEventos()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+}   // namespace
 
 TEST(Termino, TheSystemsRequestArrivesInTheEventLoop)
 {
@@ -17,5 +41,86 @@ TEST(Termino, TheSystemsRequestArrivesInTheEventLoop)
         EXPECT_EQ(pedidos, antes) << "nothing runs inside the signal handler";
         EXPECT_TRUE(QTest::qWaitFor([&]() { return pedidos == antes + 1; })) << sinal;
     }
+    aoPedidoDeTermino([]() {});
+}
+
+// A request that comes while a step holds it back is served once the last step has ended, in the
+// event loop; the same passes of the loop serve it at once without a step.
+TEST(Termino, ARequestUnderADeferralIsServedWhenTheLastOneEnds)
+{
+    int pedidos = 0;
+    aoPedidoDeTermino([&]() { ++pedidos; });
+    for (const int escopos : {0, 1, 2}) {
+        SCOPED_TRACE(escopos);
+        pedidos = 0;
+        {
+            std::optional<AdiamentoTermino> externo, interno;
+            if (escopos > 0)
+                externo.emplace();
+            if (escopos > 1)
+                interno.emplace();
+            std::raise(SIGTERM);
+            rodaEventos();
+            EXPECT_EQ(pedidos, escopos == 0 ? 1 : 0);
+            interno.reset();
+            rodaEventos();
+            EXPECT_EQ(pedidos, escopos == 0 ? 1 : 0) << "an outer step still holds it";
+        }
+        EXPECT_EQ(pedidos, escopos == 0 ? 1 : 0) << "served in the event loop, not inside the step's end";
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return pedidos == 1; }));
+        rodaEventos();
+        EXPECT_EQ(pedidos, 1) << "served once";
+    }
+    aoPedidoDeTermino([]() {});
+}
+
+// Thousands of signals while the main thread runs without its event loop (a long statement, a
+// busy run) never hold the program: the handler never waits for the channel, and the request is
+// served once, when the loop runs again. In a process of its own: its handlers see every signal.
+TEST(Termino, ABurstOfSignalsDuringABusyRunNeverHoldsTheProgram)
+{
+    if (qEnvironmentVariableIsSet(VariavelRajada))
+        GTEST_SKIP() << "the process started by this test";
+    for (const char *sinal : {"SIGTERM", "SIGINT"}) {
+        SCOPED_TRACE(sinal);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariavelRajada), QString::fromLatin1(sinal));
+        const test::ProcessoFilho filho = test::RodaNoProcesso(QStringLiteral("TerminoRajada.*"), ambiente, 30000);
+        EXPECT_TRUE(filho.terminou) << "the program hangs";
+        EXPECT_TRUE(filho.passou()) << filho.saida.toStdString();
+    }
+}
+
+TEST(TerminoRajada, ServedOnceAfterTheBusyRun)
+{
+    const QByteArray nome = qgetenv(VariavelRajada);
+    if (nome.isEmpty())
+        GTEST_SKIP() << "run by Termino.ABurstOfSignalsDuringABusyRunNeverHoldsTheProgram";
+    const int sinal = nome == "SIGINT" ? SIGINT : SIGTERM;
+    int pedidos = 0;
+    aoPedidoDeTermino([&]() { ++pedidos; });
+
+    // Another thread sends them, the signals blocked there: each interrupts the main thread.
+    std::atomic<bool> enviados{false};
+    std::thread remetente([&]() {
+        sigset_t bloqueados;
+        sigemptyset(&bloqueados);
+        for (const int s : {SIGTERM, SIGHUP, SIGINT})
+            sigaddset(&bloqueados, s);
+        pthread_sigmask(SIG_BLOCK, &bloqueados, nullptr);
+        for (int i = 0; i < SinaisDaRajada; ++i)
+            ::kill(::getpid(), sinal);
+        enviados = true;
+    });
+    const QDeadlineTimer prazo(30000);
+    while (!enviados && !prazo.hasExpired()) {
+        // busy, without the event loop
+    }
+    remetente.join();
+    ASSERT_TRUE(enviados) << "the signals were not all sent within the deadline";
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return pedidos > 0; }));
+    rodaEventos();
+    EXPECT_EQ(pedidos, 1) << "one request for the whole burst";
     aoPedidoDeTermino([]() {});
 }

@@ -33,6 +33,7 @@
 #include <QtEndian>
 
 #include <clocale>
+#include <optional>
 
 using namespace zq;
 
@@ -613,6 +614,74 @@ TEST_F(MdiMainTest, TheExitAfterAFailedReconnectionGivesBackTheRunsLocksAndTheRe
             EXPECT_EQ(travas, QStringList{"ITEM-A"});
             EXPECT_EQ(registros, QStringList{"DEMO"});
         }
+        janela.reset();
+        sessao().BancoDados.reset();
+    }
+    sessao().BancoDados = std::move(doFixture);
+}
+
+// The server ended the station's session (an administrator's pg_terminate_backend) and no
+// statement met it since: the first statement of the exit finds the loss (the register row's
+// removal, or the give-back of a run's lock before it). The system's request to end and "&Sair"
+// open the connection again, once, within the reconnection's bound, and remove both rows;
+// "&Sair" shows no box of the driver's.
+TEST_F(MdiMainTest, TheExitThatFirstMeetsASessionTheServerEndedRemovesTheRegisterRow)
+{
+    if (tdb->engine() != test::TestEngine::Postgres)
+        GTEST_SKIP() << "SQLite is a file the program opens itself: no server ends its session";
+    const std::unique_ptr<dao::Database> leitura = tdb->open();
+    const auto registros = [&] {
+        QStringList out;
+        for (dao::Recordset rs = leitura->openRecordset(QStringLiteral("SELECT CodigoMatricula FROM InfoConex")); !rs.eof();
+             rs.moveNext())
+            out << rs.text(0).trimmed();
+        return out;
+    };
+    std::unique_ptr<dao::Database> doFixture = std::move(sessao().BancoDados);
+    struct Caso {
+        const char *nome;
+        bool pedidoDoSistema;   // else "&Sair"
+        bool trava;             // a run holds an item's lock row
+    };
+    const Caso casos[] = {
+        {"the system's request", true, false},
+        {"&Sair", false, false},
+        {"the system's request, a run's lock", true, true},
+        {"&Sair, a run's lock", false, true},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        msgs.clear();
+        leitura->execute(QStringLiteral("DELETE FROM InfoConex"));
+        sessao().BancoDados = tdb->open();
+        mostra();
+        ASSERT_EQ(registros(), QStringList{"DEMO"});
+        std::optional<PostoEstoque> posto;
+        std::optional<ConjuntoBloqueios> travas;
+        if (caso.trava) {
+            posto.emplace(banco(), QStringLiteral("01"), sessao().MatriculaUsuario, tdb->serverKind());
+            travas.emplace(*posto, programa::EntradaSaida);
+            ASSERT_TRUE(travas->bloqueia({QStringLiteral("ITEM-A")}));
+        }
+        const QString sessaoEstacao = banco().openRecordset(QStringLiteral("SELECT pg_backend_pid()")).text(0).trimmed();
+        leitura->openRecordset(QStringLiteral("SELECT pg_terminate_backend(") + sessaoEstacao + QStringLiteral(")"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return leitura->openRecordset(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ") + sessaoEstacao)
+                       .text(0)
+                       .trimmed()
+                   == QLatin1String("0");
+        })) << "the server still keeps the session";
+
+        if (caso.pedidoDoSistema)
+            janela->devolveAoTermino();
+        else
+            acao("mnuSai")->trigger();
+        EXPECT_EQ(registros(), QStringList()) << "the register row";
+        EXPECT_TRUE(leitura->openRecordset(QStringLiteral("SELECT ALOCK_CHAVE_ARQ FROM GRLALOCK")).eof()) << "the run's lock row";
+        EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+        ASSERT_TRUE(sessao().BancoDados);
+        EXPECT_EQ(sessao().BancoDados->reopenCount(), 1) << "opened again once";
+        travas.reset();
         janela.reset();
         sessao().BancoDados.reset();
     }
