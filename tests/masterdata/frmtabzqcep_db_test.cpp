@@ -90,6 +90,27 @@ protected:
         ui().txtEstado->setEditText(texto);
         enter();
     }
+    // A new code's address typed around an emoji (the keyboard hands it over as one key's text),
+    // the other fields filled, "&Incluir" clicked.
+    void incluiComEmoji(const QString &codigo, const QString &antes, const QString &depois, const QString &esperado)
+    {
+        abre();
+        procura(codigo);
+        digita(ui().txtEndereço, antes);
+        QTest::sendKeyEvent(QTest::Click, ui().txtEndereço, Qt::Key_unknown, Emoji, Qt::NoModifier);
+        QTest::keyClicks(ui().txtEndereço, depois);
+        ASSERT_EQ(ui().txtEndereço->text(), esperado);
+        digita(ui().txtTipoLogr, QStringLiteral("RUA"));
+        digita(ui().txtBairro, QStringLiteral("CENTRO"));
+        digita(ui().txtCidade, QStringLiteral("CAMPINAS"));
+        confirmaEstado(QStringLiteral("SP"));
+        ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
+        QTest::mouseClick(ui().cmdIncluir, Qt::LeftButton);
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(linha(codigo), codigo + QLatin1Char('|') + esperado + QStringLiteral("|RUA|CAMPINAS|SP"));
+    }
+    static inline const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600
+
     QString manutencao()
     {
         QString s;
@@ -282,22 +303,8 @@ TEST_F(CepRegister, InsertThenChange)
 // one key's text) is stored whole on both engines and read back equal; the window goes on.
 TEST_F(CepRegister, AnAddressWithAnEmojiIsStoredWholeAndReadBack)
 {
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString rua = QStringLiteral("RUA DAS FLORES ") + emoji + QStringLiteral(" FIM");
-    abre();
-    procura(QStringLiteral("12345679"));
-    digita(ui().txtEndereço, QStringLiteral("RUA DAS FLORES "));
-    QTest::sendKeyEvent(QTest::Click, ui().txtEndereço, Qt::Key_unknown, emoji, Qt::NoModifier);
-    QTest::keyClicks(ui().txtEndereço, QStringLiteral(" FIM"));
-    ASSERT_EQ(ui().txtEndereço->text(), rua);
-    digita(ui().txtTipoLogr, QStringLiteral("RUA"));
-    digita(ui().txtBairro, QStringLiteral("CENTRO"));
-    digita(ui().txtCidade, QStringLiteral("CAMPINAS"));
-    confirmaEstado(QStringLiteral("SP"));
-    ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
-    QTest::mouseClick(ui().cmdIncluir, Qt::LeftButton);
-    EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(linha(QStringLiteral("12345679")), QStringLiteral("12345679|") + rua + QStringLiteral("|RUA|CAMPINAS|SP"));
+    const QString rua = QStringLiteral("RUA DAS FLORES ") + Emoji + QStringLiteral(" FIM");
+    incluiComEmoji(QStringLiteral("12345679"), QStringLiteral("RUA DAS FLORES "), QStringLiteral(" FIM"), rua);
     if (tdb->engine() == test::TestEngine::Sqlite) {
         // The bytes in the file: the address's UTF-8, blank-padded to the column's 80 units.
         const QString hex = banco().openRecordset(QStringLiteral("SELECT hex(ENDERECO) FROM CEP WHERE CEP = '12345679'")).text(0);
@@ -819,20 +826,7 @@ TEST_F(CepRegister, TheImportButtonReadsThePrintFolder)
 // so the field and the row hold no half of it, and the window goes on.
 TEST_F(CepRegister, AnEmojiTypedIntoTheLastPlaceIsRefusedWhole)
 {
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     const QString rua = QStringLiteral("RUA ") + QString(75, QLatin1Char('X'));   // 79 places
-    abre();
-    procura(QStringLiteral("12345679"));
-    digita(ui().txtEndereço, rua);
-    QTest::sendKeyEvent(QTest::Click, ui().txtEndereço, Qt::Key_unknown, emoji, Qt::NoModifier);
-    ASSERT_EQ(ui().txtEndereço->text(), rua);
-    digita(ui().txtTipoLogr, QStringLiteral("RUA"));
-    digita(ui().txtBairro, QStringLiteral("CENTRO"));
-    digita(ui().txtCidade, QStringLiteral("CAMPINAS"));
-    confirmaEstado(QStringLiteral("SP"));
-    ASSERT_EQ(QApplication::focusWidget(), ui().cmdIncluir);
-    QTest::mouseClick(ui().cmdIncluir, Qt::LeftButton);
-    EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(linha(QStringLiteral("12345679")), QStringLiteral("12345679|") + rua + QStringLiteral("|RUA|CAMPINAS|SP"));
+    incluiComEmoji(QStringLiteral("12345679"), rua, QString(), rua);
     EXPECT_TRUE(janela->isVisible());
 }
