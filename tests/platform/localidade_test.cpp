@@ -146,9 +146,11 @@ TEST(Localidade, TheDeadKeysLocaleUtf8AndNothingElseChanged)
                 depois[a.variavel] = a.valor;
         }
         EXPECT_EQ(lidaPeloQt(depois), c.lida);
-        for (const char *categoria : CategoriasAmbiente)
-            if (std::string(categoria) != "LC_CTYPE")
+        for (const char *categoria : CategoriasAmbiente) {
+            if (std::string(categoria) != "LC_CTYPE") {
                 EXPECT_EQ(efetiva(depois, categoria), efetiva(c.ambiente, categoria)) << categoria;
+            }
+        }
         EXPECT_EQ(valorEm(depois, "LANG"), valorEm(c.ambiente, "LANG"));
     }
     // A machine without a UTF-8 locale: nothing to take.
