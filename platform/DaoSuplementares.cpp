@@ -122,12 +122,10 @@ bool holdsSurrogates(const QString &text)
 
 namespace {
 
-// Where the text's first lone surrogate is, or -1.
-qsizetype firstLoneHalf(const QString &text)
+// Where the next lone surrogate at or after 'from' is (whole pairs are stepped over), or -1.
+qsizetype nextLoneHalf(const char16_t *p, qsizetype n, qsizetype from)
 {
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = from; i < n; ++i) {
         if (!surrogate(p[i]))
             continue;
         if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
@@ -138,26 +136,49 @@ qsizetype firstLoneHalf(const QString &text)
     return -1;
 }
 
+const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.utf16()); }
+
+// loneHalvesReplaced once the text is known to hold a surrogate.
+QString replacedFrom(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = nextLoneHalf(unitsOf(text), n, 0);
+    if (i < 0)
+        return text;   // whole pairs only
+    QString out = text;
+    auto *p = reinterpret_cast<char16_t *>(out.data());
+    for (; i >= 0; i = nextLoneHalf(p, n, i + 1))
+        p[i] = 0xFFFD;
+    return out;
+}
+
 }   // namespace
 
-QString loneHalvesReplaced(const QString &text)
+QString loneHalvesReplaced(const QString &text) { return holdsSurrogates(text) ? replacedFrom(text) : text; }
+
+QString loneHalvesDropped(const QString &text, int *position)
 {
     if (!holdsSurrogates(text))
         return text;
-    const qsizetype first = firstLoneHalf(text);
-    if (first < 0)
-        return text;   // whole pairs only
-    QString out = text;
-    const qsizetype n = out.size();
-    char16_t *p = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = first; i < n; ++i) {
-        if (!surrogate(p[i]))
-            continue;
-        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
-            ++i;   // a whole pair
-        else
-            p[i] = 0xFFFD;
+    const char16_t *p = unitsOf(text);
+    const qsizetype n = text.size();
+    qsizetype i = nextLoneHalf(p, n, 0);
+    if (i < 0)
+        return text;
+    QString out;
+    out.reserve(n);
+    qsizetype copied = 0;   // what is before it is in 'out' already
+    const qsizetype at = position ? *position : 0;
+    int before = 0;         // halves dropped before 'position'
+    for (; i >= 0; i = nextLoneHalf(p, n, i + 1)) {
+        out.append(QStringView(text).mid(copied, i - copied));
+        copied = i + 1;
+        if (i < at)
+            ++before;
     }
+    out.append(QStringView(text).mid(copied));
+    if (position)
+        *position -= before;
     return out;
 }
 
@@ -165,7 +186,7 @@ QString statementForDriver(const QString &sql, bool sqlite)
 {
     if (!holdsSurrogates(sql))
         return sql;
-    const QString whole = loneHalvesReplaced(sql);
+    const QString whole = replacedFrom(sql);
     return sqlite ? sqliteLiteralsWithinBmp(whole) : whole;
 }
 

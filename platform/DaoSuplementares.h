@@ -14,9 +14,9 @@
 // written with SQLite's char() and the literal split around it: 'RUA 😀 FIM' becomes
 // ('RUA ' || char(128512) || ' FIM'). The parentheses keep the literal one operand wherever it
 // stands (a comparison, LIKE and its ESCAPE, IN, VALUES, a DEFAULT). Within SQLite's own limits: a
-// char() takes at most CodigosPorChar codes, and the operands of a long literal are joined as a
-// balanced tree of parentheses, so that the expression's depth grows with the logarithm of their
-// number and stays far below the 1,000 levels SQLite parses.
+// char() takes at most CodigosPorChar codes, and the operands of a long literal are joined in
+// groups in parentheses, the groups again so, so that the expression's depth grows with the
+// logarithm of their number and stays far below the 1,000 levels SQLite parses.
 
 #include <QString>
 
@@ -31,8 +31,11 @@ qsizetype wholeUnitsWithin(const QString &text, qsizetype width);
 bool holdsSurrogates(const QString &text);
 
 // The text with every lone surrogate (a half without its other half) written as U+FFFD; whole
-// pairs are kept. A text without a surrogate is returned as it is, without a copy.
+// pairs are kept. A text without a lone surrogate is returned as it is, without a copy.
 QString loneHalvesReplaced(const QString &text);
+// The same with every lone surrogate left out (what a field keeps of an edit); 'position', a place
+// in the text (a caret), moves back by the halves left out before it.
+QString loneHalvesDropped(const QString &text, int *position = nullptr);
 
 // The most codes one char() of the SQLite rewrite takes (SQLite refuses a function of more than
 // 127 arguments).

@@ -3,6 +3,7 @@
 #include "core/db/Conversoes.h"
 #include "core/db/Decimal.h"
 #include "core/db/Comando.h"
+#include "core/reports/Colunas.h"
 #include "platform/Dao.h"
 
 #include <QDateTime>
@@ -30,9 +31,6 @@ QString textoData(const QVariant &v)
 {
     return TextoDataBarras(DataLida(v));
 }
-
-// A text left-aligned in a width: filled with blanks and cut.
-QString emLargura(const QString &texto, int largura) { return texto.leftJustified(largura, QLatin1Char(' '), true); }
 
 // A line of fixed width with texts at their columns.
 QString linhaTitulos(const QList<TrechoImpresso> &trechos, int largura)
@@ -194,8 +192,8 @@ std::vector<LinhaImpressa> LinhasRelatorioPermissoes(const LinhaGrade &linha)
     const QString descricao = linha.tag == linhaPermissao::Grupo ? QStringLiteral("* ") + t.value(2).trimmed()
                                                                  : t.value(2).trimmed();
     std::vector<LinhaImpressa> linhas{{{17, t.value(1)},
-                                       {26, emLargura(descricao, 65)},
-                                       {92, emLargura(t.value(3).trimmed(), 37)},
+                                       {26, AlinhaEsquerda(descricao, 65)},
+                                       {92, AlinhaEsquerda(t.value(3).trimmed(), 37)},
                                        {130, t.value(5)},
                                        {141, t.value(6)}}};
     if (!t.value(4).trimmed().isEmpty())

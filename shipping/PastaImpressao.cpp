@@ -27,8 +27,6 @@ ErroArquivo erroEscrita(const QString &caminho, const QString &motivo)
 
 }   // namespace
 
-QByteArray TextoCp1252(const QString &texto) { return paraCp1252Substituindo(texto); }
-
 // ---- ArquivoTexto --------------------------------------------------------------------------------
 
 ArquivoTexto::ArquivoTexto(std::unique_ptr<QFile> arquivo, QString caminho)
@@ -51,7 +49,7 @@ void ArquivoTexto::escreveLinha(const QString &linha)
 {
     if (!aberto())
         throw erroEscrita(m_caminho, QStringLiteral("arquivo fechado"));
-    const QByteArray bytes = TextoCp1252(linha) + QByteArrayLiteral("\r\n");
+    const QByteArray bytes = paraCp1252Substituindo(linha) + QByteArrayLiteral("\r\n");
     errno = 0;
     if (m_arquivo->write(bytes) != bytes.size())
         throw erroEscrita(m_caminho, MotivoFalhaArquivo(*m_arquivo));

@@ -75,7 +75,4 @@ private:
     QString m_pasta;
 };
 
-// Text to code-page bytes; a character the code page lacks is written as "?".
-QByteArray TextoCp1252(const QString &texto);
-
 }   // namespace zq

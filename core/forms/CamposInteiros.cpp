@@ -17,28 +17,10 @@ class SemMetades : public QValidator
 public:
     using QValidator::QValidator;
 
+    // Every lone half left out, the caret kept among what stays; always acceptable.
     State validate(QString &texto, int &cursor) const override
     {
-        if (!dao::holdsSurrogates(texto))
-            return Acceptable;
-        QString inteiro;
-        inteiro.reserve(texto.size());
-        int novoCursor = cursor;
-        const qsizetype n = texto.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = texto.at(i);
-            if (c.isHighSurrogate() && i + 1 < n && texto.at(i + 1).isLowSurrogate()) {
-                inteiro += c;
-                inteiro += texto.at(++i);
-            } else if (c.isSurrogate()) {
-                if (i < cursor)
-                    --novoCursor;
-            } else {
-                inteiro += c;
-            }
-        }
-        texto = inteiro;
-        cursor = novoCursor;
+        texto = dao::loneHalvesDropped(texto, &cursor);
         return Acceptable;
     }
 };
@@ -58,22 +40,16 @@ protected:
         auto *campo = qobject_cast<QLineEdit *>(o);
         if (!campo || campo->validator() || !campo->inputMask().isEmpty())
             return false;
-        QValidator *regra = ValidadorCaracteresInteiros(campo);
-        campo->setValidator(regra);
+        campo->setValidator(new SemMetades(campo));
         // A text the program wrote before the field was shown passes the rule too (setText of the
         // same text would not ask the validator).
-        if (QString texto = campo->text(); dao::holdsSurrogates(texto)) {
-            int cursor = campo->cursorPosition();
-            regra->validate(texto, cursor);
-            campo->setText(texto);
-        }
+        if (const QString inteiro = dao::loneHalvesDropped(campo->text()); inteiro.size() != campo->text().size())
+            campo->setText(inteiro);
         return false;
     }
 };
 
 }   // namespace
-
-QValidator *ValidadorCaracteresInteiros(QLineEdit *campo) { return new SemMetades(campo); }
 
 void InstalaCamposInteiros()
 {

@@ -13,13 +13,7 @@
 // (CampoMascara, digits only). Cuts of typed text by the program go through CortaInteiro
 // (core/db/Conversoes.h).
 
-class QLineEdit;
-class QValidator;
-
 namespace zq {
-
-// The validator of the rule: drops every lone half, keeps the caret among what stays.
-QValidator *ValidadorCaracteresInteiros(QLineEdit *campo);
 
 // Installs the rule's filter on the application object, once.
 void InstalaCamposInteiros();

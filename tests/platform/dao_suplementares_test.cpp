@@ -160,3 +160,26 @@ TEST(LiteraisSuplementares, ALongLiteralStaysWithinSqlitesLimits)
     EXPECT_EQ(sqliteLiteralsWithinBmp("SELECT '" + QString(Sorriso).repeated(101) + "'"),
               "SELECT (char(" + QStringList(100, QStringLiteral("128512")).join(QStringLiteral(", ")) + ") || char(128512))");
 }
+
+TEST(LiteraisSuplementares, LoneHalvesLeftOutOfAFieldKeepTheCaretAmongWhatStays)
+{
+    const QString a(QChar(0xD83D)), b(QChar(0xDE00)), s = Sorriso;
+    struct Caso {
+        const char *nome;
+        QString texto;
+        int cursor;
+        QString fica;
+        int cursorDepois;
+    } casos[] = {
+        {"a first half last, the caret after it", "ABC" + a, 4, "ABC", 3},
+        {"a half before the caret, one after it", "A" + b + "B" + a + "C", 3, "ABC", 2},
+        {"whole pairs kept", "A" + s + a, 3, "A" + s, 3},
+        {"nothing to leave out", "A" + s, 1, "A" + s, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int cursor = c.cursor;
+        EXPECT_EQ(loneHalvesDropped(c.texto, &cursor), c.fica);
+        EXPECT_EQ(cursor, c.cursorDepois);
+    }
+}

@@ -127,7 +127,7 @@ TEST(PastaImpressao, FilesFoundInAnyCaseAndTextInTheCodePage)
     }
     EXPECT_EQ(pasta.caminho(QStringLiteral("X.TXT")), dir.path() + QStringLiteral("/X.TXT"));
     // A character the code page lacks becomes "?"; the rest stays.
-    EXPECT_EQ(TextoCp1252(QStringLiteral("Ação → 5€ 😀")), QByteArray("A\xe7\xe3o ? 5\x80 ?"));
+    EXPECT_EQ(paraCp1252Substituindo(QStringLiteral("Ação → 5€ 😀")), QByteArray("A\xe7\xe3o ? 5\x80 ?"));
 }
 
 TEST(PastaImpressao, NewFilesAreExclusiveWithOrdinaryPermissions)

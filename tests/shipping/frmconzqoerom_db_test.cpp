@@ -20,6 +20,7 @@
 #include "core/forms/FaixaSelecao.h"
 #include "shipping/PastaImpressao.h"
 #include "stock/Depositantes.h"
+#include "platform/Cp1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,7 +102,7 @@ protected:
         QFile f(pasta.filePath(ArquivoRodape));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         for (const QString &l : linhas)
-            f.write(TextoCp1252(l) + "\r\n");
+            f.write(paraCp1252Substituindo(l) + "\r\n");
     }
 
     // The window opened, the unit typed with Enter.
