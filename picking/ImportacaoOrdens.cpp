@@ -1,5 +1,6 @@
 #include "picking/ImportacaoOrdens.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Carimbos.h"
 #include "core/db/Comando.h"
 #include "core/db/Estatisticas.h"
@@ -74,7 +75,7 @@ struct ImportacaoOrdens::Cache {
 
 ImportacaoOrdens::ImportacaoOrdens(const PostoEstoque &posto, const QString &unidade, const QString &depositante)
     : m_posto(posto),
-      m_unidade(unidade.leftJustified(8, QLatin1Char(' '), true)),
+      m_unidade(AlinhaEsquerda(unidade, 8)),
       m_depositante(depositante.trimmed().rightJustified(5, QLatin1Char('0')).right(5)),
       m_cache(std::make_shared<Cache>())
 {

@@ -1,5 +1,6 @@
 #include "picking/RegraEstoque.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Conversoes.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ QString MensagemFalta(const Alocacao &alocacao)
     }
     if (alocacao.falta != Falta::Nenhuma)
         texto += alocacao.faltante.formata(QStringLiteral("##,###,##0.000"));
-    return texto.leftJustified(LarguraMensagem, QLatin1Char(' '), true);
+    return AlinhaEsquerda(texto, LarguraMensagem);
 }
 
 }   // namespace zq::separacao

@@ -1,5 +1,6 @@
 #include "shell/ArquivoConexao.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Conversoes.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
@@ -79,7 +80,7 @@ QString CodificaConfiguracao(const QString &texto, int tamanho, int modo)
         }
     }
     const int n = tamanho < 0 ? 0 : tamanho;
-    return out.leftJustified(n, QLatin1Char(' '), true);
+    return AlinhaEsquerda(out, n);
 }
 
 ValoresConexao InterpretaConexao(const QByteArray &conteudo)

@@ -1,5 +1,6 @@
 #include "shell/ConsultaFuncoes.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/Sessao.h"
@@ -239,8 +240,8 @@ LinhaImpressa LinhaRelatorioFuncoes(const LinhaGrade &linha)
     const int modulo = t[1].colunaRelatorio;
     const QString texto = (linha.tag == linhaFuncao::Grupo ? QStringLiteral("* ") : QStringLiteral("  "))
                           + linha.textos.value(0).trimmed();
-    return {{descricao, texto.leftJustified(modulo - descricao - 1, QLatin1Char(' '), true)},
-            {modulo, linha.textos.value(1).trimmed().leftJustified(LarguraRelatorioFuncoes - modulo + 1, QLatin1Char(' '), true)}};
+    return {{descricao, AlinhaEsquerda(texto, modulo - descricao - 1)},
+            {modulo, AlinhaEsquerda(linha.textos.value(1).trimmed(), LarguraRelatorioFuncoes - modulo + 1)}};
 }
 
 void ConsultaFuncoes::preparaLeitura(InstantaneoConsulta &i) const

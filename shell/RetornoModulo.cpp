@@ -1,11 +1,12 @@
 #include "shell/RetornoModulo.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Sessao.h"
 
 namespace zq {
 
 namespace {
-QString campo(const QString &valor, int largura) { return valor.leftJustified(largura, QLatin1Char(' '), true); }
+QString campo(const QString &valor, int largura) { return AlinhaEsquerda(valor, largura); }
 }   // namespace
 
 QString StringRetorno(const Sessao &s)

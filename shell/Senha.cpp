@@ -1,5 +1,6 @@
 #include "shell/Senha.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Conversoes.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Sessao.h"
@@ -65,8 +66,8 @@ QString ChaveSenha()
 QString CodificaSenha(const QString &texto, const QString &modo, const QString &servidor, const QString &chave)
 {
     const bool codifica = modo == ModoCodificaSenha;
-    const QString entrada = texto.leftJustified(PosicoesSenha, QLatin1Char(' '), true);
-    const QString k = chave.left(texto.trimmed().size()).leftJustified(PosicoesSenha, QLatin1Char(' '), true);
+    const QString entrada = AlinhaEsquerda(texto, PosicoesSenha);
+    const QString k = AlinhaEsquerda(chave.left(texto.trimmed().size()), PosicoesSenha);
     const bool primeiraLetra = servidor == ServidorSenhaLetra;
     QString out(PosicoesSenha, QLatin1Char(' '));
     for (int i = 0; i < PosicoesSenha; ++i)

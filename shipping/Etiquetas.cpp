@@ -1,5 +1,6 @@
 #include "shipping/Etiquetas.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Comando.h"
 #include "core/db/Conversoes.h"
 #include "core/db/SqlLiterais.h"
@@ -25,7 +26,7 @@ std::function<QTime()> &relogioEstacao()
     return relogio;
 }
 
-QString ajusta(const QString &texto, int largura) { return texto.leftJustified(largura, QLatin1Char(' '), true); }
+QString ajusta(const QString &texto, int largura) { return AlinhaEsquerda(texto, largura); }   // bytes of the file
 
 // The errors a label run passes over: no current record, an item not in the collection, a
 // disconnected object.

@@ -1,5 +1,6 @@
 #include "stock/PostoEstoque.h"
 
+#include "core/reports/Colunas.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
 
@@ -8,8 +9,8 @@ namespace zq {
 PostoEstoque::PostoEstoque(dao::Database &banco, const QString &empresa, const QString &matricula,
                            const QString &servidor)
     : m_banco(&banco),
-      m_empresa(empresa.leftJustified(2, QLatin1Char(' '), true)),
-      m_matricula(matricula.leftJustified(15, QLatin1Char(' '), true)),
+      m_empresa(AlinhaEsquerda(empresa, 2)),
+      m_matricula(AlinhaEsquerda(matricula, 15)),
       m_servidor(servidor)
 {
 }

@@ -109,6 +109,14 @@ QDate UltimoDiaMes(const QDate &data);
 // by the form kit, core/forms/CamposInteiros.h).
 QString CortaInteiro(const QString &texto, qsizetype largura);
 
+// Places of a text as a code page writes it, one byte a place: one per character, a character
+// beyond U+FFFF (two UTF-16 units) and a lone half of one included. A fixed layout (the
+// fixed-width export, the label file, a report's columns, a string of fixed positions) counts its
+// widths in these (core/reports/Colunas.h).
+qsizetype PosicoesTexto(const QString &texto);
+// How many UTF-16 units the text's first 'posicoes' places take: all of them when it has no more.
+qsizetype UnidadesDasPosicoes(const QString &texto, qsizetype posicoes);
+
 // Only the characters 0-9, in their order.
 QString SoDigitos(const QString &texto);
 // What SemBrancosFinais takes off the end of a text: blanks only (fixed-width columns come back

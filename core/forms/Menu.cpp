@@ -1,5 +1,7 @@
 #include "core/forms/Menu.h"
 
+#include "core/reports/Colunas.h"
+
 #include <QHash>
 
 namespace zq {
@@ -139,7 +141,7 @@ QVector<const EntradaMenu *> EntradasDoGrupo(const QString &nomeGrupo)
     return out;
 }
 
-QString CodigoFuncao(int codigo) { return QString::number(codigo).leftJustified(8, QLatin1Char(' '), true); }
+QString CodigoFuncao(int codigo) { return AlinhaEsquerda(QString::number(codigo), 8); }
 
 bool EntradaControlada(const EntradaMenu &e) { return e.temCodigo(); }
 

@@ -10,21 +10,20 @@ QString AlinhaEsquerda(const QString &texto, int largura)
 {
     if (largura <= 0)
         return {};
-    // Cut between whole characters: a blank takes the place of an emoji the width would split.
-    return CortaInteiro(texto, largura).leftJustified(largura, QLatin1Char(' '));
+    // Places as the code page writes them: an emoji is one, and the cut falls between characters.
+    const qsizetype fim = UnidadesDasPosicoes(texto, largura);
+    const QString corte = texto.left(fim);
+    return corte + QString(largura - PosicoesTexto(corte), QLatin1Char(' '));
 }
 
 QString AlinhaDireita(const QString &texto, int largura)
 {
     if (largura <= 0)
         return {};
-    if (texto.size() >= largura) {
-        QString fim = texto.right(largura);
-        if (fim.at(0).isLowSurrogate())
-            fim[0] = QLatin1Char(' ');   // the other half of an emoji the width splits
-        return fim;
-    }
-    return texto.rightJustified(largura, QLatin1Char(' '));
+    const qsizetype posicoes = PosicoesTexto(texto);
+    if (posicoes >= largura)
+        return texto.mid(UnidadesDasPosicoes(texto, posicoes - largura));   // its last characters
+    return QString(largura - posicoes, QLatin1Char(' ')) + texto;
 }
 
 int ColunasLinha::coloca(int coluna, QString &texto, int largura)

@@ -5,9 +5,15 @@
 
 namespace zq {
 
-// Left-justified in `largura` characters: blanks after; a longer text keeps its first characters.
+// Widths count places as the code page writes them (PosicoesTexto, core/db/Conversoes.h): one a
+// character, an emoji included, so that every line of a fixed layout written to a file has the
+// same number of bytes and each column starts where its title does. A cut falls between whole
+// characters. Every cut of a text to a fixed width goes through these two, never through
+// leftJustified(n, ' ', true), which counts UTF-16 units and may split an emoji.
+
+// Left-justified in `largura` places: blanks after; a longer text keeps its first characters.
 QString AlinhaEsquerda(const QString &texto, int largura);
-// Right-justified in `largura` characters: blanks in front; a longer text keeps its last characters
+// Right-justified in `largura` places: blanks in front; a longer text keeps its last characters
 // (the fixed-width export's rule; a report prints a longer number whole: ColunasLinha).
 QString AlinhaDireita(const QString &texto, int largura);
 

@@ -213,6 +213,56 @@ TEST(ExportaGrade, OneQuestionMarkPerCharacterBeyondTheCodePage)
     }
 }
 
+// Whoever reads the fixed-width file by positions (the next system, a spreadsheet's import) finds
+// every column where its title starts, whatever the cells hold: the widths count the bytes the
+// code page writes, one per character, an emoji or a lone half included.
+TEST(ExportaGrade, EveryFixedWidthLineHasTheSameBytesAndEachColumnItsPlace)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString bandeira = QString::fromUtf8("\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7");
+    const QString metade(QChar(char16_t(0xD83D)));
+    const QStringList textos = {
+        QStringLiteral("BIA SOUZA"),
+        QStringLiteral("JOÃO AÇÚCAR"),
+        QStringLiteral("BIA ") + emoji + QStringLiteral(" SOUZA"),
+        emoji + emoji + emoji + QStringLiteral(" TRES"),
+        bandeira + QStringLiteral(" BRASIL"),
+        QStringLiteral("META") + metade + QStringLiteral("DE"),
+        QStringLiteral("ABCDEFGHIJKLMNOPQR") + emoji + QStringLiteral("Z"),   // the emoji on the 19th place
+        QStringLiteral("ABCDEFGHIJKLMNOPQRS") + emoji,                        // the emoji past the width
+    };
+    // Columns: the name (1500 twips, 19 places), "M" and the name again (19 places after a blank),
+    // a right-aligned marker (1000 twips, 14 places) ending in the name.
+    GradeTeste g;
+    g.larguras = {1500, 1500, 1000};
+    g.celulas = {{{"Nome", 1}, {"Outro", 1}, {"Marca", 7}}};
+    for (int i = 0; i < textos.size(); ++i)
+        g.celulas.append({{textos[i], 1}, {QStringLiteral("M") + textos[i], 1}, {QStringLiteral("%1").arg(i) + emoji, 7}});
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString arquivo = dir.filePath(QStringLiteral("DADOS.TXT"));
+    QString erro;
+    ASSERT_TRUE(GravaArquivoTexto(arquivo, LinhasExportacao(g, {}, arquivo), &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.takeLast(), QByteArray());
+    ASSERT_EQ(linhas.size(), textos.size() + 1);
+    EXPECT_EQ(linhas[0], QByteArray("Nome                Outro                       Marca\r"));
+    for (int i = 0; i < textos.size(); ++i) {
+        const QByteArray &l = linhas[i + 1];
+        const std::string caso = textos[i].toStdString();
+        EXPECT_EQ(l.size(), linhas[0].size()) << caso;
+        EXPECT_EQ(l.mid(19, 2), QByteArray(" M")) << caso;
+        EXPECT_EQ(l.mid(39, 14), QByteArray::number(i).rightJustified(13, ' ') + '?') << caso;
+    }
+    // What a cut keeps: the emoji on the last place whole, the one past the width left out.
+    EXPECT_EQ(linhas[7].left(19), QByteArray("ABCDEFGHIJKLMNOPQR?"));
+    EXPECT_EQ(linhas[8].left(19), QByteArray("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(linhas[3].left(19), QByteArray("BIA ? SOUZA        "));
+}
+
 TEST(ExportaGrade, AFolderThatDoesNotExistWritesNothing)
 {
     QTemporaryDir dir;

@@ -96,6 +96,43 @@ TEST(ModeloEtiqueta, PlaceholdersFirstOfTheListOnlyAndCutToTheirWidths)
     EXPECT_EQ(PreencheCampo(QStringLiteral("EAN:%EAN18PRODUTO%."), d), QStringLiteral("EAN:."));
 }
 
+// The padded fields take their widths in the bytes the label file writes: an emoji is one "?",
+// a flag two, and a cut never leaves half of one.
+TEST(ModeloEtiqueta, PaddedFieldsTakeTheirWidthsInTheBytesWritten)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString bandeira = QString::fromUtf8("\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7");
+    const QStringList textos = {
+        QStringLiteral("BIA SOUZA"),
+        QStringLiteral("JOÃO AÇÚCAR"),
+        QStringLiteral("BIA ") + emoji + QStringLiteral(" SOUZA"),
+        emoji + emoji + emoji,
+        bandeira + QStringLiteral(" BR"),
+        QString(25, QLatin1Char('X')) + emoji + QStringLiteral("FIM"),   // the emoji on the 26th place
+        QString(15, QLatin1Char('X')) + emoji + QStringLiteral("FIM"),   // on the item's 16th
+        QString(60, QLatin1Char('Y')) + emoji,
+    };
+    const struct {
+        const char *marcador;
+        int largura;
+    } campos[] = {{"%DESCCLIENTE%", 26}, {"%DESCPRODUTO%", 55}, {"%DESCTRANSP%", 26}, {"%COD_PRODUTO%", 16}};
+    for (const QString &t : textos) {
+        DadosEtiqueta d;
+        d.nomeCliente = d.descricao = d.nomeTransportadora = d.item = t;
+        for (const auto &c : campos) {
+            const QString valor = PreencheCampo(QString::fromLatin1(c.marcador) + QLatin1Char('|'), d);
+            const QByteArray bytes = paraCp1252Substituindo(valor);
+            EXPECT_EQ(bytes.size(), c.largura + 1) << c.marcador << " " << t.toStdString();
+            EXPECT_TRUE(bytes.endsWith('|'));
+        }
+    }
+    DadosEtiqueta d;
+    d.nomeCliente = textos[5];
+    d.item = textos[6];
+    EXPECT_EQ(PreencheCampo(QStringLiteral("%DESCCLIENTE%"), d), QString(25, QLatin1Char('X')) + emoji);
+    EXPECT_EQ(PreencheCampo(QStringLiteral("%COD_PRODUTO%"), d), QString(15, QLatin1Char('X')) + emoji);
+}
+
 TEST(ModeloEtiqueta, LabelFileNameTakesDayMonthHourMinute)
 {
     EXPECT_EQ(etiquetas::BaseArquivoEtiquetas(QDate(2024, 3, 15), QTime(14, 7, 59)), QStringLiteral("ET15031407"));
