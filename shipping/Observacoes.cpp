@@ -6,6 +6,8 @@
 #include "platform/Dao.h"
 #include "shipping/ColunasOrdem.h"
 
+#include <limits>
+
 namespace zq::observacoes {
 
 // ---- The codec ---------------------------------------------------------------------------------
@@ -29,29 +31,38 @@ QString Limpa(const QString &texto)
     return t;
 }
 
-QStringList Pedacos(const QString &limpo)
+namespace {
+
+// The rows as 55 places cut the text, at most 'maximo' of them.
+QStringList cortaLinhas(const QString &limpo, int maximo)
 {
     QStringList out;
     qsizetype desde = 0;
-    for (int n = 0; n < MaximoLinhas && desde < limpo.size(); ++n) {
+    for (int n = 0; n < maximo && desde < limpo.size(); ++n) {
         out << CortaInteiro(limpo.mid(desde, LarguraLinha + 1), LarguraLinha);
         desde += out.back().size();
     }
     return out;
 }
 
+}   // namespace
+
+QStringList Pedacos(const QString &limpo) { return cortaLinhas(limpo, MaximoLinhas); }
+
 QString Junta(const QStringList &linhas) { return linhas.join(QString()); }
+
+bool CabeInteira(const QString &limpo) { return Junta(Pedacos(limpo)).size() == limpo.size(); }
 
 QString NumeroLinha(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
-LayoutEnter LayoutDoEnter(int comprimento)
+LayoutEnter LayoutDoEnter(const QString &texto)
 {
-    if (comprimento < LarguraLinha)
-        return {LarguraLinha + 1 - comprimento, 1};
-    const int resto = comprimento % LarguraLinha;
-    if (resto == 0)
+    // The row the text ends on, as the rows cut it (past the 99th too: the question comes later).
+    const QStringList linhas = cortaLinhas(texto, std::numeric_limits<int>::max());
+    const qsizetype ultima = linhas.isEmpty() ? 0 : linhas.back().size();
+    if (ultima == LarguraLinha)
         return {0, 0};
-    return {LarguraLinha + 1 - resto, 1};
+    return {int(LarguraLinha + 1 - ultima), 1};
 }
 
 // ---- Reads and writes of one order --------------------------------------------------------------

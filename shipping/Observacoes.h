@@ -49,18 +49,22 @@ QStringList Pedacos(const QString &limpo);
 // The note read back: the rows in LINHA order joined without separator.
 QString Junta(const QStringList &linhas);
 
+// Whether the rows hold the whole cleaned note: false when it is longer than 99 rows, which may be
+// fewer than 5,445 characters where rows end before an emoji.
+bool CabeInteira(const QString &limpo);
+
 // "01" to "99".
 QString NumeroLinha(int n);
 
-// Enter in the notes box moves the typing to the start of the next stored row: with L the length
-// of the text, below 55 (empty included) the text is blank-padded to 56; otherwise, unless L is a
-// multiple of 55, 56 - (L mod 55) blanks are appended. The caret then goes before the last blank.
-// A non-zero multiple of 55 is left as it is, the caret at its end.
+// Enter in the notes box moves the typing to the start of the next stored row, as Pedacos cuts
+// the rows: with R the length of the row the text ends on (0 for an empty text), below 55 the
+// text gets 56 - R blanks, the caret then before the last one, so that what is typed next starts
+// the next row; a full row (R = 55) is left as it is, the caret at its end.
 struct LayoutEnter {
     int brancos = 0;       // blanks appended at the end of the text
     int recuoCursor = 0;   // characters between the caret and the end of the text
 };
-LayoutEnter LayoutDoEnter(int comprimento);
+LayoutEnter LayoutDoEnter(const QString &texto);
 
 // ---- Reads and writes of one order --------------------------------------------------------------
 

@@ -141,7 +141,7 @@ bool frmMovZQOeb::eventFilter(QObject *o, QEvent *e)
 void frmMovZQOeb::enterNoTexto()
 {
     QTextEdit *caixa = ui.txtObservações;
-    const LayoutEnter l = LayoutDoEnter(int(textoCaixa().size()));
+    const LayoutEnter l = LayoutDoEnter(textoCaixa());
     QTextCursor c(caixa->document());
     c.movePosition(QTextCursor::End);
     c.insertText(QString(l.brancos, QLatin1Char(' ')));
@@ -155,7 +155,8 @@ std::optional<QString> frmMovZQOeb::textoLimpo()
     const QString limpo = Limpa(textoCaixa());
     if (limpo != ui.txtObservações->toPlainText())
         ui.txtObservações->setPlainText(limpo);
-    if (limpo.size() > MaximoCaracteres && !Pergunta(TextoObservacaoExcedeLimite)) {
+    // Asked whenever the rows cannot hold the whole text ("Sim" writes what they hold).
+    if (!CabeInteira(limpo) && !Pergunta(TextoObservacaoExcedeLimite)) {
         ui.txtObservações->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

@@ -321,6 +321,59 @@ TEST_F(JanelaObservacoesTest, AnEmojiOnColumn55StartsTheNextRowWhole)
     EXPECT_EQ(caixa()->toPlainText(), QString(54, QLatin1Char('A')) + emoji + QStringLiteral("FIM"));
 }
 
+// 2,700 emoji are 5,400 units, but rows of 27 emoji hold only 2,673 of them: the question comes.
+// "Não" writes nothing and leaves the typing; "Sim" writes what the 99 rows hold.
+TEST_F(JanelaObservacoesTest, EmojiTheRowsCannotHoldAreAskedAboutBeforeAnythingIsLost)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    exp->observacao(OE1, {QStringLiteral("antes")});
+    mostraPai();
+    abreNotas(OE1);
+    test::foca(caixa());
+    caixa()->selectAll();
+    caixa()->insertPlainText(emoji.repeated(2700));
+    msgs.answers = {Resposta::Nao};
+    clica(ui().cmdAlterar);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoExcedeLimite});
+    EXPECT_EQ(linhas(OE1), QStringList{"01|antes"});
+    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2700));
+    EXPECT_EQ(foco(), caixa());
+    msgs.clear();
+    msgs.answers = {Resposta::Sim};
+    clica(ui().cmdAlterar);
+    EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoExcedeLimite});
+    const QStringList r = linhas(OE1);
+    ASSERT_EQ(r.size(), 99);
+    EXPECT_EQ(r[0], "01|" + emoji.repeated(27));
+    EXPECT_EQ(r[98], "99|" + emoji.repeated(27));
+    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2673));
+
+    // What the rows hold whole is written without a word, and read back as typed.
+    msgs.clear();
+    caixa()->selectAll();
+    caixa()->insertPlainText(emoji.repeated(2673));
+    clica(ui().cmdAlterar);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2673));
+    EXPECT_EQ(fins, 0);
+}
+
+// Enter after 30 emoji (a row of 27, then 3): what is typed next starts the third row.
+TEST_F(JanelaObservacoesTest, EnterAfterEmojiStartsTheNextRowAsTheRowsCutIt)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    mostraPai();
+    abreNotas(OE1);
+    test::foca(caixa());
+    caixa()->insertPlainText(emoji.repeated(30));
+    enter();
+    QTest::keyClicks(caixa(), QStringLiteral("FIM"));
+    clica(ui().cmdIncluir);
+    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + emoji.repeated(27), "02|" + emoji.repeated(3) + QString(49, QLatin1Char(' ')),
+                                        QStringLiteral("03|FIM ")}));
+    EXPECT_EQ(fins, 0);
+}
+
 TEST_F(JanelaObservacoesTest, AChangeThatFailsAtItsSecondRowLeavesThePreviousRows)
 {
     exp->observacao(OE1, {Letras(55), Letras(55, 'b'), QStringLiteral("fim")});

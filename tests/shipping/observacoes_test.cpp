@@ -55,36 +55,77 @@ TEST(ObservacoesCodec, MoreThan99RowsKeepsTheFirst5445Characters)
     EXPECT_EQ(NumeroLinha(99), QStringLiteral("99"));
 }
 
-TEST(ObservacoesCodec, EnterLayout)
+// A text of 'unidades' UTF-16 units whose first 'emojis' emoji each stand across a row's end (the
+// emoji's first half on the row's 55th place, so that the row ends before it), letters elsewhere.
+QString EmojisNoFimDaLinha(int unidades, int emojis)
+{
+    QString t = Letras(LarguraLinha - 1);
+    for (int i = 0; i < emojis; ++i)
+        t += Emoji + (i + 1 < emojis ? Letras(LarguraLinha - 3) : QString());
+    return t + Letras(unidades - int(t.size()));
+}
+
+TEST(ObservacoesCodec, TheRowsHoldTheWholeNoteOrSaySo)
 {
     struct Caso {
-        int comprimento, brancos, recuo;
+        const char *nome;
+        QString texto;
+        bool inteira;
     } casos[] = {
-        {0, 56, 1},     // an empty text: the first row stays blank
-        {3, 53, 1},     // three letters: padded to 56, the caret on the 56th
-        {54, 2, 1},
-        {55, 0, 0},     // exactly one row: unchanged, the caret at the end
-        {56, 55, 1},
-        {60, 51, 1},
-        {110, 0, 0},
-        {111, 55, 1},
+        {"5,445 letters", Letras(MaximoCaracteres), true},
+        {"5,446 letters", Letras(MaximoCaracteres + 1), false},
+        {"5,400 letters", Letras(5400), true},
+        {"5,445 units, one emoji across a row's end", EmojisNoFimDaLinha(MaximoCaracteres, 1), false},
+        {"5,445 units, ten emoji across rows' ends", EmojisNoFimDaLinha(MaximoCaracteres, 10), false},
+        {"5,445 units, 99 emoji across rows' ends", EmojisNoFimDaLinha(MaximoCaracteres, 99), false},
+        {"5,300 units, 49 emoji across rows' ends", EmojisNoFimDaLinha(5300, 49), true},
+        {"2,700 emoji", QString(Emoji).repeated(2700), false},
+        {"2,673 emoji", QString(Emoji).repeated(2673), true},
+        {"empty", QString(), true},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.comprimento);
-        const LayoutEnter l = LayoutDoEnter(c.comprimento);
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(CabeInteira(c.texto), c.inteira);
+        EXPECT_EQ(Junta(Pedacos(c.texto)) == c.texto, c.inteira);
+    }
+}
+
+// Enter, then typing: what is typed starts the next row as the rows cut the text, its first
+// character on that row's first place.
+TEST(ObservacoesCodec, EnterMovesTheTypingToTheNextRow)
+{
+    struct Caso {
+        const char *nome;
+        QString texto;
+        int brancos, recuo;
+        int linhaDoTexto;   // the row (from 0) where the typing lands
+    } casos[] = {
+        {"empty: the first row stays blank", QString(), 56, 1, 1},
+        {"three letters", QStringLiteral("abc"), 53, 1, 1},
+        {"54 letters", Letras(54), 2, 1, 1},
+        {"exactly one row: unchanged", Letras(55), 0, 0, 1},
+        {"56 letters", Letras(56), 55, 1, 2},
+        {"60 letters", Letras(60), 51, 1, 2},
+        {"two rows", Letras(110), 0, 0, 2},
+        {"111 letters", Letras(111), 55, 1, 3},
+        // 27 emoji fill the first row (54 units), the last three start the second.
+        {"30 emoji", QString(Emoji).repeated(30), 50, 1, 2},
+        {"27 emoji", QString(Emoji).repeated(27), 2, 1, 1},
+        {"28 emoji", QString(Emoji).repeated(28), 54, 1, 2},
+        {"an emoji ending on column 55", Letras(53) + Emoji, 0, 0, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const LayoutEnter l = LayoutDoEnter(c.texto);
         EXPECT_EQ(l.brancos, c.brancos);
         EXPECT_EQ(l.recuoCursor, c.recuo);
-        // After the layout the next character typed starts a row.
-        if (l.brancos > 0) {
-            EXPECT_EQ((c.comprimento + l.brancos - l.recuoCursor) % LarguraLinha, 0);
-        }
+        QString t = c.texto + QString(l.brancos, QLatin1Char(' '));
+        t.insert(t.size() - l.recuoCursor, QStringLiteral("FIM"));
+        const QStringList linhas = Pedacos(t);
+        ASSERT_GT(linhas.size(), c.linhaDoTexto);
+        EXPECT_TRUE(linhas[c.linhaDoTexto].startsWith(QStringLiteral("FIM"))) << linhas[c.linhaDoTexto].toStdString();
+        EXPECT_EQ(linhas.size(), c.linhaDoTexto + 1);
     }
-    // Three letters, Enter, three letters: row 01 the letters and 52 blanks, row 02 the others.
-    QString t = QStringLiteral("abc");
-    const LayoutEnter l = LayoutDoEnter(int(t.size()));
-    t += QString(l.brancos, QLatin1Char(' '));
-    t.insert(t.size() - l.recuoCursor, QStringLiteral("def"));
-    EXPECT_EQ(Pedacos(t), (QStringList{QStringLiteral("abc") + QString(52, QLatin1Char(' ')), QStringLiteral("def ")}));
 }
 
 TEST(ObservacoesCodec, RangeEndsArePaddedWithZeros)
