@@ -4,8 +4,10 @@
 // place, Qt would keep its first half alone. The form kit keeps one rule for every line edit of
 // the program (registered with the kit or not: the login's, a picker's filter, a dialog's): what
 // an edit, a paste or a text set by the program leaves in the field never holds a lone half. An
-// emoji that does not fit is refused whole (the field keeps what it had); of a pasted text, what
-// fits in whole characters is kept.
+// edit that would leave one is refused: the field stays as it was, its text, selection, caret and
+// undo history (an emoji typed over a selection leaves the selection in place); of a pasted text,
+// what fits in whole characters then goes in as an edit of its own, once the event loop runs. A
+// text the program sets keeps what fits in whole characters.
 //
 // The rule is an application-wide filter, installed as the application object is made with the
 // modal windows' one (core/forms/JanelasModais.h): a line edit about to be shown gets the kit's

@@ -77,7 +77,8 @@ TEST_F(CamposInteiros, AnEmojiThatDoesNotFitIsRefusedWhole)
         } else {
             test::teclaTexto(campo, c.entrada);
         }
-        EXPECT_EQ(campo->text(), c.depois);
+        // What fits of a paste goes in once the event loop runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return campo->text() == c.depois; })) << campo->text().toStdString();
         EXPECT_FALSE(temMetade(campo->text()));
         // The caret is at the end of what the field holds: typing goes on there.
         EXPECT_EQ(campo->cursorPosition(), int(c.depois.size()));
@@ -102,4 +103,51 @@ TEST_F(CamposInteiros, TextTheProgramWritesIsCutBetweenWholeCharacters)
     numero->setValidator(proprio);
     numero->show();
     EXPECT_EQ(numero->validator(), proprio);
+}
+
+// A refused emoji leaves the field as it was: its text, the selection it was typed over, the caret
+// and the undo history, so that Ctrl+Z still undoes the typing before it.
+TEST_F(CamposInteiros, ARefusedEmojiLeavesTheFieldAsItWas)
+{
+    struct Caso {
+        const char *nome;
+        int largura;
+        QString digitado;    // typed before, by its keys
+        int inicio, tamanho;   // the selection the emoji is typed over (tamanho 0: the caret)
+    } casos[] = {
+        {"over the last letter of a full field", 10, QString(9, QLatin1Char('X')) + QStringLiteral("Y"), 9, 1},
+        {"over a letter inside a full field", 10, QStringLiteral("ABCDEFGHIJ"), 4, 1},
+        {"over the one letter of a field of one", 1, QStringLiteral("Z"), 0, 1},
+        {"at the last free place", 10, QString(9, QLatin1Char('X')), 9, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::foca(campo);
+        campo->setMaxLength(c.largura);
+        campo->clear();
+        QTest::keyClicks(campo, c.digitado);
+        campo->setSelection(c.inicio, c.tamanho);
+        if (c.tamanho == 0)
+            campo->setCursorPosition(c.inicio);
+        test::teclaTexto(campo, Emoji);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(campo->text(), c.digitado);
+        EXPECT_EQ(campo->selectedText(), c.digitado.mid(c.inicio, c.tamanho));
+        EXPECT_EQ(campo->cursorPosition(), c.inicio + c.tamanho);
+        EXPECT_TRUE(campo->isUndoAvailable());
+        QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(campo->text(), c.digitado);
+        EXPECT_TRUE(c.digitado.startsWith(campo->text()));
+    }
+    // A paste cut at an emoji keeps its whole characters as one edit, undone alone.
+    campo->setMaxLength(10);
+    campo->clear();
+    QTest::keyClicks(campo, QStringLiteral("ABCDEFG"));
+    QApplication::clipboard()->setText(QStringLiteral("xy") + Emoji);
+    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return campo->text() == QStringLiteral("ABCDEFGxy"); })) << campo->text().toStdString();
+    QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(campo->text(), QStringLiteral("ABCDEFG"));
+    QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(campo->text(), QStringLiteral("ABCDEFG")) << "the typing before the paste is undone too";
 }
