@@ -8,6 +8,7 @@
 #include "core/forms/FaixaSelecao.h"
 #include "core/forms/PreenchimentoAgrupado.h"
 #include "core/lookups/CacheConsulta.h"
+#include "core/reports/Colunas.h"
 #include "core/reports/Relatorio.h"
 #include "queries/FamiliaAtendimento.h"
 
@@ -209,7 +210,7 @@ QStringList LinhasEmbrulhadas(const QString &rotulo, const QStringList &valores)
 {
     const QString brancos(LarguraRotulo, QLatin1Char(' '));
     QStringList linhas;
-    QString linha = rotulo.leftJustified(LarguraRotulo, QLatin1Char(' '), true);
+    QString linha = AlinhaEsquerda(rotulo, LarguraRotulo);
     int naLinha = 0;
     for (const QString &v : valores) {
         // A value wider than its slot prints whole, a blank before it; the slots after it on the
