@@ -480,8 +480,9 @@ void Database::runGivingWayToHeldRows(const QStringList &statements)
                 throw DaoError(ErrRecordLocked, ErrorKind::Locked, side.lastError().text());
             const auto run = [&](const QString &sql) {
                 hook(sql, HookStage::Before);
+                const QString forDriver = statementForDriver(sql, true);   // may refuse it, before the driver
                 QSqlQuery q(side);
-                if (!q.exec(statementForDriver(sql, true)))
+                if (!q.exec(forDriver))
                     throw errorFromQuery(q, sql);
             };
             {
@@ -654,14 +655,16 @@ long Database::run(const QString &sql, Recordset *snapshot)
     if (!qdb.isOpen())
         throw DaoError(ErrOdbcCallFailed, ErrorKind::ConnectionFailed, QStringLiteral("The database is not open."));
     hook(sql, HookStage::Before);
+    // No lone half of a character beyond U+FFFF reaches a driver, and SQLite's driver would receive
+    // the statement cut at a whole one: on SQLite the literals holding one are written with char(),
+    // the comments without it, and a statement holding one anywhere else is refused here, before
+    // any call of the driver (platform/DaoSuplementares.h).
+    const QString forDriver = statementForDriver(sql, m_engine == Engine::Sqlite);
     QSqlQuery q(qdb);
     q.setForwardOnly(true);
     // Quantities and money come back as exact texts, never through binary floating point.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // No lone half of a character beyond U+FFFF reaches a driver, and SQLite's driver would receive
-    // the statement cut at a whole one: the literals holding one are written with char()
-    // (platform/DaoSuplementares.h).
-    if (!q.exec(statementForDriver(sql, m_engine == Engine::Sqlite)))
+    if (!q.exec(forDriver))
         throw errorFromQuery(q, sql);
     if (!snapshot)
         return q.numRowsAffected();

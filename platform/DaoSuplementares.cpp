@@ -8,6 +8,12 @@ namespace {
 
 bool surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// Whether the units at 'i' are a whole character beyond U+FFFF (a first half, then a second).
+bool wholePairAt(const char16_t *p, qsizetype n, qsizetype i)
+{
+    return QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]);
+}
+
 // The end of a quoted run opened at 'from' by 'quote' (its closing quote, a doubled one read as
 // one character of the run), or the text's end when it never closes.
 qsizetype closingQuote(const char16_t *p, qsizetype n, qsizetype from, char16_t quote)
@@ -71,7 +77,7 @@ QString splitLiteral(const char16_t *p, qsizetype n)
         }
         endPlain();
         char32_t code = 0xFFFD;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+        if (wholePairAt(p, n, i)) {
             code = QChar::surrogateToUcs4(c, p[i + 1]);
             ++i;
         }
@@ -128,7 +134,7 @@ qsizetype nextLoneHalf(const char16_t *p, qsizetype n, qsizetype from)
     for (qsizetype i = from; i < n; ++i) {
         if (!surrogate(p[i]))
             continue;
-        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+        if (wholePairAt(p, n, i))
             ++i;
         else
             return i;
@@ -182,53 +188,100 @@ QString loneHalvesDropped(const QString &text, int *position)
     return out;
 }
 
-QString statementForDriver(const QString &sql, bool sqlite)
+namespace {
+
+// The end of a name in brackets opened at 'from' (its closing bracket: SQLite doubles none), or
+// the text's end when it never closes.
+qsizetype closingBracket(const char16_t *p, qsizetype n, qsizetype from)
 {
-    if (!holdsSurrogates(sql))
-        return sql;
-    const QString whole = replacedFrom(sql);
-    return sqlite ? sqliteLiteralsWithinBmp(whole) : whole;
+    for (qsizetype i = from + 1; i < n; ++i)
+        if (p[i] == u']')
+            return i;
+    return n;
 }
 
-QString sqliteLiteralsWithinBmp(const QString &sql)
+// sqliteStatementWithinBmp once the statement is known to hold a surrogate: one pass over it.
+QString sqliteFrom(const QString &sql)
 {
-    if (!holdsSurrogates(sql))
-        return sql;
-    const auto *p = reinterpret_cast<const char16_t *>(sql.utf16());
+    const char16_t *p = unitsOf(sql);
     const qsizetype n = sql.size();
     QString out;
     out.reserve(n + 64);
     qsizetype copied = 0;   // what is before it is in 'out' already
+    // The units [from, to) with each surrogate written as U+FFFD, a whole pair as one. In a comment
+    // any such character goes so (a comment means nothing to the engine); elsewhere outside a
+    // literal ('comment' false) a whole one is refused, only a lone half goes so.
+    const auto replaced = [&](qsizetype from, qsizetype to, bool comment) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (!surrogate(p[k]))
+                continue;
+            const bool whole = wholePairAt(p, n, k);
+            if (whole && !comment)
+                throw DaoError(ErrOdbcCallFailed, ErrorKind::Other, TextoSuplementarForaDeLiteral);
+            out.append(QStringView(sql).mid(copied, k - copied));
+            out += QChar(QChar::ReplacementCharacter);
+            k += whole ? 1 : 0;
+            copied = k + 1;
+        }
+    };
+    // SQLite's tokens that may hold a quote of another kind: names in double quotes, back-quotes or
+    // brackets, comments and literals. A quote inside one of them opens nothing.
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c == u'"') {
-            i = closingQuote(p, n, i, u'"');
+        if (c == u'"' || c == u'`' || c == u'[') {
+            const qsizetype end = c == u'[' ? closingBracket(p, n, i) : closingQuote(p, n, i, c);
+            replaced(i + 1, end, false);
+            i = end;
         } else if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
-            while (i < n && p[i] != u'\n')
-                ++i;
+            qsizetype end = i + 2;
+            while (end < n && p[end] != u'\n')
+                ++end;
+            replaced(i + 2, end, true);
+            i = end;
         } else if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
-            i += 2;
-            while (i < n && !(p[i] == u'*' && i + 1 < n && p[i + 1] == u'/'))
-                ++i;
-            ++i;
+            // Up to its "*/", or to the text's end, as SQLite reads one that never closes.
+            qsizetype end = i + 2;
+            while (end < n && !(p[end] == u'*' && end + 1 < n && p[end + 1] == u'/'))
+                ++end;
+            replaced(i + 2, end, true);
+            i = end + 1;
         } else if (c == u'\'') {
             const qsizetype end = closingQuote(p, n, i, u'\'');
             const char16_t *body = p + i + 1;
             const qsizetype length = end - i - 1;
-            bool split = false;
-            for (qsizetype k = 0; k < length && !split; ++k)
-                split = surrogate(body[k]);
-            // A literal that never closes is no statement to mend: it is kept as written.
-            if (split && end < n) {
-                out.append(QStringView(sql).mid(copied, i - copied));
-                out += splitLiteral(body, length);
-                copied = end + 1;
+            if (end == n) {
+                // A literal that never closes is none: what follows its quote is read as the rest
+                // of the statement.
+                replaced(i + 1, n, false);
+            } else {
+                bool split = false;
+                for (qsizetype k = 0; k < length && !split; ++k)
+                    split = surrogate(body[k]);
+                if (split) {
+                    out.append(QStringView(sql).mid(copied, i - copied));
+                    out += splitLiteral(body, length);
+                    copied = end + 1;
+                }
             }
             i = end;
+        } else if (surrogate(c)) {
+            replaced(i, i + 1, false);   // in a bare name or between tokens
         }
     }
     out.append(QStringView(sql).mid(copied));
     return out;
 }
+
+}   // namespace
+
+QString statementForDriver(const QString &sql, bool sqlite)
+{
+    if (!holdsSurrogates(sql))
+        return sql;
+    const QString whole = replacedFrom(sql);
+    return sqlite ? sqliteFrom(whole) : whole;
+}
+
+QString sqliteStatementWithinBmp(const QString &sql) { return holdsSurrogates(sql) ? sqliteFrom(sql) : sql; }
 
 }   // namespace zq::dao

@@ -10,13 +10,24 @@
 //
 // The SQLite driver has no wide calls: the driver manager converts each statement that Qt hands it
 // as UTF-16 into 8-bit text, and its conversion stops at the first surrogate pair, so the driver
-// would receive the statement cut there. Such a character inside a quoted literal is therefore
-// written with SQLite's char() and the literal split around it: 'RUA 😀 FIM' becomes
-// ('RUA ' || char(128512) || ' FIM'). The parentheses keep the literal one operand wherever it
-// stands (a comparison, LIKE and its ESCAPE, IN, VALUES, a DEFAULT). Within SQLite's own limits: a
-// char() takes at most CodigosPorChar codes, and the operands of a long literal are joined in
-// groups in parentheses, the groups again so, so that the expression's depth grows with the
-// logarithm of their number and stays far below the 1,000 levels SQLite parses.
+// would receive the statement cut there (the rest of an UPDATE after a comment holding one: its
+// WHERE). So for SQLite no such character is left in the statement (sqliteStatementWithinBmp):
+// - inside a quoted literal it is written with SQLite's char() and the literal split around it:
+//   'RUA 😀 FIM' becomes ('RUA ' || char(128512) || ' FIM'). The parentheses keep the literal one
+//   operand wherever it stands (a comparison, LIKE and its ESCAPE, IN, VALUES, a DEFAULT). Within
+//   SQLite's own limits: a char() takes at most CodigosPorChar codes, and the operands of a long
+//   literal are joined in groups in parentheses, the groups again so, so that the expression's
+//   depth grows with the logarithm of their number and stays far below the 1,000 levels SQLite
+//   parses;
+// - inside a comment it is written as U+FFFD: a comment means nothing to the engine;
+// - anywhere else (a name in double quotes, back-quotes or brackets, a bare name, a literal that
+//   never closes) it has no form within 16 bits that means the same, and the statement is refused
+//   before it reaches the driver (a DaoError, ErrOdbcCallFailed of kind Other, as the engine
+//   refuses a statement, with TextoSuplementarForaDeLiteral).
+// The scan reads SQLite's quoting: a quote inside a name, a comment or a literal of another kind
+// opens nothing.
+
+#include "platform/DaoErros.h"
 
 #include <QString>
 
@@ -41,16 +52,22 @@ QString loneHalvesDropped(const QString &text, int *position = nullptr);
 // 127 arguments).
 inline constexpr int CodigosPorChar = 100;
 
+// Why a statement holding a character beyond U+FFFF outside a literal and a comment is refused on
+// SQLite.
+inline const QString TextoSuplementarForaDeLiteral =
+    QStringLiteral("Comando recusado: um caractere além de U+FFFF (um emoji, por exemplo) fora de um texto entre "
+                   "apóstrofos não chega inteiro ao SQLite");
+
 // The statement as a driver is to receive it: without a lone surrogate on any engine and, for
-// SQLite, with its literals rewritten by sqliteLiteralsWithinBmp. A statement without a surrogate
-// (nearly every one) is returned as it is, without a copy, after one scan.
+// SQLite, rewritten by sqliteStatementWithinBmp (which may refuse it). A statement without a
+// surrogate (nearly every one) is returned as it is, without a copy, after one scan.
 QString statementForDriver(const QString &sql, bool sqlite);
 
-// The statement with every quoted literal that holds a character beyond U+FFFF split around it
-// into SQLite's char(); a lone surrogate inside a literal is written as U+FFFD, the character
-// that stands for one. Literals without such a character, identifiers in double quotes, comments
-// and the rest of the text are kept as they are; a statement without a surrogate is returned
-// unchanged (the same text, byte for byte).
-QString sqliteLiteralsWithinBmp(const QString &sql);
+// The statement with no character beyond U+FFFF left, as above: a quoted literal that holds one is
+// split around it into SQLite's char(), in a comment each is written as U+FFFD, and one anywhere
+// else throws the DaoError above. A lone surrogate is written as U+FFFD, inside a literal as
+// char(65533). Literals without such a character and the rest of the text are kept as they are; a
+// statement without a surrogate is returned unchanged (the same text, uncopied).
+QString sqliteStatementWithinBmp(const QString &sql);
 
 }   // namespace zq::dao

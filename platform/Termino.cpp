@@ -63,12 +63,15 @@ void aoPedidoDeTermino(std::function<void()> fim)
     semEspera(canal[1]);
     auto *aviso = new QSocketNotifier(canal[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(aviso, &QSocketNotifier::activated, aviso, []() {
-        // Cleared before the channel is drained: a signal after this point writes again and is
-        // served as a request of its own (the call ignores a second one while it gives back).
-        pedidoPendente.store(false);
+        // Drained, then cleared, then served: a signal before the flag is cleared finds it set and
+        // writes nothing, and is served by the call below; one after it writes again and is served
+        // as a request of its own (the call ignores a second one while it gives back). Cleared
+        // before the drain, a signal between the two would write a byte the drain takes and leave
+        // the flag set: no later signal would ever write.
         char c[64];
         while (::read(canal[1], c, sizeof c) > 0) {
         }
+        pedidoPendente.store(false);
         serve();
     });
     struct sigaction sa = {};

@@ -3,7 +3,8 @@
 // terminal goes, SIGINT): it reaches the program as a call in its event loop, so the run ends
 // through its ordinary closing instead of being cut off. A run that holds the event loop back
 // (a long statement, a busy loop) meets it once it runs the loop again; the signal handler never
-// blocks, however many signals come meanwhile: one pending request stands for them all.
+// blocks, however many signals come meanwhile: one pending request stands for them all, and a
+// signal that comes while the loop takes that request is served, by it or as a request of its own.
 
 #include <functional>
 

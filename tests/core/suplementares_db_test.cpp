@@ -2,13 +2,15 @@
 // whole and read back equal on both engines, and found by the filters a user types: equality,
 // a LIKE prefix, a LIKE of text anywhere and a typed pattern. A cut to a column's width never
 // keeps half of such a character; a half that reaches the data layer all the same is written as
-// U+FFFD and never changes the shape of the statement it stands in.
+// U+FFFD and never changes the shape of the statement it stands in. Outside a literal, SQLite's
+// driver never receives a statement cut at such a character: it runs whole or is refused.
 
 #include "TestDb.h"
 
 #include "core/db/Comando.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
+#include "platform/DaoSuplementares.h"
 
 using namespace zq;
 
@@ -206,5 +208,66 @@ TEST_F(SuplementaresNoBanco, LongRunsOfSuchCharactersAreWrittenWhole)
             Comando::selecao(QStringLiteral("LONGO"), QStringLiteral("T_SUP")).onde(QStringLiteral("ID"), Texto(id, 2)).sql());
         EXPECT_EQ(rs.text(0), t);
         EXPECT_EQ(ids(Condicoes().onde(QStringLiteral("LONGO"), TextoLivre(t))), QStringList{id});
+    }
+}
+
+namespace {
+
+// A statement on T_SUP and what each engine makes of it.
+struct CasoFora {
+    const char *nome;
+    QString comando;
+    QString sqlite, postgres;   // row 01's OBS afterwards, or empty where it is refused
+};
+
+}   // namespace
+
+TEST_F(SuplementaresNoBanco, ACharacterOutsideALiteralNeverCutsTheStatement)
+{
+    const QString s = Sorriso;
+    // Cut at the character, the statements of the first two cases and of the bare name would lose
+    // their WHERE and change every row.
+    const CasoFora casos[] = {
+        {"in a block comment", "UPDATE T_SUP SET OBS = 'k' /* " + s + " */ WHERE ID = '01'", "k", "k"},
+        {"in a line comment before a line break", "UPDATE T_SUP SET OBS = 'k' -- " + s + "\n WHERE ID = '01'", "k", "k"},
+        {"in a line comment at the end", "UPDATE T_SUP SET OBS = 'k' WHERE ID = '01' -- " + s, "k", "k"},
+        {"in a bare name", "UPDATE T_SUP SET OBS = 'k' " + s + " WHERE ID = '01'", {}, {}},
+        {"in a name in double quotes", "UPDATE T_SUP SET OBS = 'k' WHERE ID = '01' OR \"ID" + s + "\" = '02'", {}, {}},
+        // Names of SQLite's alone: brackets and back-quotes; a quote inside them opens no literal.
+        {"in a name in brackets", "UPDATE T_SUP SET OBS = 'k' WHERE ID = '01' OR [ID" + s + "] = '02'", {}, {}},
+        {"in a name in back-quotes", "UPDATE T_SUP SET OBS = 'k' WHERE ID = '01' OR `ID" + s + "` = '02'", {}, {}},
+        {"in a literal after a name in brackets holding a quote",
+         "UPDATE T_SUP SET OBS = (SELECT 'k' AS [it's]) || '" + s + "' WHERE ID = '01'", "k" + s, {}},
+        {"in a literal after a name in back-quotes holding a quote",
+         "UPDATE T_SUP SET OBS = (SELECT 'k' AS `it's`) || '" + s + "' WHERE ID = '01'", "k" + s, {}},
+    };
+    for (const char *id : {"01", "02", "03"})
+        banco().execute(Comando::insercao(QStringLiteral("T_SUP"))
+                            .valor(QStringLiteral("ID"), Texto(QString::fromLatin1(id), 2))
+                            .valor(QStringLiteral("OBS"), TextoLivre(QStringLiteral("O") + QString::fromLatin1(id)))
+                            .sql());
+    const auto obs = [&] {
+        QStringList out;
+        for (dao::Recordset rs = banco().openRecordset(QStringLiteral("SELECT OBS FROM T_SUP ORDER BY ID")); !rs.eof(); rs.moveNext())
+            out << rs.text(0);
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    const bool sqlite = tdb->engine() == test::TestEngine::Sqlite;
+    for (const CasoFora &c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("UPDATE T_SUP SET OBS = 'O' || ID"));
+        const QString esperado = sqlite ? c.sqlite : c.postgres;
+        try {
+            EXPECT_EQ(banco().execute(c.comando), 1);
+            EXPECT_FALSE(esperado.isEmpty()) << "ran where it is refused";
+        } catch (const dao::DaoError &e) {
+            EXPECT_TRUE(esperado.isEmpty()) << e.descricao().toStdString();
+            EXPECT_TRUE(e.isFailedCall()) << e.descricao().toStdString();
+            // On SQLite the layer refuses it before the driver: the driver never sees it cut.
+            if (sqlite) {
+                EXPECT_EQ(e.descricao(), dao::TextoSuplementarForaDeLiteral);
+            }
+        }
+        EXPECT_EQ(obs(), ((esperado.isEmpty() ? QStringLiteral("O01") : esperado) + QStringLiteral("|O02|O03")).toStdString());
     }
 }

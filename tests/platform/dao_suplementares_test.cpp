@@ -1,5 +1,6 @@
 // Characters beyond U+FFFF written for SQLite: which literals are split around them into char(),
-// and that everything else of the statement stays as written.
+// a comment's written as U+FFFD, a statement holding one anywhere else refused, and everything
+// else of the statement as written.
 
 #include "platform/DaoSuplementares.h"
 
@@ -45,14 +46,13 @@ TEST(LiteraisSuplementares, EachLiteralHoldingSuchACharacterIsSplitAroundIt)
     };
     for (const CasoReescrita &c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(sqliteLiteralsWithinBmp(c.comando), c.esperado);
-        EXPECT_FALSE(holdsSurrogates(sqliteLiteralsWithinBmp(c.comando)));
+        EXPECT_EQ(sqliteStatementWithinBmp(c.comando), c.esperado);
+        EXPECT_FALSE(holdsSurrogates(sqliteStatementWithinBmp(c.comando)));
     }
 }
 
-TEST(LiteraisSuplementares, TextOutsideLiteralsIsKeptAsWritten)
+TEST(LiteraisSuplementares, AStatementWithoutSuchACharacterIsKeptUncopied)
 {
-    const QString s = Sorriso;
     const QString sem[] = {
         QStringLiteral("SELECT 'RUA DAS FLORES', 'it''s' FROM CEP WHERE A LIKE 'x%' ESCAPE '!'"),
         QStringLiteral("SELECT 'João' -- comentário\n FROM T"),
@@ -60,24 +60,62 @@ TEST(LiteraisSuplementares, TextOutsideLiteralsIsKeptAsWritten)
         QString(),
     };
     for (const QString &c : sem) {
-        const QString lido = sqliteLiteralsWithinBmp(c);
+        const QString lido = sqliteStatementWithinBmp(c);
         EXPECT_EQ(lido, c);
         // The same text: no copy was made of a statement without such a character.
         EXPECT_EQ(lido.constData(), c.constData());
     }
-    // Where the character is no literal's, nothing is rewritten: a name in double quotes (a quote
-    // inside it opens no literal), a comment, a literal that never closes.
-    const QString fora[] = {
-        "SELECT \"" + s + "'\" FROM T WHERE A = 'b'",
-        "SELECT 1 -- '" + s + "\n FROM T",
-        "SELECT 1 /* '" + s + "' */ FROM T",
-        "SELECT 'a" + s,
+}
+
+namespace {
+
+// What SQLite's driver is handed, or the text of the layer's refusal.
+QString paraSqlite(const QString &sql)
+{
+    try {
+        return statementForDriver(sql, true);
+    } catch (const DaoError &e) {
+        // As the engine refuses a statement: a failed call, not a lost connection.
+        EXPECT_EQ(e.numero(), ErrOdbcCallFailed);
+        EXPECT_EQ(e.kind(), ErrorKind::Other);
+        return e.descricao();
+    }
+}
+
+}   // namespace
+
+TEST(LiteraisSuplementares, OutsideALiteralSuchACharacterIsBlankedInACommentAndRefusedElsewhere)
+{
+    const QString s = Sorriso, r(QChar(0xFFFD)), recusa = TextoSuplementarForaDeLiteral;
+    const CasoReescrita casos[] = {
+        {"a block comment", "UPDATE T SET V = 'k' /* " + s + " */ WHERE ID = '01'",
+         "UPDATE T SET V = 'k' /* " + r + " */ WHERE ID = '01'"},
+        {"a line comment before a line break", "UPDATE T SET V = 'k' -- " + s + "\nWHERE ID = '01'",
+         "UPDATE T SET V = 'k' -- " + r + "\nWHERE ID = '01'"},
+        {"a line comment at the end", "SELECT 1 -- " + s + Polegar, "SELECT 1 -- " + r + r},
+        {"a block comment that never closes", "SELECT 1 /* " + s, "SELECT 1 /* " + r},
+        {"a block comment opened by /*/", "SELECT 1 /*/ " + s + " */, '" + s + "'",
+         "SELECT 1 /*/ " + r + " */, (char(128512))"},
+        // A quote inside a comment or a name opens no literal: the literal after it is split.
+        {"comments holding quotes", "SELECT 1 -- it's " + s + "\n, '" + s + "' /* ' */, '" + s + "'",
+         "SELECT 1 -- it's " + r + "\n, (char(128512)) /* ' */, (char(128512))"},
+        {"names holding quotes", "SELECT \"it's\", [it's], `it``s'`, '" + s + "' FROM T",
+         "SELECT \"it's\", [it's], `it``s'`, (char(128512)) FROM T"},
+        {"a name in double quotes", "UPDATE T SET V = 'k' WHERE \"ID" + s + "\" = '01'", recusa},
+        {"after a doubled quote of a name", "SELECT \"a\"\"'" + s + "\" FROM T", recusa},
+        {"a name in brackets", "SELECT [ID " + s + "'] FROM T WHERE A = 'b'", recusa},
+        {"a name in back-quotes", "SELECT `ID " + s + "` FROM T", recusa},
+        {"a bare name", "UPDATE T SET V = 'k' " + s + " WHERE ID = '01'", recusa},
+        {"a literal that never closes", "SELECT 'a" + s, recusa},
+        {"a name that never closes", "SELECT [a" + s, recusa},
     };
-    for (const QString &c : fora)
-        EXPECT_EQ(sqliteLiteralsWithinBmp(c), c) << c.toStdString();
-    // After a comment or a name the literals are read again.
-    EXPECT_EQ(sqliteLiteralsWithinBmp("SELECT \"it's\" -- it's\n, '" + s + "' /* ' */, '" + s + "'"),
-              QStringLiteral("SELECT \"it's\" -- it's\n, (char(128512)) /* ' */, (char(128512))"));
+    for (const CasoReescrita &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(paraSqlite(c.comando), c.esperado);
+        // PostgreSQL's Unicode driver takes whole pairs: the statement goes to it as written.
+        const QString paraPostgres = statementForDriver(c.comando, false);
+        EXPECT_EQ(paraPostgres.constData(), c.comando.constData());
+    }
 }
 
 TEST(LiteraisSuplementares, TellsSurrogatesApart)
@@ -152,12 +190,12 @@ TEST(LiteraisSuplementares, ALongLiteralStaysWithinSqlitesLimits)
         entreLetras += QLatin1Char('a') + Sorriso;
     const QString textos[] = {QString(Sorriso).repeated(128), QString(Sorriso).repeated(5000), entreLetras};
     for (const QString &t : textos) {
-        const QString sql = sqliteLiteralsWithinBmp("SELECT '" + t + "'");
+        const QString sql = sqliteStatementWithinBmp("SELECT '" + t + "'");
         EXPECT_LE(maiorArgumentos(sql), CodigosPorChar);
         EXPECT_LT(profundidade(sql), 1000);
         EXPECT_FALSE(holdsSurrogates(sql));
     }
-    EXPECT_EQ(sqliteLiteralsWithinBmp("SELECT '" + QString(Sorriso).repeated(101) + "'"),
+    EXPECT_EQ(sqliteStatementWithinBmp("SELECT '" + QString(Sorriso).repeated(101) + "'"),
               "SELECT (char(" + QStringList(100, QStringLiteral("128512")).join(QStringLiteral(", ")) + ") || char(128512))");
 }
 

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <optional>
 #include <csignal>
+#include <semaphore>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <thread>
@@ -42,6 +44,54 @@ TEST(Termino, TheSystemsRequestArrivesInTheEventLoop)
         EXPECT_TRUE(QTest::qWaitFor([&]() { return pedidos == antes + 1; })) << sinal;
     }
     aoPedidoDeTermino([]() {});
+}
+
+// A signal may come at any moment, also while the event loop is taking the request before it:
+// every burst of signals is served, at least once, however its signals fall against the loop's
+// reading of the channel. The call returns, as a call that defers the end would.
+TEST(Termino, EveryBurstOfSignalsIsServedWhateverTheMomentOfItsSignals)
+{
+    constexpr int Rajadas = 1000;
+    constexpr int SinaisPorRajada = 50;
+    int pedidos = 0;
+    aoPedidoDeTermino([&]() { ++pedidos; });
+    // Another thread sends the bursts, one each time the test hands it its turn, the signals
+    // blocked there: each interrupts the main thread wherever it is, the request's own handling in
+    // the event loop included.
+    std::counting_semaphore<> vez(0);
+    std::atomic<int> enviadas{0};
+    std::atomic<bool> parar{false};
+    std::thread remetente([&]() {
+        sigset_t bloqueados;
+        sigemptyset(&bloqueados);
+        for (const int s : {SIGTERM, SIGHUP, SIGINT})
+            sigaddset(&bloqueados, s);
+        pthread_sigmask(SIG_BLOCK, &bloqueados, nullptr);
+        for (int rajada = 0; rajada < Rajadas; ++rajada) {
+            vez.acquire();
+            if (parar)
+                return;
+            for (int i = 0; i < SinaisPorRajada; ++i)
+                ::kill(::getpid(), SIGTERM);
+            enviadas = rajada + 1;
+        }
+    });
+    const auto fim = qScopeGuard([&]() {
+        parar = true;
+        vez.release();
+        remetente.join();
+        aoPedidoDeTermino([]() {});
+    });
+    for (int rajada = 0; rajada < Rajadas; ++rajada) {
+        const int antes = pedidos;
+        vez.release();
+        // The event loop's passes one after another, without the pauses of QTest::qWaitFor: the
+        // request is taken from the channel while the burst's signals still come.
+        const QDeadlineTimer prazo(10000);
+        while (!(enviadas > rajada && pedidos > antes) && !prazo.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_GT(pedidos, antes) << "burst " << rajada << " of " << Rajadas << " was never served";
+    }
 }
 
 // A request that comes while a step holds it back is served once the last step has ended, in the

@@ -675,7 +675,7 @@ TEST_F(EncerramentoTest, ACancelThatComesFirstLeavesTheOrderOpenAndOffItsManifes
     fotografa();
 
     // B cancels the first manifest and holds its transaction until A's closing waits for it.
-    std::atomic<bool> aOperando{false};
+    std::atomic<bool> bSegura{false}, aOperando{false};
     EstacaoParalela b(
         *tdb,
         [](const PostoEstoque &p) {
@@ -683,15 +683,18 @@ TEST_F(EncerramentoTest, ACancelThatComesFirstLeavesTheOrderOpenAndOffItsManifes
                 p, romaneio::ChaveRomaneio{QStringLiteral("01"), Unid, R1, QStringLiteral("T"), QStringLiteral("00200")}));
         },
         [&](PassoPostagem passo, const QString &) {
-            if (passo == PassoPostagem::AntesConfirmacao)
-                test::EsperaOutraEstacaoBloqueada(*tdb, aOperando);
+            if (passo != PassoPostagem::AntesConfirmacao)
+                return;
+            bSegura = true;
+            test::EsperaOutraEstacaoBloqueada(*tdb, aOperando);
         });
-    // A starts once B holds its rows (B's operation has begun; on SQLite its transaction comes
-    // first, whatever the timing, as it took the write lock as it began).
+    // A starts once B holds its rows: B took the order and deleted the manifest, its commit
+    // comes next (on SQLite it holds the write lock).
     QElapsedTimer t;
     t.start();
-    while (!b.operando && t.elapsed() < 30000)
+    while (!bSegura && t.elapsed() < 30000)
         std::this_thread::yield();
+    ASSERT_TRUE(bSegura) << "B never held the manifest's rows";
     aOperando = true;
     EXPECT_EQ(encerra(postoA()), ResultadoEncerramento::Executado);
     b.termina();
