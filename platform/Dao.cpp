@@ -221,14 +221,19 @@ QString recusaBancoSqlite(const ConnectPlan &plan)
         || ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
         return TextoBancoSemGravacao.arg(caminho);
     // Files of the journal left there (by another user, by a copy) are written as they are: one
-    // the user cannot write, or that is no file, would fail the first write, told by its own path.
+    // the user cannot write would fail the first write, told by its own path. A symbolic link
+    // (dangling or not) or anything but a plain file in a journal file's place fails it too: it is
+    // in the journal's way whatever its rights or its link's target (lstat: the link itself, not
+    // what it names), and no permission mends that.
     for (const char *sufixo : {"-wal", "-shm"}) {
         const QString diario = caminho + QLatin1String(sufixo);
         const QByteArray nome = QFile::encodeName(diario);
         struct stat st {};
-        if (::stat(nome.constData(), &st) != 0)
+        if (::lstat(nome.constData(), &st) != 0)
             continue;   // none: the driver makes it in the folder, which the user may write
-        if (!S_ISREG(st.st_mode) || ::access(nome.constData(), R_OK | W_OK) != 0)
+        if (!S_ISREG(st.st_mode))
+            return TextoDiarioObstruido.arg(diario);
+        if (::access(nome.constData(), R_OK | W_OK) != 0)
             return TextoBancoSemGravacao.arg(diario);
     }
     return {};

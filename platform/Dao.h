@@ -117,8 +117,9 @@ inline const QString TextoBancoNaoEncontrado =
 // beyond what the driver keeps of it (SqliteDatabaseLimit: it would open the cut path); a file
 // that is not a SQLite database (an empty file, a text); a database the user cannot write, or
 // whose folder the user cannot write (the journal's -wal and -shm files lie beside it), or whose
-// -wal or -shm file left beside it the user cannot write or is no file (TextoBancoSemGravacao
-// then names that file's path).
+// -wal or -shm file left beside it the user cannot write (TextoBancoSemGravacao then names that
+// file's path); a -wal or -shm that is no plain file (a folder, a symbolic link, dangling or not, a
+// device) stands in the journal's way, which no permission mends (TextoDiarioObstruido, by its path).
 inline const QString TextoBancoNaoInformado =
     QStringLiteral("O banco de dados não foi informado na conexão (Database). Verifique e corrija a conexão");
 inline const QString TextoCaminhoBancoLongo =
@@ -129,6 +130,9 @@ inline const QString TextoArquivoNaoEBanco =
 inline const QString TextoBancoSemGravacao =
     QStringLiteral("Sem permissão de gravação no banco de dados %1 ou na sua pasta. "
                    "Peça ao administrador permissão de leitura e gravação no arquivo e na pasta");
+inline const QString TextoDiarioObstruido =
+    QStringLiteral("O diário do banco de dados SQLite não pode ser gravado em %1: há ali uma pasta, um link "
+                   "simbólico ou outro item que não é um arquivo comum. Remova ou renomeie esse item e conecte novamente");
 // A connection through psqlODBC's ANSI entry: refused before the driver is asked.
 inline const QString TextoDriverPostgresAnsi =
     QStringLiteral("A conexão usa o driver \"PostgreSQL ANSI\" (psqlodbca), com o qual o programa não funciona. "

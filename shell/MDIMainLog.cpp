@@ -71,10 +71,11 @@ MDIMainLog::~MDIMainLog() = default;
 
 bool MDIMainLog::event(QEvent *e)
 {
-    // Centred when shown as well: a screen without a window manager never activates it.
-    if (e->type() == QEvent::Show)
-        centraliza();
-    if (e->type() == QEvent::WindowActivate) {
+    // Centred when shown as well: a screen without a window manager never activates it. And
+    // recorded as the active window as it shows: the only connection file is opened right after
+    // (carrega), before the window system activates the login, and the error box of a refused
+    // open names the login as its program as every later box does.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
         setWindowTitle(tituloAplicacao() + QStringLiteral(" - Versão ") + TextoVersao());
         centraliza();
         ativacao();

@@ -4,6 +4,7 @@
 
 #include "shell/ArquivoConexao.h"
 #include "core/forms/Erros.h"
+#include "core/forms/Mensagens.h"
 #include "shell/ConfiguracaoConexao.h"
 
 #include <QDir>
@@ -115,6 +116,26 @@ void frmConfiguracao::altera()
         caixas[int(falha)]->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A character the file cannot hold is told before anything is written, by the box's label,
+    // with the focus on that box and the character selected: a key replaces it, Delete removes it.
+    // Focused before the box is shown, so that the window's activation after the box keeps the
+    // selection.
+    const std::pair<QLineEdit *, const QString &> rotulados[] = {
+        {ui->txtServidor, chave::ServidorDados},
+        {ui->txtConexão, chave::StringConexao},
+        {ui->txtIndicativo, chave::SeparadorDecimal},
+        {ui->txtRotEsp, chave::RotinasEspecificas},
+    };
+    for (const auto &[caixa, rotulo] : rotulados) {
+        const QString texto = caixa->text();
+        const CaractereRecusado recusado = CaractereForaDoArquivo(texto);
+        if (!recusado)
+            continue;
+        caixa->setFocus(Qt::OtherFocusReason);
+        caixa->setSelection(int(recusado.posicao), int(recusado.tamanho));
+        Informa(TextoRecusaCaractere(rotulo, texto, recusado));
+        return;
+    }
     ValoresConexao v;
     v.servidor = ui->txtServidor->text();
     v.conexao = ui->txtConexão->text();
@@ -124,8 +145,7 @@ void frmConfiguracao::altera()
         GravaArquivoConexao(m_arquivo, v);
     } catch (const ErroExecucao &e) {
         // The old file stays as it was; "&Altera" stays on for another try. A file that could not
-        // be written is warned about as every failed save is (the file and the reason); a value
-        // the file cannot hold shows the error box.
+        // be written is warned about as every failed save is (the file and the reason).
         TratamentoErro t;
         t.encerra = false;
         TrataErro(e, t);

@@ -1,7 +1,8 @@
 #pragma once
 // The connection-file editor ("Configurações"), opened modally by the login window's
 // "&Configurar": a double click on a connection file of the chosen folder loads its four values
-// into the boxes; "&Altera" checks them and writes the file anew, every value scrambled. Only a
+// into the boxes; "&Altera" checks them (no blank box, no character the file cannot hold, the
+// separator the server kind takes) and writes the file anew, every value scrambled. Only a
 // loaded file is written. The connect string shows masked until its button shows it.
 
 #include "core/forms/Janela.h"

@@ -470,7 +470,6 @@ TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
             {"pasta/zq.db", "pasta/zq.db"},
             {"wal/zq.db", "wal/zq.db-wal"},                  // a -wal another user left, read-only
             {"shm/zq.db", "shm/zq.db-shm"},                  // the same for the -shm
-            {"walpasta/zq.db", "walpasta/zq.db-wal"},        // a folder of the -wal's name
         };
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.banco);
@@ -507,7 +506,7 @@ TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
     ASSERT_TRUE(QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar));
     // Databases the user may write, in folders the user may write, beside journal files the user
     // may not.
-    for (const char *banco : {"wal/zq.db", "shm/zq.db", "walpasta/zq.db"}) {
+    for (const char *banco : {"wal/zq.db", "shm/zq.db"}) {
         const QString arquivo = p.filePath(QString::fromLatin1(banco));
         ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(arquivo));
         ASSERT_TRUE(QFile::setPermissions(arquivo, Todos | Gravar));
@@ -519,7 +518,6 @@ TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
         f.close();
         ASSERT_TRUE(f.setPermissions(Todos));
     }
-    ASSERT_TRUE(QDir(p.path()).mkdir(QStringLiteral("walpasta/zq.db-wal")));
     const auto devolve = qScopeGuard([&] {   // so that the folder can be removed
         QFile::setPermissions(p.filePath(QStringLiteral("pasta")), Todos | Entrar | QFileDevice::WriteOwner);
         QFile::setPermissions(soLeitura, Todos | QFileDevice::WriteOwner);
@@ -533,4 +531,65 @@ TEST(BancoSqlite, ADatabaseTheUserCannotWriteIsRefused)
     ambiente.insert(QString::fromLatin1(PastaSemGravacao), p.path());
     const test::ProcessoFilho r = test::RodaNoProcesso(QStringLiteral("BancoSqlite.ADatabaseTheUserCannotWriteIsRefused"), ambiente, 60000);
     EXPECT_TRUE(r.passou()) << r.saida.toStdString();
+}
+
+// A -wal or -shm that is no plain file (a symbolic link, dangling or to a file the user may write;
+// a folder) stands in the journal's way, whatever its rights: the open refuses it by its path
+// before the driver is asked, and nothing is made or written, beside the database or where a
+// link points.
+TEST(BancoSqlite, ALinkOrAFolderInAJournalFilesPlaceIsRefusedAsInTheWay)
+{
+    if (test::currentEngine() != test::TestEngine::Sqlite)
+        GTEST_SKIP() << "a PostgreSQL database is named by the server, not by a path";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir p(pasta.path());
+    ASSERT_TRUE(p.mkdir(QStringLiteral("fora")));
+    const QString alvo = p.filePath(QStringLiteral("fora/alvo"));
+    const QByteArray conteudo = QByteArrayLiteral("o alvo do link");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    const QString ausente = p.filePath(QStringLiteral("fora/ausente"));   // its folder is there
+    enum class Item { LinkPendente, LinkParaArquivo, Pasta };
+    struct Caso {
+        const char *nome;
+        const char *sufixo;
+        Item item;
+    };
+    const Caso casos[] = {
+        {"a dangling link as -wal", "-wal", Item::LinkPendente},
+        {"a dangling link as -shm", "-shm", Item::LinkPendente},
+        {"a link to a writable file as -wal", "-wal", Item::LinkParaArquivo},
+        {"a link to a writable file as -shm", "-shm", Item::LinkParaArquivo},
+        {"a folder as -wal", "-wal", Item::Pasta},
+        {"a folder as -shm", "-shm", Item::Pasta},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString banco = p.filePath(QStringLiteral("caso%1/zq.db").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(copiaBancoDeUmaLinha(banco));
+        const QString diario = banco + QLatin1String(c.sufixo);
+        switch (c.item) {
+        case Item::LinkPendente:
+            ASSERT_TRUE(QFile::link(ausente, diario));
+            break;
+        case Item::LinkParaArquivo:
+            ASSERT_TRUE(QFile::link(alvo, diario));
+            break;
+        case Item::Pasta:
+            ASSERT_TRUE(QDir().mkdir(diario));
+            break;
+        }
+        const QStringList antes = entradasComTamanho(p.path());
+        confereRecusa(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(banco), TextoDiarioObstruido.arg(diario));
+        EXPECT_EQ(entradasComTamanho(p.path()), antes) << "nothing made, nothing written";
+        EXPECT_FALSE(QFileInfo::exists(ausente)) << "nothing made where the link points";
+    }
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), conteudo);
 }

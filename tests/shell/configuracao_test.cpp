@@ -14,8 +14,10 @@
 #include "shell/frmConfiguracao.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -195,17 +197,74 @@ TEST_F(EditorTest, BlankBoxesAndFailedWritesKeepTheOldFile)
         EXPECT_EQ(QApplication::focusWidget(), caixa("txtIndicativo")) << k;
         EXPECT_TRUE(altera->isEnabled());
     }
-    caixa("txtServidor")->setText(QStringLiteral("ORACLE"));
-
-    // A value the file cannot hold: the error box, the old file untouched, another try possible.
-    msgs.clear();
-    caixa("txtRotEsp")->setText(QStringLiteral("ROTINA\u6F22"));
-    altera->click();
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-    EXPECT_TRUE(altera->isEnabled());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+// A character the file's code page (Windows-1252) lacks, typed into any box, or a pasted line
+// break, is refused before anything is written: the box named by its label, the character shown
+// with its code, the focus on the box with the character selected, the file on disk byte for byte
+// as it was and "&Altera" on for another try. A character the code page holds beyond Latin-1
+// ("€") is written.
+TEST_F(EditorTest, ACharacterTheFileCannotHoldIsRefusedNamingTheBox)
+{
+    struct Caso {
+        const char *caixa;
+        const char *rotulo;
+        QString antes, caractere, depois;
+        QString nomeado;   // how the refusal names the character; empty: the value is written
+        bool colado = false;   // the character pasted, not typed
+    };
+    const Caso casos[] = {
+        {"txtRotEsp", "lblRotEsp", QStringLiteral("ROT"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(),
+         QString::fromUtf8("\"\xF0\x9F\x98\x80\" (U+1F600)")},
+        {"txtConexão", "lblConexão", QStringLiteral("DSN=zq;PWD="), QStringLiteral("\u03B1"), QStringLiteral("beta;"),
+         QStringLiteral("\"\u03B1\" (U+03B1)")},
+        {"txtServidor", "lblServidor", QStringLiteral("ORACLE "), QStringLiteral("\u6F22"), QStringLiteral("9"),
+         QStringLiteral("\"\u6F22\" (U+6F22)")},
+        {"txtConexão", "lblConexão", QStringLiteral("DSN=zq;"), QStringLiteral("\n"), QStringLiteral("PWD=x;"),
+         QStringLiteral("U+000A"), true},
+        {"txtRotEsp", "lblRotEsp", QStringLiteral("ROT"), QStringLiteral("\u20AC"), QStringLiteral("1"), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caixa + (" " + c.caractere.toStdString()));
+        msgs.clear();
+        carrega(QStringLiteral("ZQ.INI"));
+        QFile f(arquivo());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        QLineEdit *campo = caixa(c.caixa);
+        digita(campo, c.antes);
+        if (c.colado) {
+            QGuiApplication::clipboard()->setText(c.caractere);
+            QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            test::teclaTexto(campo, c.caractere);
+        }
+        QTest::keyClicks(campo, c.depois);
+        const QString valor = c.antes + c.caractere + c.depois;
+        ASSERT_EQ(campo->text(), valor);
+        auto *altera = ctl<QPushButton>("cmdAltera");
+        QTest::mouseClick(altera, Qt::LeftButton);
+        if (c.nomeado.isEmpty()) {
+            EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.texts().join('|').toStdString();
+            EXPECT_FALSE(altera->isEnabled()) << "written";
+            EXPECT_EQ(LeValoresConexao(arquivo()).rotinas.value_or("?"), valor);
+            continue;
+        }
+        const QString rotulo = ctl<QLabel>(c.rotulo)->text();
+        EXPECT_EQ(msgs.texts(), QStringList{TextoCaractereForaDoArquivo.arg(rotulo, c.nomeado)});
+        EXPECT_EQ(msgs.shown.value(0).tipo, TipoCaixa::Simples) << "as the editor's other refusals";
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(campo->selectedText(), c.caractere);
+        EXPECT_TRUE(altera->isEnabled());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << "the file as it was";
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("ZQ.INI"), QStringLiteral("nota.txt")}))
+            << "no temporary left";
+    }
 }
 
 // The variable that tells the process run by the test below that it is that process.

@@ -9,6 +9,7 @@
 #include "shell/ArquivoConexao.h"
 #include "core/forms/AtivacaoJanelas.h"
 #include "core/forms/Escala.h"
+#include "core/forms/EstadoTelas.h"
 #include "core/forms/Foco.h"
 #include "core/db/Sessao.h"
 #include "core/db/SqlLiterais.h"
@@ -233,10 +234,11 @@ TEST_F(LoginTest, FileWithoutConnectStringIsRefusedAndTheListStaysOpen)
 }
 
 // A database the connection file names but that cannot be opened (on SQLite an empty file, which
-// the driver would make an empty database of, and a database whose -wal beside it cannot be
-// written, which the login's first write would fail on; on PostgreSQL psqlODBC's ANSI entry) is
-// told at the login, naming what to mend, and the login stays: another file may be picked, or
-// "&Sair" ends.
+// the driver would make an empty database of, and a database with a folder or a dangling link in
+// its -wal's or -shm's place, which the login's first write would fail on; on PostgreSQL psqlODBC's
+// ANSI entry) is told at the login in the error box, naming what to mend and the login as its
+// program, though the window system has not activated the login yet; the login stays: another
+// file may be picked, or "&Sair" ends.
 TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
 {
     const QDir p(pasta.path());
@@ -245,34 +247,44 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
         QString conexao;
         QString texto;
         QString vazio;   // a file that must stay empty
+        QString ausente;   // a path that must stay free
     };
     std::vector<Caso> casos;
     if (tdb->engine() == test::TestEngine::Sqlite) {
         const QString vazio = p.filePath(QStringLiteral("vazio.db"));
         ASSERT_TRUE(QFile(vazio).open(QIODevice::WriteOnly));
         casos.push_back({"an empty file", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(vazio),
-                         dao::TextoArquivoNaoEBanco.arg(vazio), vazio});
-        // A folder of the -wal's name: no user, root included, can write it as the journal.
-        const QString comDiario = p.filePath(QStringLiteral("diario.db"));
-        ASSERT_NO_FATAL_FAILURE(test::CriaBancoSqliteVazio(comDiario));
-        ASSERT_TRUE(p.mkdir(QStringLiteral("diario.db-wal")));
-        casos.push_back({"a -wal that cannot be written", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(comDiario),
-                         dao::TextoBancoSemGravacao.arg(comDiario + QStringLiteral("-wal")), {}});
+                         dao::TextoArquivoNaoEBanco.arg(vazio), vazio, {}});
+        // A folder of the -wal's name, a link of the -shm's to nowhere: in the journal's way.
+        const QString comPasta = p.filePath(QStringLiteral("pasta.db"));
+        ASSERT_NO_FATAL_FAILURE(test::CriaBancoSqliteVazio(comPasta));
+        ASSERT_TRUE(p.mkdir(QStringLiteral("pasta.db-wal")));
+        casos.push_back({"a folder as -wal", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(comPasta),
+                         dao::TextoDiarioObstruido.arg(comPasta + QStringLiteral("-wal")), {}, {}});
+        const QString comLink = p.filePath(QStringLiteral("link.db"));
+        const QString ausente = p.filePath(QStringLiteral("ausente"));
+        ASSERT_NO_FATAL_FAILURE(test::CriaBancoSqliteVazio(comLink));
+        ASSERT_TRUE(QFile::link(ausente, comLink + QStringLiteral("-shm")));
+        casos.push_back({"a dangling link as -shm", QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(comLink),
+                         dao::TextoDiarioObstruido.arg(comLink + QStringLiteral("-shm")), {}, ausente});
     } else {
         QString conexao = tdb->connectString();
         conexao.replace(QStringLiteral("PostgreSQL Unicode"), QStringLiteral("PostgreSQL ANSI"));
         ASSERT_NE(conexao, tdb->connectString());
-        casos.push_back({"psqlODBC's ANSI entry", conexao, dao::TextoDriverPostgresAnsi, {}});
+        casos.push_back({"psqlODBC's ANSI entry", conexao, dao::TextoDriverPostgresAnsi, {}, {}});
     }
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.clear();
+        telas().NomeTelaAtiva.clear();   // no window activated yet, as at a start
         escreveConexao(QStringLiteral("ZQ.INI"), c.conexao);
         ASSERT_EQ(iniciaSozinho(), FimInicio::Identificacao) << msgs.texts().join('|').toStdString();
         ASSERT_EQ(msgs.shown.size(), 1) << msgs.texts().join('|').toStdString();
         EXPECT_EQ(msgs.shown[0].tipo, TipoCaixa::ErroPadrao);
-        EXPECT_TRUE(msgs.shown[0].texto.contains(QStringLiteral("ODBC--connection failed. ") + c.texto))
-            << msgs.shown[0].texto.toStdString();
+        EXPECT_EQ(msgs.shown[0].texto.toStdString(),
+                  (QStringLiteral("Error #  3151\r    ODBC--connection failed. ") + c.texto
+                   + QStringLiteral("\r    (Origem : DAO.Database)\r  (Programa : MDIMainLog)\r"))
+                      .toStdString());
         EXPECT_FALSE(sessao().BancoDados);
         MDIMainLog *login = programa().janelaLogin();
         ASSERT_NE(login, nullptr);
@@ -282,6 +294,9 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedIsToldAndTheLoginStays)
         EXPECT_FALSE(ctl(login, "txtNome")->isEnabled());
         if (!c.vazio.isEmpty()) {
             EXPECT_EQ(QFileInfo(c.vazio).size(), 0) << "the empty file stays empty";
+        }
+        if (!c.ausente.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.ausente)) << "nothing made where the link points";
         }
 
         ctl<QAction>(login, "mnuSair")->trigger();
