@@ -31,6 +31,17 @@ void rodaEventos()
         QCoreApplication::processEvents();
 }
 
+// In a thread that sends the signals: they are blocked there, so that each interrupts the main
+// thread.
+void bloqueiaSinaisDeTermino()
+{
+    sigset_t bloqueados;
+    sigemptyset(&bloqueados);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&bloqueados, s);
+    pthread_sigmask(SIG_BLOCK, &bloqueados, nullptr);
+}
+
 }   // namespace
 
 TEST(Termino, TheSystemsRequestArrivesInTheEventLoop)
@@ -62,11 +73,7 @@ TEST(Termino, EveryBurstOfSignalsIsServedWhateverTheMomentOfItsSignals)
     std::atomic<int> enviadas{0};
     std::atomic<bool> parar{false};
     std::thread remetente([&]() {
-        sigset_t bloqueados;
-        sigemptyset(&bloqueados);
-        for (const int s : {SIGTERM, SIGHUP, SIGINT})
-            sigaddset(&bloqueados, s);
-        pthread_sigmask(SIG_BLOCK, &bloqueados, nullptr);
+        bloqueiaSinaisDeTermino();
         for (int rajada = 0; rajada < Rajadas; ++rajada) {
             vez.acquire();
             if (parar)
@@ -153,11 +160,7 @@ TEST(TerminoRajada, ServedOnceAfterTheBusyRun)
     // Another thread sends them, the signals blocked there: each interrupts the main thread.
     std::atomic<bool> enviados{false};
     std::thread remetente([&]() {
-        sigset_t bloqueados;
-        sigemptyset(&bloqueados);
-        for (const int s : {SIGTERM, SIGHUP, SIGINT})
-            sigaddset(&bloqueados, s);
-        pthread_sigmask(SIG_BLOCK, &bloqueados, nullptr);
+        bloqueiaSinaisDeTermino();
         for (int i = 0; i < SinaisDaRajada; ++i)
             ::kill(::getpid(), sinal);
         enviados = true;

@@ -106,6 +106,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return foco() == janela->ui.cmdLimpar; }));
         return janela;
     }
+    // The notes of OE1, stored as "antes", open with the box's text selected, to be typed over.
+    void abreNotasSelecionadas()
+    {
+        exp->observacao(OE1, {QStringLiteral("antes")});
+        mostraPai();
+        abreNotas(OE1);
+        test::foca(caixa());
+        caixa()->selectAll();
+    }
+    static inline const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");   // two UTF-16 units
     frmMovZQObsCop *copia()
     {
         for (QMdiSubWindow *s : area->subWindowList())
@@ -304,39 +314,29 @@ TEST_F(JanelaObservacoesTest, ChangeDeleteAndClear)
 TEST_F(JanelaObservacoesTest, AnEmojiOnColumn55StartsTheNextRowWhole)
 {
     // 54 letters and an emoji typed by its key: its two UTF-16 units would straddle the row's end.
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    exp->observacao(OE1, {QStringLiteral("antes")});
-    mostraPai();
-    abreNotas(OE1);
-    test::foca(caixa());
-    caixa()->selectAll();
+    abreNotasSelecionadas();
     QTest::keyClick(caixa(), Qt::Key_Delete);
     QTest::keyClicks(caixa(), QString(54, QLatin1Char('A')));
-    test::teclaTexto(caixa(), emoji);
+    test::teclaTexto(caixa(), Emoji);
     QTest::keyClicks(caixa(), QStringLiteral("FIM"));
     clica(ui().cmdAlterar);
-    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + QString(54, QLatin1Char('A')), "02|" + emoji + "FIM"}));
+    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + QString(54, QLatin1Char('A')), "02|" + Emoji + "FIM"}));
     EXPECT_TRUE(msgs.texts().isEmpty());
     EXPECT_EQ(fins, 0);
-    EXPECT_EQ(caixa()->toPlainText(), QString(54, QLatin1Char('A')) + emoji + QStringLiteral("FIM"));
+    EXPECT_EQ(caixa()->toPlainText(), QString(54, QLatin1Char('A')) + Emoji + QStringLiteral("FIM"));
 }
 
 // 2,700 emoji are 5,400 units, but rows of 27 emoji hold only 2,673 of them: the question comes.
 // "Não" writes nothing and leaves the typing; "Sim" writes what the 99 rows hold.
 TEST_F(JanelaObservacoesTest, EmojiTheRowsCannotHoldAreAskedAboutBeforeAnythingIsLost)
 {
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    exp->observacao(OE1, {QStringLiteral("antes")});
-    mostraPai();
-    abreNotas(OE1);
-    test::foca(caixa());
-    caixa()->selectAll();
-    caixa()->insertPlainText(emoji.repeated(2700));
+    abreNotasSelecionadas();
+    caixa()->insertPlainText(Emoji.repeated(2700));
     msgs.answers = {Resposta::Nao};
     clica(ui().cmdAlterar);
     EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoExcedeLimite});
     EXPECT_EQ(linhas(OE1), QStringList{"01|antes"});
-    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2700));
+    EXPECT_EQ(caixa()->toPlainText(), Emoji.repeated(2700));
     EXPECT_EQ(foco(), caixa());
     msgs.clear();
     msgs.answers = {Resposta::Sim};
@@ -344,32 +344,31 @@ TEST_F(JanelaObservacoesTest, EmojiTheRowsCannotHoldAreAskedAboutBeforeAnythingI
     EXPECT_EQ(msgs.texts(), QStringList{TextoObservacaoExcedeLimite});
     const QStringList r = linhas(OE1);
     ASSERT_EQ(r.size(), 99);
-    EXPECT_EQ(r[0], "01|" + emoji.repeated(27));
-    EXPECT_EQ(r[98], "99|" + emoji.repeated(27));
-    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2673));
+    EXPECT_EQ(r[0], "01|" + Emoji.repeated(27));
+    EXPECT_EQ(r[98], "99|" + Emoji.repeated(27));
+    EXPECT_EQ(caixa()->toPlainText(), Emoji.repeated(2673));
 
     // What the rows hold whole is written without a word, and read back as typed.
     msgs.clear();
     caixa()->selectAll();
-    caixa()->insertPlainText(emoji.repeated(2673));
+    caixa()->insertPlainText(Emoji.repeated(2673));
     clica(ui().cmdAlterar);
     EXPECT_TRUE(msgs.texts().isEmpty());
-    EXPECT_EQ(caixa()->toPlainText(), emoji.repeated(2673));
+    EXPECT_EQ(caixa()->toPlainText(), Emoji.repeated(2673));
     EXPECT_EQ(fins, 0);
 }
 
 // Enter after 30 emoji (a row of 27, then 3): what is typed next starts the third row.
 TEST_F(JanelaObservacoesTest, EnterAfterEmojiStartsTheNextRowAsTheRowsCutIt)
 {
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     mostraPai();
     abreNotas(OE1);
     test::foca(caixa());
-    caixa()->insertPlainText(emoji.repeated(30));
+    caixa()->insertPlainText(Emoji.repeated(30));
     enter();
     QTest::keyClicks(caixa(), QStringLiteral("FIM"));
     clica(ui().cmdIncluir);
-    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + emoji.repeated(27), "02|" + emoji.repeated(3) + QString(49, QLatin1Char(' ')),
+    EXPECT_EQ(linhas(OE1), (QStringList{"01|" + Emoji.repeated(27), "02|" + Emoji.repeated(3) + QString(49, QLatin1Char(' ')),
                                         QStringLiteral("03|FIM ")}));
     EXPECT_EQ(fins, 0);
 }
