@@ -1,5 +1,7 @@
 #include "platform/Cp1252.h"
 
+#include "platform/DaoSuplementares.h"
+
 namespace zq {
 
 namespace {
@@ -65,9 +67,7 @@ QByteArray paraCp1252Substituindo(const QString &texto)
             continue;
         }
         out.append('?');
-        // A pair is one character: its low half is no second "?".
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
-            ++i;
+        i += dao::unitsOfCharacterAt(texto, i) - 1;   // a pair is one character: its low half no second "?"
     }
     return out;
 }

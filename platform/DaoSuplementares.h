@@ -38,6 +38,14 @@ namespace zq::dao {
 // out whole (the literal builders pad in its place).
 qsizetype wholeUnitsWithin(const QString &text, qsizetype width);
 
+// How many UTF-16 units the character at 'i' takes: 2 for a whole character beyond U+FFFF (a first
+// half, then its second), 1 for any other, a lone half included. The one test of a whole pair that
+// the walks over a text share (places written, code-page bytes, refused characters).
+inline qsizetype unitsOfCharacterAt(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
 // Whether the text holds a UTF-16 surrogate (half of a character beyond U+FFFF, or a lone half).
 bool holdsSurrogates(const QString &text);
 

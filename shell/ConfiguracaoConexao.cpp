@@ -2,6 +2,7 @@
 
 #include "core/forms/Mensagens.h"
 #include "platform/Cp1252.h"
+#include "platform/DaoSuplementares.h"
 #include "shell/ArquivoConexao.h"
 
 namespace zq {
@@ -9,8 +10,7 @@ namespace zq {
 CaractereRecusado CaractereForaDoArquivo(const QString &valor)
 {
     for (qsizetype i = 0; i < valor.size();) {
-        const bool par = valor[i].isHighSurrogate() && i + 1 < valor.size() && valor[i + 1].isLowSurrogate();
-        const qsizetype n = par ? 2 : 1;
+        const qsizetype n = dao::unitsOfCharacterAt(valor, i);
         const QChar c = valor[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || !cabeEmCp1252(valor.mid(i, n)))
             return {i, n};

@@ -291,18 +291,10 @@ QString SemBrancosFinais(QString texto, BrancosFinais quais)
 
 QString CortaInteiro(const QString &texto, qsizetype largura) { return texto.left(dao::wholeUnitsWithin(texto, largura)); }
 
-namespace {
-// A pair's first half followed by its second: one place of two units.
-bool parSuplementarEm(const QString &texto, qsizetype i)
-{
-    return texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate();
-}
-}   // namespace
-
 qsizetype PosicoesTexto(const QString &texto)
 {
     qsizetype n = 0;
-    for (qsizetype i = 0; i < texto.size(); i += parSuplementarEm(texto, i) ? 2 : 1)
+    for (qsizetype i = 0; i < texto.size(); i += dao::unitsOfCharacterAt(texto, i))
         ++n;
     return n;
 }
@@ -311,7 +303,7 @@ qsizetype UnidadesDasPosicoes(const QString &texto, qsizetype posicoes)
 {
     qsizetype i = 0;
     for (qsizetype n = 0; n < posicoes && i < texto.size(); ++n)
-        i += parSuplementarEm(texto, i) ? 2 : 1;
+        i += dao::unitsOfCharacterAt(texto, i);
     return i;
 }
 

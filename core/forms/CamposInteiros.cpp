@@ -15,9 +15,8 @@ namespace {
 // What of a refused edit is kept: the field, given back as it was before the edit, gets the part
 // of the edit that fits in whole characters ('alvo' is the field as the edit left it, its halves
 // left out) as an edit of its own, so that Ctrl+Z undoes it alone. An edit of one character that
-// did not fit keeps nothing: the field stays as it was.
-// 'antes' is the text the field held before the edit: a field changed since (by the program, by
-// a later edit) is left alone.
+// did not fit keeps nothing: the field stays as it was. 'antesDaEdicao' is the text the field
+// held before the edit: a field changed since (by the program, by a later edit) is left alone.
 void repoeInteiro(QLineEdit &campo, const QString &antesDaEdicao, const QString &alvo)
 {
     const QString atual = campo.text();

@@ -6,9 +6,8 @@
 namespace zq {
 
 // Widths count places as the code page writes them (PosicoesTexto, core/db/Conversoes.h): one a
-// character, an emoji included, so that every line of a fixed layout written to a file has the
-// same number of bytes and each column starts where its title does. A cut falls between whole
-// characters. Every cut of a text to a fixed width goes through these two, never through
+// character, an emoji included, so that what a cell holds never changes the bytes of its line in
+// a fixed layout written to a file. A cut falls between whole characters. Every cut of a text to a fixed width goes through these two, never through
 // leftJustified(n, ' ', true), which counts UTF-16 units and may split an emoji.
 
 // Left-justified in `largura` places: blanks after; a longer text keeps its first characters.
